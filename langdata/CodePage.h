@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Errors.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace MyParser {
+
+// A character that a code page cannot hold; character() is the character as UTF-8.
+class EEncodingError : public ELangDataError {
+public:
+    EEncodingError(std::string character, std::string codePage)
+        : ELangDataError("The character \"" + character + "\" cannot be written in the code page " +
+                         codePage),
+          character_(std::move(character)), codePage_(std::move(codePage)) {}
+    const std::string& character() const { return character_; }
+    const std::string& codePage() const { return codePage_; }
+
+private:
+    std::string character_;
+    std::string codePage_;
+};
+
+// The code page that the bytes of a language set are text in ("windows-1252",
+// "UTF-8", "windows-1256", "Shift_JIS", ...): decodes them for the screen and
+// encodes typed text back.
+class TCodePage {
+public:
+    // Throws ELangDataError naming name when the code page is not known.
+    explicit TCodePage(std::string name);
+    ~TCodePage();
+    TCodePage(const TCodePage&) = delete;
+    TCodePage& operator=(const TCodePage&) = delete;
+
+    static bool IsKnown(std::string_view name);
+    const std::string& Name() const { return name_; }
+
+    // bytes as text; bytes that are no character of the code page become U+FFFD.
+    std::u16string Decode(std::string_view bytes) const;
+    // text as bytes. Throws EEncodingError for the first character the code page lacks.
+    std::string Encode(std::u16string_view text) const;
+    // Whether bytes decode and encode back to exactly the same bytes, so that text
+    // shown from them can be edited without damage.
+    bool RoundTrips(std::string_view bytes) const;
+    // text in capitals, as the user's locale has them.
+    static std::u16string Upper(std::u16string_view text);
+
+private:
+    struct Converter;
+    std::string name_;
+    std::unique_ptr<Converter> converter_;
+};
+
+// Whether bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+} // namespace MyParser

@@ -1,0 +1,191 @@
+#include "CodePage.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+namespace MyParser {
+
+struct TCodePage::Converter {
+    UConverter* handle = nullptr;
+    ~Converter() {
+        if (handle) {
+            ucnv_close(handle);
+        }
+    }
+};
+
+namespace {
+
+UConverter* OpenConverter(std::string_view name) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open(std::string(name).c_str(), &status);
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    return cnv;
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    std::string out;
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(nullptr, 0, &length, reinterpret_cast<const UChar*>(text.data()),
+                static_cast<int32_t>(text.size()), &status);
+    out.resize(static_cast<std::size_t>(length));
+    status = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), length, &length, reinterpret_cast<const UChar*>(text.data()),
+                static_cast<int32_t>(text.size()), &status);
+    return out;
+}
+
+} // namespace
+
+TCodePage::TCodePage(std::string name) : name_(std::move(name)), converter_(new Converter) {
+    converter_->handle = OpenConverter(name_);
+    if (!converter_->handle) {
+        throw ELangDataError("The code page \"" + name_ + "\" is not known");
+    }
+}
+
+TCodePage::~TCodePage() = default;
+
+bool TCodePage::IsKnown(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    UConverter* cnv = OpenConverter(name);
+    if (!cnv) {
+        return false;
+    }
+    ucnv_close(cnv);
+    return true;
+}
+
+std::u16string TCodePage::Decode(std::string_view bytes) const {
+    UConverter* cnv = converter_->handle;
+    ucnv_resetToUnicode(cnv);
+    std::u16string out;
+    if (bytes.empty()) {
+        return out;
+    }
+    // No code page gives more UTF-16 units than bytes, but a few (e.g. for
+    // supplementary characters in one byte pair) can give two per byte.
+    out.resize(bytes.size() * 2 + 2);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n =
+        ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(static_cast<std::size_t>(n));
+        status = U_ZERO_ERROR;
+        ucnv_resetToUnicode(cnv);
+        ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), n, bytes.data(),
+                      static_cast<int32_t>(bytes.size()), &status);
+    }
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::string TCodePage::Encode(std::u16string_view text) const {
+    UConverter* cnv = converter_->handle;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_resetFromUnicode(cnv);
+    std::string out;
+    if (text.empty()) {
+        return out;
+    }
+    out.resize(text.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv)) + 8);
+    status = U_ZERO_ERROR;
+    const int32_t n = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
+                                      reinterpret_cast<const UChar*>(text.data()),
+                                      static_cast<int32_t>(text.size()), &status);
+    if (U_SUCCESS(status)) {
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+    // Find the first character that stops the conversion, to name it.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t len = U16_IS_LEAD(text[i]) && i + 1 < text.size() ? 2 : 1;
+        char buffer[16];
+        UErrorCode one = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(cnv);
+        ucnv_fromUChars(cnv, buffer, sizeof buffer,
+                        reinterpret_cast<const UChar*>(text.data() + i), static_cast<int32_t>(len),
+                        &one);
+        if (U_FAILURE(one)) {
+            throw EEncodingError(ToUtf8(text.substr(i, len)), name_);
+        }
+        i += len;
+    }
+    throw EEncodingError(ToUtf8(text), name_);
+}
+
+bool TCodePage::RoundTrips(std::string_view bytes) const {
+    try {
+        return Encode(Decode(bytes)) == bytes;
+    } catch (const EEncodingError&) {
+        return false;
+    }
+}
+
+std::u16string TCodePage::Upper(std::u16string_view text) {
+    std::u16string out(text.size() + 8, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                             reinterpret_cast<const UChar*>(text.data()),
+                             static_cast<int32_t>(text.size()), "", &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(static_cast<std::size_t>(n));
+        status = U_ZERO_ERROR;
+        n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), n,
+                         reinterpret_cast<const UChar*>(text.data()),
+                         static_cast<int32_t>(text.size()), "", &status);
+    }
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            lo = c == 0xE0 ? 0xA0 : 0x80;
+            hi = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            lo = c == 0xF0 ? 0x90 : 0x80;
+            hi = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) {
+            return false;
+        }
+        for (std::size_t k = 2; k < len; ++k) {
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) {
+                return false;
+            }
+        }
+        i += len;
+    }
+    return true;
+}
+
+} // namespace MyParser

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "FirstMatchIndex.h"
+#include "ObjectList.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MyParser {
+
+class TLangFile;
+class TLangFiles;
+class TVariableItem;
+
+// One value of a language file with its place in the file's lines.
+class TWordItem {
+public:
+    bool Modified = false;              // set since the file was last written
+    TVariableItem* Variable = nullptr;  // the holder; not owned
+    std::string Key;                    // the first string of the line, raw
+    std::string Value;                  // the text between the apostrophes, raw
+    std::int32_t LineIndex = 0;         // 0-based line in the file's Lines
+    std::int32_t ValueStart = 0;        // 1-based position of the value's first character
+    std::int32_t ValueLength = 0;       // characters the value takes in the line
+
+    // Stores text and marks the word and its holders, even when text equals Value.
+    void SetValue(std::string text);
+    // Marks the word, its variable, its file and its set.
+    void SetModified();
+};
+
+// A list of words; a variable owns its words, a set's word index only refers to them.
+using TWordList = TObjectList<TWordItem>;
+
+// One array variable of a file: the owning list of its words, in the order found.
+class TVariableItem : public TWordList {
+public:
+    TVariableItem() : TWordList(true) {}
+
+    bool Modified = false;         // a word was set since the file was last written
+    TLangFile* LangFile = nullptr; // the holder; not owned
+    std::string Name;              // the variable's name without its "$"
+
+    // The first word whose Key equals key exactly, or none.
+    TWordItem* FindWord(std::string_view key) const;
+    // The Value of FindWord(key), or the empty text.
+    std::string GetValue(std::string_view key) const;
+    // FindWord(key)->SetValue(text) when there is such a word; nothing otherwise.
+    void SetValue(std::string_view key, std::string text);
+    // Marks the variable, its file and its set.
+    void SetModified();
+
+private:
+    mutable TFirstMatchIndex<TWordItem> keyIndex_;
+};
+
+// The look-ups of a variable by key also take an absent variable (what a variable
+// look-up answers when it finds nothing), so that the two chain without a test.
+TWordItem* FindWord(const TVariableItem* variable, std::string_view key);
+std::string GetValue(const TVariableItem* variable, std::string_view key);
+void SetValue(TVariableItem* variable, std::string_view key, std::string text);
+
+// The owning list of a file's variables, in the order of their array lines.
+class TVariableList : public TObjectList<TVariableItem> {
+public:
+    TVariableList() : TObjectList<TVariableItem>(true) {}
+    // The first variable whose Name equals name exactly, or none.
+    TVariableItem* Find(std::string_view name) const;
+
+private:
+    mutable TFirstMatchIndex<TVariableItem> nameIndex_;
+};
+
+// Splits bytes into lines: a line ends at CR LF, at a lone CR or at a lone LF; a
+// last line without a break counts; a break at the very end adds no empty line.
+std::vector<std::string> SplitLines(std::string_view bytes);
+// Every line followed by CR LF: the bytes a file with these lines is written as.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// One language file: its lines and the array variables parsed from them.
+class TLangFile {
+public:
+    TLangFile() = default;
+    TLangFile(const TLangFile&) = delete;
+    TLangFile& operator=(const TLangFile&) = delete;
+    virtual ~TLangFile() = default;
+
+    std::uint8_t ParseState = 0;       // 0 outside an array, 1 inside one
+    std::int32_t CurrentLine = 0;      // the line being parsed
+    std::vector<std::string> Lines;    // the file's text, without line breaks
+    std::string FileName;              // the name without its folder
+    TVariableList Variables;           // the file's array variables
+    bool Modified = false;             // a value was set since the file was last written
+    TLangFiles* LangFiles = nullptr;   // the holding set; not owned
+
+    // Reads the file at path and parses it. Throws EFileError naming path; FileName
+    // is set and Lines empty then.
+    void LoadFromFile(const std::string& path);
+    // Takes bytes as the text of a file named fileName and parses it; what
+    // LoadFromFile does once the file is read.
+    void LoadFromBytes(std::string fileName, std::string_view bytes);
+    void Parse();
+    void ParseLine();
+    // Marks the file and its set.
+    void SetModified();
+
+    // Splices every marked word's Value into its line and clears the word and
+    // variable marks.
+    void ApplyChanges();
+    // Throws EUnsafeValueError for the first marked word whose Value cannot stand
+    // between its apostrophes; naming path, the line, variable=>key and the reason.
+    void CheckChanges(const std::string& path) const;
+    // Writes the file into folder under FileName when force is true or the file is
+    // marked. Throws EUnsafeValueError before anything is changed, or EFileError
+    // after the splices, leaving the file marked either way.
+    void SaveToFolder(const std::string& folder, bool force);
+};
+
+// Why text cannot be written between two apostrophes so that the line reads back
+// with the same string, or empty when it can.
+std::string UnsafeValueReason(std::string_view text);
+
+} // namespace MyParser

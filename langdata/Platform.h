@@ -1,0 +1,37 @@
+#pragma once
+
+// The one place where the language data touches the file system.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MyParser::Platform {
+
+// The folder delimiter of this platform's paths.
+#ifdef _WIN32
+inline constexpr char PathDelimiter = '\\';
+#else
+inline constexpr char PathDelimiter = '/';
+#endif
+
+// folder with one delimiter at its end; an empty folder becomes the delimiter alone.
+std::string IncludeTrailingDelimiter(std::string folder);
+
+// The part of path after its last delimiter; the whole path when it has none.
+std::string ExtractFileName(const std::string& path);
+
+// The whole content of the file at path. Throws EFileError naming path.
+std::string ReadFileBytes(const std::string& path);
+
+// Replaces the file at path with content, or creates it: through a temporary file in
+// the same folder that is renamed over the old one, so that a failure leaves the old
+// file as it was. Throws EFileError naming path.
+void ReplaceFile(const std::string& path, std::string_view content);
+
+// The names of the language files ("*.php", letter case ignored) directly in folder,
+// which ends in the delimiter, in listing order. Directories, hidden entries and
+// devices are left out. A folder that cannot be listed gives no names.
+std::vector<std::string> ListLanguageFiles(const std::string& folder);
+
+} // namespace MyParser::Platform

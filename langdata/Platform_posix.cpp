@@ -1,0 +1,238 @@
+#include "Platform.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace MyParser::Platform {
+
+namespace {
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    int Get() const { return fd_; }
+    int Close() {
+        int result = 0;
+        if (fd_ >= 0) {
+            result = ::close(fd_);
+            fd_ = -1;
+        }
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+bool EndsWithPhp(const std::string& name) {
+    static constexpr char suffix[] = ".php";
+    if (name.size() < 4) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = name[name.size() - 4 + i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != suffix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The order in which Windows lists a folder: ASCII letters compared as capitals,
+// ties by plain bytes.
+bool ListingOrder(const std::string& a, const std::string& b) {
+    auto upper = [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char ca = upper(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = upper(static_cast<unsigned char>(b[i]));
+        if (ca != cb) {
+            return ca < cb;
+        }
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return a < b;
+}
+
+// The path that a write to path really replaces: the final target of a chain of
+// symbolic links, so that the link itself stays a link.
+std::string ResolveLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            return path;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        if (!target.empty() && target.front() != '/') {
+            const std::size_t slash = path.rfind('/');
+            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                     target;
+        }
+        path = std::move(target);
+    }
+    return path;
+}
+
+void WriteAll(int fd, std::string_view content) {
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw errno;
+        }
+        if (n == 0) {
+            throw ENOSPC;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+std::string IncludeTrailingDelimiter(std::string folder) {
+    if (folder.empty() || folder.back() != PathDelimiter) {
+        folder += PathDelimiter;
+    }
+    return folder;
+}
+
+std::string ExtractFileName(const std::string& path) {
+    const std::size_t slash = path.rfind(PathDelimiter);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        throw EFileError("Cannot open file", path, SystemReason(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        throw EFileError("Cannot read file", path, SystemReason(errno));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        throw EFileError("Cannot read file", path, SystemReason(EISDIR));
+    }
+    std::string bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw EFileError("Cannot read file", path, SystemReason(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+    const std::string target = ResolveLinks(path);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    // A leading dot keeps a left-over temporary file out of any folder listing.
+    std::string temp = folder + "." + name + ".verbilo-XXXXXX";
+    FileDescriptor fd(::mkstemp(temp.data()));
+    if (fd.Get() < 0) {
+        throw EFileError("Cannot create file", path, SystemReason(errno));
+    }
+    try {
+        struct stat old {};
+        mode_t mode;
+        if (::stat(target.c_str(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        WriteAll(fd.Get(), content);
+        if (::fchmod(fd.Get(), mode) != 0 || ::fsync(fd.Get()) != 0) {
+            throw errno;
+        }
+        if (fd.Close() != 0) {
+            throw errno;
+        }
+        if (::rename(temp.c_str(), target.c_str()) != 0) {
+            throw errno;
+        }
+    } catch (int error) {
+        fd.Close();
+        ::unlink(temp.c_str());
+        throw EFileError("Cannot write file", path, SystemReason(error));
+    }
+    // Make the rename itself durable; the new content is already in place.
+    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (dir.Get() >= 0) {
+        ::fsync(dir.Get());
+    }
+}
+
+std::vector<std::string> ListLanguageFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name.empty() || name.front() == '.' || !EndsWithPhp(name)) {
+            continue;
+        }
+        struct stat st {};
+        if (::stat((folder + name).c_str(), &st) == 0) {
+            // Opening a device, FIFO or socket could hang or read endlessly.
+            if (!S_ISREG(st.st_mode)) {
+                continue;
+            }
+        }
+        // A link whose target is missing is taken: loading it reports the fault.
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), ListingOrder);
+    return names;
+}
+
+} // namespace MyParser::Platform
