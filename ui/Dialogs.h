@@ -1,0 +1,39 @@
+#pragma once
+
+// Every question, message and browse dialog that the windows show goes through one
+// TDialogs object, so that tests can answer them without a modal loop.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class TDialogs {
+public:
+    enum class TAnswer { Yes, No, Cancel };
+
+    virtual ~TDialogs() = default;
+
+    // Yes/No/Cancel question box without an icon, Yes the default; Escape and the
+    // close box answer Cancel.
+    virtual TAnswer Ask(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // One-line input dialog preset with text (all selected, at most 255 characters).
+    // On OK text receives what was entered and the result is true.
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& text) = 0;
+    // Plain message with the caption "Verbilo", no icon, one OK button.
+    virtual void ShowMessage(const QString& text) = 0;
+    // An error that reached the application's error handler.
+    virtual void ShowError(const QString& text) = 0;
+    // The folder browse dialog; the chosen folder, or nothing when cancelled.
+    virtual std::optional<QString> BrowseFolder(QWidget* owner, const QString& title,
+                                                const QString& startFolder) = 0;
+    // The system's default beep.
+    virtual void Beep() = 0;
+
+    // The dialogs in use; real ones unless a test installed others.
+    static TDialogs& Current();
+    // Installs dialogs (a test's), or the real ones again when given none.
+    static void Install(std::unique_ptr<TDialogs> dialogs);
+};
