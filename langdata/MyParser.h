@@ -1,10 +1,12 @@
 #pragma once
 
 // The language data: language files parsed into variables and words, written back
-// value by value, and loaded folder by folder as sets.
+// value by value, loaded folder by folder as sets, searched, compared and upgraded.
 
 #include "CodePage.h"
+#include "Compare.h"
 #include "Errors.h"
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "ObjectList.h"
+#include "Upgrade.h"

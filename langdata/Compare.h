@@ -1,0 +1,44 @@
+#pragma once
+
+#include "LangFiles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MyParser {
+
+// The lines of the log, as the load and the upgrade fill it.
+using TLog = std::vector<std::string>;
+
+inline constexpr std::string_view DeprecatedWordsHeader = "--------- deprecated words ---------";
+inline constexpr std::string_view NewWordsHeader = "--------- New words ---------";
+
+// The line that reports word of variable in file, e.g. "common.php Line:12 : lang_common=>yes".
+std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
+                       const TWordItem& word);
+
+// The word of otherFiles with word's variable name and key, or none.
+TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable,
+                     const TWordItem& word);
+
+// Appends a report line to log for every word of files that otherFiles has no match for.
+// True when every word has one.
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log);
+
+// Gives every word of newFiles its match's value from oldFiles, marking it, and appends a
+// report line to log for every word without a match. True when every word has one.
+bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log);
+
+// What the two reports of a load or an upgrade found.
+struct TReportResult {
+    bool NoDeprecatedWords = true; // the first report found every word
+    bool NoNewWords = true;        // the second report, or the import, found every word
+    bool AllFound() const { return NoDeprecatedWords && NoNewWords; }
+};
+
+// Replaces log with the report of a load: the deprecated words of local, then the new
+// words of english, each under its header.
+TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log);
+
+} // namespace MyParser

@@ -1,0 +1,53 @@
+#include "Upgrade.h"
+
+namespace MyParser {
+
+namespace {
+
+constexpr std::string_view CommonVariable = "lang_common";
+constexpr std::string_view CarriedKeys[] = {"lang_direction", "lang_encoding"};
+
+} // namespace
+
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
+    slot.reset();
+    slot = std::make_unique<TLangFiles>();
+    slot->LoadFromFolder(folder);
+}
+
+TReportResult UpgradeLangFiles(const std::string& englishFolder,
+                               const std::string& oldLocalFolder,
+                               std::unique_ptr<TLangFiles>& localFiles,
+                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log) {
+    std::unique_ptr<TLangFiles> oldFiles;
+    LoadLangFiles(oldFiles, oldLocalFolder);
+    LoadLangFiles(localFiles, englishFolder);
+    LoadLangFiles(orgFiles, englishFolder);
+
+    TReportResult result;
+    log.clear();
+    log.emplace_back(DeprecatedWordsHeader);
+    log.emplace_back();
+    result.NoDeprecatedWords = ReportMissingWords(*oldFiles, *orgFiles, log);
+    log.emplace_back();
+    log.emplace_back(NewWordsHeader);
+    log.emplace_back();
+    result.NoNewWords = ImportWords(*localFiles, *oldFiles, log);
+
+    // An old translation that never had a direction or an encoding must not blank the
+    // English one that the import kept.
+    const TVariableItem* oldCommon = oldFiles->FindVariable(CommonVariable);
+    TVariableItem* newCommon = localFiles->FindVariable(CommonVariable);
+    for (std::string_view key : CarriedKeys) {
+        if (const TWordItem* old = FindWord(oldCommon, key)) {
+            SetValue(newCommon, key, old->Value);
+        }
+    }
+
+    // The imported texts are the old translation's bytes, while the lines that the code
+    // page would be guessed from are still the English ones.
+    localFiles->SetCodePage(oldFiles->CodePage().Name());
+    return result;
+}
+
+} // namespace MyParser

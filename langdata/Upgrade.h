@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Compare.h"
+#include "LangFiles.h"
+
+#include <memory>
+#include <string>
+
+namespace MyParser {
+
+// Frees the set in slot, puts a new one there and loads folder into it. The new set is
+// in the slot before it loads, so a load that throws leaves the files read until then.
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder);
+
+// Rebuilds a translation on new English files: loads the old set from oldLocalFolder,
+// and localFiles and orgFiles each from englishFolder; replaces log with the old set's
+// deprecated words and, after the import of the old values into localFiles, the words
+// still to translate; then carries the old text direction and encoding over. Nothing
+// is written to disk. Throws EFileError for a file that cannot be read, with the slots
+// loaded until then holding their new sets.
+TReportResult UpgradeLangFiles(const std::string& englishFolder,
+                               const std::string& oldLocalFolder,
+                               std::unique_ptr<TLangFiles>& localFiles,
+                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log);
+
+} // namespace MyParser

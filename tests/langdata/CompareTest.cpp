@@ -1,0 +1,145 @@
+#include "LangSets.h"
+#include "MyParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace MyParser;
+using verbilo::test::MakeSet;
+using verbilo::test::Php;
+using verbilo::test::TFileText;
+using Lines = std::vector<std::string>;
+
+struct MissingCase {
+    const char* name;
+    std::vector<TFileText> walked;
+    std::vector<TFileText> lookedIn;
+    Lines expected;
+};
+
+const std::vector<MissingCase> missingCases = {
+    {"walked set without files", {}, {{"a.php", Php("v", {"'k' => 'x',"})}}, {}},
+    {"walked set without words", {{"a.php", "<?php\n$v = array(\n);\n"}}, {}, {}},
+    {"looked-in set without files: every word, in order",
+     {{"b.php", Php("v", {"'k1' => 'x',", "'k2' => 'y', 'z',"})},
+      {"a.php", Php("w", {"'k3' => 'x',"})}},
+     {},
+     {"b.php Line:3 : v=>k1", "b.php Line:4 : v=>k2", "b.php Line:4 : v=>k2",
+      "a.php Line:3 : w=>k3"}},
+    {"a key twice in the walked variable is reported twice",
+     {{"a.php", Php("v", {"'k' => 'x',", "'k' => 'y',", "'ok' => 'z',"})}},
+     {{"a.php", Php("v", {"'ok' => 'z',"})}},
+     {"a.php Line:3 : v=>k", "a.php Line:4 : v=>k"}},
+    {"a variable defined in another file matches",
+     {{"a.php", Php("v", {"'k' => 'x',"})}},
+     {{"other.php", Php("u", {"'k' => 'x',"})}, {"b.php", Php("v", {"'k' => 'y',"})}},
+     {}},
+    {"only the earlier file's variable of a name is searched",
+     {{"a.php", Php("v", {"'first' => 'x',", "'later' => 'y',"})}},
+     {{"1.php", Php("v", {"'first' => 'x',"})}, {"2.php", Php("v", {"'later' => 'y',"})}},
+     {"a.php Line:4 : v=>later"}},
+    {"names and keys differing in case do not match",
+     {{"a.php", Php("v", {"'Key' => 'x',"}) + Php("V", {"'key' => 'x',"})}},
+     {{"a.php", Php("v", {"'key' => 'x',"})}},
+     {"a.php Line:3 : v=>Key", "a.php Line:7 : V=>key"}},
+    {"keys are compared raw, escapes included",
+     {{"a.php", Php("v", {"'it\\'s' => 'x',", "'x\\\\' => 'y',"})}},
+     {{"a.php", Php("v", {"'it's' => 'x',", "'x\\\\' => 'y',"})}},
+     {"a.php Line:3 : v=>it\\'s"}},
+    {"an empty variable name and an empty key are reported as they are",
+     {{"a.php", "$v=array(\n'' => 'x',\n);\n"}},
+     {},
+     {"a.php Line:2 : =>"}},
+};
+
+TEST(CompareTest, ReportMissingWordsAppendsALineForEveryWordWithoutMatch) {
+    for (const MissingCase& c : missingCases) {
+        SCOPED_TRACE(c.name);
+        const auto walked = MakeSet(c.walked);
+        const auto lookedIn = MakeSet(c.lookedIn);
+        Lines log = {"kept"};
+        const bool result = ReportMissingWords(*walked, *lookedIn, log);
+
+        Lines expected = {"kept"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(result, c.expected.empty());
+        EXPECT_FALSE(walked->Modified);
+        EXPECT_FALSE(lookedIn->Modified);
+    }
+}
+
+TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
+    const auto newSet = MakeSet({
+        {"common.php", Php("lang_common", {"'same' => 'Same',", "'dup' => 'D1', 'D2',",
+                                           "'new' => 'New',"})},
+        {"untouched.php", Php("lang_other", {"'fresh' => 'Fresh',"})},
+    });
+    const auto oldSet = MakeSet({
+        {"old.php", Php("lang_common", {"'dup' => 'first', 'second',", "'dup' => 'third',",
+                                        "'same' => 'Same',", "'gone' => 'x',"})},
+    });
+    Lines log;
+    EXPECT_FALSE(ImportWords(*newSet, *oldSet, log));
+    EXPECT_EQ(log, (Lines{"common.php Line:5 : lang_common=>new",
+                          "untouched.php Line:3 : lang_other=>fresh"}));
+
+    TVariableItem* common = newSet->FindVariable("lang_common");
+    ASSERT_NE(common, nullptr);
+    std::vector<std::string> values;
+    std::vector<bool> marks;
+    for (const TWordItem* word : *common) {
+        values.push_back(word->Value);
+        marks.push_back(word->Modified);
+    }
+    // An equal value is still set; a word without match keeps the English text.
+    EXPECT_EQ(values, (Lines{"Same", "first", "first", "New"}));
+    EXPECT_EQ(marks, (std::vector<bool>{true, true, true, false}));
+    EXPECT_TRUE(common->Modified);
+    EXPECT_TRUE((*newSet)[0]->Modified);
+    EXPECT_FALSE((*newSet)[1]->Modified);
+    EXPECT_TRUE(newSet->Modified);
+    EXPECT_FALSE(oldSet->Modified);
+    EXPECT_EQ(oldSet->FindVariable("lang_common")->GetValue("dup"), "first");
+
+    // Both values of the line get the new, longer text in their own places.
+    (*newSet)[0]->ApplyChanges();
+    EXPECT_EQ((*newSet)[0]->Lines[3], "'dup' => 'first', 'first',");
+}
+
+TEST(CompareTest, ImportWordsFromAnEmptyOrIntoAnEmptySet) {
+    const auto words = MakeSet({{"a.php", Php("v", {"'k' => 'x',"})}});
+    const auto empty = MakeSet({});
+    Lines log;
+    EXPECT_TRUE(ImportWords(*empty, *words, log));
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(ImportWords(*words, *empty, log));
+    EXPECT_EQ(log, Lines{"a.php Line:3 : v=>k"});
+    EXPECT_FALSE(words->Modified);
+}
+
+TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
+    const auto local = MakeSet({{"l.php", Php("v", {"'old' => 'x',", "'both' => 'y',"})}});
+    const auto english = MakeSet({{"e.php", Php("v", {"'both' => 'y',", "'new' => 'z',"})}});
+    Lines log = {"from an earlier load"};
+    TReportResult result = ReportLoad(*local, *english, log);
+    EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "l.php Line:3 : v=>old", "",
+                          "--------- New words ---------", "", "e.php Line:4 : v=>new"}));
+    EXPECT_FALSE(result.NoDeprecatedWords);
+    EXPECT_FALSE(result.NoNewWords);
+    EXPECT_FALSE(result.AllFound());
+
+    result = ReportLoad(*local, *local, log);
+    EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "",
+                          "--------- New words ---------", ""}));
+    EXPECT_TRUE(result.AllFound());
+
+    const auto onlyNew = MakeSet({{"e.php", Php("v", {"'old' => 'x',", "'both' => 'y',",
+                                                      "'new' => 'z',"})}});
+    result = ReportLoad(*local, *onlyNew, log);
+    EXPECT_TRUE(result.NoDeprecatedWords);
+    EXPECT_FALSE(result.NoNewWords);
+}
+
+} // namespace
