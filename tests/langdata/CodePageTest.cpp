@@ -1,0 +1,93 @@
+#include "LangSets.h"
+#include "MyParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace MyParser;
+using verbilo::test::MakeSet;
+using verbilo::test::Php;
+using verbilo::test::TFileText;
+
+std::string Common(const std::string& encoding) {
+    return Php("lang_common", {"'lang_encoding' => '" + encoding + "',"});
+}
+
+TEST(CodePageTest, ASetTakesItsDeclaredEncodingElseUtf8ElseWindows1252) {
+    const struct {
+        const char* name;
+        std::vector<TFileText> files;
+        const char* codePage;
+    } cases[] = {
+        {"declared", {{"a.php", Common("windows-1256")}}, "windows-1256"},
+        {"declared wins over the bytes",
+         {{"a.php", Common("UTF-8") + "// caf\xE9\n"}},
+         "UTF-8"},
+        {"unknown name, valid UTF-8",
+         {{"a.php", Common("no-such-page") + "// caf\xC3\xA9\n"}},
+         "UTF-8"},
+        {"empty name, bytes that are no UTF-8 in a later file",
+         {{"a.php", Common("")}, {"b.php", "// caf\xE9\n"}},
+         "windows-1252"},
+        {"the first lang_common counts",
+         {{"a.php", Php("lang_common", {"'other' => 'x',"})}, {"b.php", Common("Shift_JIS")}},
+         "UTF-8"},
+        {"no files", {}, "UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakeSet(c.files)->CodePage().Name(), c.codePage);
+    }
+}
+
+TEST(CodePageTest, ACallerMayNameAnotherCodePage) {
+    const auto set = MakeSet({{"a.php", Common("windows-1256")}});
+    set->SetCodePage("Shift_JIS");
+    EXPECT_EQ(set->CodePage().Name(), "Shift_JIS");
+    try {
+        set->SetCodePage("klingon-1");
+        FAIL() << "an unknown code page was taken";
+    } catch (const ELangDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"klingon-1\""), std::string::npos) << e.what();
+    }
+}
+
+TEST(CodePageTest, TheValueSearchComparesCharactersOfTheSetsCodePage) {
+    const struct {
+        const char* name;
+        const char* codePage;
+        std::string value;
+        std::string text;
+        bool hit;
+    } cases[] = {
+        {"windows-1252: e acute across case", "windows-1252", "caf\xE9", "CAF\xC9", true},
+        {"windows-1252: capitals found by small letters", "windows-1252", "\xC9T\xC9", "\xE9t",
+         true},
+        {"windows-1252: bytes 83 41 are two characters", "windows-1252", "\x83\x41", "a", true},
+        {"windows-1251: Cyrillic across case", "windows-1251", "\xEF\xF0\xE8\xE2\xE5\xF2",
+         "\xCF\xD0\xC8", true},
+        {"UTF-8: e acute across case", "UTF-8", "caf\xC3\xA9", "CAF\xC3\x89", true},
+        {"UTF-8: not inside a character", "UTF-8", "caf\xC3\xA9", "\xA9", false},
+        {"Shift_JIS: a letter in a second byte is no hit", "Shift_JIS", "\x83\x41", "A", false},
+        {"Shift_JIS: nor a backslash in a second byte", "Shift_JIS", "\x83\x5Cx", "\\", false},
+        {"Shift_JIS: the search goes on to a later occurrence", "Shift_JIS", "\x83\x41 a", "A",
+         true},
+        {"Shift_JIS: full-width letters across case", "Shift_JIS", "\x82\x60\x82\x61",
+         "\x82\x81\x82\x82", true},
+        {"Shift_JIS: a whole double-byte character", "Shift_JIS", "x\x83\x41y", "\x83\x41",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The value comes before lang_common, so a hit on it is the first.
+        const auto set = MakeSet({{"a.php", Php("lang_x", {"'v' => '" + c.value + "',"})},
+                                  {"b.php", Common(c.codePage)}});
+        ASSERT_EQ(set->CodePage().Name(), c.codePage);
+        ASSERT_EQ(set->FindKey("v")->Value, c.value);
+        const TWordItem* word = set->FindFirstValue(c.text);
+        EXPECT_EQ(word ? word->Key : "none", c.hit ? "v" : "none");
+    }
+}
+
+} // namespace
