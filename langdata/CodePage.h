@@ -46,6 +46,8 @@ public:
     bool RoundTrips(std::string_view bytes) const;
     // text in capitals, as the user's locale has them.
     static std::u16string Upper(std::u16string_view text);
+    // Whether text holds at least one letter of any script.
+    static bool HasLetters(std::u16string_view text);
 
 private:
     struct Converter;

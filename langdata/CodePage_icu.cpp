@@ -149,6 +149,17 @@ std::u16string TCodePage::Upper(std::u16string_view text) {
     return out;
 }
 
+bool TCodePage::HasLetters(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (u_isalpha(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();

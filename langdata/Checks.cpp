@@ -1,0 +1,344 @@
+#include "Checks.h"
+
+#include "Compare.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace MyParser {
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Joined(const std::vector<std::string>& items) {
+    if (items.empty()) {
+        return "none";
+    }
+    std::string out;
+    for (const std::string& item : items) {
+        out += out.empty() ? "" : " ";
+        out += item;
+    }
+    return out;
+}
+
+// Placeholders of texts that number their arguments may come in any order.
+bool SamePlaceholders(std::vector<std::string> a, std::vector<std::string> b) {
+    auto positional = [](const std::vector<std::string>& v) {
+        return std::any_of(v.begin(), v.end(),
+                           [](const std::string& p) { return p.find('$') != std::string::npos; });
+    };
+    if (positional(a) && positional(b)) {
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+    }
+    return a == b;
+}
+
+std::string_view LeadingSpaces(std::string_view s) {
+    std::size_t n = 0;
+    while (n < s.size() && (s[n] == ' ' || s[n] == '\t')) {
+        ++n;
+    }
+    return s.substr(0, n);
+}
+
+std::string_view TrailingSpaces(std::string_view s) {
+    std::size_t n = 0;
+    while (n < s.size() && (s[s.size() - 1 - n] == ' ' || s[s.size() - 1 - n] == '\t')) {
+        ++n;
+    }
+    return s.substr(s.size() - n);
+}
+
+std::string Describe(std::string_view spaces) {
+    if (spaces.empty()) {
+        return "none";
+    }
+    return std::to_string(spaces.size()) + (spaces.size() == 1 ? " space" : " spaces");
+}
+
+// The settings of a language are not text to translate, so equal values are expected.
+bool IsSetting(const TVariableItem& variable, const TWordItem& word) {
+    return variable.Name == "lang_common" &&
+           (word.Key == "lang_encoding" || word.Key == "lang_direction");
+}
+
+std::string WithoutMarkup(std::string_view text);
+
+bool HasLetters(std::string_view value, const TCodePage& codePage) {
+    return TCodePage::HasLetters(codePage.Decode(WithoutMarkup(value)));
+}
+
+} // namespace
+
+namespace {
+
+// The placeholder at text[i] ('%'): its end and its name ("%s", "%1$d", "%%"), or end 0.
+std::size_t ScanPlaceholder(std::string_view text, std::size_t i, std::string& name) {
+    std::size_t j = i + 1;
+    if (j < text.size() && text[j] == '%') {
+        name = "%%";
+        return j + 1;
+    }
+    // %[argnum$][flags][width][.precision]specifier
+    std::size_t k = j;
+    while (k < text.size() && IsDigit(text[k])) {
+        ++k;
+    }
+    std::string argnum;
+    if (k > j && k < text.size() && text[k] == '$') {
+        argnum = std::string(text.substr(j, k - j + 1));
+        j = k + 1;
+    }
+    while (j < text.size() && std::string_view("-+ 0'").find(text[j]) != std::string_view::npos) {
+        j += text[j] == '\'' && j + 1 < text.size() ? 2 : 1;
+    }
+    while (j < text.size() && IsDigit(text[j])) {
+        ++j;
+    }
+    if (j < text.size() && text[j] == '.') {
+        ++j;
+        while (j < text.size() && IsDigit(text[j])) {
+            ++j;
+        }
+    }
+    if (j < text.size() && std::string_view("bcdeEfFgGhHosuxX").find(text[j]) !=
+                               std::string_view::npos) {
+        name = "%" + argnum + text[j];
+        return j + 1;
+    }
+    return 0;
+}
+
+// The tag at text[i] ('<'): its end and its name ("<b>", "</b>"), or end 0.
+std::size_t ScanTag(std::string_view text, std::size_t i, std::string& name) {
+    std::size_t j = i + 1;
+    const bool closing = j < text.size() && text[j] == '/';
+    if (closing) {
+        ++j;
+    }
+    std::size_t k = j;
+    while (k < text.size() && (IsAsciiLetter(text[k]) || (k > j && IsDigit(text[k])))) {
+        ++k;
+    }
+    const std::size_t end = text.find('>', k);
+    if (k == j || end == std::string_view::npos) {
+        return 0;
+    }
+    name = closing ? "</" : "<";
+    for (std::size_t c = j; c < k; ++c) {
+        name += text[c] >= 'A' && text[c] <= 'Z' ? char(text[c] - 'A' + 'a') : text[c];
+    }
+    name += ">";
+    return end + 1;
+}
+
+// text without its placeholders and tags, which are no words to translate.
+std::string WithoutMarkup(std::string_view text) {
+    std::string out;
+    std::string name;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = 0;
+        if (text[i] == '%') {
+            end = ScanPlaceholder(text, i, name);
+        } else if (text[i] == '<') {
+            end = ScanTag(text, i, name);
+        }
+        if (end) {
+            out += ' ';
+            i = end;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> Placeholders(std::string_view text) {
+    std::vector<std::string> found;
+    std::string name;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = text[i] == '%' ? ScanPlaceholder(text, i, name) : 0;
+        if (end) {
+            found.push_back(name);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> HtmlTags(std::string_view text) {
+    std::vector<std::string> found;
+    std::string name;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = text[i] == '<' ? ScanTag(text, i, name) : 0;
+        if (end) {
+            found.push_back(name);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view english,
+                                                             std::string_view local,
+                                                             const TCodePage& codePage) {
+    std::vector<std::pair<const char*, std::string>> found;
+    const std::string unsafe = UnsafeValueReason(local);
+    if (!unsafe.empty()) {
+        found.emplace_back(CheckName::UnsafeValue, unsafe);
+    }
+    const auto enPlaceholders = Placeholders(english);
+    const auto lclPlaceholders = Placeholders(local);
+    if (!SamePlaceholders(enPlaceholders, lclPlaceholders)) {
+        found.emplace_back(CheckName::Placeholders,
+                           "English " + Joined(enPlaceholders) + ", local " + Joined(lclPlaceholders));
+    }
+    auto enTags = HtmlTags(english);
+    auto lclTags = HtmlTags(local);
+    std::sort(enTags.begin(), enTags.end());
+    std::sort(lclTags.begin(), lclTags.end());
+    if (enTags != lclTags) {
+        found.emplace_back(CheckName::HtmlTags,
+                           "English " + Joined(HtmlTags(english)) + ", local " + Joined(HtmlTags(local)));
+    }
+    if (!local.empty() && local == english && HasLetters(local, codePage)) {
+        found.emplace_back(CheckName::Untranslated, "same text as English");
+    }
+    const auto enLead = LeadingSpaces(english), lclLead = LeadingSpaces(local);
+    const auto enTrail = TrailingSpaces(english), lclTrail = TrailingSpaces(local);
+    if (!english.empty() && !local.empty() && (enLead != lclLead || enTrail != lclTrail)) {
+        found.emplace_back(CheckName::Spaces,
+                           enLead != lclLead
+                               ? "leading: English " + Describe(enLead) + ", local " + Describe(lclLead)
+                               : "trailing: English " + Describe(enTrail) + ", local " +
+                                     Describe(lclTrail));
+    }
+    return found;
+}
+
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) {
+    TCheckResult result;
+    const TCodePage& codePage = local.CodePage();
+
+    std::set<std::string> englishNames, localNames;
+    for (const TLangFile* file : english) {
+        englishNames.insert(file->FileName);
+    }
+
+    for (const TLangFile* file : local) {
+        localNames.insert(file->FileName);
+        TFileProgress progress;
+        progress.FileName = file->FileName;
+        const std::size_t firstFinding = result.Findings.size();
+        auto add = [&](const TVariableItem* variable, const TWordItem* word, const char* check,
+                       std::string detail) {
+            TFinding f;
+            f.FileName = file->FileName;
+            if (word) {
+                f.Line = word->LineIndex + 1;
+                f.Variable = variable->Name;
+                f.Key = word->Key;
+                f.Word = word;
+                ++result.findingsOf_[word];
+            }
+            f.Check = check;
+            f.Detail = std::move(detail);
+            result.Findings.push_back(std::move(f));
+        };
+
+        if (!englishNames.count(file->FileName)) {
+            add(nullptr, nullptr, CheckName::FileNotInEnglish, "the English folder has no such file");
+        }
+        for (const TVariableItem* variable : file->Variables) {
+            if (variable->Name == "lang_common") {
+                const TWordItem* encoding = variable->FindWord("lang_encoding");
+                if (encoding && !encoding->Value.empty() && !TCodePage::IsKnown(encoding->Value) &&
+                    local.FindVariable("lang_common") == variable) {
+                    add(variable, encoding, CheckName::UnknownEncoding,
+                        "\"" + encoding->Value + "\" is not a known code page");
+                }
+            }
+            const TVariableItem* enVariable = english.FindVariable(variable->Name);
+            // The n-th word of a key pairs with the n-th English word of that key.
+            std::map<std::string_view, int> seen;
+            std::map<std::string_view, std::vector<const TWordItem*>> enWords;
+            if (enVariable) {
+                for (const TWordItem* w : *enVariable) {
+                    enWords[w->Key].push_back(w);
+                }
+            }
+            for (const TWordItem* word : *variable) {
+                ++progress.Words;
+                const int n = seen[word->Key]++;
+                const auto it = enWords.find(word->Key);
+                const TWordItem* en = it != enWords.end() && n < int(it->second.size())
+                                          ? it->second[static_cast<std::size_t>(n)]
+                                          : nullptr;
+                if (!en) {
+                    const std::string unsafe = UnsafeValueReason(word->Value);
+                    if (!unsafe.empty()) {
+                        add(variable, word, CheckName::UnsafeValue, unsafe);
+                    }
+                    continue;
+                }
+                bool identical = false;
+                for (auto& [check, detail] : CheckValue(en->Value, word->Value, codePage)) {
+                    if (check == CheckName::Untranslated) {
+                        if (IsSetting(*variable, *word)) {
+                            continue;
+                        }
+                        identical = true;
+                    }
+                    add(variable, word, check, std::move(detail));
+                }
+                if (identical) {
+                    ++progress.Identical;
+                    result.untranslated_[word] = true;
+                } else if (word->Value.empty() && !en->Value.empty()) {
+                    result.untranslated_[word] = true;
+                } else {
+                    ++progress.Translated;
+                }
+            }
+        }
+        for (const TLangFile* enFile : english) {
+            if (enFile->FileName != file->FileName) {
+                continue;
+            }
+            for (const TVariableItem* variable : enFile->Variables) {
+                for (const TWordItem* word : *variable) {
+                    if (!FindMatch(local, *variable, *word)) {
+                        ++progress.Missing;
+                    }
+                }
+            }
+            break;
+        }
+        progress.Findings = static_cast<int>(result.Findings.size() - firstFinding);
+        result.Progress.push_back(progress);
+    }
+
+    for (const TLangFile* file : english) {
+        if (!localNames.count(file->FileName)) {
+            TFinding f;
+            f.FileName = file->FileName;
+            f.Check = CheckName::FileNotInLocal;
+            f.Detail = "the local folder has no such file";
+            result.Findings.push_back(std::move(f));
+        }
+    }
+    return result;
+}
+
+} // namespace MyParser

@@ -1,0 +1,118 @@
+#include "Checks.h"
+#include "MyParser.h"
+
+#include <gtest/gtest.h>
+
+using namespace MyParser;
+
+namespace {
+
+std::unique_ptr<TLangFiles> SetOf(std::vector<std::pair<std::string, std::string>> files) {
+    auto set = std::make_unique<TLangFiles>();
+    for (auto& [name, bytes] : files) {
+        set->AddFile(std::make_unique<TLangFile>())->LoadFromBytes(name, bytes);
+    }
+    return set;
+}
+
+std::string Array(const std::string& variable, const std::string& entries) {
+    return "<?php\n$" + variable + " = array(\n" + entries + ");\n";
+}
+
+// "check: detail" of every finding of value against english.
+std::vector<std::string> Found(const std::string& english, const std::string& local) {
+    TCodePage codePage("windows-1252");
+    std::vector<std::string> out;
+    for (const auto& [check, detail] : CheckValue(english, local, codePage)) {
+        out.push_back(std::string(check) + ": " + detail);
+    }
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST(Checks, ValueAgainstEnglish) {
+    const struct {
+        const char* name;
+        std::string english, local;
+        Lines found;
+    } cases[] = {
+        {"translated", "Reply to %s", "Répondre à %s", {}},
+        {"placeholder lost", "%d posts by %s", "%d messages", {"placeholders: English %d %s, local %d"}},
+        {"placeholder kind", "%d new", "%s nouveaux", {"placeholders: English %d, local %s"}},
+        {"placeholder order", "%s of %d", "%d de %s", {"placeholders: English %s %d, local %d %s"}},
+        {"numbered in any order", "%1$s of %2$d", "%2$d de %1$s", {}},
+        {"percent sign", "100%% sure", "sûr à 100", {"placeholders: English %%, local none"}},
+        {"padded and precise", "%05.2f MB", "%05.2f Mo", {}},
+        {"tag dropped", "<strong>Note</strong>: x", "Note : x",
+         {"html-tags: English <strong> </strong>, local none"}},
+        {"tag case and attributes", "<a href=\"x\">here</a>", "<A HREF=\"y\">ici</A>", {}},
+        {"not a tag", "a < b and c > d", "a < b et c > d", {}},
+        {"identical", "Forum", "Forum", {"untranslated: same text as English"}},
+        {"identical without letters", "%s: %d <br>", "%s: %d <br>", {}},
+        {"identical with letters", "%s posts", "%s posts", {"untranslated: same text as English"}},
+        {"identical accented", "\xe9t\xe9", "\xe9t\xe9", {"untranslated: same text as English"}},
+        {"leading space", " and", "et", {"spaces: leading: English 1 space, local none"}},
+        {"trailing spaces", "Name: ", "Nom :  ", {"spaces: trailing: English 1 space, local 2 spaces"}},
+        {"unsafe", "It's", "C'est", {"unsafe-value: the value holds an apostrophe without a backslash before it"}},
+        {"empty local", "Text", "", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Found(c.english, c.local), c.found) << c.name;
+    }
+}
+
+TEST(Checks, SetsFileByFileWithProgress) {
+    auto english = SetOf({
+        {"common.php", Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
+                                            "'Posts' => '%d posts',\n'Units' => array('B', 'KiB'),\n"
+                                            "'Only en' => 'x',\n")},
+        {"index.php", Array("lang_index", "'Topics' => 'Topics',\n")},
+    });
+    auto local = SetOf({
+        {"common.php", Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
+                                            "'Posts' => 'messages',\n'Units' => array('o', 'KiB'),\n"
+                                            "'Only local' => 'y',\n")},
+        {"extra.php", Array("lang_extra", "'k' => 'v',\n")},
+    });
+    const TCheckResult result = CheckLangFiles(*english, *local);
+    Lines lines;
+    for (const TFinding& f : result.Findings) {
+        lines.push_back(f.FileName + ":" + std::to_string(f.Line) + " " + f.Variable + "=>" + f.Key +
+                        " " + f.Check);
+    }
+    EXPECT_EQ(lines, (Lines{
+                         "common.php:4 lang_common=>Forum untranslated",
+                         "common.php:5 lang_common=>Posts placeholders",
+                         "common.php:6 lang_common=>Units untranslated",
+                         "extra.php:0 => file-not-in-english",
+                         "index.php:0 => file-not-in-local",
+                     }));
+    ASSERT_EQ(result.Progress.size(), 2u);
+    const TFileProgress& common = result.Progress[0];
+    EXPECT_EQ(common.FileName, "common.php");
+    EXPECT_EQ(common.Words, 6);
+    EXPECT_EQ(common.Translated, 3) << "encoding, Posts, the first unit";
+    EXPECT_EQ(common.Identical, 2);
+    EXPECT_EQ(common.Missing, 1);
+    EXPECT_EQ(common.Findings, 3);
+
+    const TVariableItem* lang = local->FindVariable("lang_common");
+    EXPECT_TRUE(result.HasFindings(lang->FindWord("Forum")));
+    EXPECT_TRUE(result.IsUntranslated(lang->FindWord("Forum")));
+    EXPECT_FALSE(result.HasFindings(lang->FindWord("Only local")));
+    EXPECT_TRUE(result.HasFindings((*lang)[4]));
+    EXPECT_FALSE(result.HasFindings((*lang)[3]));
+}
+
+TEST(Checks, UnknownEncoding) {
+    auto english = SetOf({{"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n")}});
+    auto local = SetOf({{"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
+    const TCheckResult result = CheckLangFiles(*english, *local);
+    ASSERT_EQ(result.Findings.size(), 1u);
+    EXPECT_STREQ(result.Findings[0].Check, CheckName::UnknownEncoding);
+    EXPECT_EQ(result.Findings[0].Detail, "\"klingon-8\" is not a known code page");
+    EXPECT_EQ(result.Findings[0].Line, 3);
+}
