@@ -1,0 +1,266 @@
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using verbilo::test::ReadBytes;
+using verbilo::test::TempDir;
+using Args = std::vector<std::string>;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs verbilo-cli with args and collects what it wrote.
+Result RunCli(const Args& args) {
+    TempDir capture;
+    const std::string outPath = capture / "out";
+    const std::string errPath = capture / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::vector<char*> argv = {const_cast<char*>(VERBILO_CLI)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Result result;
+    const int spawned = posix_spawn(&pid, VERBILO_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot run " << VERBILO_CLI;
+        return result;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
+    return result;
+}
+
+constexpr char EnglishCommon[] = "<?php\n"
+                                 "$lang_common = array(\n"
+                                 "'lang_direction' => 'ltr',\n"
+                                 "'lang_encoding' => 'UTF-8',\n"
+                                 "'yes' => 'Yes', // comment\n"
+                                 "'tab' => 'a\tb',\n"
+                                 ");\n";
+constexpr char EnglishOther[] = "<?php\n"
+                                "$lang_other = array(\n"
+                                "'fresh' => 'Fresh',\n"
+                                "'Hello' => 'Hello world',\n"
+                                ");\n";
+constexpr char OldCommon[] = "<?php\n"
+                             "$lang_common = array(\n"
+                             "'lang_direction' => 'rtl',\n"
+                             "'yes' => 'Oui',\n"
+                             "'gone' => 'Parti',\n"
+                             "'tab' => 'x\ty',\n"
+                             ");\n";
+
+constexpr char EnglishWords[] = "common.php\t3\tlang_common\tlang_direction\tltr\n"
+                                "common.php\t4\tlang_common\tlang_encoding\tUTF-8\n"
+                                "common.php\t5\tlang_common\tyes\tYes\n"
+                                "common.php\t6\tlang_common\ttab\ta\\tb\n"
+                                "other.php\t3\tlang_other\tfresh\tFresh\n"
+                                "other.php\t4\tlang_other\tHello\tHello world\n";
+
+constexpr char UpgradeLog[] = "--------- deprecated words ---------\n"
+                              "\n"
+                              "common.php Line:5 : lang_common=>gone\n"
+                              "\n"
+                              "--------- New words ---------\n"
+                              "\n"
+                              "common.php Line:4 : lang_common=>lang_encoding\n"
+                              "other.php Line:3 : lang_other=>fresh\n"
+                              "other.php Line:4 : lang_other=>Hello\n";
+
+constexpr char EmptyLog[] = "--------- deprecated words ---------\n"
+                            "\n"
+                            "\n"
+                            "--------- New words ---------\n"
+                            "\n";
+
+class CliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string english = dir.MakeDir("english");
+    std::string old = dir.MakeDir("old");
+    std::string empty = dir.MakeDir("empty");
+    std::string dbcs = dir.MakeDir("dbcs");
+    std::string output = dir.MakeDir("output");
+
+    void SetUp() override {
+        dir.Write("english/common.php", EnglishCommon);
+        dir.Write("english/other.php", EnglishOther);
+        dir.Write("english/notes.txt", "not a language file");
+        dir.Write("old/common.php", OldCommon);
+        // Katakana A: its second byte is the letter A in ASCII.
+        dir.Write("dbcs/a.php", "<?php\n$lang_x = array(\n'k' => '\x83\x41',\n);\n");
+    }
+};
+
+TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
+    const struct {
+        const char* name;
+        Args args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"words", {"words", english}, 0, EnglishWords},
+        {"words of an empty folder", {"words", empty}, 0, ""},
+        {"report with missing words on both sides",
+         {"report", english, old},
+         1,
+         "--------- deprecated words ---------\n\ncommon.php Line:5 : lang_common=>gone\n\n"
+         "--------- New words ---------\n\ncommon.php Line:4 : lang_common=>lang_encoding\n"
+         "other.php Line:3 : lang_other=>fresh\nother.php Line:4 : lang_other=>Hello\n"},
+        {"report of a set against itself", {"report", english, english}, 0, EmptyLog},
+        {"report with new words only", {"report", english, empty}, 1,
+         std::string(EmptyLog) + "common.php Line:3 : lang_common=>lang_direction\n"
+                                 "common.php Line:4 : lang_common=>lang_encoding\n"
+                                 "common.php Line:5 : lang_common=>yes\n"
+                                 "common.php Line:6 : lang_common=>tab\n"
+                                 "other.php Line:3 : lang_other=>fresh\n"
+                                 "other.php Line:4 : lang_other=>Hello\n"},
+        {"find every value hit in order", {"find", english, "E"}, 0,
+         "common.php\t5\tlang_common\tyes\tYes\n"
+         "other.php\t3\tlang_other\tfresh\tFresh\n"
+         "other.php\t4\tlang_other\tHello\tHello world\n"},
+        {"find a text with a TAB", {"find", english, "A\tB"}, 0,
+         "common.php\t6\tlang_common\ttab\ta\\tb\n"},
+        {"find nothing", {"find", english, "zzz"}, 1, ""},
+        {"find an empty text", {"find", english, ""}, 1, ""},
+        {"find a text that looks like an option", {"find", english, "--", "--all"}, 1, ""},
+        {"find in the guessed code page", {"find", dbcs, "a"}, 0,
+         "a.php\t3\tlang_x\tk\t\x83\x41\n"},
+        {"find in a named double-byte code page", {"find", dbcs, "a", "--encoding", "Shift_JIS"},
+         1, ""},
+        {"find a key", {"find", "--key", english, "HELLO"}, 0,
+         "other.php\t4\tlang_other\tHello\tHello world\n"},
+        {"find a key that is not there", {"find", "--key", english, "hell"}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
+    const std::string upgradedCommon = "<?php\r\n"
+                                       "$lang_common = array(\r\n"
+                                       "'lang_direction' => 'rtl',\r\n"
+                                       "'lang_encoding' => 'UTF-8',\r\n"
+                                       "'yes' => 'Oui', // comment\r\n"
+                                       "'tab' => 'x\ty',\r\n"
+                                       ");\r\n";
+    Result r = RunCli({"upgrade", english, old, output});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, UpgradeLog);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(output + "/common.php"), upgradedCommon);
+    EXPECT_FALSE(std::filesystem::exists(output + "/other.php"));
+    EXPECT_EQ(ReadBytes(old + "/common.php"), OldCommon);
+
+    const std::string all = dir.MakeDir("all");
+    r = RunCli({"upgrade", "--all", english, old, all});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, UpgradeLog);
+    EXPECT_EQ(ReadBytes(all + "/common.php"), upgradedCommon);
+    EXPECT_EQ(ReadBytes(all + "/other.php"),
+              "<?php\r\n$lang_other = array(\r\n'fresh' => 'Fresh',\r\n"
+              "'Hello' => 'Hello world',\r\n);\r\n");
+
+    const std::string same = dir.MakeDir("same");
+    r = RunCli({"upgrade", english, english, same});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, EmptyLog);
+    EXPECT_TRUE(std::filesystem::exists(same + "/other.php"));
+}
+
+TEST_F(CliTest, ErrorsExitWith2NamingTheArgumentOrFileAndTheReason) {
+    const std::string file = dir.Write("file.php", "");
+    const std::string broken = dir.MakeDir("broken");
+    std::filesystem::create_symlink(dir / "nowhere", broken + "/b.php");
+    const std::string blocked = dir.MakeDir("blocked");
+    dir.Write("blocked/common.php/keep", "a folder where the file should go");
+    const std::string missing = dir / "missing";
+
+    const struct {
+        const char* name;
+        Args args;
+        std::vector<std::string> err; // each of these is in the message
+        std::string out = "";
+    } cases[] = {
+        {"no command", {}, {"missing argument COMMAND", "--help"}},
+        {"unknown command", {"list", english}, {"unknown command \"list\""}},
+        {"missing folder argument", {"words"}, {"words: missing argument FOLDER"}},
+        {"missing LOCAL", {"report", english}, {"report: missing argument LOCAL"}},
+        {"missing OUTPUT", {"upgrade", english, old}, {"missing argument OUTPUT"}},
+        {"missing TEXT", {"find", english}, {"find: missing argument TEXT"}},
+        {"missing KEY", {"find", "--key", english}, {"find: missing argument KEY"}},
+        {"one argument too many", {"words", english, old}, {"unexpected argument \"" + old}},
+        {"an option of another command", {"words", "--all", english}, {"unknown option \"--all\""}},
+        {"--encoding without its name", {"find", english, "x", "--encoding"}, {"--encoding"}},
+        {"--encoding with --key", {"find", "--key", english, "x", "--encoding", "UTF-8"},
+         {"--encoding", "--key"}},
+        {"unknown code page", {"find", english, "x", "--encoding", "klingon"},
+         {"\"klingon\"", "not known"}},
+        {"folder that does not exist", {"words", missing},
+         {"FOLDER \"" + missing + "\": no such folder"}},
+        {"a file given as folder", {"words", file}, {"FOLDER \"" + file + "\": not a folder"}},
+        {"ENGLISH does not exist", {"report", missing, old}, {"ENGLISH \"" + missing}},
+        {"LOCAL does not exist", {"report", english, missing}, {"LOCAL \"" + missing}},
+        {"OLD_LOCAL does not exist", {"upgrade", english, missing, output},
+         {"OLD_LOCAL \"" + missing}},
+        {"OUTPUT does not exist", {"upgrade", english, old, missing}, {"OUTPUT \"" + missing}},
+        {"unreadable file", {"words", broken},
+         {broken + "/b.php\"", "No such file or directory"}},
+        {"unreadable file in a report", {"report", english, broken}, {broken + "/b.php\""}},
+        {"unwritable output", {"upgrade", english, old, blocked},
+         {blocked + "/common.php\"", "Is a directory"}, UpgradeLog},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.err.starts_with("verbilo-cli: ")) << r.err;
+        EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
+        for (const std::string& part : c.err) {
+            EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST_F(CliTest, HelpPrintsTheUsage) {
+    for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.starts_with("Usage: verbilo-cli")) << r.out;
+        for (const char* command : {"words FOLDER", "report ENGLISH LOCAL",
+                                    "upgrade ENGLISH OLD_LOCAL OUTPUT [--all]",
+                                    "find FOLDER TEXT [--encoding NAME]", "find --key FOLDER KEY"}) {
+            EXPECT_NE(r.out.find(command), std::string::npos) << command;
+        }
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+} // namespace
