@@ -1,0 +1,545 @@
+// verbilo-bench: the figures that show the language data stays fast and linear on the
+// largest language packs. Every figure is the median of several runs and is printed
+// beside what it is compared with, measured in the same run.
+
+#include "Generator.h"
+#include "Measure.h"
+#include "MyParser.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace verbilo::bench;
+using MyParser::TLangFiles;
+
+namespace {
+
+struct TOptions {
+    std::size_t FolderBytes = 50u << 20; // the local folder of figures 1, 2 and 6
+    int Runs = 5;
+    std::size_t MaxWords = 1000000; // the largest set of figures 3 and 4
+    std::string WorkDir;
+    bool KeepWorkDir = false;
+};
+
+constexpr double MB = 1024.0 * 1024.0;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+std::vector<std::string> PhpFiles(const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".php") {
+            paths.push_back(entry.path().string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// What a program does that only wants the bytes: open, read into one buffer, close.
+std::size_t PlainRead(const std::vector<std::string>& paths,
+                      std::vector<std::unique_ptr<char[]>>& keep) {
+    std::size_t total = 0;
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Fail("open " + path);
+        }
+        struct stat st {};
+        ::fstat(fd, &st);
+        const auto size = static_cast<std::size_t>(st.st_size);
+        auto buffer = std::make_unique_for_overwrite<char[]>(size + 1);
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, buffer.get() + got, size - got);
+            if (n <= 0) {
+                Fail("read " + path);
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        total += got;
+        keep.push_back(std::move(buffer));
+    }
+    return total;
+}
+
+// What a program does that only wants the bytes on disk: create, write, close; with
+// sync, each file is also flushed to the disk before it is closed.
+void PlainWrite(const std::string& folder, const std::vector<MyParser::TLangFile*>& files,
+                const std::vector<std::string>& contents, bool sync) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = folder + "/" + files[i]->FileName;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            Fail("create " + path);
+        }
+        const std::string& bytes = contents[i];
+        std::size_t put = 0;
+        while (put < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+            if (n <= 0) {
+                Fail("write " + path);
+            }
+            put += static_cast<std::size_t>(n);
+        }
+        if (sync && ::fsync(fd) != 0) {
+            Fail("fsync " + path);
+        }
+        ::close(fd);
+    }
+}
+
+std::size_t FolderBytes(const std::vector<std::string>& paths) {
+    std::size_t n = 0;
+    for (const auto& p : paths) {
+        n += fs::file_size(p);
+    }
+    return n;
+}
+
+void FigureLoad(const TOptions& o, const std::string& local, TVerdicts& verdicts) {
+    std::printf("(1) Load and parse a folder, against plain reads of the same bytes\n");
+    const std::vector<std::string> paths = PhpFiles(local);
+    const std::size_t bytes = FolderBytes(paths);
+    std::printf("  folder: %zu files, %.1f MB, page cache warm\n", paths.size(), bytes / MB);
+    {
+        std::vector<std::unique_ptr<char[]>> warm;
+        PlainRead(paths, warm);
+    }
+    std::vector<double> plain;
+    std::vector<double> load;
+    for (int run = 0; run < o.Runs; ++run) {
+        // Alternate which goes first, so neither always meets a freshly freed heap.
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((run + turn) % 2 == 0) {
+                std::vector<std::unique_ptr<char[]>> keep;
+                const double t0 = Now();
+                PlainRead(paths, keep);
+                plain.push_back(Now() - t0);
+            } else {
+                auto set = std::make_unique<TLangFiles>();
+                const double t0 = Now();
+                set->LoadFromFolder(local);
+                load.push_back(Now() - t0);
+            }
+        }
+    }
+    const double p = bytes / MB / Median(plain);
+    const double l = bytes / MB / Median(load);
+    std::printf("  plain reads     %9.1f MB/s  (median %.4f s)\n", p, Median(plain));
+    std::printf("  LoadFromFolder  %9.1f MB/s  (median %.4f s)\n", l, Median(load));
+    std::printf("  ratio           %9.2f\n", l / p);
+    char text[96];
+    std::snprintf(text, sizeof text, "load throughput >= 0.5 of plain reads (%.2f)", l / p);
+    verdicts.Target("(1) load vs plain reads", text, l / p >= 0.5);
+}
+
+void FigureSave(const TOptions& o, const std::string& local, const std::string& work,
+                TVerdicts& verdicts) {
+    std::printf("(2) Save a set with force, against plain writes of the same bytes\n");
+    TLangFiles set;
+    set.LoadFromFolder(local);
+    std::vector<MyParser::TLangFile*> files(set.begin(), set.end());
+    std::vector<std::string> contents;
+    std::size_t bytes = 0;
+    for (const auto* file : files) {
+        contents.push_back(MyParser::JoinLines(file->Lines));
+        bytes += contents.back().size();
+    }
+    const std::string saved = work + "/saved";
+    const std::string plainDir = work + "/plain";
+    fs::create_directories(saved);
+    fs::create_directories(plainDir);
+    // The first round creates the files; every timed round replaces existing ones.
+    set.SaveToFolder(saved, true);
+    PlainWrite(plainDir, files, contents, false);
+    std::printf("  %zu files, %.1f MB written per run\n", files.size(), bytes / MB);
+
+    std::vector<double> plain;
+    std::vector<double> plainSync;
+    std::vector<double> save;
+    for (int run = 0; run < o.Runs; ++run) {
+        double t0 = Now();
+        PlainWrite(plainDir, files, contents, false);
+        plain.push_back(Now() - t0);
+        t0 = Now();
+        set.SaveToFolder(saved, true);
+        save.push_back(Now() - t0);
+        t0 = Now();
+        PlainWrite(plainDir, files, contents, true);
+        plainSync.push_back(Now() - t0);
+    }
+    const double p = bytes / MB / Median(plain);
+    const double ps = bytes / MB / Median(plainSync);
+    const double s = bytes / MB / Median(save);
+    std::printf("  plain writes            %9.1f MB/s  (median %.4f s)\n", p, Median(plain));
+    std::printf("  plain writes + fsync    %9.1f MB/s  (median %.4f s)\n", ps, Median(plainSync));
+    std::printf("  SaveToFolder(force)     %9.1f MB/s  (median %.4f s)\n", s, Median(save));
+    std::printf("  ratio to plain writes   %9.2f\n", s / p);
+    std::printf("  ratio to writes + fsync %9.2f\n", s / ps);
+    char text[96];
+    std::snprintf(text, sizeof text, "save throughput >= 0.5 of plain writes (%.2f)", s / p);
+    verdicts.Target("(2) save vs plain writes", text, s / p >= 0.5);
+}
+
+std::unique_ptr<TLangFiles> MakeSet(const std::vector<TFileText>& files) {
+    auto set = std::make_unique<TLangFiles>();
+    for (const auto& [name, bytes] : files) {
+        auto file = std::make_unique<MyParser::TLangFile>();
+        file->LoadFromBytes(name, bytes);
+        set->AddFile(std::move(file));
+    }
+    return set;
+}
+
+std::vector<std::size_t> Sizes(std::size_t maxWords) {
+    std::vector<std::size_t> sizes;
+    for (std::size_t n = 1000; n <= maxWords; n *= 10) {
+        sizes.push_back(n);
+    }
+    return sizes;
+}
+
+struct TLayout {
+    const char* Name;
+    std::size_t EntriesPerVariable; // 0: every entry in one variable
+    std::size_t VariablesPerFile;
+};
+
+constexpr TLayout Layouts[] = {{"one variable", 0, 1}, {"many files", 40, 3}};
+
+TGenOptions PairOptions(std::size_t words, const TLayout& layout) {
+    TGenOptions g;
+    g.Seed = 7 + words;
+    // A list line holds several words; about 1.1 words an entry.
+    g.Entries = words * 10 / 11;
+    g.EntriesPerVariable = layout.EntriesPerVariable ? layout.EntriesPerVariable : g.Entries;
+    g.VariablesPerFile = layout.VariablesPerFile;
+    return g;
+}
+
+// Enough samples that the small sizes are not lost in the clock's noise.
+int SamplesFor(std::size_t words, int runs) {
+    return std::max<int>(runs, static_cast<int>(std::min<std::size_t>(200, 300000 / words)));
+}
+
+// A row of per-word times at each size and the verdict on their spread.
+struct TScaling {
+    std::vector<double> NsPerWord;
+    double Spread() const {
+        const auto [lo, hi] = std::minmax_element(NsPerWord.begin(), NsPerWord.end());
+        return *hi / *lo;
+    }
+};
+
+void PrintScalingRow(const std::string& name, const TScaling& row) {
+    std::printf("  %-34s", name.c_str());
+    for (double ns : row.NsPerWord) {
+        std::printf(" %9.1f", ns);
+    }
+    std::printf("   x%.2f\n", row.Spread());
+}
+
+void PrintScalingHeader(const std::vector<std::size_t>& sizes) {
+    std::printf("  %-34s", "ns per word at words =");
+    for (std::size_t n : sizes) {
+        std::printf(" %9zu", n);
+    }
+    std::printf("   max/min\n");
+}
+
+void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
+    std::printf("(3) ReportMissingWords both ways and ImportWords: time per word\n");
+    std::printf("  (fresh sets for every sample: the look-up indexes are built inside the "
+                "timing)\n");
+    const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
+    PrintScalingHeader(sizes);
+    bool met = true;
+    double worst = 0;
+    for (const TLayout& layout : Layouts) {
+        TScaling deprecated;
+        TScaling fresh;
+        TScaling import;
+        for (std::size_t n : sizes) {
+            const TLanguagePair pair = GenerateLanguagePair(PairOptions(n, layout));
+            std::vector<double> a;
+            std::vector<double> b;
+            std::vector<double> c;
+            const int samples = SamplesFor(n, o.Runs);
+            for (int s = 0; s < samples; ++s) {
+                MyParser::TLog log;
+                {
+                    auto local = MakeSet(pair.Local);
+                    auto english = MakeSet(pair.English);
+                    double t0 = Now();
+                    MyParser::ReportMissingWords(*local, *english, log);
+                    a.push_back((Now() - t0) / pair.LocalWords);
+                }
+                {
+                    auto local = MakeSet(pair.Local);
+                    auto english = MakeSet(pair.English);
+                    const double t0 = Now();
+                    MyParser::ReportMissingWords(*english, *local, log);
+                    b.push_back((Now() - t0) / pair.EnglishWords);
+                }
+                {
+                    auto oldLocal = MakeSet(pair.Local);
+                    auto newLocal = MakeSet(pair.English);
+                    const double t0 = Now();
+                    MyParser::ImportWords(*newLocal, *oldLocal, log);
+                    c.push_back((Now() - t0) / pair.EnglishWords);
+                }
+            }
+            deprecated.NsPerWord.push_back(Median(a) * 1e9);
+            fresh.NsPerWord.push_back(Median(b) * 1e9);
+            import.NsPerWord.push_back(Median(c) * 1e9);
+        }
+        const std::string in = std::string(", ") + layout.Name;
+        PrintScalingRow("local->English" + in, deprecated);
+        PrintScalingRow("English->local" + in, fresh);
+        PrintScalingRow("ImportWords" + in, import);
+        for (const TScaling* row : {&deprecated, &fresh, &import}) {
+            worst = std::max(worst, row->Spread());
+            met = met && row->Spread() <= 2.0;
+        }
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "time per word within x2 over all sizes (worst x%.2f)",
+                  worst);
+    verdicts.Target("(3) compare and import scaling", text, met);
+}
+
+void FigureSearch(const TOptions& o, TVerdicts& verdicts) {
+    std::printf("(4) Value search through a whole set, and Find Next through all hits: "
+                "time per word\n");
+    const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
+    PrintScalingHeader(sizes);
+    TScaling miss;
+    TScaling next;
+    std::vector<std::size_t> hits;
+    for (std::size_t n : sizes) {
+        const TLanguagePair pair = GenerateLanguagePair(PairOptions(n, Layouts[1]));
+        std::vector<double> a;
+        std::vector<double> b;
+        const int samples = SamplesFor(n, o.Runs);
+        std::size_t found = 0;
+        for (int s = 0; s < samples; ++s) {
+            auto set = MakeSet(pair.Local);
+            // The first search builds the word index and finds the code page.
+            double t0 = Now();
+            set->FindFirstValue("no such text anywhere");
+            a.push_back((Now() - t0) / pair.LocalWords);
+            t0 = Now();
+            found = 0;
+            for (auto* w = set->FindFirstValue("forum"); w; w = set->FindNextValue("forum")) {
+                ++found;
+            }
+            b.push_back((Now() - t0) / pair.LocalWords);
+        }
+        hits.push_back(found);
+        miss.NsPerWord.push_back(Median(a) * 1e9);
+        next.NsPerWord.push_back(Median(b) * 1e9);
+    }
+    PrintScalingRow("Find, no hit (first search)", miss);
+    PrintScalingRow("Find + Find Next, all hits", next);
+    std::printf("  %-34s", "hits of \"forum\"");
+    for (std::size_t h : hits) {
+        std::printf(" %9zu", h);
+    }
+    std::printf("\n");
+    const double worst = std::max(miss.Spread(), next.Spread());
+    char text[96];
+    std::snprintf(text, sizeof text, "time per word within x2 over all sizes (worst x%.2f)",
+                  worst);
+    verdicts.Target("(4) search scaling", text, worst <= 2.0);
+}
+
+// The kB of a field of /proc/self/status ("VmHWM", "VmRSS").
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// Runs in a fresh process, so that nothing of the other figures is in its peak: loads
+// both folders as the open wizard does, reports, searches, and prints its peak.
+int MemoryChild(const std::string& english, const std::string& local) {
+    const long before = StatusKb("VmRSS");
+    auto localFiles = std::make_unique<TLangFiles>();
+    auto orgFiles = std::make_unique<TLangFiles>();
+    localFiles->LoadFromFolder(local);
+    orgFiles->LoadFromFolder(english);
+    const long loaded = StatusKb("VmHWM");
+    MyParser::TLog log;
+    MyParser::ReportLoad(*localFiles, *orgFiles, log);
+    const long reported = StatusKb("VmHWM");
+    localFiles->FindFirstValue("no such text anywhere");
+    orgFiles->FindFirstValue("no such text anywhere");
+    const long searched = StatusKb("VmHWM");
+    std::printf("%ld %ld %ld %ld\n", before, loaded, reported, searched);
+    return 0;
+}
+
+void FigureMemory(const std::string& self, const std::string& english,
+                  const std::string& local, TVerdicts& verdicts) {
+    std::printf("(6) Peak memory per byte of language files loaded\n");
+    const std::size_t bytes = FolderBytes(PhpFiles(english)) + FolderBytes(PhpFiles(local));
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0) {
+        Fail("pipe");
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFd[1], 1);
+        ::close(pipeFd[0]);
+        ::execl(self.c_str(), self.c_str(), "--memory-child", english.c_str(), local.c_str(),
+                static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(pipeFd[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFd[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    long before = 0;
+    long loaded = 0;
+    long reported = 0;
+    long searched = 0;
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld", &before, &loaded, &reported, &searched) !=
+        4) {
+        verdicts.Target("(6) memory per byte", "the measuring process failed", false);
+        return;
+    }
+    auto perByte = [&](long kb) { return (kb - before) * 1024.0 / static_cast<double>(bytes); };
+    std::printf("  both folders: %.1f MB of files; resident before loading %.1f MB\n",
+                bytes / MB, before / 1024.0);
+    std::printf("  peak after loading both sets       %7.1f MB  %5.2f bytes per byte\n",
+                (loaded - before) / 1024.0, perByte(loaded));
+    std::printf("  peak after the load's two reports  %7.1f MB  %5.2f bytes per byte\n",
+                (reported - before) / 1024.0, perByte(reported));
+    std::printf("  peak after a search of each set    %7.1f MB  %5.2f bytes per byte\n",
+                (searched - before) / 1024.0, perByte(searched));
+    char text[96];
+    std::snprintf(text, sizeof text, "peak <= 4 bytes per byte of files (%.2f)",
+                  perByte(searched));
+    verdicts.Target("(6) memory per byte", text, perByte(searched) <= 4.0);
+}
+
+void Usage() {
+    std::printf(
+        "usage: verbilo-bench [--quick] [--mb N] [--runs N] [--max-words N] [--dir D] [--keep]\n"
+        "  --quick        small sizes and one run: a smoke run, not a measurement\n"
+        "  --mb N         megabytes of the local folder of figures 1, 2 and 6 (50)\n"
+        "  --runs N       runs of each measurement; the median is shown (5)\n"
+        "  --max-words N  the largest set of figures 3 and 4 (1000000)\n"
+        "  --dir D        where the generated folders go (a fresh temporary folder)\n"
+        "  --keep         leave the generated folders in place\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--memory-child") {
+        return MemoryChild(argv[2], argv[3]);
+    }
+    TOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--quick") {
+            o.FolderBytes = 2u << 20;
+            o.Runs = 1;
+            o.MaxWords = 10000;
+        } else if (arg == "--mb") {
+            o.FolderBytes = static_cast<std::size_t>(std::stod(value()) * MB);
+        } else if (arg == "--runs") {
+            o.Runs = std::max(1, std::stoi(value()));
+        } else if (arg == "--max-words") {
+            o.MaxWords = std::max<std::size_t>(1000, std::stoul(value()));
+        } else if (arg == "--dir") {
+            o.WorkDir = value();
+        } else if (arg == "--keep") {
+            o.KeepWorkDir = true;
+        } else {
+            Usage();
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    try {
+        bool madeWorkDir = false;
+        if (o.WorkDir.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "verbilo-bench-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) {
+                Fail("mkdtemp");
+            }
+            o.WorkDir = pattern;
+            madeWorkDir = true;
+        }
+        const std::string english = o.WorkDir + "/English";
+        const std::string local = o.WorkDir + "/Local";
+        {
+            TGenOptions g;
+            g.Seed = 2024;
+            g.Entries = EntriesForBytes(o.FolderBytes);
+            const TLanguagePair pair = GenerateLanguagePair(g);
+            fs::remove_all(english);
+            fs::remove_all(local);
+            WriteFolder(english, pair.English);
+            WriteFolder(local, pair.Local);
+            std::printf("verbilo-bench: %d runs each; generated %s: English %zu files %.1f MB "
+                        "(%zu words), local %.1f MB (%zu words)\n\n",
+                        o.Runs, o.WorkDir.c_str(), pair.English.size(), pair.EnglishBytes() / MB,
+                        pair.EnglishWords, pair.LocalBytes() / MB, pair.LocalWords);
+        }
+        TVerdicts verdicts;
+        FigureLoad(o, local, verdicts);
+        FigureSave(o, local, o.WorkDir, verdicts);
+        FigureCompare(o, verdicts);
+        FigureSearch(o, verdicts);
+        std::printf("(5) The window: see verbilo-bench-window\n\n");
+        FigureMemory(fs::canonical("/proc/self/exe").string(), english, local, verdicts);
+        verdicts.PrintSummary();
+        if (madeWorkDir && !o.KeepWorkDir) {
+            fs::remove_all(o.WorkDir);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "verbilo-bench: %s\n", e.what());
+        return 1;
+    }
+}
