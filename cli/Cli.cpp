@@ -92,8 +92,7 @@ void ExpectPositional(const std::string& command, const TArguments& args,
                       std::initializer_list<std::string_view> names) {
     const std::size_t given = args.Positional.size();
     if (given < names.size()) {
-        throw EUsageError(command + ": missing argument " +
-                          std::string(*(names.begin() + given)));
+        throw EUsageError(command + ": missing argument " + std::string(*(names.begin() + given)));
     }
     if (given > names.size()) {
         throw EUsageError(command + ": unexpected argument \"" + args.Positional[names.size()] +

@@ -6,7 +6,9 @@ namespace MyParser {
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -62,7 +64,9 @@ TWordItem* TLangFiles::FindValue(std::int32_t start, std::string_view text) {
     return nullptr;
 }
 
-TWordItem* TLangFiles::FindFirstValue(std::string_view text) { return FindValue(0, text); }
+TWordItem* TLangFiles::FindFirstValue(std::string_view text) {
+    return FindValue(0, text);
+}
 
 TWordItem* TLangFiles::FindNextValue(std::string_view text) {
     return FindValue(FoundIndex + 1, text);

@@ -15,8 +15,7 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
     slot->LoadFromFolder(folder);
 }
 
-TReportResult UpgradeLangFiles(const std::string& englishFolder,
-                               const std::string& oldLocalFolder,
+TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>& orgFiles, TLog& log) {
     std::unique_ptr<TLangFiles> oldFiles;

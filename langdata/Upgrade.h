@@ -18,8 +18,7 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // still to translate; then carries the old text direction and encoding over. Nothing
 // is written to disk. Throws EFileError for a file that cannot be read, with the slots
 // loaded until then holding their new sets.
-TReportResult UpgradeLangFiles(const std::string& englishFolder,
-                               const std::string& oldLocalFolder,
+TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>& orgFiles, TLog& log);
 

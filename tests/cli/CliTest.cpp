@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -129,27 +129,39 @@ TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
          "--------- New words ---------\n\ncommon.php Line:4 : lang_common=>lang_encoding\n"
          "other.php Line:3 : lang_other=>fresh\nother.php Line:4 : lang_other=>Hello\n"},
         {"report of a set against itself", {"report", english, english}, 0, EmptyLog},
-        {"report with new words only", {"report", english, empty}, 1,
+        {"report with new words only",
+         {"report", english, empty},
+         1,
          std::string(EmptyLog) + "common.php Line:3 : lang_common=>lang_direction\n"
                                  "common.php Line:4 : lang_common=>lang_encoding\n"
                                  "common.php Line:5 : lang_common=>yes\n"
                                  "common.php Line:6 : lang_common=>tab\n"
                                  "other.php Line:3 : lang_other=>fresh\n"
                                  "other.php Line:4 : lang_other=>Hello\n"},
-        {"find every value hit in order", {"find", english, "E"}, 0,
+        {"find every value hit in order",
+         {"find", english, "E"},
+         0,
          "common.php\t5\tlang_common\tyes\tYes\n"
          "other.php\t3\tlang_other\tfresh\tFresh\n"
          "other.php\t4\tlang_other\tHello\tHello world\n"},
-        {"find a text with a TAB", {"find", english, "A\tB"}, 0,
+        {"find a text with a TAB",
+         {"find", english, "A\tB"},
+         0,
          "common.php\t6\tlang_common\ttab\ta\\tb\n"},
         {"find nothing", {"find", english, "zzz"}, 1, ""},
         {"find an empty text", {"find", english, ""}, 1, ""},
         {"find a text that looks like an option", {"find", english, "--", "--all"}, 1, ""},
-        {"find in the guessed code page", {"find", dbcs, "a"}, 0,
+        {"find in the guessed code page",
+         {"find", dbcs, "a"},
+         0,
          "a.php\t3\tlang_x\tk\t\x83\x41\n"},
-        {"find in a named double-byte code page", {"find", dbcs, "a", "--encoding", "Shift_JIS"},
-         1, ""},
-        {"find a key", {"find", "--key", english, "HELLO"}, 0,
+        {"find in a named double-byte code page",
+         {"find", dbcs, "a", "--encoding", "Shift_JIS"},
+         1,
+         ""},
+        {"find a key",
+         {"find", "--key", english, "HELLO"},
+         0,
          "other.php\t4\tlang_other\tHello\tHello world\n"},
         {"find a key that is not there", {"find", "--key", english, "hell"}, 1, ""},
     };
@@ -216,25 +228,32 @@ TEST_F(CliTest, ErrorsExitWith2NamingTheArgumentOrFileAndTheReason) {
         {"missing TEXT", {"find", english}, {"find: missing argument TEXT"}},
         {"missing KEY", {"find", "--key", english}, {"find: missing argument KEY"}},
         {"one argument too many", {"words", english, old}, {"unexpected argument \"" + old}},
-        {"an option of another command", {"words", "--all", english}, {"unknown option \"--all\""}},
+        {"an option of another command",
+         {"words", "--all", english},
+         {"unknown option \"--all\""}},
         {"--encoding without its name", {"find", english, "x", "--encoding"}, {"--encoding"}},
-        {"--encoding with --key", {"find", "--key", english, "x", "--encoding", "UTF-8"},
+        {"--encoding with --key",
+         {"find", "--key", english, "x", "--encoding", "UTF-8"},
          {"--encoding", "--key"}},
-        {"unknown code page", {"find", english, "x", "--encoding", "klingon"},
+        {"unknown code page",
+         {"find", english, "x", "--encoding", "klingon"},
          {"\"klingon\"", "not known"}},
-        {"folder that does not exist", {"words", missing},
+        {"folder that does not exist",
+         {"words", missing},
          {"FOLDER \"" + missing + "\": no such folder"}},
         {"a file given as folder", {"words", file}, {"FOLDER \"" + file + "\": not a folder"}},
         {"ENGLISH does not exist", {"report", missing, old}, {"ENGLISH \"" + missing}},
         {"LOCAL does not exist", {"report", english, missing}, {"LOCAL \"" + missing}},
-        {"OLD_LOCAL does not exist", {"upgrade", english, missing, output},
+        {"OLD_LOCAL does not exist",
+         {"upgrade", english, missing, output},
          {"OLD_LOCAL \"" + missing}},
         {"OUTPUT does not exist", {"upgrade", english, old, missing}, {"OUTPUT \"" + missing}},
-        {"unreadable file", {"words", broken},
-         {broken + "/b.php\"", "No such file or directory"}},
+        {"unreadable file", {"words", broken}, {broken + "/b.php\"", "No such file or directory"}},
         {"unreadable file in a report", {"report", english, broken}, {broken + "/b.php\""}},
-        {"unwritable output", {"upgrade", english, old, blocked},
-         {blocked + "/common.php\"", "Is a directory"}, UpgradeLog},
+        {"unwritable output",
+         {"upgrade", english, old, blocked},
+         {blocked + "/common.php\"", "Is a directory"},
+         UpgradeLog},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,9 +273,9 @@ TEST_F(CliTest, HelpPrintsTheUsage) {
         const Result r = RunCli(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.starts_with("Usage: verbilo-cli")) << r.out;
-        for (const char* command : {"words FOLDER", "report ENGLISH LOCAL",
-                                    "upgrade ENGLISH OLD_LOCAL OUTPUT [--all]",
-                                    "find FOLDER TEXT [--encoding NAME]", "find --key FOLDER KEY"}) {
+        for (const char* command :
+             {"words FOLDER", "report ENGLISH LOCAL", "upgrade ENGLISH OLD_LOCAL OUTPUT [--all]",
+              "find FOLDER TEXT [--encoding NAME]", "find --key FOLDER KEY"}) {
             EXPECT_NE(r.out.find(command), std::string::npos) << command;
         }
         EXPECT_EQ(r.err, "");

@@ -21,9 +21,7 @@ TEST(CodePageTest, ASetTakesItsDeclaredEncodingElseUtf8ElseWindows1252) {
         const char* codePage;
     } cases[] = {
         {"declared", {{"a.php", Common("windows-1256")}}, "windows-1256"},
-        {"declared wins over the bytes",
-         {{"a.php", Common("UTF-8") + "// caf\xE9\n"}},
-         "UTF-8"},
+        {"declared wins over the bytes", {{"a.php", Common("UTF-8") + "// caf\xE9\n"}}, "UTF-8"},
         {"unknown name, valid UTF-8",
          {{"a.php", Common("no-such-page") + "// caf\xC3\xA9\n"}},
          "UTF-8"},
@@ -75,8 +73,7 @@ TEST(CodePageTest, TheValueSearchComparesCharactersOfTheSetsCodePage) {
          true},
         {"Shift_JIS: full-width letters across case", "Shift_JIS", "\x82\x60\x82\x61",
          "\x82\x81\x82\x82", true},
-        {"Shift_JIS: a whole double-byte character", "Shift_JIS", "x\x83\x41y", "\x83\x41",
-         true},
+        {"Shift_JIS: a whole double-byte character", "Shift_JIS", "x\x83\x41y", "\x83\x41", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,8 +72,8 @@ TEST(CompareTest, ReportMissingWordsAppendsALineForEveryWordWithoutMatch) {
 
 TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
     const auto newSet = MakeSet({
-        {"common.php", Php("lang_common", {"'same' => 'Same',", "'dup' => 'D1', 'D2',",
-                                           "'new' => 'New',"})},
+        {"common.php",
+         Php("lang_common", {"'same' => 'Same',", "'dup' => 'D1', 'D2',", "'new' => 'New',"})},
         {"untouched.php", Php("lang_other", {"'fresh' => 'Fresh',"})},
     });
     const auto oldSet = MakeSet({
@@ -135,8 +135,8 @@ TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
                           "--------- New words ---------", ""}));
     EXPECT_TRUE(result.AllFound());
 
-    const auto onlyNew = MakeSet({{"e.php", Php("v", {"'old' => 'x',", "'both' => 'y',",
-                                                      "'new' => 'z',"})}});
+    const auto onlyNew =
+        MakeSet({{"e.php", Php("v", {"'old' => 'x',", "'both' => 'y',", "'new' => 'z',"})}});
     result = ReportLoad(*local, *onlyNew, log);
     EXPECT_TRUE(result.NoDeprecatedWords);
     EXPECT_FALSE(result.NoNewWords);

@@ -35,10 +35,9 @@ TEST(SearchTest, WordIndexRefersToEveryWordInSetOrder) {
         names.push_back(Name(word) + "=" + word->Value);
     }
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "lang_a=>Yes=Yes please", "lang_a=>quote=It\\'s here",
-                         "lang_b=>list=one", "lang_b=>list=Two", "lang_b=>blank=",
-                         "lang_c=>YES=not first", "lang_c=>=no key",
-                         "lang_c=>caf\xC3\xA9=accented key"}));
+                         "lang_a=>Yes=Yes please", "lang_a=>quote=It\\'s here", "lang_b=>list=one",
+                         "lang_b=>list=Two", "lang_b=>blank=", "lang_c=>YES=not first",
+                         "lang_c=>=no key", "lang_c=>caf\xC3\xA9=accented key"}));
 
     const TWordList* built = set->WordIndex.get();
     set->BuildWordIndex();

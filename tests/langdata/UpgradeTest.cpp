@@ -21,7 +21,9 @@ struct Folders {
     std::string output = dir.MakeDir("output");
 };
 
-std::string Common(const Lines& entries) { return Php("lang_common", entries); }
+std::string Common(const Lines& entries) {
+    return Php("lang_common", entries);
+}
 
 TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides) {
     Folders f;
@@ -38,10 +40,10 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
     Lines log = {"from an earlier load"};
     const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
 
-    EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "",
-                          "common.php Line:4 : lang_common=>gone", "",
-                          "--------- New words ---------", "",
-                          "other.php Line:3 : lang_other=>fresh"}));
+    EXPECT_EQ(
+        log,
+        (Lines{"--------- deprecated words ---------", "", "common.php Line:4 : lang_common=>gone",
+               "", "--------- New words ---------", "", "other.php Line:3 : lang_other=>fresh"}));
     EXPECT_FALSE(result.NoDeprecatedWords);
     EXPECT_FALSE(result.NoNewWords);
 
@@ -86,8 +88,8 @@ TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
          "UTF-8", true},
         {"empty old values are carried", english,
          Common({"'lang_direction' => '',", "'lang_encoding' => '',"}), "", "", true},
-        {"no lang_common in the old set", english, Php("lang_x", {"'k' => 'v',"}), "ltr",
-         "UTF-8", false},
+        {"no lang_common in the old set", english, Php("lang_x", {"'k' => 'v',"}), "ltr", "UTF-8",
+         false},
         {"no lang_common in the new set", Php("lang_x", {"'k' => 'v',"}),
          Common({"'lang_direction' => 'rtl',"}), "none", "none", false},
     };
@@ -151,13 +153,14 @@ TEST(UpgradeTest, FoldersWithoutLanguageFilesGiveEmptySetsAndTheHeadersOnly) {
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     Lines log;
-    EXPECT_TRUE(UpgradeLangFiles(dir / "missing", dir.Path(), localFiles, orgFiles, log)
-                    .AllFound());
+    EXPECT_TRUE(
+        UpgradeLangFiles(dir / "missing", dir.Path(), localFiles, orgFiles, log).AllFound());
     EXPECT_EQ(localFiles->Count(), 0);
     EXPECT_EQ(orgFiles->Count(), 0);
     EXPECT_EQ(log.size(), 5u);
 }
 
+#ifndef _WIN32 // a dangling symbolic link
 TEST(UpgradeTest, AFileThatCannotBeReadStopsTheUpgradeNamingIt) {
     Folders f;
     f.dir.Write("english/a.php", Php("lang_a", {"'k' => 'v',"}));
@@ -177,5 +180,6 @@ TEST(UpgradeTest, AFileThatCannotBeReadStopsTheUpgradeNamingIt) {
     EXPECT_EQ(orgFiles, nullptr);
     EXPECT_EQ(log, Lines{"kept"});
 }
+#endif
 
 } // namespace
