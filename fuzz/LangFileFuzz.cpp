@@ -1,0 +1,310 @@
+// Any bytes as a language file: load them, give every word a new value drawn from the
+// input, save the file for real with force, and read it back. The saved file must be
+// the old bytes with exactly the new values spliced in and CR LF after every line, and
+// must read back as the same words at the same lines. Two rounds of edits run on the
+// same loaded file, so positions that moved in the first save are relied on in the
+// second. A value that the safe-value rule refuses is tried once per input: the save
+// must refuse it before anything is written or spliced.
+
+#include "MyParser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace MyParser;
+
+// The folder the file is saved into; one per fuzzing process, removed at its end.
+std::string g_folder;
+constexpr const char* FileName = "fuzz.php";
+
+void RemoveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+}
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "langdata_fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+// Splits bytes at CR LF, lone CR and lone LF; written here on its own so that the
+// library's splitting is checked, not trusted.
+std::vector<std::string> LinesOf(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool pending = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            line += c;
+            pending = true;
+        }
+    }
+    if (pending) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string WithCrLf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    Check(f != nullptr, "the saved file cannot be read");
+    char buffer[1 << 14];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        bytes.append(buffer, n);
+    }
+    std::fclose(f);
+    return bytes;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Texts taken from the input itself, so that the fuzzer steers the values too.
+class TValueSource {
+public:
+    TValueSource(const std::uint8_t* data, std::size_t size, std::size_t start)
+        : data_(data), size_(size), pos_(start) {}
+
+    std::string Next() {
+        if (size_ == 0) {
+            return {};
+        }
+        const std::uint8_t control = Byte();
+        // Mostly short values; now and then a long one that moves the rest of its line.
+        const std::size_t length = control >= 0xF8 ? 100u + control : control % 20u;
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += static_cast<char>(Byte());
+        }
+        return text;
+    }
+
+private:
+    std::uint8_t Byte() { return data_[pos_++ % size_]; }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_;
+};
+
+// text made acceptable to the safe-value rule: as it is when it already is, else with
+// its apostrophes escaped and its line breaks dropped, else its longest safe start.
+std::string MakeSafe(std::string text) {
+    if (UnsafeValueReason(text).empty()) {
+        return text;
+    }
+    std::string escaped;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            continue;
+        }
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n') {
+            escaped += c;
+            escaped += text[++i];
+            continue;
+        }
+        if (c == '\'') {
+            escaped += '\\';
+        }
+        if (c != '\\') {
+            escaped += c;
+        }
+    }
+    if (UnsafeValueReason(escaped).empty()) {
+        return escaped;
+    }
+    while (!UnsafeValueReason(text).empty()) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::vector<TWordItem*> WordsOf(const TLangFile& file) {
+    std::vector<TWordItem*> words;
+    for (TVariableItem* variable : file.Variables) {
+        for (TWordItem* word : *variable) {
+            Check(word->Variable == variable, "a word's Variable is not its holder");
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+// Where a word is expected after the save, worked out from the old lines alone.
+struct TExpectedWord {
+    std::int32_t LineIndex;
+    std::int32_t ValueStart;
+    std::string Value;
+};
+
+// One round: new values for every word, a real save, and the checks. lines are the
+// file's lines as the previous round left them.
+void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>& lines,
+                      TValueSource& values, bool tryUnsafe) {
+    const std::vector<TWordItem*> words = WordsOf(file);
+    const std::string path = g_folder + "/" + FileName;
+
+    // Every word must stand where it says, in order along its line.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TWordItem* w = words[i];
+        Check(w->LineIndex >= 0 && static_cast<std::size_t>(w->LineIndex) < lines.size(),
+              "LineIndex outside the file");
+        const std::string& line = lines[static_cast<std::size_t>(w->LineIndex)];
+        Check(w->ValueStart >= 2 && w->ValueLength >= 0 &&
+                  static_cast<std::size_t>(w->ValueStart - 1 + w->ValueLength) <= line.size(),
+              "value outside its line");
+        Check(line.compare(static_cast<std::size_t>(w->ValueStart - 1),
+                           static_cast<std::size_t>(w->ValueLength), w->Value) == 0,
+              "the line does not hold the word's value at its place");
+        Check(line[static_cast<std::size_t>(w->ValueStart - 2)] == '\'',
+              "a value does not follow an apostrophe");
+        if (i > 0 && words[i - 1]->LineIndex == w->LineIndex) {
+            Check(words[i - 1]->ValueStart + words[i - 1]->ValueLength < w->ValueStart,
+                  "values of one line overlap or go backwards");
+        }
+        Check(!w->Modified, "a word is marked before any edit");
+    }
+
+    // New values, and the expected lines spliced here without the library's help.
+    std::vector<std::string> expected = lines;
+    std::vector<TExpectedWord> expectedWords;
+    std::string unsafe;
+    std::size_t unsafeWord = words.size();
+    std::int32_t shiftLine = -1;
+    std::int64_t shift = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        TWordItem* w = words[i];
+        std::string candidate = values.Next();
+        if (tryUnsafe && unsafeWord == words.size() && !UnsafeValueReason(candidate).empty()) {
+            unsafe = candidate;
+            unsafeWord = i;
+        }
+        const std::string value = MakeSafe(std::move(candidate));
+        if (w->LineIndex != shiftLine) {
+            shiftLine = w->LineIndex;
+            shift = 0;
+        }
+        const auto start = static_cast<std::int32_t>(w->ValueStart + shift);
+        expected[static_cast<std::size_t>(w->LineIndex)].replace(
+            static_cast<std::size_t>(start - 1), static_cast<std::size_t>(w->ValueLength), value);
+        shift += static_cast<std::int64_t>(value.size()) - w->ValueLength;
+        expectedWords.push_back({w->LineIndex, start, value});
+        w->SetValue(i == unsafeWord ? unsafe : value);
+        Check(w->Modified && w->Variable->Modified && file.Modified && set.Modified,
+              "SetValue does not mark the word and its holders");
+    }
+
+    if (unsafeWord < words.size()) {
+        ::unlink(path.c_str());
+        bool refused = false;
+        try {
+            set.SaveToFolder(g_folder, false);
+        } catch (const EUnsafeValueError&) {
+            refused = true;
+        }
+        Check(refused, "an unsafe value was not refused");
+        Check(!Exists(path), "a refused save wrote the file");
+        Check(file.Lines == lines, "a refused save spliced values");
+        for (const TWordItem* w : words) {
+            Check(w->Modified, "a refused save cleared a mark");
+        }
+        Check(file.Modified && set.Modified, "a refused save cleared the file's mark");
+        words[unsafeWord]->SetValue(expectedWords[unsafeWord].Value);
+    }
+
+    set.SaveToFolder(g_folder, true);
+
+    const std::string bytes = ReadAll(path);
+    Check(bytes == WithCrLf(expected), "the saved bytes differ from the old ones spliced");
+    Check(file.Lines == expected, "the file's lines differ from the old ones spliced");
+    Check(!file.Modified && !set.Modified, "the save left a mark");
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TWordItem* w = words[i];
+        Check(!w->Modified && !w->Variable->Modified, "the save left a word marked");
+        Check(w->ValueStart == expectedWords[i].ValueStart &&
+                  w->ValueLength == static_cast<std::int32_t>(expectedWords[i].Value.size()),
+              "a word's place was not moved with its line");
+    }
+
+    TLangFile again;
+    again.LoadFromFile(path);
+    Check(again.Lines == expected, "the saved file reads back as other lines");
+    const std::vector<TWordItem*> read = WordsOf(again);
+    Check(read.size() == words.size(), "the saved file reads back with another number of words");
+    Check(again.Variables.Count() == file.Variables.Count(), "another number of variables");
+    for (int v = 0; v < file.Variables.Count(); ++v) {
+        Check(again.Variables[v]->Name == file.Variables[v]->Name, "a variable was renamed");
+        Check(again.Variables[v]->Count() == file.Variables[v]->Count(),
+              "a variable reads back with another number of words");
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TWordItem* r = read[i];
+        Check(r->Key == words[i]->Key, "a word reads back with another key");
+        Check(r->Value == expectedWords[i].Value, "a word reads back with another value");
+        Check(r->LineIndex == expectedWords[i].LineIndex, "a word reads back at another line");
+        Check(r->ValueStart == expectedWords[i].ValueStart, "a word reads back at another place");
+    }
+    lines = std::move(expected);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "verbilo-fuzz-XXXXXX").string();
+    Check(::mkdtemp(pattern.data()) != nullptr, "cannot create a temporary folder");
+    g_folder = pattern;
+    std::atexit(RemoveFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> lines = LinesOf(bytes);
+
+    TLangFiles set;
+    TLangFile& file = *set.AddFile(std::make_unique<TLangFile>());
+    file.LoadFromBytes(FileName, bytes);
+    Check(file.Lines == lines, "the file was split into other lines");
+    Check(JoinLines(SplitLines(bytes)) == WithCrLf(lines), "JoinLines(SplitLines) is not CR LF");
+
+    // Values are drawn from the middle of the input on, so that they are not simply the
+    // file's own first bytes.
+    TValueSource values(data, size, size / 2);
+    EditSaveAndCheck(set, file, lines, values, true);
+    EditSaveAndCheck(set, file, lines, values, false);
+    return 0;
+}

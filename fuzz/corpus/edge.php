@@ -1,0 +1,9 @@
+$a=array(
+$b = array(
+'k' => array('', '', '\\', '\''),
+// 'x' => 'y',
+'k'=>'one','k'=>'two',
+)  ;
+);
+$Upper = Array(
+'no' => 'array',
