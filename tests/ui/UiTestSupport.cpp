@@ -1,0 +1,107 @@
+#include "UiTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace verbilo::test {
+
+namespace {
+
+class TScript final : public TDialogs {
+public:
+    explicit TScript(std::shared_ptr<TDialogScript> script) : script_(std::move(script)) {}
+
+    TAnswer Ask(QWidget*, const QString& text, const QString& caption) override {
+        script_->questions << caption + ": " + text;
+        if (script_->answers.empty()) {
+            script_->unexpected << "Ask " + text;
+            return TAnswer::Cancel;
+        }
+        const TAnswer answer = script_->answers.front();
+        script_->answers.pop_front();
+        return answer;
+    }
+
+    bool InputQuery(const QString& caption, const QString& prompt, QString& text) override {
+        script_->queries << caption + ": " + prompt + ": " + text;
+        if (script_->inputs.empty()) {
+            script_->unexpected << "InputQuery " + caption;
+            return false;
+        }
+        const std::optional<QString> input = script_->inputs.front();
+        script_->inputs.pop_front();
+        if (!input) {
+            return false;
+        }
+        text = *input;
+        return true;
+    }
+
+    void ShowMessage(const QString& text) override { script_->messages << text; }
+    void ShowError(const QString& text) override { script_->errors << text; }
+
+    std::optional<QString> BrowseFolder(QWidget*, const QString& title,
+                                        const QString& startFolder) override {
+        script_->browsed << title + ": " + startFolder;
+        if (script_->folders.empty()) {
+            script_->unexpected << "BrowseFolder " + title;
+            return std::nullopt;
+        }
+        const std::optional<QString> folder = script_->folders.front();
+        script_->folders.pop_front();
+        return folder;
+    }
+
+    void Beep() override { ++script_->beeps; }
+
+private:
+    std::shared_ptr<TDialogScript> script_;
+};
+
+} // namespace
+
+TScriptedDialogs::TScriptedDialogs() : script_(std::make_shared<TDialogScript>()) {
+    TDialogs::Install(std::make_unique<TScript>(script_));
+}
+
+TScriptedDialogs::~TScriptedDialogs() {
+    TDialogs::Install(nullptr);
+}
+
+QString WriteLangFolder(const TempDir& dir, const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string folder = dir.MakeDir(name);
+    for (const auto& [fileName, text] : files) {
+        WriteBytes(folder + "/" + fileName, text);
+    }
+    return QFile::decodeName(QByteArray::fromStdString(folder));
+}
+
+std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder,
+                                        const QString& englishFolder) {
+    auto form = std::make_unique<TMainForm>();
+    form->Activated = true;
+    form->LoadLangFiles(form->LocalFiles, localFolder);
+    form->LoadLangFiles(form->OrgFiles, englishFolder);
+    form->RefreshView();
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get())) {
+        qWarning("the main window did not become active");
+    }
+    return form;
+}
+
+QStringList Entries(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+void ClickEntry(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+} // namespace verbilo::test

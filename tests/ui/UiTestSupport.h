@@ -1,0 +1,72 @@
+#pragma once
+
+// Helpers for the window tests: dialogs that answer from a script, language folders
+// written into a temporary folder, and a main window loaded from two of them.
+
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "Main.h"
+#include "TestFiles.h"
+
+#include <QListWidget>
+#include <QStringList>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace verbilo::test {
+
+// What the scripted dialogs answer, and what they were asked.
+struct TDialogScript {
+    std::deque<TDialogs::TAnswer> answers;       // for Ask, in order
+    std::deque<std::optional<QString>> inputs;   // for InputQuery; nothing means Cancel
+    std::deque<std::optional<QString>> folders;  // for BrowseFolder; nothing means Cancel
+    QStringList questions;                       // "caption: text" of each Ask
+    QStringList queries;                         // "caption: prompt: preset" of each query
+    QStringList messages;
+    QStringList errors;
+    QStringList browsed;                         // "title: start folder"
+    int beeps = 0;
+    QStringList unexpected;                      // dialogs that had no scripted answer
+};
+
+// Installs scripted dialogs for as long as it lives; the real ones come back after.
+class TScriptedDialogs {
+public:
+    TScriptedDialogs();
+    ~TScriptedDialogs();
+    TDialogScript* operator->() const { return script_.get(); }
+    TDialogScript& operator*() const { return *script_; }
+
+private:
+    std::shared_ptr<TDialogScript> script_;
+};
+
+// Writes each {file name, text} into a new folder dir/name; returns its path.
+QString WriteLangFolder(const TempDir& dir, const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& files);
+
+// A main window as a load of the two folders leaves it, shown and active. The open
+// wizard does not come up by itself.
+std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder,
+                                        const QString& englishFolder);
+
+// The texts of the entries of list.
+QStringList Entries(const QListWidget* list);
+// A left click on the entry at row, as the user makes it.
+void ClickEntry(QListWidget* list, int row);
+
+} // namespace verbilo::test
+
+// The main of a window test: the application object of the program itself.
+#define VERBILO_QTEST_MAIN(TestClass)                                                          \
+    int main(int argc, char** argv) {                                                          \
+        TApplication application(argc, argv);                                                  \
+        TestClass test;                                                                        \
+        return QTest::qExec(&test, argc, argv);                                                \
+    }

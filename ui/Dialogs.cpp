@@ -1,0 +1,95 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const QString AppTitle = QStringLiteral("Verbilo");
+constexpr int InputMaxLength = 255;
+
+// The real, modal dialogs.
+class TRealDialogs final : public TDialogs {
+public:
+    TAnswer Ask(QWidget* owner, const QString& text, const QString& caption) override {
+        QMessageBox box(QMessageBox::NoIcon, caption, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return TAnswer::Yes;
+        case QMessageBox::No:
+            return TAnswer::No;
+        default:
+            return TAnswer::Cancel;
+        }
+    }
+
+    bool InputQuery(const QString& caption, const QString& prompt, QString& text) override {
+        // No owner, so that the dialog is centred on the screen.
+        QInputDialog dialog;
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(text);
+        if (auto* edit = dialog.findChild<QLineEdit*>()) {
+            edit->setMaxLength(InputMaxLength);
+            edit->selectAll();
+        }
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        text = dialog.textValue();
+        return true;
+    }
+
+    void ShowMessage(const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, AppTitle, text, QMessageBox::Ok);
+        box.exec();
+    }
+
+    void ShowError(const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, AppTitle, text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
+
+    std::optional<QString> BrowseFolder(QWidget* owner, const QString& title,
+                                        const QString& startFolder) override {
+        const QString start =
+            !startFolder.isEmpty() && QDir(startFolder).exists() ? startFolder : QString();
+        const QString folder =
+            QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
+        if (folder.isEmpty()) {
+            return std::nullopt;
+        }
+        return QDir::toNativeSeparators(folder);
+    }
+
+    void Beep() override { QApplication::beep(); }
+};
+
+std::unique_ptr<TDialogs>& Installed() {
+    static std::unique_ptr<TDialogs> dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+TDialogs& TDialogs::Current() {
+    std::unique_ptr<TDialogs>& dialogs = Installed();
+    if (!dialogs) {
+        dialogs = std::make_unique<TRealDialogs>();
+    }
+    return *dialogs;
+}
+
+void TDialogs::Install(std::unique_ptr<TDialogs> dialogs) {
+    Installed() = std::move(dialogs);
+}

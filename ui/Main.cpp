@@ -1,0 +1,493 @@
+#include "Main.h"
+
+#include "AboutForms.h"
+#include "Anchors.h"
+#include "AppIcon.h"
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "ScreenText.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextOption>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr QSize ClientSize(601, 315);
+constexpr QSize PageSize(591, 233);
+constexpr QPoint WindowPosition(140, 142);
+
+// The window's font, MS Sans Serif of 11 pixels, or the nearest installed one.
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+// The log's font, Courier New of 15 pixels, or the nearest installed one.
+QFont LogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(15);
+    return font;
+}
+
+template <class T> T* Named(T* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A label as wide as its text needs, at least as wide as width.
+QRect LabelRect(QLabel* label, int left, int top, int width, int height) {
+    return QRect(left, top, std::max(width, label->sizeHint().width()), height);
+}
+
+QLineEdit* MakeFolderEdit(const char* name, QWidget* parent) {
+    auto* edit = Named(new QLineEdit(parent), name);
+    edit->setReadOnly(true);
+    // Reachable by mouse, passed over by the Tab key.
+    edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
+
+QPlainTextEdit* MakeMemo(const char* name, QWidget* parent, bool readOnly) {
+    auto* memo = Named(new QPlainTextEdit(parent), name);
+    memo->setReadOnly(readOnly);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setTabChangesFocus(true);
+    if (readOnly) {
+        // Read-only text can still be selected with the keyboard and copied.
+        memo->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                      Qt::TextSelectableByKeyboard);
+    }
+    return memo;
+}
+
+// Fixes a memo's paragraphs to direction, whatever its content's own direction.
+void SetTextDirection(QPlainTextEdit* memo, Qt::LayoutDirection direction) {
+    QTextOption option = memo->document()->defaultTextOption();
+    option.setTextDirection(direction);
+    option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    memo->document()->setDefaultTextOption(option);
+}
+
+// A one-line notice that shows as much of its text as fits and the whole as tool tip.
+class TNoticeLabel : public QLabel {
+public:
+    explicit TNoticeLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, QColor(176, 0, 0));
+        setPalette(colours);
+    }
+    void SetNotice(const QString& notice) {
+        notice_ = notice;
+        setToolTip(notice);
+        Elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+
+private:
+    void Elide() { setText(fontMetrics().elidedText(notice_, Qt::ElideRight, width())); }
+    QString notice_;
+};
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    MainForm = this;
+    setWindowTitle(QStringLiteral("Verbilo"));
+    setWindowIcon(AppIcon());
+    setFont(WindowFont());
+    CreateComponents();
+    CreateMenu();
+    move(WindowPosition);
+    resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    // The lists and editors go with the window; nothing may refer to the sets after.
+    CurrentWord = nullptr;
+    if (MainForm == this) {
+        MainForm = nullptr;
+    }
+}
+
+void TMainForm::CreateComponents() {
+    ClientArea = Named(new QWidget(this), "ClientArea");
+    setCentralWidget(ClientArea);
+    auto* client = new TAnchorLayout(ClientArea, ClientSize);
+
+    Label10 = MakeLabel("Label10", QStringLiteral("English Lang Folder"), ClientArea);
+    OrgLangFolderEdit = MakeFolderEdit("OrgLangFolderEdit", ClientArea);
+    Label1 = MakeLabel("Label1", QStringLiteral("Local Lang Folder"), ClientArea);
+    LclLangFolderEdit = MakeFolderEdit("LclLangFolderEdit", ClientArea);
+    PageControl = Named(new QTabWidget(ClientArea), "PageControl");
+    client->Place(Label10, LabelRect(Label10, 12, 3, 93, 13));
+    client->Place(OrgLangFolderEdit, QRect(111, 0, 313, 21));
+    client->Place(Label1, LabelRect(Label1, 12, 27, 85, 13));
+    client->Place(LclLangFolderEdit, QRect(111, 24, 313, 21));
+    client->Place(PageControl, QRect(1, 52, 599, 261), FollowAll);
+
+    TabSheet1 = Named(new QWidget, "TabSheet1");
+    auto* words = new TAnchorLayout(TabSheet1, PageSize);
+    Label2 = MakeLabel("Label2", QStringLiteral("Variable"), TabSheet1);
+    Label3 = MakeLabel("Label3", QStringLiteral("Key"), TabSheet1);
+    KeyLbl = Named(new QLineEdit(TabSheet1), "KeyLbl");
+    KeyLbl->setReadOnly(true);
+    KeyLbl->setFrame(false);
+    KeyLbl->setFixedHeight(17);
+    QPalette cream = KeyLbl->palette();
+    cream.setColor(QPalette::Base, QColor(255, 251, 240));
+    KeyLbl->setPalette(cream);
+    VariableList = Named(new TListBox(TabSheet1), "VariableList");
+    KeyList = Named(new TListBox(TabSheet1), "KeyList");
+    Label5 = MakeLabel("Label5", QStringLiteral("English word(s)"), TabSheet1);
+    EnValueEdit = MakeMemo("EnValueEdit", TabSheet1, true);
+    // The English text reads left to right whatever the window's or the value
+    // editor's direction.
+    EnValueEdit->setLayoutDirection(Qt::LeftToRight);
+    SetTextDirection(EnValueEdit, Qt::LeftToRight);
+    Label6 = MakeLabel("Label6", QStringLiteral("Local word(s)"), TabSheet1);
+    ValueNoticeLbl = Named(new TNoticeLabel(TabSheet1), "ValueNoticeLbl");
+    ValueEdit = MakeMemo("ValueEdit", TabSheet1, false);
+    SetValueEditDirection(Qt::LeftToRight);
+    words->Place(Label2, LabelRect(Label2, 5, 2, 38, 13));
+    words->Place(Label3, LabelRect(Label3, 153, 2, 18, 13));
+    words->Place(KeyLbl, QRect(299, 1, 289, 17), FollowLeftTop | FollowRight);
+    words->Place(VariableList, QRect(0, 22, 141, 210), FollowLeftTop | FollowBottom);
+    words->Place(KeyList, QRect(145, 22, 149, 210), FollowLeftTop | FollowBottom);
+    words->Place(Label5, LabelRect(Label5, 303, 22, 71, 13));
+    words->Place(EnValueEdit, QRect(298, 38, 292, 84), FollowLeftTop | FollowRight);
+    words->Place(Label6, LabelRect(Label6, 300, 124, 63, 13));
+    const int noticeLeft = Label6->geometry().right() + 8;
+    words->Place(ValueNoticeLbl, QRect(noticeLeft, 124, 590 - noticeLeft, 13),
+                 FollowLeftTop | FollowRight);
+    words->Place(ValueEdit, QRect(298, 141, 292, 91), FollowAll);
+    PageControl->addTab(TabSheet1, QStringLiteral("&Words"));
+
+    TabSheet2 = Named(new QWidget, "TabSheet2");
+    auto* log = new TAnchorLayout(TabSheet2, PageSize);
+    LogEdit = MakeMemo("LogEdit", TabSheet2, false);
+    LogEdit->setFont(LogFont());
+    log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
+    PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
+
+    // Tab order: the page control, then the page's controls in their order; the two
+    // folder boxes take no Tab stop.
+    setTabOrder(PageControl, VariableList);
+    setTabOrder(VariableList, KeyList);
+    setTabOrder(KeyList, EnValueEdit);
+    setTabOrder(EnValueEdit, ValueEdit);
+    setTabOrder(ValueEdit, KeyLbl);
+
+    for (QWidget* edit : std::initializer_list<QWidget*>{
+             OrgLangFolderEdit, LclLangFolderEdit, KeyLbl, VariableList, KeyList, EnValueEdit,
+             ValueEdit, LogEdit}) {
+        edit->installEventFilter(this);
+    }
+
+    Bind(VariableList, &TListBox::Click, &TMainForm::VariableListClick);
+    Bind(KeyList, &TListBox::Click, &TMainForm::KeyListClick);
+    // textChanged follows every change, typed or set by the program.
+    Bind(ValueEdit, &QPlainTextEdit::textChanged, &TMainForm::ValueEditChange);
+}
+
+void TMainForm::CreateMenu() {
+    MainMenu = Named(menuBar(), "MainMenu");
+    auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                       const QKeySequence& shortcut = QKeySequence()) {
+        QAction* action = Named(menu->addAction(caption), name);
+        action->setShortcut(shortcut);
+        return action;
+    };
+
+    Files1 = Named(MainMenu->addMenu(QStringLiteral("File")), "Files1");
+    Wizard1 = item(Files1, "Wizard1", QStringLiteral("Open"));
+    Save1 = item(Files1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"));
+    N1 = Named(Files1->addSeparator(), "N1");
+    Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"));
+
+    Edit1 = Named(MainMenu->addMenu(QStringLiteral("Edit")), "Edit1");
+    FindInLocalMnu = item(Edit1, "FindInLocalMnu", QStringLiteral("Find in Local"));
+    FindinOriginal1 = item(Edit1, "FindinOriginal1", QStringLiteral("Find in Original"));
+    // A click on the marked item unmarks it, leaving neither marked.
+    FindTargetGroup = Named(new QActionGroup(this), "FindTargetGroup");
+    FindTargetGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* radio : {FindInLocalMnu, FindinOriginal1}) {
+        radio->setCheckable(true);
+        FindTargetGroup->addAction(radio);
+    }
+    FindInLocalMnu->setChecked(true);
+    N2 = Named(Edit1->addSeparator(), "N2");
+    Find1 = item(Edit1, "Find1", QStringLiteral("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    Next1 = item(Edit1, "Next1", QStringLiteral("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    FindinValues1 =
+        item(Edit1, "FindinValues1", QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindNext1 = item(Edit1, "FindNext1", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+
+    Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
+    About1 = item(Help1, "About1", QStringLiteral("About"));
+
+    Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);
+    Bind(About1, &QAction::triggered, &TMainForm::About1Click);
+}
+
+template <class Sender, class Signal>
+void TMainForm::Bind(Sender* sender, Signal signal, void (TMainForm::*handler)()) {
+    connect(sender, signal, this, [this, handler] { RunHandler([this, handler] {
+                (this->*handler)();
+            }); });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The edits claim keys such as Ctrl+K for their own editing; the menu's
+        // shortcuts win wherever the focus is.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* action : findChildren<QAction*>()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == ValueEdit) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FormCreate() {
+    PageControl->setCurrentIndex(0);
+}
+
+void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot,
+                              const QString& folder) {
+    if (&slot == &LocalFiles) {
+        ForgetLocalFiles();
+    }
+    MyParser::LoadLangFiles(slot, QFile::encodeName(folder).toStdString());
+}
+
+MyParser::TReportResult TMainForm::UpgradeLangFiles(MyParser::TLog& log) {
+    ForgetLocalFiles();
+    return MyParser::UpgradeLangFiles(QFile::encodeName(OrgLangFolderEdit->text()).toStdString(),
+                                      QFile::encodeName(LclLangFolderEdit->text()).toStdString(),
+                                      LocalFiles, OrgFiles, log);
+}
+
+void TMainForm::ForgetLocalFiles() {
+    // Also when the load that follows fails before a RefreshView brings the window up
+    // to date, nothing may go on referring to the freed set.
+    CurrentWord = nullptr;
+    KeyList->Clear();
+    VariableList->Clear();
+}
+
+void TMainForm::FillVariables() {
+    VariableList->Clear();
+    if (!LocalFiles) {
+        return;
+    }
+    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    for (const MyParser::TLangFile* file : *LocalFiles) {
+        for (const MyParser::TVariableItem* variable : file->Variables) {
+            VariableList->AddItem(variable->Name, ToScreen(codePage, variable->Name));
+        }
+    }
+}
+
+void TMainForm::FillKeys() {
+    KeyList->Clear();
+    const int selected = VariableList->ItemIndex();
+    if (selected < 0 || !LocalFiles) {
+        return;
+    }
+    const MyParser::TVariableItem* variable =
+        LocalFiles->FindVariable(VariableList->ItemBytes(selected));
+    if (!variable) {
+        return;
+    }
+    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    for (const MyParser::TWordItem* word : *variable) {
+        KeyList->AddItem(word->Key, ToScreen(codePage, word->Key));
+    }
+}
+
+void TMainForm::ShowWord() {
+    const int variableRow = VariableList->ItemIndex();
+    const int keyRow = KeyList->ItemIndex();
+    CurrentWord = nullptr;
+    if (variableRow < 0 || keyRow < 0 || !LocalFiles) {
+        ValueEdit->setReadOnly(false);
+        ShowValueNotice(QString());
+        ValueEdit->clear();
+        EnValueEdit->clear();
+        return;
+    }
+    const std::string name = VariableList->ItemBytes(variableRow);
+    const std::string key = KeyList->ItemBytes(keyRow);
+    MyParser::TWordItem* word = MyParser::FindWord(LocalFiles->FindVariable(name), key);
+    if (!word) {
+        return;
+    }
+    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    // Bytes that do not come back unchanged from the screen are shown but not
+    // offered for editing, so that an edit cannot damage them.
+    const bool editable = codePage.RoundTrips(word->Value);
+    ValueEdit->setReadOnly(!editable);
+    ShowValueNotice(editable ? QString()
+                             : QStringLiteral("Read-only: not valid %1 text")
+                                   .arg(QString::fromStdString(codePage.Name())));
+    // CurrentWord is none here, so the change this raises stores nothing.
+    ValueEdit->setPlainText(ToScreen(codePage, word->Value));
+    const MyParser::TVariableItem* english = OrgFiles ? OrgFiles->FindVariable(name) : nullptr;
+    EnValueEdit->setPlainText(
+        OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
+                 : QString());
+    KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') +
+                    ToScreen(codePage, word->Key));
+    CurrentWord = word;
+}
+
+void TMainForm::SelectWord(const std::string& variableName, const std::string& key) {
+    const MyParser::TCodePage* codePage = LocalFiles ? &LocalFiles->CodePage() : nullptr;
+    auto screen = [codePage](const std::string& bytes) {
+        return codePage ? ToScreen(*codePage, bytes) : QString::fromStdString(bytes);
+    };
+    VariableList->SetItemIndex(VariableList->IndexOf(screen(variableName)));
+    if (VariableList->ItemIndex() < 0) {
+        return;
+    }
+    FillKeys();
+    KeyList->SetItemIndex(KeyList->IndexOf(screen(key)));
+    ShowWord();
+}
+
+void TMainForm::RefreshView() {
+    CurrentWord = nullptr;
+    ValueEdit->clear();
+    EnValueEdit->clear();
+    const std::string direction = LocalFiles ? MyParser::GetValue(
+                                                   LocalFiles->FindVariable("lang_common"),
+                                                   "lang_direction")
+                                             : std::string();
+    SetValueEditDirection(direction == "rtl" ? Qt::RightToLeft : Qt::LeftToRight);
+    FillVariables();
+    VariableList->SetItemIndex(0);
+    FillKeys();
+    KeyList->SetItemIndex(0);
+    ShowWord();
+}
+
+void TMainForm::VariableListClick() {
+    if (VariableList->ItemIndex() >= 0) {
+        FillKeys();
+    }
+}
+
+void TMainForm::KeyListClick() {
+    ShowWord();
+}
+
+void TMainForm::ValueEditChange() {
+    if (!CurrentWord) {
+        return;
+    }
+    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    std::string bytes;
+    try {
+        bytes = FromScreen(codePage, ValueEditText());
+    } catch (const MyParser::EEncodingError& error) {
+        // The word keeps its last stored value until the text can be written.
+        ShowValueNotice(QStringLiteral("\"%1\" is not in %2: not stored")
+                            .arg(QString::fromStdString(error.character()),
+                                 QString::fromStdString(error.codePage())));
+        return;
+    }
+    const std::string unsafe = MyParser::UnsafeValueReason(bytes);
+    CurrentWord->SetValue(std::move(bytes));
+    ShowValueNotice(unsafe.empty()
+                        ? QString()
+                        : QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe)));
+}
+
+void TMainForm::Next1Click() {
+    const int key = KeyList->ItemIndex();
+    if (key < KeyList->count() - 1) {
+        KeyList->SetItemIndex(key + 1);
+    } else {
+        const int variable = VariableList->ItemIndex();
+        if (variable >= VariableList->count() - 1) {
+            TDialogs::Current().Beep();
+            return;
+        }
+        VariableList->SetItemIndex(variable + 1);
+        FillKeys();
+        KeyList->SetItemIndex(0);
+    }
+    ShowWord();
+}
+
+void TMainForm::About1Click() {
+    TAboutForm about(this);
+    about.exec();
+}
+
+void TMainForm::SetValueEditDirection(Qt::LayoutDirection direction) {
+    // The widget's direction puts the scroll bar on the left; the text's own
+    // direction and alignment follow from the document's option.
+    ValueEdit->setLayoutDirection(direction);
+    SetTextDirection(ValueEdit, direction);
+}
+
+void TMainForm::ShowValueNotice(const QString& notice) {
+    static_cast<TNoticeLabel*>(ValueNoticeLbl)->SetNotice(notice);
+}
+
+QString TMainForm::ValueEditText() const {
+    // toPlainText would turn no-break spaces into spaces; the raw text keeps them.
+    QString text = ValueEdit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}

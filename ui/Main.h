@@ -1,0 +1,127 @@
+#pragma once
+
+// The main window: the two language sets, the lists of variables and keys, the local
+// and English editors of the selected word, and the menu commands.
+
+#include "ListBox.h"
+#include "MyParser.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QTabWidget;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Components, each with its object name equal to the member's name.
+    QWidget* ClientArea;
+    QLabel* Label10;
+    QLineEdit* OrgLangFolderEdit;
+    QLabel* Label1;
+    QLineEdit* LclLangFolderEdit;
+    QTabWidget* PageControl;
+    QWidget* TabSheet1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLineEdit* KeyLbl;
+    TListBox* VariableList;
+    TListBox* KeyList;
+    QLabel* Label5;
+    QPlainTextEdit* EnValueEdit;
+    QLabel* Label6;
+    // Says why the shown word is read-only or why typed text was not stored.
+    QLabel* ValueNoticeLbl;
+    QPlainTextEdit* ValueEdit;
+    QWidget* TabSheet2;
+    QPlainTextEdit* LogEdit;
+
+    QMenuBar* MainMenu;
+    QMenu* Files1;
+    QAction* Wizard1;
+    QAction* Save1;
+    QAction* SaveAll1;
+    QAction* N1;
+    QAction* Exit1;
+    QMenu* Edit1;
+    QAction* FindInLocalMnu;
+    QAction* FindinOriginal1;
+    QActionGroup* FindTargetGroup;
+    QAction* N2;
+    QAction* Find1;
+    QAction* Next1;
+    QAction* FindinValues1;
+    QAction* FindNext1;
+    QMenu* Help1;
+    QAction* About1;
+
+    // The local set, the only one edited and saved, and the English reference set.
+    std::unique_ptr<MyParser::TLangFiles> LocalFiles;
+    std::unique_ptr<MyParser::TLangFiles> OrgFiles;
+    // The word of LocalFiles that the value editor shows and edits; not owned.
+    MyParser::TWordItem* CurrentWord = nullptr;
+    // Set on the first activation, so that the open wizard opens by itself once.
+    bool Activated = false;
+    // The text of the last value search.
+    QString FindText;
+
+    // Replaces the set in slot with a new one loaded from folder. Throws the set's
+    // error when a file cannot be read; the slot then holds the files read before.
+    void LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder);
+    // Rebuilds the translation of the local folder box's folder on the English folder
+    // box's files into LocalFiles and OrgFiles, filling log (MyParser::UpgradeLangFiles).
+    // Throws the sets' error when a file cannot be read.
+    MyParser::TReportResult UpgradeLangFiles(MyParser::TLog& log);
+    // Lists the variables of LocalFiles.
+    void FillVariables();
+    // Lists the keys of the selected variable.
+    void FillKeys();
+    // Shows the selected word in both editors, or empties them without a selection.
+    void ShowWord();
+    // Selects and shows the listed word of variableName and key, letter case ignored.
+    void SelectWord(const std::string& variableName, const std::string& key);
+    // Brings the window in line with freshly loaded sets and shows their first word.
+    void RefreshView();
+
+    // Event handlers.
+    void FormCreate();
+    void VariableListClick();
+    void KeyListClick();
+    void ValueEditChange();
+    void Next1Click();
+    void About1Click();
+
+protected:
+    // Keeps Enter out of the value editor and the menu's shortcuts out of the edits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateMenu();
+    // Connects signal of sender to handler through the default error handler.
+    template <class Sender, class Signal>
+    void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)());
+    void SetValueEditDirection(Qt::LayoutDirection direction);
+    // Shows notice beside the value editor's caption; empty to remove it.
+    void ShowValueNotice(const QString& notice);
+    // Lets go of everything that refers to LocalFiles, which is about to be replaced.
+    void ForgetLocalFiles();
+    // The value editor's text exactly as it holds it.
+    QString ValueEditText() const;
+};
+
+// The main window, created once at start-up.
+extern TMainForm* MainForm;

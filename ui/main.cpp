@@ -1,0 +1,10 @@
+#include "ErrorHandler.h"
+#include "Main.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    TApplication::setApplicationName(QStringLiteral("Verbilo"));
+    TMainForm mainForm;
+    mainForm.show();
+    return application.exec();
+}
