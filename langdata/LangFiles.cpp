@@ -51,7 +51,7 @@ const TCodePage& TLangFiles::CodePage() const {
             for (const TLangFile* file : *this) {
                 for (const std::string& line : file->Lines) {
                     if (name == "UTF-8" && !IsValidUtf8(line)) {
-                        name = "windows-1252";
+                        name = Platform::DefaultCodePageName();
                     }
                 }
             }

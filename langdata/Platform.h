@@ -34,4 +34,8 @@ void ReplaceFile(const std::string& path, std::string_view content);
 // devices are left out. A folder that cannot be listed gives no names.
 std::vector<std::string> ListLanguageFiles(const std::string& folder);
 
+// The code page of a set whose files name none and are not all UTF-8: the system's
+// 8-bit code page (on Windows the ANSI code page), "windows-1252" where there is none.
+std::string DefaultCodePageName();
+
 } // namespace MyParser::Platform

@@ -235,4 +235,6 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
     return names;
 }
 
+std::string DefaultCodePageName() { return "windows-1252"; }
+
 } // namespace MyParser::Platform

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#endif
 
 using namespace MyParser;
 using verbilo::test::ReadBytes;
@@ -42,6 +44,7 @@ TEST(LoadFromFolder, MissingOrEmptyFoldersGiveEmptySets) {
     }
 }
 
+#ifndef _WIN32 // symbolic links and FIFOs
 TEST(LoadFromFolder, TakesLanguageFilesInListingOrder) {
     TempDir dir;
     for (const char* name : {"prof_reg.php", "profile.php", "b.PHP", "A.php", "a.php", "index.Php",
@@ -67,6 +70,7 @@ TEST(LoadFromFolder, TakesLanguageFilesInListingOrder) {
         EXPECT_EQ(file->LangFiles, &set);
     }
 }
+#endif
 
 TEST(LoadFromFolder, TrailingDelimiterMakesNoDifference) {
     TempDir dir;
@@ -78,6 +82,7 @@ TEST(LoadFromFolder, TrailingDelimiterMakesNoDifference) {
     EXPECT_EQ(NamesOf(with), std::vector<std::string>{"a.php"});
 }
 
+#ifndef _WIN32 // symbolic links and FIFOs
 TEST(LoadFromFolder, UnreadableFileStopsTheLoadNamingIt) {
     TempDir dir;
     dir.Write("a.php", Lang("a", "k", "1"));
@@ -93,6 +98,7 @@ TEST(LoadFromFolder, UnreadableFileStopsTheLoadNamingIt) {
     }
     EXPECT_EQ(NamesOf(set), std::vector<std::string>{"a.php"});
 }
+#endif
 
 TEST(FindVariable, EarliestFileWins) {
     TempDir dir;

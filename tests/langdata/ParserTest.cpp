@@ -272,7 +272,11 @@ TEST(LoadFromFile, MissingFileRaisesNamingIt) {
     } catch (const EFileError& e) {
         EXPECT_EQ(e.path(), path);
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+#ifdef _WIN32
+        EXPECT_FALSE(e.reason().empty());
+#else
         EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos) << e.what();
+#endif
     }
     EXPECT_EQ(file.FileName, "gone.php");
     EXPECT_TRUE(file.Lines.empty());

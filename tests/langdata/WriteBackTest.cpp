@@ -1,14 +1,17 @@
 #include "MyParser.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace MyParser;
 using namespace std::string_literals;
@@ -202,8 +205,9 @@ TEST(SaveToFolder, MissingFolderFailsAndKeepsTheMarks) {
         s.set.SaveToFolder(folder, false);
         FAIL() << "no error";
     } catch (const EFileError& e) {
-        EXPECT_EQ(e.path(), folder + "/t.php");
-        EXPECT_NE(std::string(e.what()).find(folder + "/t.php"), std::string::npos);
+        const std::string path = folder + Platform::PathDelimiter + "t.php";
+        EXPECT_EQ(e.path(), path);
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
         EXPECT_FALSE(e.reason().empty());
     }
     EXPECT_TRUE(s.file->Modified);
@@ -215,6 +219,7 @@ TEST(SaveToFolder, MissingFolderFailsAndKeepsTheMarks) {
     EXPECT_FALSE(s.set.Modified);
 }
 
+#ifndef _WIN32 // symbolic links and permission bits
 TEST(SaveToFolder, ReplacesALinkedFileAtItsTargetAndKeepsItsMode) {
     TempDir dir;
     const std::string target = dir.Write("real/t.php", "old");
@@ -230,7 +235,9 @@ TEST(SaveToFolder, ReplacesALinkedFileAtItsTargetAndKeepsItsMode) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(FilesIn(dir / "real"), std::vector<std::string>{"t.php"}) << "no temporary left";
 }
+#endif
 
+#ifndef _WIN32 // fork and RLIMIT_FSIZE
 // A full disk, made with a file size limit in a child process: the save fails,
 // the old file stays byte for byte, nothing is left behind, and once there is room
 // again the same save succeeds.
@@ -280,3 +287,4 @@ TEST(SaveToFolder, FullDiskLeavesTheOldFileAndTheMarks) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadBytes(path), "$a = array(\r\n'k' => '" + std::string(4096, 'x') + "',\r\n);\r\n");
 }
+#endif

@@ -1,0 +1,326 @@
+#include "Platform.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+#include <atomic>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// Ours, not the system's ReplaceFileA/ReplaceFileW.
+#undef ReplaceFile
+
+// Paths are 8-bit text in the ANSI code page everywhere in the language data, as the
+// user typed or chose them. They become UTF-16 only here, right before each call of a
+// wide Windows function (Wide), and the names a folder search yields come back to
+// the ANSI code page the same way (Narrow). Nothing else in the program converts them.
+
+namespace MyParser::Platform {
+
+namespace {
+
+// The volume-label attribute of old FAT directory entries; no current header names it.
+constexpr DWORD VolumeLabelAttribute = 0x00000008;
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, out.data(), n);
+    return out;
+}
+
+// text in the ANSI code page; lossless tells whether every character had its place there.
+std::string Narrow(const std::wstring& text, bool* lossless = nullptr) {
+    if (lossless) {
+        *lossless = true;
+    }
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    BOOL usedDefault = FALSE;
+    BOOL* usedDefaultPtr = lossless ? &usedDefault : nullptr;
+    const DWORD flags = lossless ? WC_NO_BEST_FIT_CHARS : 0;
+    int n = ::WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, nullptr,
+                                  usedDefaultPtr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    n = ::WideCharToMultiByte(CP_ACP, flags, text.data(), size, out.data(), n, nullptr,
+                              usedDefaultPtr);
+    out.resize(static_cast<std::size_t>(std::max(n, 0)));
+    if (lossless) {
+        *lossless = usedDefault == FALSE && n > 0;
+    }
+    return out;
+}
+
+std::string SystemReason(DWORD error) {
+    wchar_t* buffer = nullptr;
+    const DWORD n =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                             FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = n > 0 && buffer ? std::wstring(buffer, n) : std::wstring();
+    if (buffer) {
+        ::LocalFree(buffer);
+    }
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
+                             text.back() == L'.')) {
+        text.pop_back();
+    }
+    if (text.empty()) {
+        return "system error " + std::to_string(error);
+    }
+    return Narrow(text);
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    void Reset(HANDLE handle) {
+        Close();
+        handle_ = handle;
+    }
+    bool Close() {
+        bool ok = true;
+        if (Valid()) {
+            ok = ::CloseHandle(handle_) != 0;
+        }
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool IsDelimiter(char c) {
+    return c == '\\' || c == '/' || c == ':';
+}
+
+// The position after the last byte of path that is a character of its own (not the
+// second byte of a double-byte character) and for which is(byte) holds; 0 when none.
+template <typename Predicate>
+std::size_t AfterLastCharacter(const std::string& path, Predicate is) {
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < path.size();) {
+        if (::IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
+            i += 2;
+            continue;
+        }
+        if (is(path[i])) {
+            after = i + 1;
+        }
+        ++i;
+    }
+    return after;
+}
+
+// The order in which Windows lists an NTFS folder: ASCII letters compared as capitals,
+// ties by plain bytes. The same order as on other platforms, so a set's order is the
+// same wherever it is loaded.
+bool ListingOrder(const std::string& a, const std::string& b) {
+    auto upper = [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char ca = upper(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = upper(static_cast<unsigned char>(b[i]));
+        if (ca != cb) {
+            return ca < cb;
+        }
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return a < b;
+}
+
+// The file that a write to path really replaces: the final target when path is a
+// symbolic link, so that the link itself stays a link.
+std::wstring ResolveLinks(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return path;
+    }
+    Handle file(::CreateFileW(path.c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        return path;
+    }
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD n = ::GetFinalPathNameByHandleW(file.Get(), target.data(),
+                                          static_cast<DWORD>(target.size()), 0);
+    if (n >= target.size()) {
+        target.resize(n);
+        n = ::GetFinalPathNameByHandleW(file.Get(), target.data(),
+                                        static_cast<DWORD>(target.size()), 0);
+    }
+    if (n == 0 || n >= target.size()) {
+        return path;
+    }
+    target.resize(n);
+    return target;
+}
+
+void WriteAll(HANDLE file, std::string_view content) {
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, p, chunk, &written, nullptr)) {
+            throw ::GetLastError();
+        }
+        if (written == 0) {
+            throw static_cast<DWORD>(ERROR_DISK_FULL);
+        }
+        p += written;
+        left -= written;
+    }
+}
+
+} // namespace
+
+std::string IncludeTrailingDelimiter(std::string folder) {
+    // A "/" at the end is no delimiter here; a "\" is one only when it is a character
+    // of its own, not the second byte of a double-byte character.
+    const auto isBackslash = [](char c) { return c == '\\'; };
+    if (folder.empty() || AfterLastCharacter(folder, isBackslash) != folder.size()) {
+        folder += PathDelimiter;
+    }
+    return folder;
+}
+
+std::string ExtractFileName(const std::string& path) {
+    return path.substr(AfterLastCharacter(path, IsDelimiter));
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid()) {
+        throw EFileError("Cannot open file", path, SystemReason(::GetLastError()));
+    }
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0) {
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(file.Get(), buffer, sizeof buffer, &n, nullptr)) {
+            throw EFileError("Cannot read file", path, SystemReason(::GetLastError()));
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+    const std::wstring target = ResolveLinks(Wide(path));
+    const std::size_t slash = target.find_last_of(L"\\/:");
+    const std::wstring folder =
+        slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
+    const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+
+    // Hidden, and named so that "*.php" matches neither its long nor its short name,
+    // a left-over temporary file stays out of every folder listing.
+    std::wstring temp;
+    Handle file(INVALID_HANDLE_VALUE);
+    DWORD error = ERROR_SUCCESS;
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
+        temp = folder + L"~" + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(serial++) + L".tmp";
+        file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (!file.Valid()) {
+            error = ::GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+                break;
+            }
+        }
+    }
+    if (!file.Valid()) {
+        throw EFileError("Cannot create file", path, SystemReason(error));
+    }
+    try {
+        WriteAll(file.Get(), content);
+        if (!::FlushFileBuffers(file.Get()) || !file.Close()) {
+            throw ::GetLastError();
+        }
+        // The new file keeps the old one's attributes; a new file gets the usual one.
+        DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            attributes = FILE_ATTRIBUTE_ARCHIVE;
+        }
+        attributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (!::SetFileAttributesW(temp.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
+            throw ::GetLastError();
+        }
+        if (!::MoveFileExW(temp.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            throw ::GetLastError();
+        }
+    } catch (DWORD failure) {
+        file.Close();
+        ::DeleteFileW(temp.c_str());
+        throw EFileError("Cannot write file", path, SystemReason(failure));
+    }
+}
+
+std::vector<std::string> ListLanguageFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    // The system's wildcard matching: letter case ignored, and short (8.3) names count.
+    const std::wstring pattern = Wide(folder) + L"*.php";
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &entry,
+                                       FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    constexpr DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                              FILE_ATTRIBUTE_SYSTEM | VolumeLabelAttribute;
+    do {
+        if (entry.dwFileAttributes & skipped) {
+            continue;
+        }
+        bool lossless = true;
+        std::string name = Narrow(entry.cFileName, &lossless);
+        // A long name with characters outside the ANSI code page cannot be opened by
+        // its 8-bit name; its short name can. Without one, the load names the fault.
+        if (!lossless && entry.cAlternateFileName[0] != L'\0') {
+            name = Narrow(entry.cAlternateFileName);
+        }
+        names.push_back(std::move(name));
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end(), ListingOrder);
+    return names;
+}
+
+std::string DefaultCodePageName() {
+    const UINT codePage = ::GetACP();
+    return codePage == CP_UTF8 ? std::string("UTF-8") : "windows-" + std::to_string(codePage);
+}
+
+} // namespace MyParser::Platform
