@@ -1,0 +1,578 @@
+// The open wizard driven through its real widgets, its load and upgrade procedures on
+// real folders, and the remembered folders in a settings store of the test's own.
+
+#include "LangSets.h"
+#include "UiTestSupport.h"
+#include "WizardForms.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using verbilo::test::Php;
+
+// English files; the line numbers in the expected logs count from "<?php" as line 1.
+const std::string EnglishCommon = Php("lang_common", {"'lang_direction' => 'ltr',",
+                                                     "'lang_encoding' => 'windows-1252',",
+                                                     "'Forum' => 'Forum',",
+                                                     "'Topics' => 'Topics',"});
+const std::string EnglishIndex = Php("lang_index", {"'Moderators' => 'Moderators',"});
+// A translation in windows-1252 that lacks two English words and has one of its own.
+const std::string FrenchCommon = Php("lang_common", {"'lang_direction' => 'ltr',",
+                                                    "'lang_encoding' => 'windows-1252',",
+                                                    "'Forum' => 'Forum',",
+                                                    "'Caf\xe9' => 'Caf\xe9',"});
+// An old right-to-left translation that never had an encoding.
+const std::string OldCommon = Php("lang_common", {"'lang_direction' => 'rtl',",
+                                                 "'Forum' => 'Muntada',",
+                                                 "'Old' => 'Qadim',"});
+
+const QString DeprecatedHeader = QStringLiteral("--------- deprecated words ---------");
+const QString NewHeader = QStringLiteral("--------- New words ---------");
+
+QString Log(const QStringList& deprecated, const QStringList& newWords) {
+    QStringList lines{DeprecatedHeader, QString()};
+    lines << deprecated << QString() << NewHeader << QString() << newWords;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A click on the round mark, which takes clicks wherever the text is short.
+void ClickRadio(QRadioButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    QVERIFY(button->isChecked());
+}
+
+QString ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ESettingsError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TWizardFormsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storedFoldersFillTheBoxes_data();
+    void storedFoldersFillTheBoxes();
+    void foldersRememberedAcrossRuns();
+    void unusableStore_data();
+    void unusableStore();
+
+    void enterOnChoosePageLoadsAtOnce();
+    void oneStoredFolderEmptyLeadsToFoldersPage();
+    void tabsCannotBeSwitched();
+    void cancelLeavesMainWindowAsItWas_data();
+    void cancelLeavesMainWindowAsItWas();
+    void selectButtonsBrowse();
+
+    void loadFiles_data();
+    void loadFiles();
+    void upgradeFiles_data();
+    void upgradeFiles();
+    void upgradeCarriesTranslationOver();
+    void failureLeavesWizardOpen_data();
+    void failureLeavesWizardOpen();
+
+private:
+    QString Folder(const std::string& name) const {
+        return QFile::decodeName(QByteArray::fromStdString(*dir_ / name));
+    }
+    QString StorePath() const { return Folder(StoreName); }
+    verbilo::test::TDialogScript& Script() const { return **dialogs_; }
+    // A wizard on the main window, shown and active, as exec() would show it.
+    std::unique_ptr<TWizardForm> OpenWizard();
+    // Presses key on whatever has the focus, as the user's keyboard would.
+    static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    static inline const std::string StoreName = "settings/Options/Verbilo.conf";
+
+    std::unique_ptr<verbilo::test::TempDir> dir_;
+    std::unique_ptr<verbilo::test::TScriptedDialogs> dialogs_;
+    std::unique_ptr<TMainForm> main_;
+};
+
+void TWizardFormsTest::init() {
+    dir_ = std::make_unique<verbilo::test::TempDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder("settings"));
+    dialogs_ = std::make_unique<verbilo::test::TScriptedDialogs>();
+    verbilo::test::WriteLangFolder(*dir_, "en",
+                                   {{"common.php", EnglishCommon}, {"index.php", EnglishIndex}});
+    verbilo::test::WriteLangFolder(*dir_, "fr", {{"common.php", FrenchCommon}});
+    verbilo::test::WriteLangFolder(*dir_, "old", {{"common.php", OldCommon}});
+    main_ = std::make_unique<TMainForm>();
+}
+
+void TWizardFormsTest::cleanup() {
+    main_.reset();
+    dialogs_.reset();
+    dir_.reset();
+}
+
+std::unique_ptr<TWizardForm> TWizardFormsTest::OpenWizard() {
+    auto wizard = std::make_unique<TWizardForm>(main_.get());
+    wizard->show();
+    wizard->activateWindow();
+    if (!QTest::qWaitForWindowActive(wizard.get())) {
+        qWarning("the wizard did not become active");
+    }
+    return wizard;
+}
+
+void TWizardFormsTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+// Remembered folders.
+
+void TWizardFormsTest::storedFoldersFillTheBoxes_data() {
+    QTest::addColumn<QByteArray>("store"); // the settings file; none when empty
+    QTest::addColumn<QString>("org");
+    QTest::addColumn<QString>("lcl");
+    QTest::addColumn<QString>("error"); // a part of the error shown; none when empty
+
+    QTest::newRow("first start") << QByteArray() << "" << "" << "";
+    QTest::newRow("only the English folder")
+        << QByteArray("[General]\nOrginalLangPath=/data/en/\n") << "/data/en/" << "" << "";
+    QTest::newRow("only the local folder")
+        << QByteArray("[General]\nLocalLangPath=/data/fr\n") << "" << "/data/fr" << "";
+    QTest::newRow("an empty text reads as missing")
+        << QByteArray("[General]\nOrginalLangPath=\nLocalLangPath=/data/fr\n") << ""
+        << "/data/fr" << "";
+    QTest::newRow("English folder stored as a number")
+        << QByteArray("[General]\nOrginalLangPath=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
+                      "LocalLangPath=/data/fr\n")
+        << "" << "" << "\"OrginalLangPath\"";
+    QTest::newRow("local folder stored as a list")
+        << QByteArray("[General]\nOrginalLangPath=/data/en\nLocalLangPath=a, b\n")
+        << "/data/en" << "" << "\"LocalLangPath\"";
+    QTest::newRow("local folder stored as raw bytes")
+        << QByteArray("[General]\nOrginalLangPath=/data/en\nLocalLangPath=@ByteArray(/x)\n")
+        << "/data/en" << "" << "\"LocalLangPath\"";
+}
+
+void TWizardFormsTest::storedFoldersFillTheBoxes() {
+    QFETCH(QByteArray, store);
+    QFETCH(QString, org);
+    QFETCH(QString, lcl);
+    QFETCH(QString, error);
+    if (!store.isEmpty()) {
+        dir_->Write(StoreName, store.toStdString());
+    }
+
+    auto wizard = OpenWizard();
+
+    QCOMPARE(wizard->OrgLangFolderEdit->text(), org);
+    QCOMPARE(wizard->LclLangFolderEdit->text(), lcl);
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->ChooseSheet);
+    QVERIFY(wizard->LoadLastChk->isChecked());
+    QVERIFY(wizard->NextBtn->isVisible());
+    QVERIFY(!wizard->FinishBtn->isVisible());
+    if (error.isEmpty()) {
+        QCOMPARE(Script().errors, QStringList());
+        QCOMPARE(wizard->FinishBtn->geometry(), wizard->NextBtn->geometry());
+        QCOMPARE(QApplication::focusWidget(), wizard->LoadLastChk);
+    } else {
+        // The error ends the creation steps: Finish stays where it was laid out.
+        QCOMPARE(Script().errors.size(), 1);
+        QVERIFY2(Script().errors[0].contains(error), qPrintable(Script().errors[0]));
+        QVERIFY(Script().errors[0].contains(StorePath()));
+        QCOMPARE(wizard->FinishBtn->x(), 166);
+    }
+}
+
+void TWizardFormsTest::foldersRememberedAcrossRuns() {
+    // The first run closes after loading two folders, trailing separators and all.
+    WriteLangPaths(QStringLiteral("/data/en/"), QStringLiteral("/data/fr/"));
+    QFile store(StorePath());
+    QVERIFY(store.open(QIODevice::ReadOnly));
+    const QByteArray stored = store.readAll();
+    QVERIFY(stored.contains("OrginalLangPath=/data/en/\n"));
+    QVERIFY(stored.contains("LocalLangPath=/data/fr/\n"));
+
+    // The second run's wizard offers them.
+    QCOMPARE(OpenWizard()->OrgLangFolderEdit->text(), QStringLiteral("/data/en/"));
+
+    // A run that loaded with an empty English box keeps the English folder stored, and
+    // a run that loaded nothing stores nothing.
+    WriteLangPaths(QString(), QStringLiteral("/data/ar"));
+    WriteLangPaths(QString(), QString());
+    QString org;
+    QString lcl;
+    ReadLangPaths(org, lcl);
+    QCOMPARE(org, QStringLiteral("/data/en/"));
+    QCOMPARE(lcl, QStringLiteral("/data/ar"));
+    QCOMPARE(Script().errors, QStringList());
+}
+
+void TWizardFormsTest::unusableStore_data() {
+    QTest::addColumn<bool>("folderAsStore"); // else the store's folder is a file
+    QTest::addColumn<bool>("readFails");
+    QTest::newRow("a folder where the store should be") << true << true;
+    QTest::newRow("a file where the store's folder should be") << false << false;
+}
+
+void TWizardFormsTest::unusableStore() {
+    QFETCH(bool, folderAsStore);
+    QFETCH(bool, readFails);
+    if (folderAsStore) {
+        QVERIFY(QDir().mkpath(StorePath()));
+    } else {
+        dir_->Write("settings/Options", "not a folder");
+    }
+
+    QString org = QStringLiteral("before");
+    QString lcl = QStringLiteral("before");
+    const QString readError = ErrorOf([&] { ReadLangPaths(org, lcl); });
+    if (readFails) {
+        QVERIFY2(readError.contains(StorePath()), qPrintable(readError));
+        QVERIFY(readError.contains(QStringLiteral("cannot be read")));
+    } else {
+        QCOMPARE(readError, QString());
+        QCOMPARE(org, QString());
+        QCOMPARE(lcl, QString());
+    }
+
+    const QString orgError = ErrorOf([] { WriteLangPaths(QStringLiteral("/en"), QString()); });
+    QVERIFY2(orgError.contains("\"OrginalLangPath\""), qPrintable(orgError));
+    QVERIFY(orgError.contains(StorePath()));
+    const QString lclError = ErrorOf([] { WriteLangPaths(QString(), QStringLiteral("/fr")); });
+    QVERIFY2(lclError.contains("\"LocalLangPath\""), qPrintable(lclError));
+    QCOMPARE(ErrorOf([] { WriteLangPaths(QString(), QString()); }), QString());
+
+    auto wizard = OpenWizard();
+    QCOMPARE(Script().errors.size(), readFails ? 1 : 0);
+    QVERIFY(wizard->isVisible());
+}
+
+// Pages and buttons.
+
+void TWizardFormsTest::enterOnChoosePageLoadsAtOnce() {
+    WriteLangPaths(Folder("en"), Folder("fr"));
+    auto wizard = OpenWizard();
+    QSignalSpy pageChanges(wizard->PageControl, &QTabWidget::currentChanged);
+    QSignalSpy finished(wizard.get(), &QDialog::finished);
+
+    PressKey(Qt::Key_Return);
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+    QVERIFY(!wizard->isVisible());
+    QCOMPARE(pageChanges.size(), 0);
+    QCOMPARE(main_->OrgLangFolderEdit->text(), Folder("en"));
+    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("fr"));
+    QVERIFY(main_->LocalFiles && main_->OrgFiles);
+    QCOMPARE(main_->LocalFiles->Count(), 1);
+    QCOMPARE(main_->OrgFiles->Count(), 2);
+}
+
+void TWizardFormsTest::oneStoredFolderEmptyLeadsToFoldersPage() {
+    WriteLangPaths(Folder("en"), QString());
+    auto wizard = OpenWizard();
+    QSignalSpy finished(wizard.get(), &QDialog::finished);
+
+    PressKey(Qt::Key_Return);
+
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    QVERIFY(!wizard->NextBtn->isVisible());
+    QVERIFY(wizard->FinishBtn->isVisible());
+    QCOMPARE(wizard->FinishBtn->geometry(), wizard->NextBtn->geometry());
+    QCOMPARE(wizard->OrgLangFolderEdit->text(), Folder("en"));
+
+    // Enter in a folder box presses Finish, which loads whatever the boxes hold.
+    wizard->LclLangFolderEdit->setFocus();
+    QTest::keyClicks(wizard->LclLangFolderEdit, Folder("fr"));
+    PressKey(Qt::Key_Return);
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("fr"));
+    QCOMPARE(main_->LocalFiles->Count(), 1);
+}
+
+void TWizardFormsTest::tabsCannotBeSwitched() {
+    auto wizard = OpenWizard();
+    QTabBar* tabs = wizard->PageControl->tabBar();
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Choose"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Folders"));
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    PressKey(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->ChooseSheet);
+    QVERIFY(wizard->NextBtn->isVisible());
+
+    ClickRadio(wizard->LoadFilesChk);
+    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    wizard->OrgLangFolderEdit->setFocus();
+    PressKey(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    QVERIFY(wizard->FinishBtn->isVisible());
+    QVERIFY(tabs->isTabEnabled(0) && tabs->isTabEnabled(1));
+}
+
+void TWizardFormsTest::cancelLeavesMainWindowAsItWas_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Cancel button") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+    QTest::newRow("Enter on the focused Cancel button") << 3;
+}
+
+void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
+    QFETCH(int, way);
+    WriteLangPaths(QStringLiteral("/stored/en"), QStringLiteral("/stored/fr"));
+    main_->LclLangFolderEdit->setText(QStringLiteral("in use"));
+    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    auto wizard = OpenWizard();
+    QSignalSpy finished(wizard.get(), &QDialog::finished);
+    ClickRadio(wizard->LoadFilesChk);
+    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
+    wizard->LclLangFolderEdit->setText(Folder("fr"));
+    wizard->OrgLangFolderEdit->setFocus();
+
+    switch (way) {
+    case 0:
+        QTest::mouseClick(wizard->CloseBtn, Qt::LeftButton);
+        break;
+    case 1:
+        PressKey(Qt::Key_Escape);
+        break;
+    case 2:
+        wizard->close();
+        break;
+    default:
+        wizard->CloseBtn->setFocus();
+        PressKey(Qt::Key_Return);
+        break;
+    }
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
+    QVERIFY(!wizard->isVisible());
+    QCOMPARE(main_->LclLangFolderEdit->text(), QStringLiteral("in use"));
+    QCOMPARE(main_->LogEdit->toPlainText(), QStringLiteral("earlier log"));
+    QVERIFY(!main_->LocalFiles);
+    QString org;
+    QString lcl;
+    ReadLangPaths(org, lcl);
+    QCOMPARE(lcl, QStringLiteral("/stored/fr"));
+}
+
+void TWizardFormsTest::selectButtonsBrowse() {
+    auto wizard = OpenWizard();
+    ClickRadio(wizard->UpgradeFilesChk);
+    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
+    wizard->OrgLangFolderEdit->setText(QStringLiteral("/no/such/folder"));
+    wizard->LclLangFolderEdit->setText(QStringLiteral("/kept"));
+    Script().folders = {QStringLiteral("/chosen/en"), std::nullopt};
+
+    QTest::mouseClick(wizard->Button2, Qt::LeftButton);
+    QTest::mouseClick(wizard->Button1, Qt::LeftButton);
+
+    QCOMPARE(Script().browsed, (QStringList{"Select your lang folder: /no/such/folder",
+                                            "Select your lang folder: /kept"}));
+    QCOMPARE(wizard->OrgLangFolderEdit->text(), QStringLiteral("/chosen/en"));
+    QCOMPARE(wizard->LclLangFolderEdit->text(), QStringLiteral("/kept"));
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+}
+
+// The procedures.
+
+void TWizardFormsTest::loadFiles_data() {
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<bool>("logPage");
+
+    QTest::newRow("words missing both ways")
+        << "en" << "fr"
+        << Log({QString::fromUtf8("common.php Line:6 : lang_common=>Caf\u00e9")},
+               {"common.php Line:6 : lang_common=>Topics",
+                "index.php Line:3 : lang_index=>Moderators"})
+        << true;
+    QTest::newRow("nothing missing") << "en" << "en" << Log({}, {}) << false;
+    QTest::newRow("folders that do not exist") << "none" << "" << Log({}, {}) << false;
+}
+
+void TWizardFormsTest::loadFiles() {
+    QFETCH(QString, english);
+    QFETCH(QString, local);
+    QFETCH(QString, log);
+    QFETCH(bool, logPage);
+    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    auto wizard = OpenWizard();
+    QSignalSpy finished(wizard.get(), &QDialog::finished);
+    ClickRadio(wizard->LoadFilesChk);
+    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
+    wizard->OrgLangFolderEdit->setText(Folder(english.toStdString()));
+    wizard->LclLangFolderEdit->setText(local.isEmpty() ? QString() : Folder(local.toStdString()));
+
+    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+
+    QCOMPARE(Script().errors, QStringList());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+    QCOMPARE(main_->LogEdit->toPlainText(), log);
+    QVERIFY(main_->LogEdit->updatesEnabled());
+    QCOMPARE(main_->PageControl->currentIndex(), logPage ? 1 : 0);
+    QCOMPARE(main_->OrgLangFolderEdit->text(), wizard->OrgLangFolderEdit->text());
+    QCOMPARE(main_->LclLangFolderEdit->text(), wizard->LclLangFolderEdit->text());
+    QVERIFY(!main_->LocalFiles->Modified);
+}
+
+void TWizardFormsTest::upgradeFiles_data() {
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("an old translation")
+        << "en" << "old"
+        << Log({"common.php Line:5 : lang_common=>Old"},
+               {"common.php Line:4 : lang_common=>lang_encoding",
+                "common.php Line:6 : lang_common=>Topics",
+                "index.php Line:3 : lang_index=>Moderators"});
+    QTest::newRow("the same folder twice") << "en" << "en" << Log({}, {});
+    QTest::newRow("folders that do not exist") << "none" << "none" << Log({}, {});
+}
+
+void TWizardFormsTest::upgradeFiles() {
+    QFETCH(QString, english);
+    QFETCH(QString, old);
+    QFETCH(QString, log);
+    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    auto wizard = OpenWizard();
+    QSignalSpy finished(wizard.get(), &QDialog::finished);
+    ClickRadio(wizard->UpgradeFilesChk);
+    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
+    wizard->OrgLangFolderEdit->setText(Folder(english.toStdString()));
+    wizard->LclLangFolderEdit->setText(Folder(old.toStdString()));
+
+    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+
+    QCOMPARE(Script().errors, QStringList());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+    QCOMPARE(main_->LogEdit->toPlainText(), log);
+    QVERIFY(main_->LogEdit->updatesEnabled());
+    QCOMPARE(main_->PageControl->currentIndex(), 1);
+    QCOMPARE(main_->OrgLangFolderEdit->text(), Folder(english.toStdString()));
+    QCOMPARE(main_->LclLangFolderEdit->text(), Folder(old.toStdString()));
+}
+
+void TWizardFormsTest::upgradeCarriesTranslationOver() {
+    auto wizard = OpenWizard();
+    ClickRadio(wizard->UpgradeFilesChk);
+    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
+    wizard->OrgLangFolderEdit->setText(Folder("en"));
+    wizard->LclLangFolderEdit->setText(Folder("old"));
+    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+    QVERIFY(!wizard->isVisible());
+
+    // The new local set is the English files with the old texts in them; the old set
+    // itself is in neither slot.
+    MyParser::TLangFiles& local = *main_->LocalFiles;
+    MyParser::TLangFiles& english = *main_->OrgFiles;
+    QVERIFY(&local != &english);
+    QCOMPARE(local.Count(), 2);
+    QCOMPARE(english.Count(), 2);
+    const MyParser::TVariableItem* common = local.FindVariable("lang_common");
+    QVERIFY(common);
+    QCOMPARE(common->GetValue("Forum"), std::string("Muntada"));
+    QCOMPARE(common->GetValue("Topics"), std::string("Topics"));
+    QCOMPARE(common->GetValue("lang_direction"), std::string("rtl"));
+    // The old translation had no encoding: the English one stays.
+    QCOMPARE(common->GetValue("lang_encoding"), std::string("windows-1252"));
+    QVERIFY(local.Modified);
+    QVERIFY(local[0]->Modified);
+    QVERIFY(!local[1]->Modified); // index.php received nothing
+    QVERIFY(!english.Modified);
+    QCOMPARE(english.FindVariable("lang_common")->GetValue("Forum"), std::string("Forum"));
+
+    // Nothing is written to disk.
+    QFile oldFile(Folder("old/common.php"));
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll().toStdString(), OldCommon);
+    QFile englishFile(Folder("en/common.php"));
+    QVERIFY(englishFile.open(QIODevice::ReadOnly));
+    QCOMPARE(englishFile.readAll().toStdString(), EnglishCommon);
+}
+
+void TWizardFormsTest::failureLeavesWizardOpen_data() {
+    QTest::addColumn<bool>("upgrade");
+    QTest::newRow("load") << false;
+    QTest::newRow("upgrade") << true;
+}
+
+void TWizardFormsTest::failureLeavesWizardOpen() {
+    QFETCH(bool, upgrade);
+    // A language file that cannot be read, after one that can, in the English folder.
+    const QString broken = Folder("en/x.php");
+    QVERIFY(::symlink("no-such-target", QFile::encodeName(broken).constData()) == 0);
+    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    auto wizard = OpenWizard();
+    QSignalSpy finished(wizard.get(), &QDialog::finished);
+    ClickRadio(upgrade ? wizard->UpgradeFilesChk : wizard->LoadFilesChk);
+    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
+    wizard->OrgLangFolderEdit->setText(Folder("en"));
+    wizard->LclLangFolderEdit->setText(Folder("old"));
+
+    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+
+    QCOMPARE(Script().errors.size(), 1);
+    QVERIFY2(Script().errors[0].contains(broken), qPrintable(Script().errors[0]));
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    QVERIFY(wizard->FinishBtn->isVisible());
+    // What ran before the error stays done; the log is not touched.
+    QCOMPARE(main_->OrgLangFolderEdit->text(), Folder("en"));
+    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("old"));
+    QCOMPARE(main_->LogEdit->toPlainText(), QStringLiteral("earlier log"));
+    // The slot being loaded holds the two files read before the failing one.
+    const auto& failedSlot = upgrade ? main_->LocalFiles : main_->OrgFiles;
+    QVERIFY(failedSlot);
+    QCOMPARE(failedSlot->Count(), 2);
+
+    // Finished again once the folder is mended.
+    QVERIFY(QFile::remove(broken));
+    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+    QCOMPARE(Script().errors.size(), 1);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+}
+
+VERBILO_QTEST_MAIN(TWizardFormsTest)
+#include "WizardFormsTest.moc"

@@ -1,0 +1,399 @@
+#include "WizardForms.h"
+
+#include "Anchors.h"
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "Main.h"
+#include "MyParser.h"
+#include "ScreenText.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVariant>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+
+// Remembered folders.
+
+const QString SettingsOrganisation = QStringLiteral("Options");
+const QString SettingsApplication = QStringLiteral("Verbilo");
+const QString OrgLangPathValue = QStringLiteral("OrginalLangPath");
+const QString LclLangPathValue = QStringLiteral("LocalLangPath");
+
+ESettingsError SettingsError(const QString& message) {
+    return ESettingsError(message.toStdString());
+}
+
+QString StoreProblem(QSettings::Status status) {
+    switch (status) {
+    case QSettings::AccessError:
+        return QStringLiteral("it cannot be accessed (it is missing its folder, is not a file or "
+                              "is not readable and writable)");
+    case QSettings::FormatError:
+        return QStringLiteral("its content is not in the settings format");
+    case QSettings::NoError:
+        break;
+    }
+    return {};
+}
+
+// Only the current user's own settings: no fallback to machine-wide or
+// organisation-wide ones.
+class TSettingsStore {
+public:
+    TSettingsStore() : settings_(QSettings::NativeFormat, QSettings::UserScope,
+                                 SettingsOrganisation, SettingsApplication) {
+        settings_.setFallbacksEnabled(false);
+    }
+
+    void CheckReadable() {
+        settings_.sync();
+        if (settings_.status() != QSettings::NoError) {
+            throw SettingsError(QStringLiteral("The settings store \"%1\" cannot be read: %2")
+                                    .arg(settings_.fileName(), StoreProblem(settings_.status())));
+        }
+    }
+
+    QString ReadText(const QString& name) const {
+        const QVariant value = settings_.value(name);
+        if (!value.isValid()) {
+            return {};
+        }
+        if (value.typeId() != QMetaType::QString) {
+            throw SettingsError(
+                QStringLiteral("Invalid data type for \"%1\" in the settings store \"%2\": it "
+                               "holds %3, not a text")
+                    .arg(name, settings_.fileName(), KindOf(value)));
+        }
+        QString text = value.toString();
+        // Stored text ends at its first zero character, as a C string would.
+        if (const qsizetype end = text.indexOf(QChar(u'\0')); end >= 0) {
+            text.truncate(end);
+        }
+        return text;
+    }
+
+    void WriteText(const QString& name, const QString& text) {
+        if (text.isEmpty()) {
+            return;
+        }
+        settings_.setValue(name, text);
+        settings_.sync();
+        if (settings_.status() != QSettings::NoError) {
+            throw SettingsError(
+                QStringLiteral("Failed to set data for \"%1\" in the settings store \"%2\": %3")
+                    .arg(name, settings_.fileName(), StoreProblem(settings_.status())));
+        }
+    }
+
+private:
+    static QString KindOf(const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::QStringList:
+            return QStringLiteral("a list of texts");
+        case QMetaType::QByteArray:
+            return QStringLiteral("raw bytes");
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return QStringLiteral("a number");
+        default:
+            return QStringLiteral("a value of the type %1")
+                .arg(QString::fromLatin1(value.metaType().name()));
+        }
+    }
+
+    QSettings settings_;
+};
+
+// The log, decoded for the screen. Its repainting is off while it is cleared and the
+// first report goes in, as a long first report would otherwise repaint line by line.
+void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
+             const MyParser::TCodePage& codePage) {
+    auto decode = [&codePage](auto first, auto last) {
+        QStringList lines;
+        for (auto line = first; line != last; ++line) {
+            lines << ToScreen(codePage, *line);
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    // The second report begins after the line that follows its header; no report line
+    // can equal the header, as each holds " Line:".
+    auto secondReport = std::find(log.begin(), log.end(), MyParser::NewWordsHeader);
+    secondReport = std::min(secondReport + std::min<std::ptrdiff_t>(2, log.end() - secondReport),
+                            log.end());
+
+    logEdit.setUpdatesEnabled(false);
+    logEdit.clear();
+    if (log.begin() != secondReport) {
+        logEdit.appendPlainText(decode(log.begin(), secondReport));
+    }
+    logEdit.setUpdatesEnabled(true);
+    if (secondReport != log.end()) {
+        logEdit.appendPlainText(decode(secondReport, log.end()));
+    }
+}
+
+constexpr int LogPage = 1;
+
+std::string FolderPath(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+// The client size the window's components are laid out for.
+constexpr QSize LaidOutSize(513, 272);
+constexpr unsigned ButtonFollows = FollowLeft | FollowBottom;
+
+} // namespace
+
+void ReadLangPaths(QString& orgLangPath, QString& lclLangPath) {
+    TSettingsStore store;
+    store.CheckReadable();
+    orgLangPath = store.ReadText(OrgLangPathValue);
+    lclLangPath = store.ReadText(LclLangPathValue);
+}
+
+void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath) {
+    TSettingsStore store;
+    store.WriteText(OrgLangPathValue, orgLangPath);
+    store.WriteText(LclLangPathValue, lclLangPath);
+}
+
+TWizardForm::TWizardForm(TMainForm* mainForm) : QDialog(mainForm), mainForm_(mainForm) {
+    CreateComponents();
+    RunHandler([this] { FormCreate(); });
+}
+
+void TWizardForm::CreateComponents() {
+    setWindowTitle(QStringLiteral("Wizard"));
+    resize(LaidOutSize);
+    anchors_ = new TAnchorLayout(this, LaidOutSize);
+
+    auto named = [](auto* widget, const char* name) {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    };
+    auto button = [this, &named](const char* name, const QString& text, int left) {
+        auto* button = named(new QPushButton(text, this), name);
+        anchors_->Place(button, QRect(left, 247, 75, 21), ButtonFollows);
+        return button;
+    };
+    auto wrappedLabel = [&named](const char* name, QWidget* page, const QString& text,
+                                 int left, int top) {
+        auto* label = named(new QLabel(text, page), name);
+        label->setWordWrap(true);
+        label->setGeometry(left, top, 402, 28);
+        return label;
+    };
+
+    PageControl = named(new QTabWidget(this), "PageControl");
+    anchors_->Place(PageControl, QRect(2, 4, 508, 238), FollowAll);
+    PageControl->setFocusPolicy(Qt::NoFocus);
+    PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
+
+    ChooseSheet = named(new QWidget, "ChooseSheet");
+    PageControl->addTab(ChooseSheet, QStringLiteral("Choose"));
+    LoadLastChk = named(new QRadioButton(QStringLiteral("Load last files"), ChooseSheet),
+                        "LoadLastChk");
+    LoadLastChk->setGeometry(25, 16, 200, 17);
+    LoadLastChk->setChecked(true);
+    LoadLastLbl = wrappedLabel("LoadLastLbl", ChooseSheet,
+                               QStringLiteral("Load last files you worked on it."), 48, 37);
+    LoadFilesChk =
+        named(new QRadioButton(QStringLiteral("Load files"), ChooseSheet), "LoadFilesChk");
+    LoadFilesChk->setGeometry(25, 70, 200, 17);
+    LoadFilesLbl = wrappedLabel(
+        "LoadFilesLbl", ChooseSheet,
+        QStringLiteral("Choose folder of language and load files without losing your extra "
+                       "code or comments, it is safe for changing or updating your words."),
+        45, 91);
+    UpgradeFilesChk =
+        named(new QRadioButton(QStringLiteral("Upgrading old language files"), ChooseSheet),
+              "UpgradeFilesChk");
+    UpgradeFilesChk->setGeometry(25, 125, 200, 17);
+    UpgradeFilesLbl = wrappedLabel(
+        "UpgradeFilesLbl", ChooseSheet,
+        QStringLiteral("It is like create new language folder but importing old words to the "
+                       "new language, you will lose any extra code found in old local "
+                       "language."),
+        45, 150);
+
+    FolderSheet = named(new QWidget, "FolderSheet");
+    PageControl->addTab(FolderSheet, QStringLiteral("Folders"));
+    OrgLangFolderLbl = named(new QLabel(QStringLiteral("English Lang Folder"), FolderSheet),
+                             "OrgLangFolderLbl");
+    OrgLangFolderLbl->move(8, 24);
+    OrgLangFolderLbl->adjustSize();
+    OrgLangFolderEdit = named(new QLineEdit(FolderSheet), "OrgLangFolderEdit");
+    OrgLangFolderEdit->setGeometry(107, 21, 313, 21);
+    Button2 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button2");
+    Button2->setGeometry(423, 22, 74, 19);
+    LclLangFolderLbl = named(new QLabel(QStringLiteral("Local Lang Folder"), FolderSheet),
+                             "LclLangFolderLbl");
+    LclLangFolderLbl->move(8, 51);
+    LclLangFolderLbl->adjustSize();
+    LclLangFolderEdit = named(new QLineEdit(FolderSheet), "LclLangFolderEdit");
+    LclLangFolderEdit->setGeometry(107, 48, 313, 21);
+    Button1 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button1");
+    Button1->setGeometry(423, 49, 74, 19);
+
+    NextBtn = button("NextBtn", QStringLiteral("Next"), 7);
+    CloseBtn = button("CloseBtn", QStringLiteral("Cancel"), 87);
+    FinishBtn = button("FinishBtn", QStringLiteral("Finish"), 166);
+    FinishBtn->hide();
+    // A dialog has one default button at a time; UpdateButtons hands the part to
+    // whichever of Next and Finish is shown. Escape always cancels a dialog.
+    NextBtn->setDefault(true);
+
+    const QWidget* tabOrder[] = {LoadLastChk,       LoadFilesChk, UpgradeFilesChk,
+                                 OrgLangFolderEdit, Button2,      LclLangFolderEdit,
+                                 Button1,           NextBtn,      CloseBtn,
+                                 FinishBtn};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+        setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
+    }
+
+    shownPage_ = ChooseSheet;
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            [this](int index) { RunHandler([this, index] { PageControlChanging(index); }); });
+    auto handle = [this](QPushButton* button, void (TWizardForm::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    };
+    handle(NextBtn, &TWizardForm::NextBtnClick);
+    handle(FinishBtn, &TWizardForm::FinishBtnClick);
+    handle(CloseBtn, &TWizardForm::CloseBtnClick);
+    handle(Button1, &TWizardForm::Button1Click);
+    handle(Button2, &TWizardForm::Button2Click);
+}
+
+void TWizardForm::FormCreate() {
+    QString orgLangPath;
+    QString lclLangPath;
+    try {
+        ReadLangPaths(orgLangPath, lclLangPath);
+    } catch (...) {
+        // What was read before the failure is shown all the same.
+        OrgLangFolderEdit->setText(orgLangPath);
+        throw;
+    }
+    OrgLangFolderEdit->setText(orgLangPath);
+    LclLangFolderEdit->setText(lclLangPath);
+    ShowPage(ChooseSheet);
+    UpdateButtons();
+    anchors_->removeWidget(FinishBtn);
+    anchors_->Place(FinishBtn, NextBtn->geometry(), ButtonFollows);
+    LoadLastChk->setFocus();
+}
+
+void TWizardForm::ShowPage(QWidget* page) {
+    shownPage_ = page;
+    PageControl->setCurrentWidget(page);
+}
+
+void TWizardForm::PageControlChanging(int index) {
+    // The tab widget cannot refuse a change before it happens, so a change that the user
+    // asked for (a tab click, Ctrl+Tab, the mouse wheel) is undone at once.
+    if (PageControl->widget(index) != shownPage_) {
+        PageControl->setCurrentWidget(shownPage_);
+    }
+}
+
+void TWizardForm::UpdateButtons() {
+    const bool onChoosePage = PageControl->currentWidget() == ChooseSheet;
+    NextBtn->setVisible(onChoosePage);
+    FinishBtn->setVisible(!onChoosePage);
+    (onChoosePage ? NextBtn : FinishBtn)->setDefault(true);
+}
+
+void TWizardForm::NextBtnClick() {
+    if (LoadLastChk->isChecked() && !OrgLangFolderEdit->text().isEmpty() &&
+        !LclLangFolderEdit->text().isEmpty()) {
+        LoadFiles();
+    } else {
+        ShowPage(FolderSheet);
+    }
+    UpdateButtons();
+}
+
+void TWizardForm::FinishBtnClick() {
+    if (UpgradeFilesChk->isChecked()) {
+        UpgradeFiles();
+    } else {
+        LoadFiles();
+    }
+}
+
+void TWizardForm::CloseBtnClick() {
+    reject();
+}
+
+void TWizardForm::Button1Click() {
+    BrowseFolder(LclLangFolderEdit);
+}
+
+void TWizardForm::Button2Click() {
+    BrowseFolder(OrgLangFolderEdit);
+}
+
+void TWizardForm::BrowseFolder(QLineEdit* folderEdit) {
+    if (const std::optional<QString> folder = TDialogs::Current().BrowseFolder(
+            this, QStringLiteral("Select your lang folder"), folderEdit->text())) {
+        folderEdit->setText(*folder);
+    }
+}
+
+void TWizardForm::CopyFolders() {
+    mainForm_->OrgLangFolderEdit->setText(OrgLangFolderEdit->text());
+    mainForm_->LclLangFolderEdit->setText(LclLangFolderEdit->text());
+}
+
+void TWizardForm::LoadFiles() {
+    CopyFolders();
+    mainForm_->LoadLangFiles(mainForm_->LocalFiles, mainForm_->LclLangFolderEdit->text());
+    mainForm_->LoadLangFiles(mainForm_->OrgFiles, mainForm_->OrgLangFolderEdit->text());
+
+    MyParser::TLog log;
+    const MyParser::TReportResult result =
+        MyParser::ReportLoad(*mainForm_->LocalFiles, *mainForm_->OrgFiles, log);
+    ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());
+
+    mainForm_->RefreshView();
+    if (!result.AllFound()) {
+        mainForm_->PageControl->setCurrentIndex(LogPage);
+    }
+    accept();
+}
+
+void TWizardForm::UpgradeFiles() {
+    CopyFolders();
+    // The upgrade replaces LocalFiles itself, not through the main window's
+    // LoadLangFiles, so the view lets go of the set about to be freed here, in case the
+    // upgrade fails before RefreshView.
+    mainForm_->CurrentWord = nullptr;
+    mainForm_->KeyList->Clear();
+    mainForm_->VariableList->Clear();
+    MyParser::TLog log;
+    MyParser::UpgradeLangFiles(FolderPath(mainForm_->OrgLangFolderEdit->text()),
+                               FolderPath(mainForm_->LclLangFolderEdit->text()),
+                               mainForm_->LocalFiles, mainForm_->OrgFiles, log);
+    // The rebuilt set reads in the old translation's code page, the one of the keys
+    // that the first report names.
+    ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());
+    mainForm_->PageControl->setCurrentIndex(LogPage);
+    mainForm_->RefreshView();
+    accept();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// The open wizard, which chooses what to work on and loads or upgrades it into the
+// main window, and the two folders remembered between runs.
+
+#include <QDialog>
+#include <QString>
+
+#include <stdexcept>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TAnchorLayout;
+class TMainForm;
+
+// A remembered folder that could not be read or stored. The message names the value
+// or the settings store and the reason.
+class ESettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The remembered English folder into orgLangPath, then the local folder into
+// lclLangPath; a value that is not stored reads as empty. Each text is assigned as
+// soon as it is read, so after a failure the ones read before it are in place. Throws
+// ESettingsError for a store that cannot be read or a value that is not a text.
+void ReadLangPaths(QString& orgLangPath, QString& lclLangPath);
+// Stores the two folders exactly as given; an empty text leaves its stored value as it
+// was. Throws ESettingsError naming the value that could not be stored; the English
+// folder is stored first.
+void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath);
+
+// The open wizard: a mode and two folders, then the load or the upgrade into the main
+// window. Shown with exec(); it closes accepted when its procedure has completed and
+// rejected by Cancel, Escape or its close box. A failing procedure leaves it open.
+class TWizardForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TWizardForm(TMainForm* mainForm);
+
+    QTabWidget* PageControl;
+    QWidget* ChooseSheet;
+    QWidget* FolderSheet;
+    QPushButton* NextBtn;
+    QPushButton* CloseBtn;
+    QRadioButton* LoadLastChk;
+    QRadioButton* LoadFilesChk;
+    QRadioButton* UpgradeFilesChk;
+    QLabel* OrgLangFolderLbl;
+    QLabel* LclLangFolderLbl;
+    QLineEdit* LclLangFolderEdit;
+    QPushButton* Button1;
+    QLineEdit* OrgLangFolderEdit;
+    QPushButton* Button2;
+    QPushButton* FinishBtn;
+    QLabel* LoadLastLbl;
+    QLabel* LoadFilesLbl;
+    QLabel* UpgradeFilesLbl;
+
+    // Next on the Folders page, Finish in its place on the Folders page.
+    void UpdateButtons();
+    // The wizard's two folders into the main window's folder boxes.
+    void CopyFolders();
+    // Loads both folders into the main window and reports the deprecated and new words
+    // in its log. Throws what loading a folder throws; the wizard then stays open.
+    void LoadFiles();
+    // Rebuilds the main window's local set from the English folder with the old local
+    // texts imported, and reports what was dropped and what is new. Writes nothing to
+    // disk. Throws what loading a folder throws; the wizard then stays open.
+    void UpgradeFiles();
+
+    // Event handlers. They throw; the connections show what they raise.
+    void FormCreate();
+    void PageControlChanging(int index);
+    void NextBtnClick();
+    void FinishBtnClick();
+    void CloseBtnClick();
+    void Button1Click();
+    void Button2Click();
+
+private:
+    void CreateComponents();
+    void ShowPage(QWidget* page);
+    void BrowseFolder(QLineEdit* folderEdit);
+
+    TMainForm* mainForm_;
+    TAnchorLayout* anchors_ = nullptr;
+    // The page the wizard itself last showed: the only one the tabs may show.
+    QWidget* shownPage_ = nullptr;
+};
