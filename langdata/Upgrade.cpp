@@ -1,11 +1,29 @@
 #include "Upgrade.h"
 
+#include <algorithm>
+
 namespace MyParser {
 
 namespace {
 
 constexpr std::string_view CommonVariable = "lang_common";
 constexpr std::string_view CarriedKeys[] = {"lang_direction", "lang_encoding"};
+
+// Whether a value taken from the old set holds a byte beyond ASCII, which only the old
+// set's code page reads right.
+bool HoldsImportedText(const TLangFiles& files) {
+    for (const TLangFile* file : files) {
+        for (const TVariableItem* variable : file->Variables) {
+            for (const TWordItem* word : *variable) {
+                if (word->Modified && std::any_of(word->Value.begin(), word->Value.end(),
+                                                  [](char c) { return c & 0x80; })) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -45,7 +63,9 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     // The imported texts are the old translation's bytes, while the lines that the code
     // page would be guessed from are still the English ones.
-    localFiles->SetCodePage(oldFiles->CodePage().Name());
+    if (HoldsImportedText(*localFiles)) {
+        localFiles->SetCodePage(oldFiles->CodePage().Name());
+    }
     return result;
 }
 

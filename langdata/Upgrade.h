@@ -15,7 +15,8 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // Rebuilds a translation on new English files: loads the old set from oldLocalFolder,
 // and localFiles and orgFiles each from englishFolder; replaces log with the old set's
 // deprecated words and, after the import of the old values into localFiles, the words
-// still to translate; then carries the old text direction and encoding over. Nothing
+// still to translate; then carries the old text direction and encoding over, and gives
+// localFiles the old set's code page when it took text beyond ASCII from it. Nothing
 // is written to disk. Throws EFileError for a file that cannot be read, with the slots
 // loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,

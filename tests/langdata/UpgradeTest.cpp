@@ -127,6 +127,12 @@ TEST(UpgradeTest, TheNewLocalSetTakesTheCodePageOfTheOldTranslation) {
     EXPECT_EQ(localFiles->CodePage().Name(), "windows-1252");
     EXPECT_EQ(orgFiles->CodePage().Name(), "UTF-8");
     EXPECT_NE(localFiles->FindFirstValue("CAF\xC9"), nullptr);
+
+    // Texts in plain ASCII read the same in every code page: the English files decide.
+    f.dir.Write("english/a.php", Php("lang_common", {"'lang_encoding' => 'windows-1256',"}));
+    f.dir.Write("old/a.php", Php("lang_common", {"'lang_direction' => 'rtl',"}));
+    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    EXPECT_EQ(localFiles->CodePage().Name(), "windows-1256");
 }
 
 TEST(UpgradeTest, TheSameFolderAsEnglishAndOldFindsEveryWordAndMarksEveryWord) {
