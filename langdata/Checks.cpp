@@ -10,8 +10,12 @@ namespace MyParser {
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string Joined(const std::vector<std::string>& items) {
     if (items.empty()) {
@@ -106,8 +110,8 @@ std::size_t ScanPlaceholder(std::string_view text, std::size_t i, std::string& n
             ++j;
         }
     }
-    if (j < text.size() && std::string_view("bcdeEfFgGhHosuxX").find(text[j]) !=
-                               std::string_view::npos) {
+    if (j < text.size() &&
+        std::string_view("bcdeEfFgGhHosuxX").find(text[j]) != std::string_view::npos) {
         name = "%" + argnum + text[j];
         return j + 1;
     }
@@ -190,9 +194,8 @@ std::vector<std::string> HtmlTags(std::string_view text) {
     return found;
 }
 
-std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view english,
-                                                             std::string_view local,
-                                                             const TCodePage& codePage) {
+std::vector<std::pair<const char*, std::string>>
+CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage) {
     std::vector<std::pair<const char*, std::string>> found;
     const std::string unsafe = UnsafeValueReason(local);
     if (!unsafe.empty()) {
@@ -201,16 +204,16 @@ std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view eng
     const auto enPlaceholders = Placeholders(english);
     const auto lclPlaceholders = Placeholders(local);
     if (!SamePlaceholders(enPlaceholders, lclPlaceholders)) {
-        found.emplace_back(CheckName::Placeholders,
-                           "English " + Joined(enPlaceholders) + ", local " + Joined(lclPlaceholders));
+        found.emplace_back(CheckName::Placeholders, "English " + Joined(enPlaceholders) +
+                                                        ", local " + Joined(lclPlaceholders));
     }
     auto enTags = HtmlTags(english);
     auto lclTags = HtmlTags(local);
     std::sort(enTags.begin(), enTags.end());
     std::sort(lclTags.begin(), lclTags.end());
     if (enTags != lclTags) {
-        found.emplace_back(CheckName::HtmlTags,
-                           "English " + Joined(HtmlTags(english)) + ", local " + Joined(HtmlTags(local)));
+        found.emplace_back(CheckName::HtmlTags, "English " + Joined(HtmlTags(english)) +
+                                                    ", local " + Joined(HtmlTags(local)));
     }
     if (!local.empty() && local == english && HasLetters(local, codePage)) {
         found.emplace_back(CheckName::Untranslated, "same text as English");
@@ -218,11 +221,11 @@ std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view eng
     const auto enLead = LeadingSpaces(english), lclLead = LeadingSpaces(local);
     const auto enTrail = TrailingSpaces(english), lclTrail = TrailingSpaces(local);
     if (!english.empty() && !local.empty() && (enLead != lclLead || enTrail != lclTrail)) {
-        found.emplace_back(CheckName::Spaces,
-                           enLead != lclLead
-                               ? "leading: English " + Describe(enLead) + ", local " + Describe(lclLead)
-                               : "trailing: English " + Describe(enTrail) + ", local " +
-                                     Describe(lclTrail));
+        found.emplace_back(
+            CheckName::Spaces,
+            enLead != lclLead
+                ? "leading: English " + Describe(enLead) + ", local " + Describe(lclLead)
+                : "trailing: English " + Describe(enTrail) + ", local " + Describe(lclTrail));
     }
     return found;
 }
@@ -258,7 +261,8 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
         };
 
         if (!englishNames.count(file->FileName)) {
-            add(nullptr, nullptr, CheckName::FileNotInEnglish, "the English folder has no such file");
+            add(nullptr, nullptr, CheckName::FileNotInEnglish,
+                "the English folder has no such file");
         }
         for (const TVariableItem* variable : file->Variables) {
             if (variable->Name == "lang_common") {

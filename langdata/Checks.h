@@ -38,11 +38,11 @@ struct TFinding {
 // How far the translation of one local file is.
 struct TFileProgress {
     std::string FileName;
-    int Words = 0;        // words of the local file
-    int Translated = 0;   // words with an English counterpart and another text
-    int Identical = 0;    // words whose text is the English one (letters in it)
-    int Missing = 0;      // words of the English file of that name that the local set lacks
-    int Findings = 0;     // findings in the file
+    int Words = 0;      // words of the local file
+    int Translated = 0; // words with an English counterpart and another text
+    int Identical = 0;  // words whose text is the English one (letters in it)
+    int Missing = 0;    // words of the English file of that name that the local set lacks
+    int Findings = 0;   // findings in the file
 };
 
 // Everything the checks found in local against english, in set order: the local
@@ -68,9 +68,8 @@ private:
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local);
 
 // The checks of one value against its English value, as (check, detail) pairs.
-std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view english,
-                                                             std::string_view local,
-                                                             const TCodePage& codePage);
+std::vector<std::pair<const char*, std::string>>
+CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage);
 
 // The printf-style placeholders of text in order, e.g. {"%s", "%1$d", "%%"}.
 std::vector<std::string> Placeholders(std::string_view text);

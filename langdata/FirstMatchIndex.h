@@ -12,8 +12,7 @@ template <class T> class TFirstMatchIndex {
 public:
     // Indexes the items [Indexed(), count) that item(i) and name(item) give, keeping
     // the first item of every name.
-    template <class ItemAt, class NameOf>
-    void Extend(int count, ItemAt item, NameOf name) {
+    template <class ItemAt, class NameOf> void Extend(int count, ItemAt item, NameOf name) {
         if (indexed_ == 0 && count > 0) {
             map_.reserve(static_cast<std::size_t>(count));
         }

@@ -17,13 +17,13 @@ class TVariableItem;
 // One value of a language file with its place in the file's lines.
 class TWordItem {
 public:
-    bool Modified = false;              // set since the file was last written
-    TVariableItem* Variable = nullptr;  // the holder; not owned
-    std::string Key;                    // the first string of the line, raw
-    std::string Value;                  // the text between the apostrophes, raw
-    std::int32_t LineIndex = 0;         // 0-based line in the file's Lines
-    std::int32_t ValueStart = 0;        // 1-based position of the value's first character
-    std::int32_t ValueLength = 0;       // characters the value takes in the line
+    bool Modified = false;             // set since the file was last written
+    TVariableItem* Variable = nullptr; // the holder; not owned
+    std::string Key;                   // the first string of the line, raw
+    std::string Value;                 // the text between the apostrophes, raw
+    std::int32_t LineIndex = 0;        // 0-based line in the file's Lines
+    std::int32_t ValueStart = 0;       // 1-based position of the value's first character
+    std::int32_t ValueLength = 0;      // characters the value takes in the line
 
     // Stores text and marks the word and its holders, even when text equals Value.
     void SetValue(std::string text);
@@ -87,13 +87,13 @@ public:
     TLangFile& operator=(const TLangFile&) = delete;
     virtual ~TLangFile() = default;
 
-    std::uint8_t ParseState = 0;       // 0 outside an array, 1 inside one
-    std::int32_t CurrentLine = 0;      // the line being parsed
-    std::vector<std::string> Lines;    // the file's text, without line breaks
-    std::string FileName;              // the name without its folder
-    TVariableList Variables;           // the file's array variables
-    bool Modified = false;             // a value was set since the file was last written
-    TLangFiles* LangFiles = nullptr;   // the holding set; not owned
+    std::uint8_t ParseState = 0;     // 0 outside an array, 1 inside one
+    std::int32_t CurrentLine = 0;    // the line being parsed
+    std::vector<std::string> Lines;  // the file's text, without line breaks
+    std::string FileName;            // the name without its folder
+    TVariableList Variables;         // the file's array variables
+    bool Modified = false;           // a value was set since the file was last written
+    TLangFiles* LangFiles = nullptr; // the holding set; not owned
 
     // Reads the file at path and parses it. Throws EFileError naming path; FileName
     // is set and Lines empty then.

@@ -13,9 +13,9 @@ public:
     TLangFiles() : TObjectList<TLangFile>(true) {}
     ~TLangFiles() override;
 
-    bool Modified = false;                 // a word was set since loading or the last save
-    std::unique_ptr<TWordList> WordIndex;  // every word, built by the first search; owns none
-    std::int32_t FoundIndex = 0;           // WordIndex position of the last value hit
+    bool Modified = false;                // a word was set since loading or the last save
+    std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none
+    std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
 
     // Appends every language file of folder, parsed, in listing order. A folder that
     // does not exist or holds no language file adds nothing. Throws EFileError for a

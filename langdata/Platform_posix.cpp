@@ -17,7 +17,9 @@ namespace MyParser::Platform {
 
 namespace {
 
-std::string SystemReason(int error) { return std::strerror(error); }
+std::string SystemReason(int error) {
+    return std::strerror(error);
+}
 
 class FileDescriptor {
 public:
@@ -92,8 +94,8 @@ std::string ResolveLinks(std::string path) {
         target.resize(static_cast<std::size_t>(n));
         if (!target.empty() && target.front() != '/') {
             const std::size_t slash = path.rfind('/');
-            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                     target;
+            target =
+                (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
         }
         path = std::move(target);
     }
@@ -169,7 +171,8 @@ std::string ReadFileBytes(const std::string& path) {
 void ReplaceFile(const std::string& path, std::string_view content) {
     const std::string target = ResolveLinks(path);
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
     // A leading dot keeps a left-over temporary file out of any folder listing.
@@ -235,6 +238,8 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
     return names;
 }
 
-std::string DefaultCodePageName() { return "windows-1252"; }
+std::string DefaultCodePageName() {
+    return "windows-1252";
+}
 
 } // namespace MyParser::Platform

@@ -40,13 +40,21 @@ TEST(Checks, ValueAgainstEnglish) {
         Lines found;
     } cases[] = {
         {"translated", "Reply to %s", "Répondre à %s", {}},
-        {"placeholder lost", "%d posts by %s", "%d messages", {"placeholders: English %d %s, local %d"}},
+        {"placeholder lost",
+         "%d posts by %s",
+         "%d messages",
+         {"placeholders: English %d %s, local %d"}},
         {"placeholder kind", "%d new", "%s nouveaux", {"placeholders: English %d, local %s"}},
-        {"placeholder order", "%s of %d", "%d de %s", {"placeholders: English %s %d, local %d %s"}},
+        {"placeholder order",
+         "%s of %d",
+         "%d de %s",
+         {"placeholders: English %s %d, local %d %s"}},
         {"numbered in any order", "%1$s of %2$d", "%2$d de %1$s", {}},
         {"percent sign", "100%% sure", "sûr à 100", {"placeholders: English %%, local none"}},
         {"padded and precise", "%05.2f MB", "%05.2f Mo", {}},
-        {"tag dropped", "<strong>Note</strong>: x", "Note : x",
+        {"tag dropped",
+         "<strong>Note</strong>: x",
+         "Note : x",
          {"html-tags: English <strong> </strong>, local none"}},
         {"tag case and attributes", "<a href=\"x\">here</a>", "<A HREF=\"y\">ici</A>", {}},
         {"not a tag", "a < b and c > d", "a < b et c > d", {}},
@@ -55,8 +63,14 @@ TEST(Checks, ValueAgainstEnglish) {
         {"identical with letters", "%s posts", "%s posts", {"untranslated: same text as English"}},
         {"identical accented", "\xe9t\xe9", "\xe9t\xe9", {"untranslated: same text as English"}},
         {"leading space", " and", "et", {"spaces: leading: English 1 space, local none"}},
-        {"trailing spaces", "Name: ", "Nom :  ", {"spaces: trailing: English 1 space, local 2 spaces"}},
-        {"unsafe", "It's", "C'est", {"unsafe-value: the value holds an apostrophe without a backslash before it"}},
+        {"trailing spaces",
+         "Name: ",
+         "Nom :  ",
+         {"spaces: trailing: English 1 space, local 2 spaces"}},
+        {"unsafe",
+         "It's",
+         "C'est",
+         {"unsafe-value: the value holds an apostrophe without a backslash before it"}},
         {"empty local", "Text", "", {}},
     };
     for (const auto& c : cases) {
@@ -66,22 +80,24 @@ TEST(Checks, ValueAgainstEnglish) {
 
 TEST(Checks, SetsFileByFileWithProgress) {
     auto english = SetOf({
-        {"common.php", Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
-                                            "'Posts' => '%d posts',\n'Units' => array('B', 'KiB'),\n"
-                                            "'Only en' => 'x',\n")},
+        {"common.php",
+         Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
+                              "'Posts' => '%d posts',\n'Units' => array('B', 'KiB'),\n"
+                              "'Only en' => 'x',\n")},
         {"index.php", Array("lang_index", "'Topics' => 'Topics',\n")},
     });
     auto local = SetOf({
-        {"common.php", Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
-                                            "'Posts' => 'messages',\n'Units' => array('o', 'KiB'),\n"
-                                            "'Only local' => 'y',\n")},
+        {"common.php",
+         Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
+                              "'Posts' => 'messages',\n'Units' => array('o', 'KiB'),\n"
+                              "'Only local' => 'y',\n")},
         {"extra.php", Array("lang_extra", "'k' => 'v',\n")},
     });
     const TCheckResult result = CheckLangFiles(*english, *local);
     Lines lines;
     for (const TFinding& f : result.Findings) {
-        lines.push_back(f.FileName + ":" + std::to_string(f.Line) + " " + f.Variable + "=>" + f.Key +
-                        " " + f.Check);
+        lines.push_back(f.FileName + ":" + std::to_string(f.Line) + " " + f.Variable + "=>" +
+                        f.Key + " " + f.Check);
     }
     EXPECT_EQ(lines, (Lines{
                          "common.php:4 lang_common=>Forum untranslated",
@@ -109,7 +125,8 @@ TEST(Checks, SetsFileByFileWithProgress) {
 
 TEST(Checks, UnknownEncoding) {
     auto english = SetOf({{"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n")}});
-    auto local = SetOf({{"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
+    auto local =
+        SetOf({{"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
     const TCheckResult result = CheckLangFiles(*english, *local);
     ASSERT_EQ(result.Findings.size(), 1u);
     EXPECT_STREQ(result.Findings[0].Check, CheckName::UnknownEncoding);

@@ -33,7 +33,8 @@ std::string Lang(const std::string& variable, const std::string& key, const std:
 TEST(LoadFromFolder, MissingOrEmptyFoldersGiveEmptySets) {
     TempDir dir;
     dir.Write("readme.txt", "not a language file");
-    for (const std::string& folder : {dir / "missing", dir.Path(), std::string(dir / "readme.txt")}) {
+    for (const std::string& folder :
+         {dir / "missing", dir.Path(), std::string(dir / "readme.txt")}) {
         TLangFiles set;
         set.LoadFromFolder(folder);
         EXPECT_EQ(set.Count(), 0) << folder;
@@ -62,9 +63,9 @@ TEST(LoadFromFolder, TakesLanguageFilesInListingOrder) {
     TLangFiles set;
     set.LoadFromFolder(dir.Path());
     // ASCII letters compare as capitals, so '_' (0x5F) sorts after the letters.
-    const std::vector<std::string> expected = {"A.php",       "a.php",        "b.PHP",
-                                               "index.Php",   "link.php",     "profile.php",
-                                               "prof_reg.php", "zz.php",      "_under.php"};
+    const std::vector<std::string> expected = {"A.php",        "a.php",    "b.PHP",
+                                               "index.Php",    "link.php", "profile.php",
+                                               "prof_reg.php", "zz.php",   "_under.php"};
     EXPECT_EQ(NamesOf(set), expected);
     for (const TLangFile* file : set) {
         EXPECT_EQ(file->LangFiles, &set);
@@ -102,7 +103,8 @@ TEST(LoadFromFolder, UnreadableFileStopsTheLoadNamingIt) {
 
 TEST(FindVariable, EarliestFileWins) {
     TempDir dir;
-    dir.Write("a.php", "$lang_x = array(\n'k' => 'from a',\n);\n$lang_x = array(\n'k2' => 'a2',\n);\n");
+    dir.Write("a.php",
+              "$lang_x = array(\n'k' => 'from a',\n);\n$lang_x = array(\n'k2' => 'a2',\n);\n");
     dir.Write("b.php", "$lang_x = array(\n'k' => 'from b',\n'only_b' => 'b',\n);\n"
                        "$lang_b = array(\n'k' => 'b',\n);\n");
     TLangFiles set;
@@ -173,9 +175,10 @@ TEST(SaveToFolder, FailureStopsAtTheFailingFileAndKeepsTheRestMarked) {
 TEST(SaveToFolder, RoundTripOfAFolderOnlyChangesLineEnds) {
     TempDir dir;
     const std::map<std::string, std::string> files = {
-        {"common.php", "<?php\n\n// Language definitions\n$lang_common = array(\n\n"
-                       "'lang_encoding'\t\t=>\t'iso-8859-1',\n'Mixed'\t=> array('a', \"b\", 'c'),\n"
-                       "/* a 'block' */\n);\n?>"},
+        {"common.php",
+         "<?php\n\n// Language definitions\n$lang_common = array(\n\n"
+         "'lang_encoding'\t\t=>\t'iso-8859-1',\n'Mixed'\t=> array('a', \"b\", 'c'),\n"
+         "/* a 'block' */\n);\n?>"},
         {"index.php", "<?php\r\n$lang_index = array(\r\n'Topics' => 'Topics',\r\n);\r\n"},
         {"odd.php", "\xef\xbb\xbf$x = array(\r'a' => 'b\\'c',\r);\r\r"},
     };

@@ -86,8 +86,8 @@ TEST(Parser, WorkedExample) {
     EXPECT_EQ(demo->LangFile, &file);
     EXPECT_EQ(file.ParseState, 0);
     const std::vector<ExpectedWord> expected = {
-        {"yes", "Yes", 2, 11, 3},     {"quote", "It\\'s here", 3, 15, 10},
-        {"list", "one", 4, 18, 3},    {"list", "two", 4, 25, 3},
+        {"yes", "Yes", 2, 11, 3},  {"quote", "It\\'s here", 3, 15, 10},
+        {"list", "one", 4, 18, 3}, {"list", "two", 4, 25, 3},
         {"empty", "", 6, 13, 0},
     };
     EXPECT_EQ(WordsOf(file), expected);

@@ -28,9 +28,7 @@ struct OneFileSet {
         file = set.AddFile(std::make_unique<TLangFile>());
         file->LoadFromBytes(name, bytes);
     }
-    TWordItem* Word(int variable, int index) const {
-        return (*file->Variables[variable])[index];
-    }
+    TWordItem* Word(int variable, int index) const { return (*file->Variables[variable])[index]; }
 };
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -86,7 +84,8 @@ TEST(ApplyChanges, SeveralWordsOnOneLineOverTwoSaves) {
     s.Word(0, 1)->SetValue("");
     s.Word(0, 2)->SetValue("THIRD");
     s.set.SaveToFolder(dir.Path(), false);
-    EXPECT_EQ(ReadBytes(dir / "t.php"), "$a = array(\r\n'k' => array('1', '', 'THIRD'), // 'c'\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(dir / "t.php"),
+              "$a = array(\r\n'k' => array('1', '', 'THIRD'), // 'c'\r\n);\r\n");
     // The file reads back with the same words at the same places.
     TLangFile again;
     again.LoadFromFile(dir / "t.php");
@@ -113,7 +112,8 @@ TEST(SaveToFolder, ForcedRoundTripOnlyChangesLineEnds) {
     const struct {
         std::string name, bytes, written;
     } cases[] = {
-        {"LF", "<?php\n$a = array(\n'k' => 'v',\n);\n", "<?php\r\n$a = array(\r\n'k' => 'v',\r\n);\r\n"},
+        {"LF", "<?php\n$a = array(\n'k' => 'v',\n);\n",
+         "<?php\r\n$a = array(\r\n'k' => 'v',\r\n);\r\n"},
         {"lone CR", "a\rb\r", "a\r\nb\r\n"},
         {"no final break", "a\r\nb", "a\r\nb\r\n"},
         {"LF CR", "a\n\rb", "a\r\n\r\nb\r\n"},
@@ -146,11 +146,8 @@ TEST(SaveToFolder, UnsafeValuesAreRefusedNamingTheWord) {
         std::string value;
         std::string reason;
     } cases[] = {
-        {"it's", "apostrophe"},
-        {"two\nlines", "line break"},
-        {"two\rlines", "line break"},
-        {"ends\\", "backslash"},
-        {"esc\\\nbreak", "line break"},
+        {"it's", "apostrophe"},  {"two\nlines", "line break"},   {"two\rlines", "line break"},
+        {"ends\\", "backslash"}, {"esc\\\nbreak", "line break"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -177,7 +174,8 @@ TEST(SaveToFolder, UnsafeValuesAreRefusedNamingTheWord) {
         // Mended, the value saves.
         s.Word(0, 1)->SetValue("mended");
         s.set.SaveToFolder(dir.Path(), false);
-        EXPECT_EQ(ReadBytes(path), "$lang_x = array(\r\n'ok' => 'fine',\r\n'bad' => 'mended',\r\n);\r\n");
+        EXPECT_EQ(ReadBytes(path),
+                  "$lang_x = array(\r\n'ok' => 'fine',\r\n'bad' => 'mended',\r\n);\r\n");
     }
 }
 
@@ -285,6 +283,7 @@ TEST(SaveToFolder, FullDiskLeavesTheOldFileAndTheMarks) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadBytes(path), "$a = array(\r\n'k' => '" + std::string(4096, 'x') + "',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(path),
+              "$a = array(\r\n'k' => '" + std::string(4096, 'x') + "',\r\n);\r\n");
 }
 #endif
