@@ -1,0 +1,338 @@
+// Hostile files and a disk that fills during Save All: nothing may crash, and nothing
+// the user had, on disk or in memory, may be lost.
+
+#include "MyParser.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace MyParser;
+using verbilo::test::ReadBytes;
+using verbilo::test::TempDir;
+
+namespace {
+
+// bytes as a forced save writes them: every line break, whichever kind, as CR LF,
+// and a CR LF after a last line that had none. Worked out byte by byte, apart from
+// the library's own splitting and joining.
+std::string WithCrLf(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8 + 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += c;
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') {
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string Repeat(const std::string& piece, std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + piece.size());
+    while (text.size() < bytes) {
+        text += piece;
+    }
+    return text;
+}
+
+std::string RandomBytes(std::size_t n) {
+    std::mt19937 random(20240601);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
+int WordCount(const TLangFile& file) {
+    int count = 0;
+    for (const TVariableItem* variable : file.Variables) {
+        count += variable->Count();
+    }
+    return count;
+}
+
+constexpr std::size_t MB = 1 << 20;
+const std::string ArrayLine = "<?php\n$lang_x = array(\n";
+
+} // namespace
+
+// Each file is read from disk, saved with force into another folder and compared
+// with its own bytes; the words give a rough check that the scan went all the way.
+TEST(HostileInput, ForcedSaveOnlyChangesLineEnds) {
+    const struct {
+        const char* name;
+        std::function<std::string()> bytes;
+        int words;
+    } cases[] = {
+        {"100 MB single line holding one value",
+         [] {
+             return ArrayLine + "'big' => '" + Repeat(R"(It\'s \\ a \'long\' line; )", 100 * MB) +
+                    "',\n);\n";
+         },
+         1},
+        {"100 MB without any line break",
+         [] { return Repeat("$a = array( 'k' => 'v', // ", 100 * MB); }, 0},
+        {"a million lines with every kind of line end",
+         [] {
+             std::string text = ArrayLine;
+             const char* ends[] = {"\n", "\r\n", "\r"};
+             for (int i = 0; i < 1000000; ++i) {
+                 text += "'k" + std::to_string(i) + "' => 'v', 'w',";
+                 text += ends[i % 3];
+             }
+             return text;
+         },
+         2000000},
+        {"a million empty lines", [] { return std::string(1000000, '\n'); }, 0},
+        {"all apostrophes", [] { return std::string(4 * MB, '\''); }, 0},
+        {"all apostrophes inside an array",
+         [] { return ArrayLine + std::string(256 * 1024 + 1, '\''); }, 128 * 1024 - 1},
+        {"all backslashes", [] { return std::string(4 * MB, '\\'); }, 0},
+        {"all backslashes inside a string",
+         [] { return ArrayLine + "'k' => '" + std::string(MB, '\\') + "\n);\n"; }, 0},
+        {"binary", [] { return RandomBytes(8 * MB); }, -1},
+        {"binary inside an array", [] { return ArrayLine + RandomBytes(8 * MB); }, -1},
+        {"NUL bytes and lone CRs",
+         [] { return ArrayLine + Repeat(std::string("'\0' => '\0\r\0'\r\n\r", 17), MB); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string bytes = c.bytes();
+        dir.Write("in/x.php", bytes);
+        TLangFiles set;
+        set.LoadFromFolder(dir / "in");
+        ASSERT_EQ(set.Count(), 1);
+        if (c.words >= 0) {
+            EXPECT_EQ(WordCount(*set[0]), c.words);
+        }
+        set.SaveToFolder(dir.MakeDir("out"), true);
+        EXPECT_TRUE(ReadBytes(dir / "out/x.php") == WithCrLf(bytes)) << "written bytes differ";
+    }
+}
+
+TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
+    // 65,535 words on one line; the first one grows, so every later one moves.
+    TempDir dir;
+    const std::string bytes = ArrayLine + std::string(128 * 1024, '\'') + "\n);\n";
+    TLangFiles set;
+    TLangFile* file = set.AddFile(std::make_unique<TLangFile>());
+    file->LoadFromBytes("x.php", bytes);
+    TVariableItem& words = *file->Variables[0];
+    ASSERT_EQ(words.Count(), 65535);
+    words[0]->SetValue("grown by ten");
+    words[words.Count() - 1]->SetValue("last");
+    set.SaveToFolder(dir.Path(), false);
+
+    // The key takes the line's first two apostrophes, the first value stands between
+    // the next two and the last value between the line's last two.
+    std::string expected = WithCrLf(bytes);
+    const std::size_t line = WithCrLf(ArrayLine).size();
+    expected.insert(line + 3, "grown by ten");
+    expected.insert(line + 12 + 128 * 1024 - 1, "last");
+    ASSERT_TRUE(ReadBytes(dir / "x.php") == expected);
+    TLangFile again;
+    again.LoadFromFile(dir / "x.php");
+    ASSERT_EQ(again.Variables[0]->Count(), words.Count());
+    for (int i = 0; i < words.Count(); ++i) {
+        ASSERT_EQ((*again.Variables[0])[i]->ValueStart, words[i]->ValueStart) << "word " << i;
+        ASSERT_EQ((*again.Variables[0])[i]->Value, words[i]->Value) << "word " << i;
+    }
+}
+
+namespace {
+
+// Runs body in a child process and hands back what it found wrong, one line each; the
+// child's own limits and signal settings die with it.
+std::string InChild(const std::function<std::string()>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return "no pipe";
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return "no fork";
+    }
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        std::string problems;
+        try {
+            problems = body();
+        } catch (const std::exception& e) {
+            problems = std::string("unexpected error: ") + e.what();
+        }
+        const char* p = problems.data();
+        std::size_t left = problems.size();
+        while (left > 0) {
+            const ssize_t n = ::write(pipeFds[1], p, left);
+            if (n <= 0) {
+                break;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string problems;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        problems.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        problems += "the child process died (status " + std::to_string(status) + ")";
+    }
+    return problems;
+}
+
+// Collects the checks of a child process, which cannot report to the test itself.
+class TProblems {
+public:
+    void Expect(bool ok, const std::string& what) {
+        if (!ok) {
+            text_ += what + "\n";
+        }
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool OnlyLanguageFiles(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".php") {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Lang(const std::string& variable, const std::string& value) {
+    return "<?php\n$" + variable + " = array(\n'k' => '" + value + "',\n'other' => 'same',\n);\n";
+}
+
+void SetFileSizeLimit(rlim_t bytes) {
+    rlimit limit{bytes, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+} // namespace
+
+// The disk fills part-way through Save or Save All of a four-file set (a file size
+// limit in a child process, with SIGXFSZ ignored so that writing fails with EFBIG).
+// Files are written in set order: a fits, b is too large, c and d come after it.
+TEST(FullDisk, SaveAllStopsAtTheFullFileAndLosesNothing) {
+    const struct {
+        const char* name;
+        bool force;   // Save All, or Save
+        rlim_t limit; // bytes a file may have
+        int failing;  // the file that no longer fits
+    } cases[] = {
+        {"Save All, disk fills at b", true, 1024, 1},
+        {"Save, disk fills at b", false, 1024, 1},
+        {"Save All, disk already full", true, 0, 0},
+    };
+    const char* names[] = {"a", "b", "c", "d"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string old[4], edited[4];
+        for (int i = 0; i < 4; ++i) {
+            old[i] = Lang(names[i], "old");
+            dir.Write(std::string(names[i]) + ".php", old[i]);
+        }
+        // d is left unchanged: Save does not write it, Save All does.
+        const std::string values[] = {"new a", std::string(4096, 'b'), "new c", "old"};
+        for (int i = 0; i < 4; ++i) {
+            edited[i] = WithCrLf(Lang(names[i], values[i]));
+        }
+        auto path = [&](int i) { return dir / (std::string(names[i]) + ".php"); };
+
+        const std::string problems = InChild([&] {
+            TProblems p;
+            TLangFiles set;
+            set.LoadFromFolder(dir.Path());
+            for (int i = 0; i < 3; ++i) {
+                SetValue(set.FindVariable(names[i]), "k", values[i]);
+            }
+            ino_t inodes[4];
+            for (int i = 0; i < 4; ++i) {
+                inodes[i] = Inode(path(i));
+            }
+
+            std::signal(SIGXFSZ, SIG_IGN);
+            SetFileSizeLimit(c.limit);
+            try {
+                set.SaveToFolder(dir.Path(), c.force);
+                p.Expect(false, "the save did not fail");
+            } catch (const EFileError& e) {
+                p.Expect(e.path() == path(c.failing), "the error names " + e.path());
+                p.Expect(!e.reason().empty(), "the error gives no reason");
+            }
+            SetFileSizeLimit(RLIM_INFINITY);
+
+            p.Expect(set.Modified, "the set lost its mark");
+            p.Expect(OnlyLanguageFiles(dir.Path()), "a temporary file was left behind");
+            for (int i = 0; i < 4; ++i) {
+                const std::string name = names[i];
+                const bool written = i < c.failing;
+                p.Expect(ReadBytes(path(i)) == (written ? edited[i] : old[i]),
+                         name + " is not as it should be on disk");
+                if (!written) {
+                    p.Expect(Inode(path(i)) == inodes[i], name + " was replaced");
+                }
+                const bool changed = i < 3;
+                p.Expect(set[i]->Modified == (changed && !written), name + " has the wrong mark");
+                // The failing file's values are spliced into its lines already, so the
+                // words are clear; the files after it were not touched at all.
+                p.Expect(FindWord(set.FindVariable(name), "k")->Modified ==
+                             (changed && i > c.failing),
+                         name + "'s word has the wrong mark");
+                inodes[i] = Inode(path(i));
+            }
+
+            // With room again, Save writes exactly the files that are still marked.
+            set.SaveToFolder(dir.Path(), false);
+            p.Expect(!set.Modified, "the next save left the set marked");
+            for (int i = 0; i < 4; ++i) {
+                const std::string name = names[i];
+                p.Expect(ReadBytes(path(i)) == (i < 3 ? edited[i] : old[i]),
+                         name + " is not as it should be after the next save");
+                const bool rewritten = i >= c.failing && i < 3;
+                p.Expect((Inode(path(i)) != inodes[i]) == rewritten,
+                         name + (rewritten ? " was not written" : " was written again"));
+            }
+            return p.Text();
+        });
+        EXPECT_EQ(problems, "");
+    }
+}
