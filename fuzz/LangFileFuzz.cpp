@@ -284,7 +284,8 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "verbilo-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "verbilo-fuzz-XXXXXX").string();
     Check(::mkdtemp(pattern.data()) != nullptr, "cannot create a temporary folder");
     g_folder = pattern;
     std::atexit(RemoveFolder);
