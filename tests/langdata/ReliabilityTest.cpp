@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace MyParser;
 using verbilo::test::ReadBytes;
@@ -159,6 +161,7 @@ TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
     }
 }
 
+#ifndef _WIN32 // fork and RLIMIT_FSIZE
 namespace {
 
 // Runs body in a child process and hands back what it found wrong, one line each; the
@@ -336,3 +339,4 @@ TEST(FullDisk, SaveAllStopsAtTheFullFileAndLosesNothing) {
         EXPECT_EQ(problems, "");
     }
 }
+#endif
