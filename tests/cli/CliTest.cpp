@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
+#endif
 
 namespace {
 
@@ -21,11 +26,62 @@ struct Result {
     std::string err;
 };
 
-// Runs verbilo-cli with args and collects what it wrote.
-Result RunCli(const Args& args) {
-    TempDir capture;
-    const std::string outPath = capture / "out";
-    const std::string errPath = capture / "err";
+#ifdef _WIN32
+// arg as one argument of a command line, as the C run time splits it.
+std::string Quote(const std::string& arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
+        return arg;
+    }
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}
+
+// Runs the program with its output going to the two files; answers its exit status.
+int Spawn(const Args& args, const std::string& outPath, const std::string& errPath) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    std::string commandLine = Quote(VERBILO_CLI);
+    for (const std::string& arg : args) {
+        commandLine += " " + Quote(arg);
+    }
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(VERBILO_CLI, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!started) {
+        return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+#else
+// Runs the program with its output going to the two files; answers its exit status.
+int Spawn(const Args& args, const std::string& outPath, const std::string& errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
@@ -36,18 +92,23 @@ Result RunCli(const Args& args) {
     }
     argv.push_back(nullptr);
     pid_t pid = 0;
-    Result result;
     const int spawned = posix_spawn(&pid, VERBILO_CLI, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot run " << VERBILO_CLI;
-        return result;
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
     }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    result.out = ReadBytes(outPath);
-    result.err = ReadBytes(errPath);
+    return WEXITSTATUS(status);
+}
+#endif
+
+// Runs verbilo-cli with args and collects what it wrote.
+Result RunCli(const Args& args) {
+    TempDir capture;
+    Result result;
+    result.status = Spawn(args, capture / "out", capture / "err");
+    result.out = ReadBytes(capture / "out");
+    result.err = ReadBytes(capture / "err");
     return result;
 }
 
@@ -206,20 +267,31 @@ TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
     EXPECT_TRUE(std::filesystem::exists(same + "/other.php"));
 }
 
-TEST_F(CliTest, ErrorsExitWith2NamingTheArgumentOrFileAndTheReason) {
-    const std::string file = dir.Write("file.php", "");
-    const std::string broken = dir.MakeDir("broken");
-    std::filesystem::create_symlink(dir / "nowhere", broken + "/b.php");
-    const std::string blocked = dir.MakeDir("blocked");
-    dir.Write("blocked/common.php/keep", "a folder where the file should go");
-    const std::string missing = dir / "missing";
+struct ErrorCase {
+    const char* name;
+    Args args;
+    std::vector<std::string> err; // each of these is in the message
+    std::string out = "";
+};
 
-    const struct {
-        const char* name;
-        Args args;
-        std::vector<std::string> err; // each of these is in the message
-        std::string out = "";
-    } cases[] = {
+void ExpectErrors(const std::vector<ErrorCase>& cases) {
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.err.starts_with("verbilo-cli: ")) << r.err;
+        EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
+        for (const std::string& part : c.err) {
+            EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST_F(CliTest, ArgumentErrorsExitWith2NamingTheArgumentAndTheReason) {
+    const std::string file = dir.Write("file.php", "");
+    const std::string missing = dir / "missing";
+    ExpectErrors({
         {"no command", {}, {"missing argument COMMAND", "--help"}},
         {"unknown command", {"list", english}, {"unknown command \"list\""}},
         {"missing folder argument", {"words"}, {"words: missing argument FOLDER"}},
@@ -248,25 +320,27 @@ TEST_F(CliTest, ErrorsExitWith2NamingTheArgumentOrFileAndTheReason) {
          {"upgrade", english, missing, output},
          {"OLD_LOCAL \"" + missing}},
         {"OUTPUT does not exist", {"upgrade", english, old, missing}, {"OUTPUT \"" + missing}},
+    });
+}
+
+#ifndef _WIN32 // a dangling symbolic link and POSIX reasons
+TEST_F(CliTest, FileErrorsExitWith2NamingTheFileAndTheReason) {
+    const std::string broken = dir.MakeDir("broken");
+    std::filesystem::create_symlink(dir / "nowhere", broken + "/b.php");
+    const std::string blocked = dir.MakeDir("blocked");
+    dir.Write("blocked/common.php/keep", "a folder where the file should go");
+    ExpectErrors({
         {"unreadable file", {"words", broken}, {broken + "/b.php\"", "No such file or directory"}},
         {"unreadable file in a report", {"report", english, broken}, {broken + "/b.php\""}},
         {"unwritable output",
          {"upgrade", english, old, blocked},
          {blocked + "/common.php\"", "Is a directory"},
          UpgradeLog},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result r = RunCli(c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_TRUE(r.err.starts_with("verbilo-cli: ")) << r.err;
-        EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
-        for (const std::string& part : c.err) {
-            EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
-        }
-    }
+    });
+    // Nothing was written over the folder that stood in the way.
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/common.php"));
 }
+#endif
 
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
