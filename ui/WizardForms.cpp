@@ -52,8 +52,9 @@ QString StoreProblem(QSettings::Status status) {
 // organisation-wide ones.
 class TSettingsStore {
 public:
-    TSettingsStore() : settings_(QSettings::NativeFormat, QSettings::UserScope,
-                                 SettingsOrganisation, SettingsApplication) {
+    TSettingsStore()
+        : settings_(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganisation,
+                    SettingsApplication) {
         settings_.setFallbacksEnabled(false);
     }
 
@@ -130,11 +131,10 @@ void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
         }
         return lines.join(QLatin1Char('\n'));
     };
-    // The second report begins after the line that follows its header; no report line
-    // can equal the header, as each holds " Line:".
+    // The second report begins below its header and the empty line under it; no report
+    // line can equal the header, as each holds " Line:".
     auto secondReport = std::find(log.begin(), log.end(), MyParser::NewWordsHeader);
-    secondReport = std::min(secondReport + std::min<std::ptrdiff_t>(2, log.end() - secondReport),
-                            log.end());
+    secondReport += std::min<std::ptrdiff_t>(2, log.end() - secondReport);
 
     logEdit.setUpdatesEnabled(false);
     logEdit.clear();
@@ -191,8 +191,8 @@ void TWizardForm::CreateComponents() {
         anchors_->Place(button, QRect(left, 247, 75, 21), ButtonFollows);
         return button;
     };
-    auto wrappedLabel = [&named](const char* name, QWidget* page, const QString& text,
-                                 int left, int top) {
+    auto wrappedLabel = [&named](const char* name, QWidget* page, const QString& text, int left,
+                                 int top) {
         auto* label = named(new QLabel(text, page), name);
         label->setWordWrap(true);
         label->setGeometry(left, top, 402, 28);
@@ -206,8 +206,8 @@ void TWizardForm::CreateComponents() {
 
     ChooseSheet = named(new QWidget, "ChooseSheet");
     PageControl->addTab(ChooseSheet, QStringLiteral("Choose"));
-    LoadLastChk = named(new QRadioButton(QStringLiteral("Load last files"), ChooseSheet),
-                        "LoadLastChk");
+    LoadLastChk =
+        named(new QRadioButton(QStringLiteral("Load last files"), ChooseSheet), "LoadLastChk");
     LoadLastChk->setGeometry(25, 16, 200, 17);
     LoadLastChk->setChecked(true);
     LoadLastLbl = wrappedLabel("LoadLastLbl", ChooseSheet,
@@ -233,16 +233,16 @@ void TWizardForm::CreateComponents() {
 
     FolderSheet = named(new QWidget, "FolderSheet");
     PageControl->addTab(FolderSheet, QStringLiteral("Folders"));
-    OrgLangFolderLbl = named(new QLabel(QStringLiteral("English Lang Folder"), FolderSheet),
-                             "OrgLangFolderLbl");
+    OrgLangFolderLbl =
+        named(new QLabel(QStringLiteral("English Lang Folder"), FolderSheet), "OrgLangFolderLbl");
     OrgLangFolderLbl->move(8, 24);
     OrgLangFolderLbl->adjustSize();
     OrgLangFolderEdit = named(new QLineEdit(FolderSheet), "OrgLangFolderEdit");
     OrgLangFolderEdit->setGeometry(107, 21, 313, 21);
     Button2 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button2");
     Button2->setGeometry(423, 22, 74, 19);
-    LclLangFolderLbl = named(new QLabel(QStringLiteral("Local Lang Folder"), FolderSheet),
-                             "LclLangFolderLbl");
+    LclLangFolderLbl =
+        named(new QLabel(QStringLiteral("Local Lang Folder"), FolderSheet), "LclLangFolderLbl");
     LclLangFolderLbl->move(8, 51);
     LclLangFolderLbl->adjustSize();
     LclLangFolderEdit = named(new QLineEdit(FolderSheet), "LclLangFolderEdit");
@@ -258,12 +258,11 @@ void TWizardForm::CreateComponents() {
     // whichever of Next and Finish is shown. Escape always cancels a dialog.
     NextBtn->setDefault(true);
 
-    const QWidget* tabOrder[] = {LoadLastChk,       LoadFilesChk, UpgradeFilesChk,
-                                 OrgLangFolderEdit, Button2,      LclLangFolderEdit,
-                                 Button1,           NextBtn,      CloseBtn,
-                                 FinishBtn};
+    QWidget* const tabOrder[] = {
+        LoadLastChk,       LoadFilesChk, UpgradeFilesChk, OrgLangFolderEdit, Button2,
+        LclLangFolderEdit, Button1,      NextBtn,         CloseBtn,          FinishBtn};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
-        setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
     shownPage_ = ChooseSheet;
@@ -390,8 +389,8 @@ void TWizardForm::UpgradeFiles() {
     MyParser::UpgradeLangFiles(FolderPath(mainForm_->OrgLangFolderEdit->text()),
                                FolderPath(mainForm_->LclLangFolderEdit->text()),
                                mainForm_->LocalFiles, mainForm_->OrgFiles, log);
-    // The rebuilt set reads in the old translation's code page, the one of the keys
-    // that the first report names.
+    // Decoded as the window shows the rebuilt set, which reads in the old translation's
+    // code page once it holds the old texts.
     ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());
     mainForm_->PageControl->setCurrentIndex(LogPage);
     mainForm_->RefreshView();

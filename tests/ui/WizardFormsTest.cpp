@@ -1,9 +1,9 @@
 // The open wizard driven through its real widgets, its load and upgrade procedures on
 // real folders, and the remembered folders in a settings store of the test's own.
 
+#include "WizardForms.h"
 #include "LangSets.h"
 #include "UiTestSupport.h"
-#include "WizardForms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,20 +30,17 @@ namespace {
 using verbilo::test::Php;
 
 // English files; the line numbers in the expected logs count from "<?php" as line 1.
-const std::string EnglishCommon = Php("lang_common", {"'lang_direction' => 'ltr',",
-                                                     "'lang_encoding' => 'windows-1252',",
-                                                     "'Forum' => 'Forum',",
-                                                     "'Topics' => 'Topics',"});
+const std::string EnglishCommon =
+    Php("lang_common", {"'lang_direction' => 'ltr',", "'lang_encoding' => 'windows-1252',",
+                        "'Forum' => 'Forum',", "'Topics' => 'Topics',"});
 const std::string EnglishIndex = Php("lang_index", {"'Moderators' => 'Moderators',"});
 // A translation in windows-1252 that lacks two English words and has one of its own.
-const std::string FrenchCommon = Php("lang_common", {"'lang_direction' => 'ltr',",
-                                                    "'lang_encoding' => 'windows-1252',",
-                                                    "'Forum' => 'Forum',",
-                                                    "'Caf\xe9' => 'Caf\xe9',"});
+const std::string FrenchCommon =
+    Php("lang_common", {"'lang_direction' => 'ltr',", "'lang_encoding' => 'windows-1252',",
+                        "'Forum' => 'Forum',", "'Caf\xe9' => 'Caf\xe9',"});
 // An old right-to-left translation that never had an encoding.
-const std::string OldCommon = Php("lang_common", {"'lang_direction' => 'rtl',",
-                                                 "'Forum' => 'Muntada',",
-                                                 "'Old' => 'Qadim',"});
+const std::string OldCommon = Php(
+    "lang_common", {"'lang_direction' => 'rtl',", "'Forum' => 'Muntada',", "'Old' => 'Qadim',"});
 
 const QString DeprecatedHeader = QStringLiteral("--------- deprecated words ---------");
 const QString NewHeader = QStringLiteral("--------- New words ---------");
@@ -153,38 +150,52 @@ void TWizardFormsTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 // Remembered folders.
 
 void TWizardFormsTest::storedFoldersFillTheBoxes_data() {
-    QTest::addColumn<QByteArray>("store"); // the settings file; none when empty
+    QTest::addColumn<QString>("file");     // the file written into the settings folder
+    QTest::addColumn<QByteArray>("store"); // its content; no file when empty
     QTest::addColumn<QString>("org");
     QTest::addColumn<QString>("lcl");
     QTest::addColumn<QString>("error"); // a part of the error shown; none when empty
 
-    QTest::newRow("first start") << QByteArray() << "" << "" << "";
-    QTest::newRow("only the English folder")
-        << QByteArray("[General]\nOrginalLangPath=/data/en/\n") << "/data/en/" << "" << "";
-    QTest::newRow("only the local folder")
-        << QByteArray("[General]\nLocalLangPath=/data/fr\n") << "" << "/data/fr" << "";
-    QTest::newRow("an empty text reads as missing")
-        << QByteArray("[General]\nOrginalLangPath=\nLocalLangPath=/data/fr\n") << ""
-        << "/data/fr" << "";
-    QTest::newRow("English folder stored as a number")
-        << QByteArray("[General]\nOrginalLangPath=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
-                      "LocalLangPath=/data/fr\n")
-        << "" << "" << "\"OrginalLangPath\"";
-    QTest::newRow("local folder stored as a list")
-        << QByteArray("[General]\nOrginalLangPath=/data/en\nLocalLangPath=a, b\n")
-        << "/data/en" << "" << "\"LocalLangPath\"";
-    QTest::newRow("local folder stored as raw bytes")
-        << QByteArray("[General]\nOrginalLangPath=/data/en\nLocalLangPath=@ByteArray(/x)\n")
-        << "/data/en" << "" << "\"LocalLangPath\"";
+    struct TCase {
+        const char* name;
+        const char* file;
+        const char* store;
+        const char* org;
+        const char* lcl;
+        const char* error;
+    };
+    const char* const own = "Options/Verbilo.conf";
+    const TCase cases[] = {
+        {"first start", own, "", "", "", ""},
+        {"only the English folder", own, "OrginalLangPath=/data/en/\n", "/data/en/", "", ""},
+        {"only the local folder", own, "LocalLangPath=/data/fr\n", "", "/data/fr", ""},
+        {"an empty text reads as missing", own, "OrginalLangPath=\nLocalLangPath=/data/fr\n", "",
+         "/data/fr", ""},
+        {"English folder stored as a number", own,
+         "OrginalLangPath=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nLocalLangPath=/data/fr\n", "", "",
+         "\"OrginalLangPath\""},
+        {"local folder stored as a list", own, "OrginalLangPath=/data/en\nLocalLangPath=a, b\n",
+         "/data/en", "", "\"LocalLangPath\""},
+        {"local folder stored as raw bytes", own,
+         "OrginalLangPath=/data/en\nLocalLangPath=@ByteArray(/x)\n", "/data/en", "",
+         "\"LocalLangPath\""},
+        // Only the user's own settings count, not what the organisation's file holds.
+        {"organisation-wide folders", "Options.conf", "OrginalLangPath=/data/en\n", "", "", ""},
+    };
+    for (const TCase& c : cases) {
+        const QByteArray store = *c.store ? "[General]\n" + QByteArray(c.store) : QByteArray();
+        QTest::newRow(c.name) << c.file << store << c.org << c.lcl << c.error;
+    }
 }
 
 void TWizardFormsTest::storedFoldersFillTheBoxes() {
+    QFETCH(QString, file);
     QFETCH(QByteArray, store);
     QFETCH(QString, org);
     QFETCH(QString, lcl);
     QFETCH(QString, error);
     if (!store.isEmpty()) {
-        dir_->Write(StoreName, store.toStdString());
+        dir_->Write("settings/" + file.toStdString(), store.toStdString());
     }
 
     auto wizard = OpenWizard();
@@ -326,6 +337,7 @@ void TWizardFormsTest::tabsCannotBeSwitched() {
     QCOMPARE(tabs->tabText(1), QStringLiteral("Folders"));
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->ChooseSheet);
     PressKey(Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(wizard->PageControl->currentWidget(), wizard->ChooseSheet);
     QVERIFY(wizard->NextBtn->isVisible());
@@ -335,6 +347,7 @@ void TWizardFormsTest::tabsCannotBeSwitched() {
     QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
     wizard->OrgLangFolderEdit->setFocus();
     PressKey(Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
@@ -418,13 +431,16 @@ void TWizardFormsTest::loadFiles_data() {
     QTest::addColumn<bool>("logPage");
 
     QTest::newRow("words missing both ways")
-        << "en" << "fr"
+        << "en"
+        << "fr"
         << Log({QString::fromUtf8("common.php Line:6 : lang_common=>Caf\u00e9")},
                {"common.php Line:6 : lang_common=>Topics",
                 "index.php Line:3 : lang_index=>Moderators"})
         << true;
-    QTest::newRow("nothing missing") << "en" << "en" << Log({}, {}) << false;
-    QTest::newRow("folders that do not exist") << "none" << "" << Log({}, {}) << false;
+    QTest::newRow("nothing missing") << "en"
+                                     << "en" << Log({}, {}) << false;
+    QTest::newRow("folders that do not exist") << "none"
+                                               << "" << Log({}, {}) << false;
 }
 
 void TWizardFormsTest::loadFiles() {
@@ -458,14 +474,16 @@ void TWizardFormsTest::upgradeFiles_data() {
     QTest::addColumn<QString>("old");
     QTest::addColumn<QString>("log");
 
-    QTest::newRow("an old translation")
-        << "en" << "old"
-        << Log({"common.php Line:5 : lang_common=>Old"},
-               {"common.php Line:4 : lang_common=>lang_encoding",
-                "common.php Line:6 : lang_common=>Topics",
-                "index.php Line:3 : lang_index=>Moderators"});
-    QTest::newRow("the same folder twice") << "en" << "en" << Log({}, {});
-    QTest::newRow("folders that do not exist") << "none" << "none" << Log({}, {});
+    QTest::newRow("an old translation") << "en"
+                                        << "old"
+                                        << Log({"common.php Line:5 : lang_common=>Old"},
+                                               {"common.php Line:4 : lang_common=>lang_encoding",
+                                                "common.php Line:6 : lang_common=>Topics",
+                                                "index.php Line:3 : lang_index=>Moderators"});
+    QTest::newRow("the same folder twice") << "en"
+                                           << "en" << Log({}, {});
+    QTest::newRow("folders that do not exist") << "none"
+                                               << "none" << Log({}, {});
 }
 
 void TWizardFormsTest::upgradeFiles() {
@@ -541,6 +559,11 @@ void TWizardFormsTest::failureLeavesWizardOpen() {
     // A language file that cannot be read, after one that can, in the English folder.
     const QString broken = Folder("en/x.php");
     QVERIFY(::symlink("no-such-target", QFile::encodeName(broken).constData()) == 0);
+    // The main window shows a word of an earlier load.
+    main_->LoadLangFiles(main_->LocalFiles, Folder("fr"));
+    main_->LoadLangFiles(main_->OrgFiles, Folder("fr"));
+    main_->RefreshView();
+    QVERIFY(main_->CurrentWord);
     main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
@@ -565,6 +588,10 @@ void TWizardFormsTest::failureLeavesWizardOpen() {
     const auto& failedSlot = upgrade ? main_->LocalFiles : main_->OrgFiles;
     QVERIFY(failedSlot);
     QCOMPARE(failedSlot->Count(), 2);
+    // Nothing in the view refers to the freed local set any longer.
+    QVERIFY(!main_->CurrentWord);
+    QCOMPARE(main_->VariableList->count(), 0);
+    QCOMPARE(main_->KeyList->count(), 0);
 
     // Finished again once the folder is mended.
     QVERIFY(QFile::remove(broken));
