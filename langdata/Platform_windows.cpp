@@ -263,6 +263,11 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         throw EFileError("Cannot create file", path, SystemReason(error));
     }
     try {
+        // Windows refuses to replace a read-only file; say so before writing anything.
+        const DWORD old = ::GetFileAttributesW(target.c_str());
+        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) {
+            throw static_cast<DWORD>(ERROR_ACCESS_DENIED);
+        }
         WriteAll(file.Get(), content);
         if (!::FlushFileBuffers(file.Get()) || !file.Close()) {
             throw ::GetLastError();
