@@ -84,6 +84,7 @@ private slots:
     void enterOnChoosePageLoadsAtOnce();
     void oneStoredFolderEmptyLeadsToFoldersPage();
     void tabsCannotBeSwitched();
+    void resizingKeepsButtonsAtTheBottom();
     void cancelLeavesMainWindowAsItWas_data();
     void cancelLeavesMainWindowAsItWas();
     void selectButtonsBrowse();
@@ -353,6 +354,19 @@ void TWizardFormsTest::tabsCannotBeSwitched() {
     QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
     QVERIFY(wizard->FinishBtn->isVisible());
     QVERIFY(tabs->isTabEnabled(0) && tabs->isTabEnabled(1));
+}
+
+void TWizardFormsTest::resizingKeepsButtonsAtTheBottom() {
+    auto wizard = OpenWizard();
+    QCOMPARE(wizard->size(), QSize(513, 272));
+    QCOMPARE(wizard->PageControl->geometry(), QRect(2, 4, 508, 238));
+    QCOMPARE(wizard->CloseBtn->geometry(), QRect(87, 247, 75, 21));
+
+    wizard->resize(613, 322);
+    QTRY_COMPARE(wizard->PageControl->geometry(), QRect(2, 4, 608, 288));
+    QCOMPARE(wizard->NextBtn->geometry(), QRect(7, 297, 75, 21));
+    QCOMPARE(wizard->CloseBtn->geometry(), QRect(87, 297, 75, 21));
+    QCOMPARE(wizard->FinishBtn->geometry(), QRect(7, 297, 75, 21));
 }
 
 void TWizardFormsTest::cancelLeavesMainWindowAsItWas_data() {
