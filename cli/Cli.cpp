@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -34,11 +35,17 @@ constexpr std::string_view Usage =
     "      in the set's code page, or in NAME (e.g. windows-1252, UTF-8, Shift_JIS).\n"
     "  find --key FOLDER KEY\n"
     "      The first word whose key is KEY, ASCII letter case ignored.\n"
+    "  check ENGLISH LOCAL\n"
+    "      What probably went wrong in LOCAL, word by word against ENGLISH: one line per\n"
+    "      finding (file, line number, variable=>key, check, detail, separated by TABs),\n"
+    "      then a summary line. Checks: placeholders, html-tags, untranslated,\n"
+    "      unsafe-value, spaces, file-not-in-english, file-not-in-local,\n"
+    "      unknown-encoding.\n"
     "  --help\n"
     "      This text.\n"
     "\n"
     "Exit status: 0 when every word had its counterpart (report, upgrade) or something\n"
-    "was found (find); 1 otherwise; 2 on any error, with the reason on standard error.\n";
+    "was found (find) or nothing was found (check); 1 otherwise; 2 on any error, with the reason on standard error.\n";
 
 // A command line that names no command this program has, or that lacks or adds
 // arguments.
@@ -211,6 +218,34 @@ int Find(const TArguments& args, std::ostream& out) {
     return found ? ExitOk : ExitMissing;
 }
 
+int Check(const TArguments& args, std::ostream& out) {
+    RequireFolder("ENGLISH", args.Positional[0]);
+    RequireFolder("LOCAL", args.Positional[1]);
+    const auto english = LoadFolder(args.Positional[0]);
+    const auto local = LoadFolder(args.Positional[1]);
+    const TCheckResult result = CheckLangFiles(*english, *local);
+    std::set<std::string> files;
+    for (const TFinding& finding : result.Findings) {
+        files.insert(finding.FileName);
+        WriteField(out, finding.FileName);
+        out << '\t' << finding.Line << '\t';
+        if (finding.Word) {
+            WriteField(out, finding.Variable + "=>" + finding.Key);
+        }
+        out << '\t' << finding.Check << '\t';
+        WriteField(out, finding.Detail);
+        out << '\n';
+    }
+    const std::size_t n = result.Findings.size();
+    if (n == 0) {
+        out << "No findings\n";
+        return ExitOk;
+    }
+    out << n << (n == 1 ? " finding" : " findings") << " in " << files.size()
+        << (files.size() == 1 ? " file" : " files") << '\n';
+    return ExitMissing;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.empty()) {
         throw EUsageError("missing argument COMMAND");
@@ -226,6 +261,11 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
         const TArguments parsed = ParseArguments(command, rest, args.end(), {});
         ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
         return Report(parsed, out);
+    }
+    if (command == "check") {
+        const TArguments parsed = ParseArguments(command, rest, args.end(), {});
+        ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
+        return Check(parsed, out);
     }
     if (command == "upgrade") {
         const TArguments parsed = ParseArguments(command, rest, args.end(), {.All = true});

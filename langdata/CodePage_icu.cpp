@@ -129,13 +129,13 @@ std::u16string TCodePage::Upper(std::u16string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
                              reinterpret_cast<const UChar*>(text.data()),
-                             static_cast<int32_t>(text.size()), "", &status);
+                             static_cast<int32_t>(text.size()), nullptr, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.resize(static_cast<std::size_t>(n));
         status = U_ZERO_ERROR;
         n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), n,
                          reinterpret_cast<const UChar*>(text.data()),
-                         static_cast<int32_t>(text.size()), "", &status);
+                         static_cast<int32_t>(text.size()), nullptr, &status);
     }
     out.resize(static_cast<std::size_t>(n));
     return out;

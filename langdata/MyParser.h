@@ -1,8 +1,10 @@
 #pragma once
 
 // The language data: language files parsed into variables and words, written back
-// value by value, loaded folder by folder as sets, searched, compared and upgraded.
+// value by value, loaded folder by folder as sets, searched, compared, upgraded and
+// checked against English.
 
+#include "Checks.h"
 #include "CodePage.h"
 #include "Compare.h"
 #include "Errors.h"

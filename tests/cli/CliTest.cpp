@@ -235,6 +235,41 @@ TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
     }
 }
 
+TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
+    dir.Write("checked/common.php", "<?php\n$lang_common = array(\n"
+                                    "'lang_direction' => 'ltr',\n"
+                                    "'lang_encoding' => 'UTF-8',\n"
+                                    "'yes' => 'Yes', // not translated yet\n"
+                                    "'tab' => '%d\tb ',\n"
+                                    ");\n");
+    dir.Write("checked/extra.php", "<?php\n");
+    const struct {
+        const char* name;
+        Args args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"findings",
+         {"check", english, dir / "checked"},
+         1,
+         "common.php\t5\tlang_common=>yes\tuntranslated\tsame text as English\n"
+         "common.php\t6\tlang_common=>tab\tplaceholders\tEnglish none, local %d\n"
+         "common.php\t6\tlang_common=>tab\tspaces\ttrailing: English none, local 1 space\n"
+         "extra.php\t0\t\tfile-not-in-english\tthe English folder has no such file\n"
+         "other.php\t0\t\tfile-not-in-local\tthe local folder has no such file\n"
+         "5 findings in 3 files\n"},
+        {"nothing found", {"check", empty, empty}, 0, "No findings\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(RunCli({"check", english}).status, 2);
+}
+
 TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
     const std::string upgradedCommon = "<?php\r\n"
                                        "$lang_common = array(\r\n"
