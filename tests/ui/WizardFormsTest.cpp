@@ -23,8 +23,6 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 using verbilo::test::Php;
@@ -572,7 +570,7 @@ void TWizardFormsTest::failureLeavesWizardOpen() {
     QFETCH(bool, upgrade);
     // A language file that cannot be read, after one that can, in the English folder.
     const QString broken = Folder("en/x.php");
-    QVERIFY(::symlink("no-such-target", QFile::encodeName(broken).constData()) == 0);
+    QVERIFY(QFile::link(Folder("no-such-target"), broken));
     // The main window shows a word of an earlier load.
     main_->LoadLangFiles(main_->LocalFiles, Folder("fr"));
     main_->LoadLangFiles(main_->OrgFiles, Folder("fr"));
