@@ -49,6 +49,9 @@ QString Log(const QStringList& deprecated, const QStringList& newWords) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The ways the user can cancel the wizard.
+enum class TCancel { Button, Escape, CloseBox, EnterOnButton };
+
 // A click on the round mark, which takes clicks wherever the text is short.
 void ClickRadio(QRadioButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -369,10 +372,10 @@ void TWizardFormsTest::resizingKeepsButtonsAtTheBottom() {
 
 void TWizardFormsTest::cancelLeavesMainWindowAsItWas_data() {
     QTest::addColumn<int>("way");
-    QTest::newRow("Cancel button") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("close box") << 2;
-    QTest::newRow("Enter on the focused Cancel button") << 3;
+    QTest::newRow("Cancel button") << int(TCancel::Button);
+    QTest::newRow("Escape") << int(TCancel::Escape);
+    QTest::newRow("close box") << int(TCancel::CloseBox);
+    QTest::newRow("Enter on the focused Cancel button") << int(TCancel::EnterOnButton);
 }
 
 void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
@@ -387,17 +390,17 @@ void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
     wizard->LclLangFolderEdit->setText(Folder("fr"));
     wizard->OrgLangFolderEdit->setFocus();
 
-    switch (way) {
-    case 0:
+    switch (TCancel(way)) {
+    case TCancel::Button:
         QTest::mouseClick(wizard->CloseBtn, Qt::LeftButton);
         break;
-    case 1:
+    case TCancel::Escape:
         PressKey(Qt::Key_Escape);
         break;
-    case 2:
+    case TCancel::CloseBox:
         wizard->close();
         break;
-    default:
+    case TCancel::EnterOnButton:
         wizard->CloseBtn->setFocus();
         PressKey(Qt::Key_Return);
         break;
