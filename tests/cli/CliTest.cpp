@@ -377,6 +377,27 @@ TEST_F(CliTest, FileErrorsExitWith2NamingTheFileAndTheReason) {
 }
 #endif
 
+#ifdef _WIN32 // the same faults as Windows has them: a file that another program holds
+TEST_F(CliTest, FileErrorsExitWith2NamingTheFileAndTheReasonOnWindows) {
+    const std::string held = dir.MakeDir("held");
+    HANDLE handle = CreateFileA(dir.Write("held/b.php", EnglishOther).c_str(), GENERIC_READ, 0,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    const std::string blocked = dir.MakeDir("blocked");
+    dir.Write("blocked/common.php/keep", "a folder where the file should go");
+    ExpectErrors({
+        {"unreadable file", {"words", held}, {held + "\\b.php\": "}},
+        {"unreadable file in a report", {"report", english, held}, {held + "\\b.php\": "}},
+        {"unwritable output",
+         {"upgrade", english, old, blocked},
+         {blocked + "\\common.php\": "},
+         UpgradeLog},
+    });
+    CloseHandle(handle);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/common.php"));
+}
+#endif
+
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
         const Result r = RunCli(args);
