@@ -70,21 +70,18 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     ProgramIcon->setPixmap(AppIcon().pixmap(32, 32));
     ProductName = MakeLabel("ProductName", QStringLiteral("Verbilo"), this);
     Version = MakeLabel("Version", QStringLiteral("1.1.2"), this);
-    Comments = MakeLabel("Comments",
-                         QStringLiteral("A translator for the languages of the PunBB forum"),
-                         this);
+    Comments = MakeLabel(
+        "Comments", QStringLiteral("A translator for the languages of the PunBB forum"), this);
     ForumSiteLbl = MakeLabel("ForumSiteLbl", QStringLiteral("forum site"), this);
     ForumAddressLbl =
         MakeAddress("ForumAddressLbl", QStringLiteral("https://punbb.informer.com"), this);
     ProjectSiteLbl = MakeLabel("ProjectSiteLbl", QStringLiteral("project site"), this);
-    ProjectAddressLbl =
-        MakeAddress("ProjectAddressLbl", QStringLiteral("https://github.com/verbilo/verbilo"),
-                    this);
+    ProjectAddressLbl = MakeAddress("ProjectAddressLbl",
+                                    QStringLiteral("https://github.com/verbilo/verbilo"), this);
     LicenceMemo = new QPlainTextEdit(this);
     LicenceMemo->setObjectName(QStringLiteral("LicenceMemo"));
     LicenceMemo->setReadOnly(true);
-    LicenceMemo->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                         Qt::TextSelectableByKeyboard);
+    LicenceMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LicenceMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     LicenceMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LicenceMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -106,6 +103,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     layout->Place(LicenceMemo, QRect(12, 99, 319, 84));
     layout->Place(CloseBtn, QRect(7, 192, 75, 21));
     setTabOrder(CloseBtn, LicenceMemo);
+    CloseBtn->setFocus();
     // A dialog border that cannot be resized.
     setFixedSize(ClientSize);
 }

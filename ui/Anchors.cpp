@@ -75,12 +75,12 @@ void TAnchorLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     for (const TPlace& place : places_) {
         const QRect& r = place.rect;
-        const auto [x, width] = Follow(r.x(), r.width(), place.follows & FollowLeft,
-                                       place.follows & FollowRight, designSize_.width(),
-                                       rect.width());
-        const auto [y, height] = Follow(r.y(), r.height(), place.follows & FollowTop,
-                                        place.follows & FollowBottom, designSize_.height(),
-                                        rect.height());
+        const auto [x, width] =
+            Follow(r.x(), r.width(), place.follows & FollowLeft, place.follows & FollowRight,
+                   designSize_.width(), rect.width());
+        const auto [y, height] =
+            Follow(r.y(), r.height(), place.follows & FollowTop, place.follows & FollowBottom,
+                   designSize_.height(), rect.height());
         const QRect target(rect.x() + x, rect.y() + y, width, height);
         // The exact rectangle, without the size policy a layout item would apply.
         if (QWidget* widget = place.item->widget()) {

@@ -84,8 +84,7 @@ QPlainTextEdit* MakeMemo(const char* name, QWidget* parent, bool readOnly) {
     memo->setTabChangesFocus(true);
     if (readOnly) {
         // Read-only text can still be selected with the keyboard and copied.
-        memo->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                      Qt::TextSelectableByKeyboard);
+        memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     return memo;
 }
@@ -215,9 +214,9 @@ void TMainForm::CreateComponents() {
     setTabOrder(EnValueEdit, ValueEdit);
     setTabOrder(ValueEdit, KeyLbl);
 
-    for (QWidget* edit : std::initializer_list<QWidget*>{
-             OrgLangFolderEdit, LclLangFolderEdit, KeyLbl, VariableList, KeyList, EnValueEdit,
-             ValueEdit, LogEdit}) {
+    for (QWidget* edit :
+         std::initializer_list<QWidget*>{OrgLangFolderEdit, LclLangFolderEdit, KeyLbl,
+                                         VariableList, KeyList, EnValueEdit, ValueEdit, LogEdit}) {
         edit->installEventFilter(this);
     }
 
@@ -270,9 +269,8 @@ void TMainForm::CreateMenu() {
 
 template <class Sender, class Signal>
 void TMainForm::Bind(Sender* sender, Signal signal, void (TMainForm::*handler)()) {
-    connect(sender, signal, this, [this, handler] { RunHandler([this, handler] {
-                (this->*handler)();
-            }); });
+    connect(sender, signal, this,
+            [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -300,8 +298,7 @@ void TMainForm::FormCreate() {
     PageControl->setCurrentIndex(0);
 }
 
-void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot,
-                              const QString& folder) {
+void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder) {
     if (&slot == &LocalFiles) {
         ForgetLocalFiles();
     }
@@ -384,8 +381,7 @@ void TMainForm::ShowWord() {
     EnValueEdit->setPlainText(
         OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
                  : QString());
-    KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') +
-                    ToScreen(codePage, word->Key));
+    KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
     CurrentWord = word;
 }
 
@@ -407,10 +403,9 @@ void TMainForm::RefreshView() {
     CurrentWord = nullptr;
     ValueEdit->clear();
     EnValueEdit->clear();
-    const std::string direction = LocalFiles ? MyParser::GetValue(
-                                                   LocalFiles->FindVariable("lang_common"),
-                                                   "lang_direction")
-                                             : std::string();
+    const std::string direction =
+        LocalFiles ? MyParser::GetValue(LocalFiles->FindVariable("lang_common"), "lang_direction")
+                   : std::string();
     SetValueEditDirection(direction == "rtl" ? Qt::RightToLeft : Qt::LeftToRight);
     FillVariables();
     VariableList->SetItemIndex(0);
@@ -446,9 +441,10 @@ void TMainForm::ValueEditChange() {
     }
     const std::string unsafe = MyParser::UnsafeValueReason(bytes);
     CurrentWord->SetValue(std::move(bytes));
-    ShowValueNotice(unsafe.empty()
-                        ? QString()
-                        : QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe)));
+    ShowValueNotice(
+        unsafe.empty()
+            ? QString()
+            : QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe)));
 }
 
 void TMainForm::Next1Click() {

@@ -1,5 +1,5 @@
-#include "ErrorHandler.h"
 #include "Main.h"
+#include "ErrorHandler.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

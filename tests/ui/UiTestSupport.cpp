@@ -77,8 +77,7 @@ QString WriteLangFolder(const TempDir& dir, const std::string& name,
     return QFile::decodeName(QByteArray::fromStdString(folder));
 }
 
-std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder,
-                                        const QString& englishFolder) {
+std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder, const QString& englishFolder) {
     auto form = std::make_unique<TMainForm>();
     form->Activated = true;
     form->LoadLangFiles(form->LocalFiles, localFolder);
@@ -97,6 +96,12 @@ QStringList Entries(const QListWidget* list) {
         texts << list->item(row)->text();
     }
     return texts;
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void ClickEntry(QListWidget* list, int row) {

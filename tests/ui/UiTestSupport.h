@@ -23,16 +23,16 @@ namespace verbilo::test {
 
 // What the scripted dialogs answer, and what they were asked.
 struct TDialogScript {
-    std::deque<TDialogs::TAnswer> answers;       // for Ask, in order
-    std::deque<std::optional<QString>> inputs;   // for InputQuery; nothing means Cancel
-    std::deque<std::optional<QString>> folders;  // for BrowseFolder; nothing means Cancel
-    QStringList questions;                       // "caption: text" of each Ask
-    QStringList queries;                         // "caption: prompt: preset" of each query
+    std::deque<TDialogs::TAnswer> answers;      // for Ask, in order
+    std::deque<std::optional<QString>> inputs;  // for InputQuery; nothing means Cancel
+    std::deque<std::optional<QString>> folders; // for BrowseFolder; nothing means Cancel
+    QStringList questions;                      // "caption: text" of each Ask
+    QStringList queries;                        // "caption: prompt: preset" of each query
     QStringList messages;
     QStringList errors;
-    QStringList browsed;                         // "title: start folder"
+    QStringList browsed; // "title: start folder"
     int beeps = 0;
-    QStringList unexpected;                      // dialogs that had no scripted answer
+    QStringList unexpected; // dialogs that had no scripted answer
 };
 
 // Installs scripted dialogs for as long as it lives; the real ones come back after.
@@ -53,20 +53,21 @@ QString WriteLangFolder(const TempDir& dir, const std::string& name,
 
 // A main window as a load of the two folders leaves it, shown and active. The open
 // wizard does not come up by itself.
-std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder,
-                                        const QString& englishFolder);
+std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder, const QString& englishFolder);
 
 // The texts of the entries of list.
 QStringList Entries(const QListWidget* list);
+// Types text into widget key by key, also characters that no key code names.
+void TypeText(QWidget* widget, const QString& text);
 // A left click on the entry at row, as the user makes it.
 void ClickEntry(QListWidget* list, int row);
 
 } // namespace verbilo::test
 
 // The main of a window test: the application object of the program itself.
-#define VERBILO_QTEST_MAIN(TestClass)                                                          \
-    int main(int argc, char** argv) {                                                          \
-        TApplication application(argc, argv);                                                  \
-        TestClass test;                                                                        \
-        return QTest::qExec(&test, argc, argv);                                                \
+#define VERBILO_QTEST_MAIN(TestClass)                                                             \
+    int main(int argc, char** argv) {                                                             \
+        TApplication application(argc, argv);                                                     \
+        TestClass test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                   \
     }

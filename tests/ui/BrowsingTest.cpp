@@ -1,0 +1,413 @@
+// Browsing and editing the words of a loaded local set: the lists with mouse and
+// keyboard, the editors, Next, SelectWord, RefreshView and replacing a set.
+
+#include "UiTestSupport.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+#include <filesystem>
+
+using namespace verbilo::test;
+
+namespace {
+
+// An uneven set: a variable without words, a variable name in two files, a key that
+// two words share.
+const std::vector<std::pair<std::string, std::string>> LocalFiles = {
+    {"a.php", "<?php\r\n"
+              "$lang_common = array(\r\n"
+              "'yes' => 'Oui',\r\n"
+              "'no' => 'Non',\r\n"
+              ");\r\n"
+              "$lang_empty = array(\r\n"
+              ");\r\n"},
+    {"b.php", "<?php\n"
+              "$lang_common = array(\n"
+              "'yes' => 'Si',\n"
+              ");\n"
+              "$lang_menu = array(\n"
+              "'list' => array('un', 'deux'),\n"
+              "'File' => 'Fichier',\n"
+              ");\n"}};
+
+const std::vector<std::pair<std::string, std::string>> EnglishFiles = {
+    {"a.php", "<?php\n"
+              "$lang_common = array(\n"
+              "'yes' => 'Yes',\n"
+              "'no' => 'No',\n"
+              ");\n"
+              "$lang_menu = array(\n"
+              "'list' => array('one', 'two'),\n"
+              ");\n"}};
+
+// Where the window stands: selected rows and the text of the value editor.
+struct TSpot {
+    int variable;
+    int key;
+    QString value;
+};
+
+bool AnyWordModified(const MyParser::TLangFiles& files) {
+    for (const MyParser::TLangFile* file : files) {
+        for (const MyParser::TVariableItem* variable : file->Variables) {
+            for (const MyParser::TWordItem* word : *variable) {
+                if (word->Modified) {
+                    return true;
+                }
+            }
+        }
+    }
+    return files.Modified;
+}
+
+} // namespace
+
+class BrowsingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        local_ = WriteLangFolder(*dir_, "local", LocalFiles);
+        english_ = WriteLangFolder(*dir_, "english", EnglishFiles);
+        dialogs_ = std::make_unique<TScriptedDialogs>();
+        form_ = OpenMainForm(local_, english_);
+    }
+    void cleanup() {
+        form_.reset();
+        dialogs_.reset();
+        dir_.reset();
+    }
+
+    void aLoadShowsTheFirstWord() {
+        QCOMPARE(Entries(form_->VariableList),
+                 QStringList({"lang_common", "lang_empty", "lang_common", "lang_menu"}));
+        QCOMPARE(form_->VariableList->ItemIndex(), 0);
+        QCOMPARE(Entries(form_->KeyList), QStringList({"yes", "no"}));
+        QCOMPARE(form_->KeyList->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Yes"));
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+        QVERIFY(form_->CurrentWord);
+        QCOMPARE(std::string(form_->CurrentWord->Value), std::string("Oui"));
+        QVERIFY(!AnyWordModified(*form_->LocalFiles));
+    }
+
+    void mouseBrowsing() {
+        // GIVEN the first word shown; WHEN a variable is clicked, its keys are listed
+        // and the earlier word stays in the editors until a key is clicked.
+        ClickEntry(form_->VariableList, 3);
+        QCOMPARE(Entries(form_->KeyList), QStringList({"list", "list", "File"}));
+        QCOMPARE(form_->KeyList->ItemIndex(), -1);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+        ClickEntry(form_->KeyList, 2);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Fichier"));
+        QCOMPARE(form_->EnValueEdit->toPlainText(), QString()); // English lacks the key
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\File"));
+        // Both entries of a shared key show its first word.
+        ClickEntry(form_->KeyList, 1);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("un"));
+        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("one"));
+        QCOMPARE(form_->CurrentWord,
+                 form_->LocalFiles->FindVariable("lang_menu")->FindWord("list"));
+    }
+
+    void aNameInTwoFilesListsTheFirstVariable() {
+        ClickEntry(form_->VariableList, 2);
+        QCOMPARE(Entries(form_->KeyList), QStringList({"yes", "no"}));
+        ClickEntry(form_->KeyList, 0);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+    }
+
+    void keyboardBrowsing() {
+        form_->KeyList->setFocus();
+        QTest::keyClick(form_->KeyList, Qt::Key_Down);
+        QCOMPARE(form_->KeyList->ItemIndex(), 1);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Non"));
+        form_->VariableList->setFocus();
+        QTest::keyClick(form_->VariableList, Qt::Key_End);
+        QCOMPARE(form_->VariableList->ItemIndex(), 3);
+        QCOMPARE(Entries(form_->KeyList), QStringList({"list", "list", "File"}));
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Non"));
+        // A list without a selection: the first arrow key selects its first entry.
+        form_->KeyList->setFocus();
+        QTest::keyClick(form_->KeyList, Qt::Key_Down);
+        QCOMPARE(form_->KeyList->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("un"));
+    }
+
+    void theProgramsSelectionsRaiseNoClick() {
+        QSignalSpy variableClicks(form_->VariableList, &TListBox::Click);
+        QSignalSpy keyClicks(form_->KeyList, &TListBox::Click);
+        form_->RefreshView();
+        form_->SelectWord("lang_menu", "File");
+        form_->Next1Click();
+        form_->SelectWord("nothing", "yes");
+        form_->LoadLangFiles(form_->LocalFiles, local_);
+        form_->RefreshView();
+        QCOMPARE(variableClicks.count(), 0);
+        QCOMPARE(keyClicks.count(), 0);
+        ClickEntry(form_->VariableList, 1);
+        QCOMPARE(variableClicks.count(), 1);
+    }
+
+    void typingStoresIntoTheWord() {
+        MyParser::TWordItem* word = form_->CurrentWord;
+        form_->ValueEdit->setFocus();
+        form_->ValueEdit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit, " oui");
+        QCOMPARE(std::string(word->Value), std::string("Oui oui"));
+        QVERIFY(word->Modified && word->Variable->Modified && word->Variable->LangFile->Modified);
+        QVERIFY(form_->LocalFiles->Modified);
+        // Text set by the program is stored like typed text.
+        form_->ValueEdit->setPlainText("It's");
+        QCOMPARE(std::string(word->Value), std::string("It's"));
+    }
+
+    void restoringTheTextLeavesTheWordMarked() {
+        MyParser::TWordItem* word = form_->CurrentWord;
+        form_->ValueEdit->setFocus();
+        form_->ValueEdit->moveCursor(QTextCursor::End);
+        QTest::keyClick(form_->ValueEdit, Qt::Key_X);
+        QTest::keyClick(form_->ValueEdit, Qt::Key_Backspace);
+        QCOMPARE(std::string(word->Value), std::string("Oui"));
+        QVERIFY(word->Modified);
+        QVERIFY(form_->LocalFiles->Modified);
+    }
+
+    void afterAVariableClickTypingChangesTheEarlierWord() {
+        MyParser::TWordItem* shown = form_->CurrentWord;
+        ClickEntry(form_->VariableList, 3);
+        form_->ValueEdit->setFocus();
+        QTest::keyClicks(form_->ValueEdit, "!");
+        QCOMPARE(std::string(shown->Value), std::string("!Oui"));
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+    }
+
+    void showingNeverMarks() {
+        for (int i = 0; i < 10; ++i) {
+            form_->Next1Click();
+        }
+        ClickEntry(form_->VariableList, 0);
+        ClickEntry(form_->KeyList, 1);
+        form_->SelectWord("lang_menu", "list");
+        form_->RefreshView();
+        QVERIFY(!AnyWordModified(*form_->LocalFiles));
+    }
+
+    void nextWalksEveryKeyThenBeeps() {
+        const QList<TSpot> walk = {{0, 1, "Non"},     {1, -1, ""},       {2, 0, "Oui"},
+                                   {2, 1, "Non"},     {3, 0, "un"},      {3, 1, "un"},
+                                   {3, 2, "Fichier"}, {3, 2, "Fichier"}, {3, 2, "Fichier"}};
+        for (int step = 0; step < walk.size(); ++step) {
+            QTest::keySequence(form_.get(), QKeySequence("Ctrl+N"));
+            const TSpot& spot = walk[step];
+            const QString where = QString("step %1").arg(step);
+            QVERIFY2(form_->VariableList->ItemIndex() == spot.variable, qPrintable(where));
+            QVERIFY2(form_->KeyList->ItemIndex() == spot.key, qPrintable(where));
+            QVERIFY2(form_->ValueEdit->toPlainText() == spot.value, qPrintable(where));
+            // The variable without words leaves no word to edit.
+            QVERIFY2(bool(form_->CurrentWord) == (spot.key >= 0), qPrintable(where));
+        }
+        QCOMPARE(script().beeps, 2);
+    }
+
+    void nextWithNothingSelectedStartsAtTheFirstWord() {
+        form_->VariableList->SetItemIndex(-1);
+        form_->KeyList->Clear();
+        form_->Next1Click();
+        QCOMPARE(form_->VariableList->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+    }
+
+    void nextAfterASelectWordThatFoundNoVariable() {
+        form_->SelectWord("missing", "yes");
+        QCOMPARE(form_->VariableList->ItemIndex(), -1);
+        form_->Next1Click();
+        QCOMPARE(form_->KeyList->ItemIndex(), 1);
+        QVERIFY(form_->ValueEdit->toPlainText().isEmpty());
+        QVERIFY(form_->EnValueEdit->toPlainText().isEmpty());
+        QVERIFY(!form_->CurrentWord);
+        form_->Next1Click();
+        QCOMPARE(form_->VariableList->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+    }
+
+    void selectWord_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("variableRow");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("keyRow");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("keyLbl");
+        const QStringList menuKeys = {"list", "list", "File"};
+        const QStringList commonKeys = {"yes", "no"};
+        QTest::newRow("found") << "lang_menu"
+                               << "File" << 3 << menuKeys << 2 << "Fichier"
+                               << "lang_menu\\File";
+        QTest::newRow("letter case ignored") << "LANG_MENU"
+                                             << "file" << 3 << menuKeys << 2 << "Fichier"
+                                             << "lang_menu\\File";
+        QTest::newRow("first of two variables") << "lang_common"
+                                                << "no" << 0 << commonKeys << 1 << "Non"
+                                                << "lang_common\\no";
+        QTest::newRow("key missing") << "lang_menu"
+                                     << "Edit" << 3 << menuKeys << -1 << ""
+                                     << "lang_common\\yes";
+        QTest::newRow("variable missing") << "lang_other"
+                                          << "yes" << -1 << commonKeys << 0 << "Oui"
+                                          << "lang_common\\yes";
+    }
+    void selectWord() {
+        QFETCH(QString, variable);
+        QFETCH(QString, key);
+        QFETCH(int, variableRow);
+        QFETCH(QStringList, keys);
+        QFETCH(int, keyRow);
+        QFETCH(QString, value);
+        QFETCH(QString, keyLbl);
+        MyParser::TWordItem* before = form_->CurrentWord;
+        form_->SelectWord(variable.toStdString(), key.toStdString());
+        QCOMPARE(form_->VariableList->ItemIndex(), variableRow);
+        QCOMPARE(Entries(form_->KeyList), keys);
+        QCOMPARE(form_->KeyList->ItemIndex(), keyRow);
+        QCOMPARE(form_->ValueEdit->toPlainText(), value);
+        QCOMPARE(form_->KeyLbl->text(), keyLbl);
+        if (variableRow < 0) {
+            QCOMPARE(form_->CurrentWord, before);
+        } else if (keyRow < 0) {
+            QVERIFY(!form_->CurrentWord);
+            QVERIFY(form_->EnValueEdit->toPlainText().isEmpty());
+        } else {
+            QCOMPARE(ToStd(form_->CurrentWord->Value), value);
+        }
+    }
+
+    void refreshViewSetsTheDirection_data() {
+        QTest::addColumn<QString>("common");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("rtl") << "'lang_direction' => 'rtl'," << true;
+        QTest::newRow("RTL") << "'lang_direction' => 'RTL'," << false;
+        QTest::newRow("ltr") << "'lang_direction' => 'ltr'," << false;
+        QTest::newRow("empty") << "'lang_direction' => ''," << false;
+        QTest::newRow("no key") << "'yes' => 'Oui'," << false;
+    }
+    void refreshViewSetsTheDirection() {
+        QFETCH(QString, common);
+        QFETCH(bool, rightToLeft);
+        const QString local = WriteLangFolder(
+            *dir_, "direction",
+            {{"common.php", "$lang_common = array(\n" + common.toStdString() + "\n);\n"}});
+        // From a right-to-left set, so that each row shows the direction being set.
+        form_->LoadLangFiles(form_->LocalFiles,
+                             WriteLangFolder(*dir_, "rtl",
+                                             {{"c.php", "$lang_common = array(\n"
+                                                        "'lang_direction' => 'rtl',\n);\n"}}));
+        form_->RefreshView();
+        QCOMPARE(form_->ValueEdit->layoutDirection(), Qt::RightToLeft);
+        form_->LoadLangFiles(form_->LocalFiles, local);
+        form_->RefreshView();
+        const Qt::LayoutDirection expected = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        QCOMPARE(form_->ValueEdit->layoutDirection(), expected);
+        const QTextOption option = form_->ValueEdit->document()->defaultTextOption();
+        QCOMPARE(option.textDirection(), expected);
+        QCOMPARE(option.alignment() & Qt::AlignHorizontal_Mask,
+                 rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        QCOMPARE(form_->EnValueEdit->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form_->EnValueEdit->document()->defaultTextOption().textDirection(),
+                 Qt::LeftToRight);
+    }
+
+    void aLocalFolderWithoutFiles() {
+        form_->LoadLangFiles(form_->LocalFiles, WriteLangFolder(*dir_, "empty", {}));
+        form_->RefreshView();
+        QCOMPARE(form_->VariableList->count(), 0);
+        QCOMPARE(form_->KeyList->count(), 0);
+        QVERIFY(form_->ValueEdit->toPlainText().isEmpty());
+        QVERIFY(form_->EnValueEdit->toPlainText().isEmpty());
+        form_->Next1Click();
+        QCOMPARE(script().beeps, 1);
+        ClickEntry(form_->VariableList, 0); // nothing there to click
+    }
+
+    void aFirstVariableWithoutWords() {
+        form_->LoadLangFiles(
+            form_->LocalFiles,
+            WriteLangFolder(
+                *dir_, "nowords",
+                {{"a.php", "$lang_empty = array(\n);\n$lang_x = array(\n'a' => 'b',\n);\n"}}));
+        form_->RefreshView();
+        QCOMPARE(form_->VariableList->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList->count(), 0);
+        QVERIFY(form_->ValueEdit->toPlainText().isEmpty());
+        QVERIFY(!form_->CurrentWord);
+        // The earlier load's word stays named: KeyLbl is written only when a word shows.
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+    }
+
+    void aSecondLoadShowsTheNewSet() {
+        const QString other = WriteLangFolder(
+            *dir_, "other", {{"z.php", "$lang_z = array(\n'hello' => 'Hallo',\n);\n"}});
+        form_->LoadLangFiles(form_->LocalFiles, other);
+        form_->LoadLangFiles(form_->OrgFiles, other);
+        form_->RefreshView();
+        QCOMPARE(Entries(form_->VariableList), QStringList({"lang_z"}));
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Hallo"));
+        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Hallo"));
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_z\\hello"));
+    }
+
+    void replacingTheLocalSetLetsGoOfItAtOnce() {
+        form_->LoadLangFiles(form_->LocalFiles, local_);
+        QVERIFY(!form_->CurrentWord);
+        QCOMPARE(form_->VariableList->count(), 0);
+        QCOMPARE(form_->KeyList->count(), 0);
+        // Replacing the English set leaves the local view alone.
+        form_->RefreshView();
+        form_->LoadLangFiles(form_->OrgFiles, english_);
+        QVERIFY(form_->CurrentWord);
+        QCOMPARE(form_->VariableList->count(), 4);
+    }
+
+    void aLoadThatFailsPartWayLeavesNothingOnTheFreedSet() {
+        // GIVEN a folder whose second file cannot be read (a link to nothing)
+        const QString broken =
+            WriteLangFolder(*dir_, "broken", {{"a.php", "$lang_a = array(\n'k' => 'v',\n);\n"}});
+        std::filesystem::create_symlink(dir_->Path() + "/missing.php",
+                                        broken.toStdString() + "/b.php");
+        // WHEN it replaces the local set
+        QVERIFY_THROWS_EXCEPTION(MyParser::EFileError,
+                                 form_->LoadLangFiles(form_->LocalFiles, broken));
+        // THEN the slot holds what was read, and nothing refers to the old set.
+        QCOMPARE(form_->LocalFiles->Count(), 1);
+        QVERIFY(!form_->CurrentWord);
+        QCOMPARE(form_->VariableList->count(), 0);
+        QCOMPARE(form_->KeyList->count(), 0);
+        form_->ValueEdit->setFocus();
+        QTest::keyClicks(form_->ValueEdit, "typed");
+        QVERIFY(!AnyWordModified(*form_->LocalFiles));
+        ClickEntry(form_->KeyList, 0);
+        form_->Next1Click();
+        QCOMPARE(script().beeps, 1);
+    }
+
+private:
+    TDialogScript& script() { return **dialogs_; }
+    static QString ToStd(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+    std::unique_ptr<TempDir> dir_;
+    QString local_;
+    QString english_;
+    std::unique_ptr<TScriptedDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+VERBILO_QTEST_MAIN(BrowsingTest)
+#include "BrowsingTest.moc"
