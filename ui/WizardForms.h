@@ -34,8 +34,10 @@ void ReadLangPaths(QString& orgLangPath, QString& lclLangPath);
 void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath);
 
 // The open wizard: a mode and two folders, then the load or the upgrade into the main
-// window. Shown with exec(); it closes accepted when its procedure has completed and
-// rejected by Cancel, Escape or its close box. A failing procedure leaves it open.
+// window. Its creation offers the remembered folders; an error reading them is shown and
+// the wizard opens all the same. Shown with exec() (or show(), which needs no modal
+// loop); it closes accepted when its procedure has completed and rejected by Cancel,
+// Escape or its close box. A failing procedure is shown and leaves it open on its page.
 class TWizardForm : public QDialog {
     Q_OBJECT
 
