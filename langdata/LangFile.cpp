@@ -3,8 +3,16 @@
 #include "Errors.h"
 #include "LangFiles.h"
 #include "Platform.h"
+#include "Scan.h"
+
+#include <algorithm>
+#include <ostream>
 
 namespace MyParser {
+
+std::ostream& operator<<(std::ostream& out, const TText& text) {
+    return out << text.view();
+}
 
 void TWordItem::SetValue(std::string text) {
     Value = std::move(text);
@@ -33,7 +41,7 @@ TWordItem* TVariableItem::FindWord(std::string_view key) const {
 
 std::string TVariableItem::GetValue(std::string_view key) const {
     const TWordItem* word = FindWord(key);
-    return word ? word->Value : std::string();
+    return word ? word->Value.str() : std::string();
 }
 
 void TVariableItem::SetValue(std::string_view key, std::string text) {
@@ -78,48 +86,78 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(bytes.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') {
-                ++i;
-            }
-            start = i + 1;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* brk = FindLineBreak(p, end);
+        lines.emplace_back(p, brk);
+        if (brk == end) {
+            break;
         }
-    }
-    if (start < n) {
-        lines.emplace_back(bytes.substr(start));
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n') {
+            ++p;
+        }
     }
     return lines;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
+namespace {
+
+template <class Lines> std::string JoinAll(const Lines& lines) {
     std::size_t size = 0;
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
         size += line.size() + 2;
     }
     std::string bytes;
     bytes.reserve(size);
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
     return bytes;
 }
 
+} // namespace
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    return JoinAll(lines);
+}
+std::string JoinLines(const TLines& lines) {
+    return JoinAll(lines);
+}
+
 void TLangFile::LoadFromFile(const std::string& path) {
     FileName = Platform::ExtractFileName(path);
     Lines.clear();
-    LoadFromBytes(FileName, Platform::ReadFileBytes(path));
+    Lines.Assign(Platform::ReadFileBytes(path));
+    Parse();
 }
 
 void TLangFile::LoadFromBytes(std::string fileName, std::string_view bytes) {
     FileName = std::move(fileName);
-    Lines = SplitLines(bytes);
+    std::string copy;
+    copy.reserve(bytes.size() + Scan::Slack);
+    copy.assign(bytes);
+    Lines.Assign(std::move(copy));
     Parse();
+}
+
+TWordItem* TLangFile::NewWord() {
+    if (wordsLeft_ == 0) {
+        // The first block fits the words of a typical file of this size; each later
+        // one grows the file's room by half, so little is left unused.
+        const std::size_t size = wordCount_ == 0
+                                     ? std::max<std::size_t>(8, Lines.Text().size() / 96)
+                                     : std::max<std::size_t>(8, wordCount_ / 2);
+        wordBlocks_.push_back(std::make_unique<TWordItem[]>(size));
+        nextWord_ = wordBlocks_.back().get();
+        wordsLeft_ = size;
+    }
+    TWordItem* word = nextWord_++;
+    --wordsLeft_;
+    ++wordCount_;
+    return word;
 }
 
 void TLangFile::Parse() {
@@ -153,7 +191,7 @@ constexpr std::string_view ArrayOpening = "array(";
 } // namespace
 
 void TLangFile::ParseLine() {
-    const std::string& raw = Lines[static_cast<std::size_t>(CurrentLine)];
+    const std::string_view raw = Lines[static_cast<std::size_t>(CurrentLine)];
 
     if (ParseState == 0) {
         const std::string_view trimmed = Trim(raw);
@@ -171,52 +209,68 @@ void TLangFile::ParseLine() {
         return;
     }
 
-    // Positions below are 0-based; the word's ValueStart is 1-based.
-    const std::size_t n = raw.size();
-    bool inString = false;
+    // Keys and values refer to the bytes as read, which stay as they are for the life of
+    // the file; a line replaced since (never the case while loading) is copied from.
+    const bool asRead = Lines.IsAsRead(static_cast<std::size_t>(CurrentLine));
+    auto makeText = [asRead](std::string_view s) { return asRead ? TText::Borrow(s) : TText(s); };
+
+    const char* const begin = raw.data();
+    const char* const end = begin + raw.size();
+    const char* p = begin;
+    const char* stringStart = nullptr; // the opening apostrophe of the open string
     int stringCount = 0;
-    std::size_t stringStart = 0;
     std::string_view key;
-    for (std::size_t j = 0; j < n; ++j) {
-        const char c = raw[j];
-        const char next = j + 1 < n ? raw[j + 1] : '\0';
-        const bool hasNext = j + 1 < n;
-        if (!inString && c == ')' && hasNext && next == ';') {
-            ParseState = 0;
+    TVariableItem* variable = Variables.Last();
+    for (;;) {
+        if (!stringStart) {
+            p = Scan::FindAny<'\'', ')', '/'>(p, end, asRead);
+            if (p == end) {
+                return;
+            }
+            const bool hasNext = p + 1 < end;
+            if (*p == ')' && hasNext && p[1] == ';') {
+                ParseState = 0;
+                return;
+            }
+            if (*p == '/' && hasNext && p[1] == '/') {
+                return;
+            }
+            if (*p == '\'') {
+                stringStart = p;
+                ++stringCount;
+            }
+            ++p;
+            continue;
+        }
+        // In a string only a backslash, which takes the byte after it in, and the
+        // closing apostrophe count; a string still open at the end of the line is dropped.
+        p = Scan::FindAny<'\'', '\\'>(p, end, asRead);
+        if (p == end) {
             return;
         }
-        if (!inString && c == '/' && hasNext && next == '/') {
-            return;
-        }
-        if (inString && c == '\\') {
-            ++j;
+        if (*p == '\\') {
+            if (end - p <= 2) {
+                return;
+            }
+            p += 2;
             continue;
         }
-        if (c != '\'') {
-            continue;
-        }
-        if (!inString) {
-            stringStart = j;
-            ++stringCount;
-            inString = true;
-            continue;
-        }
-        const std::size_t length = j - stringStart - 1;
-        const std::string_view text = std::string_view(raw).substr(stringStart + 1, length);
+        const std::string_view string(stringStart + 1,
+                                      static_cast<std::size_t>(p - stringStart - 1));
         if (stringCount == 1) {
-            key = text;
+            key = string;
         } else {
-            TVariableItem* variable = Variables.Last();
-            auto word = std::make_unique<TWordItem>();
+            TWordItem* word = NewWord();
             word->LineIndex = CurrentLine;
-            word->ValueStart = static_cast<std::int32_t>(stringStart + 2);
-            word->ValueLength = static_cast<std::int32_t>(length);
-            word->Key = std::string(key);
-            word->Value = std::string(text);
+            word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
+            word->ValueLength = static_cast<std::int32_t>(string.size());
+            word->Key = makeText(key);
+            word->Value = makeText(string);
             word->Variable = variable;
-            variable->Add(std::move(word));
+            variable->Add(word);
         }
-        inString = false;
+        stringStart = nullptr;
+        ++p;
     }
 }
 
@@ -233,9 +287,11 @@ void TLangFile::ApplyChanges() {
             if (!word->Modified) {
                 continue;
             }
-            std::string& line = Lines[static_cast<std::size_t>(word->LineIndex)];
+            const auto lineIndex = static_cast<std::size_t>(word->LineIndex);
+            std::string line(Lines[lineIndex]);
             line.replace(static_cast<std::size_t>(word->ValueStart - 1),
-                         static_cast<std::size_t>(word->ValueLength), word->Value);
+                         static_cast<std::size_t>(word->ValueLength), word->Value.view());
+            Lines.Replace(lineIndex, std::move(line));
             const auto newLength = static_cast<std::int32_t>(word->Value.size());
             const std::int32_t shift = newLength - word->ValueLength;
             word->ValueLength = newLength;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "FirstMatchIndex.h"
+#include "Lines.h"
 #include "ObjectList.h"
+#include "Text.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +22,8 @@ class TWordItem {
 public:
     bool Modified = false;             // set since the file was last written
     TVariableItem* Variable = nullptr; // the holder; not owned
-    std::string Key;                   // the first string of the line, raw
-    std::string Value;                 // the text between the apostrophes, raw
+    TText Key;                         // the first string of the line, raw
+    TText Value;                       // the text between the apostrophes, raw
     std::int32_t LineIndex = 0;        // 0-based line in the file's Lines
     std::int32_t ValueStart = 0;       // 1-based position of the value's first character
     std::int32_t ValueLength = 0;      // characters the value takes in the line
@@ -34,10 +37,12 @@ public:
 // A list of words; a variable owns its words, a set's word index only refers to them.
 using TWordList = TObjectList<TWordItem>;
 
-// One array variable of a file: the owning list of its words, in the order found.
+// One array variable of a file: the list of its words, in the order found. The words
+// live and die with the variable's file, which keeps them together in a few blocks
+// rather than one allocation each.
 class TVariableItem : public TWordList {
 public:
-    TVariableItem() : TWordList(true) {}
+    TVariableItem() : TWordList(false) {}
 
     bool Modified = false;         // a word was set since the file was last written
     TLangFile* LangFile = nullptr; // the holder; not owned
@@ -78,6 +83,7 @@ private:
 std::vector<std::string> SplitLines(std::string_view bytes);
 // Every line followed by CR LF: the bytes a file with these lines is written as.
 std::string JoinLines(const std::vector<std::string>& lines);
+std::string JoinLines(const TLines& lines);
 
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
@@ -89,7 +95,7 @@ public:
 
     std::uint8_t ParseState = 0;     // 0 outside an array, 1 inside one
     std::int32_t CurrentLine = 0;    // the line being parsed
-    std::vector<std::string> Lines;  // the file's text, without line breaks
+    TLines Lines;                    // the file's text, without line breaks
     std::string FileName;            // the name without its folder
     TVariableList Variables;         // the file's array variables
     bool Modified = false;           // a value was set since the file was last written
@@ -116,6 +122,15 @@ public:
     // marked. Throws EUnsafeValueError before anything is changed, or EFileError
     // after the splices, leaving the file marked either way.
     void SaveToFolder(const std::string& folder, bool force);
+
+private:
+    // A new word, kept by the file until it is freed.
+    TWordItem* NewWord();
+
+    std::vector<std::unique_ptr<TWordItem[]>> wordBlocks_;
+    TWordItem* nextWord_ = nullptr; // the first unused word of the last block
+    std::size_t wordsLeft_ = 0;     // unused words at the end of the last block
+    std::size_t wordCount_ = 0;
 };
 
 // Why text cannot be written between two apostrophes so that the line reads back

@@ -49,7 +49,7 @@ const TCodePage& TLangFiles::CodePage() const {
             name = "UTF-8";
             // Line breaks are ASCII, so the lines are valid exactly when the file is.
             for (const TLangFile* file : *this) {
-                for (const std::string& line : file->Lines) {
+                for (std::string_view line : file->Lines) {
                     if (name == "UTF-8" && !IsValidUtf8(line)) {
                         name = Platform::DefaultCodePageName();
                     }

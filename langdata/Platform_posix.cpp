@@ -147,13 +147,18 @@ std::string ReadFileBytes(const std::string& path) {
     if (S_ISDIR(st.st_mode)) {
         throw EFileError("Cannot read file", path, SystemReason(EISDIR));
     }
+    // Straight into the result, with a byte to spare so that the read that finds the
+    // end needs no more room, and a little room after that for the parser's scans.
     std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    char buffer[1 << 16];
+    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    bytes.reserve((sized ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16) + 16);
+    bytes.resize(bytes.capacity() - 16);
+    std::size_t got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (got == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -163,8 +168,9 @@ std::string ReadFileBytes(const std::string& path) {
         if (n == 0) {
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
+    bytes.resize(got);
     return bytes;
 }
 

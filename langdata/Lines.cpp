@@ -1,0 +1,81 @@
+#include "Lines.h"
+
+#include "Errors.h"
+#include "Scan.h"
+
+namespace MyParser {
+
+const char* FindLineBreak(const char* p, const char* end) {
+    return Scan::FindAny<'\r', '\n'>(p, end, false);
+}
+
+void TLines::Assign(std::string bytes) {
+    if (bytes.size() >= Replaced) {
+        throw ELangDataError("A text of 4 GB or more cannot be held as lines");
+    }
+    clear();
+    text_ = std::move(bytes);
+    size_ = text_.size();
+    // Room for the scans to read past the last line.
+    text_.append(Scan::Slack, '\0');
+    // Most language files have lines of 30 to 100 bytes.
+    spans_.reserve(size_ / 48 + 1);
+    const char* const begin = text_.data();
+    const char* const end = begin + size_;
+    const char* p = begin;
+    while (p < end) {
+        const char* brk = Scan::FindAny<'\r', '\n'>(p, end, true);
+        spans_.push_back(
+            {static_cast<std::uint32_t>(p - begin), static_cast<std::uint32_t>(brk - p)});
+        if (brk == end) {
+            break;
+        }
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n') {
+            ++p;
+        }
+    }
+    if (spans_.capacity() > spans_.size() + spans_.size() / 4 + 16) {
+        spans_.shrink_to_fit();
+    }
+}
+
+void TLines::clear() {
+    text_.clear();
+    size_ = 0;
+    spans_.clear();
+    replaced_.clear();
+}
+
+void TLines::Replace(std::size_t i, std::string text) {
+    TSpan& s = spans_.at(i);
+    if (s.Length == Replaced) {
+        replaced_[s.Start] = std::move(text);
+        return;
+    }
+    replaced_.push_back(std::move(text));
+    s = {static_cast<std::uint32_t>(replaced_.size() - 1), Replaced};
+}
+
+std::vector<std::string> TLines::ToVector() const {
+    std::vector<std::string> lines;
+    lines.reserve(size());
+    for (std::string_view line : *this) {
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+bool operator==(const TLines& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace MyParser

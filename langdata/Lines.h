@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MyParser {
+
+// A file's text as lines without their breaks, addressed by 0-based index. It keeps the
+// bytes as read in one block, which never changes while the lines live, and a line that
+// is replaced in a block of its own; reading a line gives a view of its bytes.
+class TLines {
+public:
+    TLines() = default;
+    TLines(const TLines&) = delete;
+    TLines& operator=(const TLines&) = delete;
+
+    // Takes bytes as the whole text: a line ends at CR LF, at a lone CR or at a lone LF;
+    // a last line without a break counts; a break at the very end adds no empty line.
+    void Assign(std::string bytes);
+    void clear();
+
+    std::size_t size() const { return spans_.size(); }
+    bool empty() const { return spans_.empty(); }
+    std::string_view operator[](std::size_t i) const {
+        const TSpan& s = spans_[i];
+        return s.Length == Replaced ? std::string_view(replaced_[s.Start])
+                                    : std::string_view(text_.data() + s.Start, s.Length);
+    }
+    // Replaces line i by text; the other lines and the bytes as read stay as they are.
+    void Replace(std::size_t i, std::string text);
+
+    // The bytes as read, which parsed keys and values may refer to. The memory goes on
+    // for Scan::Slack bytes after them.
+    std::string_view Text() const { return {text_.data(), size_}; }
+    // Whether line i is still the one read, so that its memory goes on past its end.
+    bool IsAsRead(std::size_t i) const { return spans_[i].Length != Replaced; }
+
+    class const_iterator {
+    public:
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        const_iterator(const TLines* lines, std::size_t i) : lines_(lines), i_(i) {}
+        std::string_view operator*() const { return (*lines_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++i_;
+            return old;
+        }
+        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+    private:
+        const TLines* lines_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    std::vector<std::string> ToVector() const;
+    friend bool operator==(const TLines& a, const std::vector<std::string>& b);
+
+private:
+    // Length == Replaced: Start indexes replaced_.
+    struct TSpan {
+        std::uint32_t Start;
+        std::uint32_t Length;
+    };
+    static constexpr std::uint32_t Replaced = UINT32_MAX;
+
+    std::string text_; // the bytes as read, then Scan::Slack bytes of room
+    std::size_t size_ = 0;
+    std::vector<TSpan> spans_;
+    std::vector<std::string> replaced_;
+};
+
+// Where the line that starts at p ends: the first CR or LF in [p, end), or end.
+const char* FindLineBreak(const char* p, const char* end);
+
+} // namespace MyParser

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace MyParser {
+
+// Raw 8-bit text of a word's key or value, used like a const std::string. As parsed it
+// refers to the bytes of its file as read, which the file keeps unchanged for as long as
+// it lives, so loading copies nothing; any text given to it later, and every copy, holds
+// its own bytes.
+class TText {
+public:
+    TText() = default;
+    TText(const char* text) : TText(std::string_view(text)) {}
+    TText(const std::string& text) : TText(std::string_view(text)) {}
+    TText(std::string_view text) { Own(text); }
+    TText(const TText& other) { Own(other.view()); }
+    TText(TText&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
+        other.data_ = "";
+        other.size_ = 0;
+        other.owned_ = false;
+    }
+    TText& operator=(const TText& other) {
+        if (this != &other) {
+            TText copy(other);
+            Swap(copy);
+        }
+        return *this;
+    }
+    TText& operator=(TText&& other) noexcept {
+        TText moved(std::move(other));
+        Swap(moved);
+        return *this;
+    }
+    ~TText() { Release(); }
+
+    // Text that refers to bytes the caller keeps alive and unchanged longer than it.
+    static TText Borrow(std::string_view bytes) {
+        TText text;
+        text.data_ = bytes.data();
+        text.size_ = static_cast<std::uint32_t>(bytes.size());
+        return text;
+    }
+
+    std::string_view view() const { return {data_, size_}; }
+    std::string str() const { return std::string(data_, size_); }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return str(); }
+
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::size_t length() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    char operator[](std::size_t i) const { return data_[i]; }
+    const char* begin() const { return data_; }
+    const char* end() const { return data_ + size_; }
+    std::string substr(std::size_t pos, std::size_t n = std::string::npos) const {
+        return std::string(view().substr(pos, n));
+    }
+    std::size_t find(std::string_view s, std::size_t pos = 0) const { return view().find(s, pos); }
+
+    friend bool operator==(const TText& a, const TText& b) { return a.view() == b.view(); }
+    friend bool operator==(const TText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const TText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const TText& a, const char* b) { return a.view() == b; }
+    friend std::string operator+(const std::string& a, const TText& b) {
+        return std::string(a).append(b.view());
+    }
+    friend std::string operator+(std::string&& a, const TText& b) {
+        return std::move(a.append(b.view()));
+    }
+    friend std::string operator+(const char* a, const TText& b) {
+        return std::string(a).append(b.view());
+    }
+    friend std::string operator+(const TText& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const TText& a, const char* b) { return a.str() + b; }
+    friend std::ostream& operator<<(std::ostream& out, const TText& text);
+
+private:
+    void Own(std::string_view text) {
+        if (text.empty()) {
+            return;
+        }
+        if (text.size() > UINT32_MAX) {
+            throw std::length_error("A text of more than 4 GB");
+        }
+        char* bytes = new char[text.size()];
+        std::memcpy(bytes, text.data(), text.size());
+        data_ = bytes;
+        size_ = static_cast<std::uint32_t>(text.size());
+        owned_ = true;
+    }
+    void Release() {
+        if (owned_) {
+            delete[] data_;
+        }
+    }
+    void Swap(TText& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(owned_, other.owned_);
+    }
+
+    const char* data_ = "";
+    std::uint32_t size_ = 0;
+    bool owned_ = false;
+};
+
+} // namespace MyParser
