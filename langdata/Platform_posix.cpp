@@ -198,7 +198,10 @@ void ReplaceFile(const std::string& path, std::string_view content) {
             mode = 0666 & ~mask;
         }
         WriteAll(fd.Get(), content);
-        if (::fchmod(fd.Get(), mode) != 0 || ::fsync(fd.Get()) != 0) {
+        // No fsync: the rename already makes the replacement all or nothing for every
+        // reader and for every failure of the program, and a flush per file made saving
+        // a whole set many times slower than writing it.
+        if (::fchmod(fd.Get(), mode) != 0) {
             throw errno;
         }
         if (fd.Close() != 0) {
@@ -211,11 +214,6 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         fd.Close();
         ::unlink(temp.c_str());
         throw EFileError("Cannot write file", path, SystemReason(error));
-    }
-    // Make the rename itself durable; the new content is already in place.
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir.Get() >= 0) {
-        ::fsync(dir.Get());
     }
 }
 
