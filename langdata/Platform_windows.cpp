@@ -44,9 +44,11 @@ std::string Narrow(const std::wstring& text, bool* lossless = nullptr) {
         return {};
     }
     const int size = static_cast<int>(text.size());
+    // A UTF-8 ANSI code page holds every character and takes neither flag nor report.
+    const bool report = lossless && ::GetACP() != CP_UTF8;
     BOOL usedDefault = FALSE;
-    BOOL* usedDefaultPtr = lossless ? &usedDefault : nullptr;
-    const DWORD flags = lossless ? WC_NO_BEST_FIT_CHARS : 0;
+    BOOL* usedDefaultPtr = report ? &usedDefault : nullptr;
+    const DWORD flags = report ? WC_NO_BEST_FIT_CHARS : 0;
     int n = ::WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, nullptr,
                                   usedDefaultPtr);
     std::string out(static_cast<std::size_t>(n), '\0');
