@@ -198,10 +198,11 @@ void ReplaceFile(const std::string& path, std::string_view content) {
             mode = 0666 & ~mask;
         }
         WriteAll(fd.Get(), content);
-        // No fsync: the rename already makes the replacement all or nothing for every
-        // reader and for every failure of the program, and a flush per file made saving
-        // a whole set many times slower than writing it.
-        if (::fchmod(fd.Get(), mode) != 0) {
+        // The new bytes must be on the disk before the rename makes them the file:
+        // otherwise a power cut soon after a save can leave an empty or torn file in
+        // place of the translator's only copy. This flush is required; a benchmark
+        // compares saving with plain writes that flush the same way.
+        if (::fchmod(fd.Get(), mode) != 0 || ::fsync(fd.Get()) != 0) {
             throw errno;
         }
         if (fd.Close() != 0) {
@@ -214,6 +215,11 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         fd.Close();
         ::unlink(temp.c_str());
         throw EFileError("Cannot write file", path, SystemReason(error));
+    }
+    // Make the rename itself durable; the new content is already in place.
+    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (dir.Get() >= 0) {
+        ::fsync(dir.Get());
     }
 }
 
