@@ -153,6 +153,20 @@ std::string MakeSafe(std::string text) {
     return text;
 }
 
+// Whether the file's lines are exactly expected.
+template <class TFileLines>
+bool SameLines(const TFileLines& lines, const std::vector<std::string>& expected) {
+    if (lines.size() != expected.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (std::string_view(lines[i]) != expected[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<TWordItem*> WordsOf(const TLangFile& file) {
     std::vector<TWordItem*> words;
     for (TVariableItem* variable : file.Variables) {
@@ -188,7 +202,8 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
                   static_cast<std::size_t>(w->ValueStart - 1 + w->ValueLength) <= line.size(),
               "value outside its line");
         Check(line.compare(static_cast<std::size_t>(w->ValueStart - 1),
-                           static_cast<std::size_t>(w->ValueLength), w->Value) == 0,
+                           static_cast<std::size_t>(w->ValueLength),
+                           std::string_view(w->Value)) == 0,
               "the line does not hold the word's value at its place");
         Check(line[static_cast<std::size_t>(w->ValueStart - 2)] == '\'',
               "a value does not follow an apostrophe");
@@ -238,7 +253,7 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
         }
         Check(refused, "an unsafe value was not refused");
         Check(!Exists(path), "a refused save wrote the file");
-        Check(file.Lines == lines, "a refused save spliced values");
+        Check(SameLines(file.Lines, lines), "a refused save spliced values");
         for (const TWordItem* w : words) {
             Check(w->Modified, "a refused save cleared a mark");
         }
@@ -250,7 +265,7 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
 
     const std::string bytes = ReadAll(path);
     Check(bytes == WithCrLf(expected), "the saved bytes differ from the old ones spliced");
-    Check(file.Lines == expected, "the file's lines differ from the old ones spliced");
+    Check(SameLines(file.Lines, expected), "the file's lines differ from the old ones spliced");
     Check(!file.Modified && !set.Modified, "the save left a mark");
     for (std::size_t i = 0; i < words.size(); ++i) {
         const TWordItem* w = words[i];
@@ -262,7 +277,7 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
 
     TLangFile again;
     again.LoadFromFile(path);
-    Check(again.Lines == expected, "the saved file reads back as other lines");
+    Check(SameLines(again.Lines, expected), "the saved file reads back as other lines");
     const std::vector<TWordItem*> read = WordsOf(again);
     Check(read.size() == words.size(), "the saved file reads back with another number of words");
     Check(again.Variables.Count() == file.Variables.Count(), "another number of variables");
@@ -299,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TLangFiles set;
     TLangFile& file = *set.AddFile(std::make_unique<TLangFile>());
     file.LoadFromBytes(FileName, bytes);
-    Check(file.Lines == lines, "the file was split into other lines");
+    Check(SameLines(file.Lines, lines), "the file was split into other lines");
     Check(JoinLines(SplitLines(bytes)) == WithCrLf(lines), "JoinLines(SplitLines) is not CR LF");
 
     // Values are drawn from the middle of the input on, so that they are not simply the
