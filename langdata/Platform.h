@@ -34,6 +34,12 @@ void ReplaceFile(const std::string& path, std::string_view content);
 // devices are left out. A folder that cannot be listed gives no names.
 std::vector<std::string> ListLanguageFiles(const std::string& folder);
 
+// The order of ListLanguageFiles on every platform, the one in which Windows lists a
+// folder: ASCII letters compared as capitals (so "profile.php" comes before
+// "prof_reg.php"), ties by plain bytes. A set's order is then the same wherever it is
+// loaded.
+bool ListingOrder(const std::string& a, const std::string& b);
+
 // The code page of a set whose files name none and are not all UTF-8: the system's
 // 8-bit code page (on Windows the ANSI code page), "windows-1252" where there is none.
 std::string DefaultCodePageName();

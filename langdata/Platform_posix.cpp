@@ -58,26 +58,6 @@ bool EndsWithPhp(const std::string& name) {
     return true;
 }
 
-// The order in which Windows lists a folder: ASCII letters compared as capitals,
-// ties by plain bytes.
-bool ListingOrder(const std::string& a, const std::string& b) {
-    auto upper = [](unsigned char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-    };
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = upper(static_cast<unsigned char>(a[i]));
-        const unsigned char cb = upper(static_cast<unsigned char>(b[i]));
-        if (ca != cb) {
-            return ca < cb;
-        }
-    }
-    if (a.size() != b.size()) {
-        return a.size() < b.size();
-    }
-    return a < b;
-}
-
 // The path that a write to path really replaces: the final target of a chain of
 // symbolic links, so that the link itself stays a link.
 std::string ResolveLinks(std::string path) {

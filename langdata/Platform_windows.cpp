@@ -128,27 +128,6 @@ std::size_t AfterLastCharacter(const std::string& path, Predicate is) {
     return after;
 }
 
-// The order in which Windows lists an NTFS folder: ASCII letters compared as capitals,
-// ties by plain bytes. The same order as on other platforms, so a set's order is the
-// same wherever it is loaded.
-bool ListingOrder(const std::string& a, const std::string& b) {
-    auto upper = [](unsigned char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-    };
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = upper(static_cast<unsigned char>(a[i]));
-        const unsigned char cb = upper(static_cast<unsigned char>(b[i]));
-        if (ca != cb) {
-            return ca < cb;
-        }
-    }
-    if (a.size() != b.size()) {
-        return a.size() < b.size();
-    }
-    return a < b;
-}
-
 // The file that a write to path really replaces: the final target when path is a
 // symbolic link, so that the link itself stays a link.
 std::wstring ResolveLinks(const std::wstring& path) {
@@ -275,10 +254,7 @@ void ReplaceFile(const std::string& path, std::string_view content) {
             throw ::GetLastError();
         }
         // The new file keeps the old one's attributes; a new file gets the usual one.
-        DWORD attributes = ::GetFileAttributesW(target.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            attributes = FILE_ATTRIBUTE_ARCHIVE;
-        }
+        DWORD attributes = old == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_ARCHIVE : old;
         attributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if (!::SetFileAttributesW(temp.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
