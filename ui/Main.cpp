@@ -263,7 +263,14 @@ void TMainForm::CreateMenu() {
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
 
+    Bind(Wizard1, &QAction::triggered, &TMainForm::Wizard1Click);
+    Bind(Save1, &QAction::triggered, &TMainForm::Save1Click);
+    Bind(SaveAll1, &QAction::triggered, &TMainForm::SaveAll1Click);
+    Bind(Exit1, &QAction::triggered, &TMainForm::Exit1Click);
+    Bind(Find1, &QAction::triggered, &TMainForm::Find1Click);
     Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);
+    Bind(FindinValues1, &QAction::triggered, &TMainForm::FindinValues1Click);
+    Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 

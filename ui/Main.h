@@ -96,8 +96,28 @@ public:
     // Brings the window in line with freshly loaded sets and shows their first word.
     void RefreshView();
 
+    // Opens the open wizard modally.
+    void ShowWizard();
+    // Writes the marked files of set, or all of them when force is true, into folder.
+    // Does nothing without a set. Throws the set's error when a file cannot be written.
+    void SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force);
+    // Asks for a text and shows the first word of the search target whose value holds it.
+    void FindInValues();
+    // Whether the window may close: asks to save a modified local set first.
+    bool FormCloseQuery();
+    // Stores the folders in use and lets go of both sets, as the window closes.
+    void FormClose();
+
     // Event handlers.
     void FormCreate();
+    void FormActivate();
+    void Wizard1Click();
+    void Save1Click();
+    void SaveAll1Click();
+    void Exit1Click();
+    void Find1Click();
+    void FindinValues1Click();
+    void FindNext1Click();
     void VariableListClick();
     void KeyListClick();
     void ValueEditChange();
@@ -105,6 +125,8 @@ public:
     void About1Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Keeps Enter out of the value editor and the menu's shortcuts out of the edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -117,6 +139,9 @@ private:
     void SetValueEditDirection(Qt::LayoutDirection direction);
     // Shows notice beside the value editor's caption; empty to remove it.
     void ShowValueNotice(const QString& notice);
+    // The set that Find Key, Find and Find Next search: the local one while "Find in
+    // Local" carries the mark, else the English one; none when that slot is empty.
+    MyParser::TLangFiles* SearchTarget() const;
     // Lets go of everything that refers to LocalFiles, which is about to be replaced.
     void ForgetLocalFiles();
     // The value editor's text exactly as it holds it.

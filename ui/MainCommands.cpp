@@ -1,0 +1,179 @@
+// The main window's commands: opening, saving, closing and searching.
+
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "Main.h"
+#include "ScreenText.h"
+#include "WizardForms.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+std::string FolderBytes(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+// text in the code page of set, or nothing when it holds a character the set's text
+// cannot contain, so that no word of the set can match it.
+std::optional<std::string> SearchBytes(const MyParser::TLangFiles& set, const QString& text) {
+    try {
+        return FromScreen(set.CodePage(), text);
+    } catch (const MyParser::EEncodingError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TMainForm::ShowWizard() {
+    TWizardForm wizard(this);
+    wizard.exec();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !Activated) {
+        // The wizard's modal loop runs once the activation has been delivered, not
+        // inside its delivery.
+        QTimer::singleShot(0, this, [this] { RunHandler([this] { FormActivate(); }); });
+    }
+}
+
+void TMainForm::FormActivate() {
+    if (Activated) {
+        return;
+    }
+    // Set first: the activation that follows the wizard's closing must not reopen it.
+    Activated = true;
+    ShowWizard();
+}
+
+void TMainForm::Wizard1Click() {
+    ShowWizard();
+}
+
+void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force) {
+    if (!set) {
+        // No local set loaded (the wizard was cancelled): nothing to write.
+        return;
+    }
+    set->SaveToFolder(FolderBytes(folder), force);
+}
+
+void TMainForm::Save1Click() {
+    SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
+}
+
+void TMainForm::SaveAll1Click() {
+    SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), true);
+}
+
+void TMainForm::Exit1Click() {
+    close();
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (!LocalFiles || !LocalFiles->Modified) {
+        return true;
+    }
+    switch (TDialogs::Current().Ask(this, QStringLiteral("Files was changed, save before exit?"),
+                                    QStringLiteral("Save"))) {
+    case TDialogs::TAnswer::Yes:
+        SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
+        return true;
+    case TDialogs::TAnswer::No:
+        return true;
+    case TDialogs::TAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TMainForm::FormClose() {
+    // A failure to store the folders is shown, and the window closes all the same:
+    // staying open would fail the same way at every further close, and the question
+    // to save has already run.
+    RunHandler([this] { WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text()); });
+    ForgetLocalFiles();
+    LocalFiles.reset();
+    OrgFiles.reset();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    // A save that fails inside the question keeps the window open.
+    RunHandler([this, &mayClose] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+MyParser::TLangFiles* TMainForm::SearchTarget() const {
+    return FindInLocalMnu->isChecked() ? LocalFiles.get() : OrgFiles.get();
+}
+
+void TMainForm::Find1Click() {
+    MyParser::TLangFiles* target = SearchTarget();
+    if (!target) {
+        return;
+    }
+    QString key;
+    if (!TDialogs::Current().InputQuery(QStringLiteral("Find"), QStringLiteral("Enter Key name"),
+                                        key)) {
+        return;
+    }
+    const std::optional<std::string> bytes = SearchBytes(*target, key);
+    if (const MyParser::TWordItem* word = bytes ? target->FindKey(*bytes) : nullptr) {
+        SelectWord(word->Variable->Name, word->Key);
+    }
+}
+
+void TMainForm::FindinValues1Click() {
+    FindInValues();
+}
+
+void TMainForm::FindInValues() {
+    MyParser::TLangFiles* target = SearchTarget();
+    if (!LocalFiles || !target) {
+        return;
+    }
+    QString text = FindText;
+    if (!TDialogs::Current().InputQuery(QStringLiteral("Find Value"),
+                                        QStringLiteral("Enter any text to find"), text)) {
+        return;
+    }
+    FindText = text;
+    const std::optional<std::string> bytes = SearchBytes(*target, FindText);
+    if (const MyParser::TWordItem* word = bytes ? target->FindFirstValue(*bytes) : nullptr) {
+        SelectWord(word->Variable->Name, word->Key);
+    } else {
+        TDialogs::Current().ShowMessage(QStringLiteral("Not found"));
+    }
+}
+
+void TMainForm::FindNext1Click() {
+    MyParser::TLangFiles* target = SearchTarget();
+    if (!LocalFiles || !target) {
+        return;
+    }
+    if (FindText.isEmpty()) {
+        FindInValues();
+        return;
+    }
+    const std::optional<std::string> bytes = SearchBytes(*target, FindText);
+    if (const MyParser::TWordItem* word = bytes ? target->FindNextValue(*bytes) : nullptr) {
+        SelectWord(word->Variable->Name, word->Key);
+    } else {
+        TDialogs::Current().ShowMessage(QStringLiteral("End of search"));
+    }
+}
