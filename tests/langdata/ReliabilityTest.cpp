@@ -18,6 +18,7 @@
 #endif
 
 using namespace MyParser;
+using namespace std::string_literals;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 
@@ -114,7 +115,7 @@ TEST(HostileInput, ForcedSaveOnlyChangesLineEnds) {
         {"binary", [] { return RandomBytes(8 * MB); }, -1},
         {"binary inside an array", [] { return ArrayLine + RandomBytes(8 * MB); }, -1},
         {"NUL bytes and lone CRs",
-         [] { return ArrayLine + Repeat(std::string("'\0' => '\0\r\0'\r\n\r", 17), MB); }, -1},
+         [] { return ArrayLine + Repeat("'\0' => '\0\r\0'\r\n\r"s, MB); }, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
