@@ -71,13 +71,13 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     ProductName = MakeLabel("ProductName", QStringLiteral("Verbilo"), this);
     Version = MakeLabel("Version", QStringLiteral("1.1.2"), this);
     Comments = MakeLabel(
-        "Comments", QStringLiteral("A translator for the languages of the PunBB forum"), this);
+        "Comments", QStringLiteral("A translator for the languages of a PHP web forum"), this);
     ForumSiteLbl = MakeLabel("ForumSiteLbl", QStringLiteral("forum site"), this);
     ForumAddressLbl =
-        MakeAddress("ForumAddressLbl", QStringLiteral("https://punbb.informer.com"), this);
+        MakeAddress("ForumAddressLbl", QStringLiteral("https://forum.example.org"), this);
     ProjectSiteLbl = MakeLabel("ProjectSiteLbl", QStringLiteral("project site"), this);
     ProjectAddressLbl = MakeAddress("ProjectAddressLbl",
-                                    QStringLiteral("https://github.com/verbilo/verbilo"), this);
+                                    QStringLiteral("https://verbilo.example.org"), this);
     LicenceMemo = new QPlainTextEdit(this);
     LicenceMemo->setObjectName(QStringLiteral("LicenceMemo"));
     LicenceMemo->setReadOnly(true);
