@@ -10,7 +10,10 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 
+#include <csignal>
+#include <filesystem>
 #include <random>
+#include <sys/resource.h>
 
 using namespace std::string_literals;
 using namespace verbilo::test;
@@ -46,6 +49,41 @@ std::vector<TWordBytes> WordsOf(const MyParser::TLangFiles& set) {
         }
     }
     return words;
+}
+
+// A disk that takes no file larger than a given size, for as long as it lives: writing
+// more fails with EFBIG instead of raising SIGXFSZ.
+class TFullDisk {
+public:
+    explicit TFullDisk(rlim_t bytes) {
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &limit_);
+        const rlimit limited{bytes, limit_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~TFullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &limit_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    TFullDisk(const TFullDisk&) = delete;
+    TFullDisk& operator=(const TFullDisk&) = delete;
+
+private:
+    rlimit limit_{};
+    void (*previous_)(int) = nullptr;
+};
+
+std::string Lang(const std::string& variable, const std::string& value) {
+    return "<?php\n$" + variable + " = array(\n'k' => '" + value + "',\n);\n";
+}
+
+bool OnlyLanguageFiles(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".php") {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -180,6 +218,108 @@ private slots:
         } catch (const ESettingsError& error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(Folder(StoreName)), error.what());
         }
+    }
+
+    // The disk fills while b.php, the second of three edited files, is written. The
+    // error names it; a.php is written, b.php and c.php stay byte for byte as they
+    // were, the edits stay marked, the close question still comes, and once there is
+    // room the next save writes everything.
+    void aFullDiskDuringSave_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Save (Ctrl+S)") << 0;
+        QTest::newRow("Save All") << 1;
+        QTest::newRow("Yes to the close question") << 2;
+    }
+    void aFullDiskDuringSave() {
+        QFETCH(int, way);
+        const std::vector<std::string> names = {"a", "b", "c"};
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const std::string& name : names) {
+            files.push_back({name + ".php", Lang("lang_" + name, "old")});
+        }
+        const QString local = WriteLangFolder(*dir_, "local", files);
+        const QString english = WriteLangFolder(*dir_, "english", files);
+        auto form = OpenMainForm(local, english);
+        form->OrgLangFolderEdit->setText(english);
+        form->LclLangFolderEdit->setText(local);
+        const std::vector<std::string> values = {"new a", std::string(4096, 'b'), "new c"};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            form->SelectWord("lang_" + names[i], "k");
+            form->ValueEdit->setPlainText(QString::fromStdString(values[i]));
+        }
+        auto path = [&](std::size_t i) { return *dir_ / ("local/" + names[i] + ".php"); };
+        auto written = [&](std::size_t i) {
+            return "<?php\r\n$lang_" + names[i] + " = array(\r\n'k' => '" + values[i] +
+                   "',\r\n);\r\n";
+        };
+
+        {
+            TFullDisk disk(1024);
+            if (way == 0) {
+                QTest::keySequence(form->ValueEdit, QKeySequence("Ctrl+S"));
+            } else if (way == 1) {
+                form->SaveAll1->trigger();
+            } else {
+                (*dialogs_)->answers.push_back(TDialogs::TAnswer::Yes);
+                QVERIFY(!form->close());
+            }
+        }
+        QCOMPARE((*dialogs_)->errors.size(), 1);
+        QVERIFY2((*dialogs_)->errors[0].contains(QString::fromStdString(path(1))),
+                 qPrintable((*dialogs_)->errors[0]));
+        QCOMPARE(ReadBytes(path(0)), written(0));
+        QCOMPARE(ReadBytes(path(1)), files[1].second);
+        QCOMPARE(ReadBytes(path(2)), files[2].second);
+        QVERIFY(OnlyLanguageFiles(*dir_ / "local"));
+        QVERIFY(form->LocalFiles->Modified);
+        QVERIFY(form->isVisible());
+
+        if (way != 2) {
+            // Closing now asks first; Cancel keeps the window and the edits.
+            (*dialogs_)->answers.push_back(TDialogs::TAnswer::Cancel);
+            QVERIFY(!form->close());
+            QCOMPARE((*dialogs_)->questions.size(), 1);
+            QVERIFY(form->isVisible());
+            QTest::keySequence(form->ValueEdit, QKeySequence("Ctrl+S"));
+            QVERIFY(!form->LocalFiles->Modified);
+            QVERIFY(form->close());
+            QCOMPARE((*dialogs_)->questions.size(), 1);
+        } else {
+            (*dialogs_)->answers.push_back(TDialogs::TAnswer::Yes);
+            QVERIFY(form->close());
+            QCOMPARE((*dialogs_)->questions.size(), 2);
+        }
+        QCOMPARE((*dialogs_)->errors.size(), 1);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            QCOMPARE(ReadBytes(path(i)), written(i));
+        }
+    }
+
+    // A store that can be neither read nor written (a folder stands where its file
+    // should be), from the wizard at the start to closing with unsaved edits: each
+    // failure is one message naming the store, and the window still closes.
+    void aBrokenStoreFromStartToClose() {
+        QVERIFY(QDir().mkpath(Folder(StoreName)));
+        const QString local = WriteLangFolder(*dir_, "local", {{"a.php", Lang("lang_a", "v")}});
+        auto form = OpenMainForm(local, local);
+        {
+            TWizardForm wizard(form.get());
+            wizard.show();
+            QCOMPARE((*dialogs_)->errors.size(), 1);
+            QVERIFY(wizard.isVisible());
+        }
+        form->OrgLangFolderEdit->setText(local);
+        form->LclLangFolderEdit->setText(local);
+        form->ValueEdit->setPlainText(QStringLiteral("edited"));
+        (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);
+        QVERIFY(form->close());
+        QCOMPARE((*dialogs_)->questions.size(), 1);
+        QCOMPARE((*dialogs_)->errors.size(), 2);
+        for (const QString& error : (*dialogs_)->errors) {
+            QVERIFY2(error.contains(Folder(StoreName)), qPrintable(error));
+        }
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->LocalFiles);
     }
 
 private:
