@@ -27,9 +27,21 @@ using namespace MyParser;
 std::string g_folder;
 constexpr const char* FileName = "fuzz.php";
 
-void RemoveFolder() {
+// Figures of the run, printed at its end.
+struct TFigures {
+    unsigned long long Inputs = 0;
+    unsigned long long Words = 0;   // new values given
+    unsigned long long Saves = 0;   // files saved and read back
+    unsigned long long Refused = 0; // saves that refused an unsafe value
+} g_figures;
+
+void Finish() {
     std::error_code ec;
     std::filesystem::remove_all(g_folder, ec);
+    std::fprintf(stderr,
+                 "langdata_fuzz figures: %llu inputs, %llu new values, %llu files saved and "
+                 "read back, %llu unsafe values refused\n",
+                 g_figures.Inputs, g_figures.Words, g_figures.Saves, g_figures.Refused);
 }
 
 void Check(bool ok, const char* what) {
@@ -252,6 +264,7 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
             refused = true;
         }
         Check(refused, "an unsafe value was not refused");
+        ++g_figures.Refused;
         Check(!Exists(path), "a refused save wrote the file");
         Check(SameLines(file.Lines, lines), "a refused save spliced values");
         for (const TWordItem* w : words) {
@@ -262,6 +275,8 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
     }
 
     set.SaveToFolder(g_folder, true);
+    ++g_figures.Saves;
+    g_figures.Words += words.size();
 
     const std::string bytes = ReadAll(path);
     Check(bytes == WithCrLf(expected), "the saved bytes differ from the old ones spliced");
@@ -303,11 +318,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         (std::filesystem::temp_directory_path() / "verbilo-fuzz-XXXXXX").string();
     Check(::mkdtemp(pattern.data()) != nullptr, "cannot create a temporary folder");
     g_folder = pattern;
-    std::atexit(RemoveFolder);
+    std::atexit(Finish);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ++g_figures.Inputs;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> lines = LinesOf(bytes);
 

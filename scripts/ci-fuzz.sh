@@ -55,7 +55,7 @@ elapsed=$(($(date +%s) - start))
 if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
 fi
-grep -E '^(Done |stat::)' "$log" || true
+grep -E '^(Done |stat::|langdata_fuzz figures)' "$log" || true
 
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
