@@ -230,6 +230,77 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
     return found;
 }
 
+namespace {
+
+// How a word stands against English, for the progress figures.
+enum class TWordState {
+    NoEnglish,  // English has no word to pair it with
+    Translated, // another text than the English one
+    Identical,  // still the English text, letters in it
+    Empty,      // empty where English is not
+};
+
+// The checks of word, a word of variable, against en, its English counterpart or none.
+// Each finding goes to add(check, detail).
+template <class Add>
+TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const TWordItem* en,
+                     const TCodePage& codePage, Add&& add) {
+    if (!en) {
+        const std::string unsafe = UnsafeValueReason(word.Value);
+        if (!unsafe.empty()) {
+            add(CheckName::UnsafeValue, unsafe);
+        }
+        return TWordState::NoEnglish;
+    }
+    bool identical = false;
+    for (auto& [check, detail] : CheckValue(en->Value, word.Value, codePage)) {
+        if (check == CheckName::Untranslated) {
+            if (IsSetting(variable, word)) {
+                continue;
+            }
+            identical = true;
+        }
+        add(check, std::move(detail));
+    }
+    if (identical) {
+        return TWordState::Identical;
+    }
+    return word.Value.empty() && !en->Value.empty() ? TWordState::Empty : TWordState::Translated;
+}
+
+// The "lang_encoding" word of variable when the set's code page goes by it and it names
+// none the program knows; none otherwise.
+const TWordItem* UnknownEncodingWord(const TLangFiles& local, const TVariableItem& variable) {
+    if (variable.Name != "lang_common") {
+        return nullptr;
+    }
+    const TWordItem* encoding = variable.FindWord("lang_encoding");
+    if (encoding && !encoding->Value.empty() && !TCodePage::IsKnown(encoding->Value) &&
+        local.FindVariable("lang_common") == &variable) {
+        return encoding;
+    }
+    return nullptr;
+}
+
+std::string UnknownEncodingDetail(const TWordItem& encoding) {
+    return "\"" + encoding.Value + "\" is not a known code page";
+}
+
+TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const char* check,
+                     std::string detail) {
+    TFinding f;
+    f.FileName = variable.LangFile ? variable.LangFile->FileName : std::string();
+    f.Line = word.LineIndex + 1;
+    f.Variable = variable.Name;
+    f.Key = word.Key;
+    f.Word = &word;
+    f.Check = check;
+    f.Detail = std::move(detail);
+    return f;
+}
+
+} // namespace
+
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) {
     TCheckResult result;
     const TCodePage& codePage = local.CodePage();
@@ -244,34 +315,23 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
         TFileProgress progress;
         progress.FileName = file->FileName;
         const std::size_t firstFinding = result.Findings.size();
-        auto add = [&](const TVariableItem* variable, const TWordItem* word, const char* check,
+        auto add = [&](const TVariableItem& variable, const TWordItem& word, const char* check,
                        std::string detail) {
-            TFinding f;
-            f.FileName = file->FileName;
-            if (word) {
-                f.Line = word->LineIndex + 1;
-                f.Variable = variable->Name;
-                f.Key = word->Key;
-                f.Word = word;
-                ++result.findingsOf_[word];
-            }
-            f.Check = check;
-            f.Detail = std::move(detail);
-            result.Findings.push_back(std::move(f));
+            ++result.findingsOf_[&word];
+            result.Findings.push_back(WordFinding(variable, word, check, std::move(detail)));
         };
 
         if (!englishNames.count(file->FileName)) {
-            add(nullptr, nullptr, CheckName::FileNotInEnglish,
-                "the English folder has no such file");
+            TFinding f;
+            f.FileName = file->FileName;
+            f.Check = CheckName::FileNotInEnglish;
+            f.Detail = "the English folder has no such file";
+            result.Findings.push_back(std::move(f));
         }
         for (const TVariableItem* variable : file->Variables) {
-            if (variable->Name == "lang_common") {
-                const TWordItem* encoding = variable->FindWord("lang_encoding");
-                if (encoding && !encoding->Value.empty() && !TCodePage::IsKnown(encoding->Value) &&
-                    local.FindVariable("lang_common") == variable) {
-                    add(variable, encoding, CheckName::UnknownEncoding,
-                        "\"" + encoding->Value + "\" is not a known code page");
-                }
+            if (const TWordItem* encoding = UnknownEncodingWord(local, *variable)) {
+                add(*variable, *encoding, CheckName::UnknownEncoding,
+                    UnknownEncodingDetail(*encoding));
             }
             const TVariableItem* enVariable = english.FindVariable(variable->Name);
             // The n-th word of a key pairs with the n-th English word of that key.
@@ -289,30 +349,23 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
                 const TWordItem* en = it != enWords.end() && n < int(it->second.size())
                                           ? it->second[static_cast<std::size_t>(n)]
                                           : nullptr;
-                if (!en) {
-                    const std::string unsafe = UnsafeValueReason(word->Value);
-                    if (!unsafe.empty()) {
-                        add(variable, word, CheckName::UnsafeValue, unsafe);
-                    }
-                    continue;
-                }
-                bool identical = false;
-                for (auto& [check, detail] : CheckValue(en->Value, word->Value, codePage)) {
-                    if (check == CheckName::Untranslated) {
-                        if (IsSetting(*variable, *word)) {
-                            continue;
-                        }
-                        identical = true;
-                    }
-                    add(variable, word, check, std::move(detail));
-                }
-                if (identical) {
+                const TWordState state = CheckPair(
+                    *variable, *word, en, codePage, [&](const char* check, std::string detail) {
+                        add(*variable, *word, check, std::move(detail));
+                    });
+                switch (state) {
+                case TWordState::NoEnglish:
+                    break;
+                case TWordState::Identical:
                     ++progress.Identical;
                     result.untranslated_[word] = true;
-                } else if (word->Value.empty() && !en->Value.empty()) {
+                    break;
+                case TWordState::Empty:
                     result.untranslated_[word] = true;
-                } else {
+                    break;
+                case TWordState::Translated:
                     ++progress.Translated;
+                    break;
                 }
             }
         }
@@ -342,6 +395,44 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
             result.Findings.push_back(std::move(f));
         }
     }
+    return result;
+}
+
+} // namespace MyParser
+
+namespace MyParser {
+
+TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word) {
+    TWordCheck result;
+    const TVariableItem* variable = word.Variable;
+    if (!variable) {
+        return result;
+    }
+    auto add = [&](const char* check, std::string detail) {
+        result.Findings.push_back(WordFinding(*variable, word, check, std::move(detail)));
+    };
+    if (UnknownEncodingWord(local, *variable) == &word) {
+        add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
+    }
+    // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
+    int n = 0;
+    for (const TWordItem* w : *variable) {
+        if (w == &word) {
+            break;
+        }
+        n += w->Key == word.Key ? 1 : 0;
+    }
+    const TWordItem* en = nullptr;
+    if (const TVariableItem* enVariable = english.FindVariable(variable->Name)) {
+        for (const TWordItem* w : *enVariable) {
+            if (w->Key == word.Key && n-- == 0) {
+                en = w;
+                break;
+            }
+        }
+    }
+    const TWordState state = CheckPair(*variable, word, en, local.CodePage(), add);
+    result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }
 

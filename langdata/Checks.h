@@ -67,6 +67,16 @@ private:
 // (the n-th word of a key against the n-th English word of that key).
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local);
 
+// What the checks find about one word as it stands now.
+struct TWordCheck {
+    std::vector<TFinding> Findings;
+    bool Untranslated = false; // as TCheckResult::IsUntranslated answers
+};
+
+// The findings of word, a word of local, against english, as CheckLangFiles finds them
+// for that word; for checking again the one word whose value has just changed.
+TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word);
+
 // The checks of one value against its English value, as (check, detail) pairs.
 std::vector<std::pair<const char*, std::string>>
 CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage);

@@ -133,3 +133,49 @@ TEST(Checks, UnknownEncoding) {
     EXPECT_EQ(result.Findings[0].Detail, "\"klingon-8\" is not a known code page");
     EXPECT_EQ(result.Findings[0].Line, 3);
 }
+
+TEST(Checks, OneWordAsTheWholeSetFindsIt) {
+    auto english =
+        SetOf({{"common.php",
+                Array("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
+                                     "'Posts' => '%d posts',\n"
+                                     "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
+    auto local =
+        SetOf({{"common.php",
+                Array("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
+                                     "'Posts' => 'messages',\n"
+                                     "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
+                                     "'Only local' => 'It\\'s',\n")}});
+    auto checksOf = [](const std::vector<TFinding>& findings, const TWordItem* word) {
+        Lines out;
+        for (const TFinding& f : findings) {
+            if (f.Word == word) {
+                out.push_back(std::to_string(f.Line) + " " + f.Variable + "=>" + f.Key + " " +
+                              f.Check + ": " + f.Detail);
+            }
+        }
+        return out;
+    };
+    auto expectSame = [&](const char* when) {
+        const TCheckResult whole = CheckLangFiles(*english, *local);
+        for (const TWordItem* word : *local->FindVariable("lang_common")) {
+            const TWordCheck one = CheckWord(*english, *local, *word);
+            EXPECT_EQ(checksOf(one.Findings, word), checksOf(whole.Findings, word))
+                << when << ", line " << word->LineIndex + 1;
+            EXPECT_EQ(one.Findings.size(), checksOf(whole.Findings, word).size()) << when;
+            EXPECT_EQ(one.Untranslated, whole.IsUntranslated(word))
+                << when << ", line " << word->LineIndex + 1;
+        }
+    };
+    expectSame("as loaded");
+    TVariableItem* lang = local->FindVariable("lang_common");
+    (*lang)[0]->SetValue("utf-8");
+    (*lang)[1]->SetValue("Forum ");
+    (*lang)[2]->SetValue("%d messages");
+    (*lang)[4]->SetValue("Kio");
+    (*lang)[5]->SetValue("Empty");
+    (*lang)[6]->SetValue("C'est");
+    expectSame("after editing");
+    EXPECT_EQ(CheckWord(*english, *local, *(*lang)[1]).Findings.size(), 1u) << "spaces";
+    EXPECT_EQ(CheckWord(*english, *local, *(*lang)[6]).Findings.size(), 1u) << "unsafe";
+}
