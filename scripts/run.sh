@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Verbilo and starts it.
+# Installs what is missing, builds Verbilo and starts it. The example languages are in
+# examples/: open examples/English as the English folder and examples/French or
+# examples/Arabic as the local one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
-build=${VERBILO_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
-if [ -x "$build/ui/verbilo" ]; then
-    exec "$build/ui/verbilo" "$@"
-fi
-echo "The window (verbilo) is not built yet; the command-line companion is:" >&2
-exec "$build/cli/verbilo-cli" --help
+scripts/build.sh
+exec "${VERBILO_BUILD_DIR:-build}/ui/verbilo" "$@"
