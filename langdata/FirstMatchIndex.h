@@ -1,40 +1,123 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace MyParser {
 
 // Answers "the first item whose name is exactly this" in O(1), with the same answer
 // as a scan from index 0. Items are indexed lazily, in order, as they are appended
-// to the list that the index serves; the names must not change once indexed.
-template <class T> class TFirstMatchIndex {
+// to the list that the index serves; the names must not change once indexed. NameOf
+// gives an item's name: NameOf()(item).
+//
+// An open-addressing table of 8-byte slots (part of the hash and the item's number),
+// so that a million keys cost a few megabytes and one cache line per look-up.
+template <class T, class NameOf> class TFirstMatchIndex {
 public:
-    // Indexes the items [Indexed(), count) that item(i) and name(item) give, keeping
-    // the first item of every name.
-    template <class ItemAt, class NameOf> void Extend(int count, ItemAt item, NameOf name) {
-        if (indexed_ == 0 && count > 0) {
-            map_.reserve(static_cast<std::size_t>(count));
+    // Indexes the items [Indexed(), count) that item(i) gives, keeping the first item of
+    // every name.
+    template <class ItemAt> void Extend(int count, ItemAt item) {
+        if (count > Indexed()) {
+            Reserve(static_cast<std::size_t>(count));
         }
-        while (indexed_ < count) {
-            T* it = item(indexed_);
-            Add(name(it), it);
+        while (Indexed() < count) {
+            Add(item(Indexed()));
         }
     }
     // Indexes one more item, unless an earlier one has the same name.
-    void Add(std::string_view name, T* item) {
-        map_.try_emplace(name, item);
-        ++indexed_;
+    void Add(T* item) {
+        const std::string_view name = NameOf()(item);
+        const std::uint32_t tag = Hash(name);
+        items_.push_back(item);
+        first_.push_back(false);
+        if ((items_.size() + 1) * 4 > slots_.size() * 3) {
+            Grow(slots_.empty() ? 16 : slots_.size() * 2);
+        }
+        for (std::size_t i = tag & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            TSlot& slot = slots_[i];
+            if (slot.Item == 0) {
+                slot = {tag, static_cast<std::uint32_t>(items_.size())};
+                first_.back() = true;
+                return;
+            }
+            if (slot.Tag == tag && NameOf()(items_[slot.Item - 1]) == name) {
+                return; // an earlier item has this name and stays the answer
+            }
+        }
     }
     T* Find(std::string_view name) const {
-        auto it = map_.find(name);
-        return it == map_.end() ? nullptr : it->second;
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        // Two sets of one language mostly hold their words in the same order, so the
+        // item after the last answer is tried first: it is the answer when it is the
+        // first of its name and has this one, and it is next in memory.
+        const std::size_t next = last_ + 1;
+        if (next < items_.size() && first_[next] && NameOf()(items_[next]) == name) {
+            last_ = next;
+            return items_[next];
+        }
+        const std::uint32_t tag = Hash(name);
+        for (std::size_t i = tag & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const TSlot& slot = slots_[i];
+            if (slot.Item == 0) {
+                return nullptr;
+            }
+            if (slot.Tag == tag) {
+                T* item = items_[slot.Item - 1];
+                if (NameOf()(item) == name) {
+                    last_ = slot.Item - 1;
+                    return item;
+                }
+            }
+        }
     }
-    int Indexed() const { return indexed_; }
+    int Indexed() const { return static_cast<int>(items_.size()); }
 
 private:
-    std::unordered_map<std::string_view, T*> map_;
-    int indexed_ = 0;
+    // Tables stay below 2^32 slots, so the tag alone places a slot, also when growing.
+    struct TSlot {
+        std::uint32_t Tag;  // the name's hash
+        std::uint32_t Item; // 1 + the item's place in items_; 0 for a free slot
+    };
+
+    static std::uint32_t Hash(std::string_view name) {
+        const std::uint64_t h = std::hash<std::string_view>()(name);
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    void Reserve(std::size_t count) {
+        std::size_t size = slots_.empty() ? 16 : slots_.size();
+        while ((count + 1) * 4 > size * 3) {
+            size *= 2;
+        }
+        if (size > slots_.size()) {
+            Grow(size);
+        }
+        items_.reserve(count);
+        first_.reserve(count);
+    }
+    void Grow(std::size_t size) {
+        std::vector<TSlot> old(size, TSlot{0, 0});
+        old.swap(slots_);
+        for (const TSlot& slot : old) {
+            if (slot.Item == 0) {
+                continue;
+            }
+            std::size_t i = slot.Tag & (size - 1);
+            while (slots_[i].Item != 0) {
+                i = (i + 1) & (size - 1);
+            }
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<TSlot> slots_;            // a power of two of them, at most three quarters used
+    std::vector<T*> items_;               // every item indexed, in order
+    std::vector<bool> first_;             // whether items_[i] is the first of its name
+    mutable std::size_t last_ = SIZE_MAX; // the place of the last answer
 };
 
 // Lists shorter than this are scanned: an index would cost more than it saves.

@@ -33,9 +33,7 @@ TWordItem* TVariableItem::FindWord(std::string_view key) const {
         }
         return nullptr;
     }
-    keyIndex_.Extend(
-        Count(), [this](int i) { return (*this)[i]; },
-        [](const TWordItem* w) { return std::string_view(w->Key); });
+    keyIndex_.Extend(Count(), [this](int i) { return (*this)[i]; });
     return keyIndex_.Find(key);
 }
 
@@ -78,9 +76,7 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
         }
         return nullptr;
     }
-    nameIndex_.Extend(
-        Count(), [this](int i) { return (*this)[i]; },
-        [](const TVariableItem* v) { return std::string_view(v->Name); });
+    nameIndex_.Extend(Count(), [this](int i) { return (*this)[i]; });
     return nameIndex_.Find(name);
 }
 

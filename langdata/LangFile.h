@@ -34,6 +34,11 @@ public:
     void SetModified();
 };
 
+// The names that look-ups go by.
+struct TKeyOf {
+    std::string_view operator()(const TWordItem* word) const { return word->Key.view(); }
+};
+
 // A list of words; a variable owns its words, a set's word index only refers to them.
 using TWordList = TObjectList<TWordItem>;
 
@@ -58,7 +63,11 @@ public:
     void SetModified();
 
 private:
-    mutable TFirstMatchIndex<TWordItem> keyIndex_;
+    mutable TFirstMatchIndex<TWordItem, TKeyOf> keyIndex_;
+};
+
+struct TNameOf {
+    std::string_view operator()(const TVariableItem* variable) const { return variable->Name; }
 };
 
 // The look-ups of a variable by key also take an absent variable (what a variable
@@ -75,7 +84,7 @@ public:
     TVariableItem* Find(std::string_view name) const;
 
 private:
-    mutable TFirstMatchIndex<TVariableItem> nameIndex_;
+    mutable TFirstMatchIndex<TVariableItem, TNameOf> nameIndex_;
 };
 
 // Splits bytes into lines: a line ends at CR LF, at a lone CR or at a lone LF; a

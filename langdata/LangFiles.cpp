@@ -29,7 +29,7 @@ TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
     for (; indexedFiles_ < Count(); ++indexedFiles_) {
         const TVariableList& variables = (*this)[indexedFiles_]->Variables;
         for (TVariableItem* variable : variables) {
-            variableIndex_.Add(variable->Name, variable);
+            variableIndex_.Add(variable);
         }
     }
     return variableIndex_.Find(name);

@@ -49,7 +49,7 @@ public:
     TWordItem* FindNextValue(std::string_view text);
 
 private:
-    mutable TFirstMatchIndex<TVariableItem> variableIndex_;
+    mutable TFirstMatchIndex<TVariableItem, TNameOf> variableIndex_;
     mutable int indexedFiles_ = 0;
     mutable std::unique_ptr<TCodePage> codePage_;
 };
