@@ -405,8 +405,8 @@ int MemoryChild(const std::string& english, const std::string& local) {
     return 0;
 }
 
-void FigureMemory(const std::string& self, const std::string& english,
-                  const std::string& local, TVerdicts& verdicts) {
+void FigureMemory(const std::string& self, const std::string& english, const std::string& local,
+                  TVerdicts& verdicts) {
     std::printf("(6) Peak memory per byte of language files loaded\n");
     const std::size_t bytes = FolderBytes(PhpFiles(english)) + FolderBytes(PhpFiles(local));
     int pipeFd[2];
@@ -434,14 +434,13 @@ void FigureMemory(const std::string& self, const std::string& english,
     long loaded = 0;
     long reported = 0;
     long searched = 0;
-    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld", &before, &loaded, &reported, &searched) !=
-        4) {
+    if (std::sscanf(out.c_str(), "%ld %ld %ld %ld", &before, &loaded, &reported, &searched) != 4) {
         verdicts.Target("(6) memory per byte", "the measuring process failed", false);
         return;
     }
     auto perByte = [&](long kb) { return (kb - before) * 1024.0 / static_cast<double>(bytes); };
-    std::printf("  both folders: %.1f MB of files; resident before loading %.1f MB\n",
-                bytes / MB, before / 1024.0);
+    std::printf("  both folders: %.1f MB of files; resident before loading %.1f MB\n", bytes / MB,
+                before / 1024.0);
     std::printf("  peak after loading both sets       %7.1f MB  %5.2f bytes per byte\n",
                 (loaded - before) / 1024.0, perByte(loaded));
     std::printf("  peak after the load's two reports  %7.1f MB  %5.2f bytes per byte\n",

@@ -31,42 +31,163 @@ private:
 };
 
 constexpr std::string_view EnglishWords[] = {
-    "topic", "post", "reply", "forum", "user", "message", "search", "profile", "email",
-    "password", "register", "login", "logout", "guest", "moderator", "administrator",
-    "board", "index", "category", "subject", "quote", "edit", "delete", "report", "ban",
-    "the", "a", "of", "to", "in", "is", "you", "your", "this", "that", "for", "not", "be",
-    "can", "has", "been", "with", "by", "on", "are", "will", "must", "may", "all", "new",
-    "last", "first", "next", "previous", "page", "time", "date", "hour", "days", "online",
-    "permission", "access", "settings", "options", "display", "signature", "avatar",
-    "group", "rank", "title", "status", "closed", "open", "sticky", "moved", "redirect",
-    "link", "image", "file", "upload", "size", "maximum", "minimum", "characters",
-    "words", "enter", "select", "choose", "confirm", "submit", "cancel", "save", "update",
-    "information", "notice", "warning", "error", "invalid", "required", "optional",
-    "address", "website", "location", "language", "style", "timezone", "registered",
-    "active", "members", "statistics", "total", "number", "view", "views", "replies",
+    "topic",      "post",        "reply",      "forum",
+    "user",       "message",     "search",     "profile",
+    "email",      "password",    "register",   "login",
+    "logout",     "guest",       "moderator",  "administrator",
+    "board",      "index",       "category",   "subject",
+    "quote",      "edit",        "delete",     "report",
+    "ban",        "the",         "a",          "of",
+    "to",         "in",          "is",         "you",
+    "your",       "this",        "that",       "for",
+    "not",        "be",          "can",        "has",
+    "been",       "with",        "by",         "on",
+    "are",        "will",        "must",       "may",
+    "all",        "new",         "last",       "first",
+    "next",       "previous",    "page",       "time",
+    "date",       "hour",        "days",       "online",
+    "permission", "access",      "settings",   "options",
+    "display",    "signature",   "avatar",     "group",
+    "rank",       "title",       "status",     "closed",
+    "open",       "sticky",      "moved",      "redirect",
+    "link",       "image",       "file",       "upload",
+    "size",       "maximum",     "minimum",    "characters",
+    "words",      "enter",       "select",     "choose",
+    "confirm",    "submit",      "cancel",     "save",
+    "update",     "information", "notice",     "warning",
+    "error",      "invalid",     "required",   "optional",
+    "address",    "website",     "location",   "language",
+    "style",      "timezone",    "registered", "active",
+    "members",    "statistics",  "total",      "number",
+    "view",       "views",       "replies",
 };
 
 // Invented words of a translation, some with the accented letters of windows-1252.
 constexpr std::string_view LocalWords[] = {
-    "sujet", "message", "r\xE9ponse", "forum", "utilisateur", "recherche", "profil",
-    "courriel", "mot", "passe", "inscription", "connexion", "d\xE9""connexion", "invit\xE9",
-    "mod\xE9rateur", "administrateur", "tableau", "cat\xE9gorie", "citer", "\xE9""diter",
-    "supprimer", "signaler", "bannir", "le", "la", "les", "de", "du", "des", "\xE0", "en",
-    "est", "vous", "votre", "ce", "cette", "pour", "pas", "\xEAtre", "peut", "a", "\xE9t\xE9",
-    "avec", "par", "sur", "sont", "doit", "tous", "nouveau", "dernier", "premier",
-    "suivant", "pr\xE9""c\xE9""dent", "heure", "jours", "en ligne", "acc\xE8s", "r\xE9glages",
-    "affichage", "groupe", "rang", "titre", "ferm\xE9", "ouvert", "d\xE9plac\xE9", "lien",
-    "fichier", "taille", "caract\xE8res", "choisir", "confirmer", "envoyer", "annuler",
-    "enregistrer", "mise \xE0 jour", "avertissement", "erreur", "invalide", "requis",
-    "adresse", "site", "langue", "fuseau", "membres", "statistiques", "nombre", "vues",
+    "sujet",
+    "message",
+    "r\xE9ponse",
+    "forum",
+    "utilisateur",
+    "recherche",
+    "profil",
+    "courriel",
+    "mot",
+    "passe",
+    "inscription",
+    "connexion",
+    "d\xE9"
+    "connexion",
+    "invit\xE9",
+    "mod\xE9rateur",
+    "administrateur",
+    "tableau",
+    "cat\xE9gorie",
+    "citer",
+    "\xE9"
+    "diter",
+    "supprimer",
+    "signaler",
+    "bannir",
+    "le",
+    "la",
+    "les",
+    "de",
+    "du",
+    "des",
+    "\xE0",
+    "en",
+    "est",
+    "vous",
+    "votre",
+    "ce",
+    "cette",
+    "pour",
+    "pas",
+    "\xEAtre",
+    "peut",
+    "a",
+    "\xE9t\xE9",
+    "avec",
+    "par",
+    "sur",
+    "sont",
+    "doit",
+    "tous",
+    "nouveau",
+    "dernier",
+    "premier",
+    "suivant",
+    "pr\xE9"
+    "c\xE9"
+    "dent",
+    "heure",
+    "jours",
+    "en ligne",
+    "acc\xE8s",
+    "r\xE9glages",
+    "affichage",
+    "groupe",
+    "rang",
+    "titre",
+    "ferm\xE9",
+    "ouvert",
+    "d\xE9plac\xE9",
+    "lien",
+    "fichier",
+    "taille",
+    "caract\xE8res",
+    "choisir",
+    "confirmer",
+    "envoyer",
+    "annuler",
+    "enregistrer",
+    "mise \xE0 jour",
+    "avertissement",
+    "erreur",
+    "invalide",
+    "requis",
+    "adresse",
+    "site",
+    "langue",
+    "fuseau",
+    "membres",
+    "statistiques",
+    "nombre",
+    "vues",
 };
 
 constexpr std::string_view FileStems[] = {
-    "common", "index", "topic", "forum", "post", "profile", "search", "register", "login",
-    "userlist", "misc", "delete", "help", "prof_reg", "admin_common", "admin_forums",
-    "admin_groups", "admin_users", "admin_options", "admin_bans", "admin_censoring",
-    "admin_categories", "admin_maintenance", "admin_permissions", "admin_ranks",
-    "admin_reports", "admin_plugin_example", "stopwords", "mail_templates", "install",
+    "common",
+    "index",
+    "topic",
+    "forum",
+    "post",
+    "profile",
+    "search",
+    "register",
+    "login",
+    "userlist",
+    "misc",
+    "delete",
+    "help",
+    "prof_reg",
+    "admin_common",
+    "admin_forums",
+    "admin_groups",
+    "admin_users",
+    "admin_options",
+    "admin_bans",
+    "admin_censoring",
+    "admin_categories",
+    "admin_maintenance",
+    "admin_permissions",
+    "admin_ranks",
+    "admin_reports",
+    "admin_plugin_example",
+    "stopwords",
+    "mail_templates",
+    "install",
 };
 
 template <std::size_t N>
@@ -214,8 +335,8 @@ private:
         const bool onlyEnglish = random_.PerMille(options_.OnlyEnglishPerMille);
         const bool onlyLocal = !onlyEnglish && random_.PerMille(options_.OnlyLocalPerMille);
         const std::string key = NewKey();
-        const std::string head = random_.Below(2) == 0 ? "'" + key + "'\t\t=>\t"
-                                                       : "'" + key + "' => ";
+        const std::string head =
+            random_.Below(2) == 0 ? "'" + key + "'\t\t=>\t" : "'" + key + "' => ";
         std::string english;
         std::string local;
         std::size_t words = 1;
@@ -276,8 +397,12 @@ std::size_t TotalBytes(const std::vector<TFileText>& files) {
 
 } // namespace
 
-std::size_t TLanguagePair::LocalBytes() const { return TotalBytes(Local); }
-std::size_t TLanguagePair::EnglishBytes() const { return TotalBytes(English); }
+std::size_t TLanguagePair::LocalBytes() const {
+    return TotalBytes(Local);
+}
+std::size_t TLanguagePair::EnglishBytes() const {
+    return TotalBytes(English);
+}
 
 TLanguagePair GenerateLanguagePair(const TGenOptions& options) {
     return TPairWriter(options).Run();
