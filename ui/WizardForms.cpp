@@ -179,6 +179,9 @@ TWizardForm::TWizardForm(TMainForm* mainForm) : QDialog(mainForm), mainForm_(mai
 
 void TWizardForm::CreateComponents() {
     setWindowTitle(QStringLiteral("Wizard"));
+    // A window does not inherit its owner's font; its texts are measured for it, so it
+    // is in place before any of them.
+    setFont(mainForm_->font());
     resize(LaidOutSize);
     anchors_ = new TAnchorLayout(this, LaidOutSize);
 
@@ -195,6 +198,8 @@ void TWizardForm::CreateComponents() {
                                  int top) {
         auto* label = named(new QLabel(text, page), name);
         label->setWordWrap(true);
+        // The text starts at the label's top, just under its radio button.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setGeometry(left, top, 402, 28);
         return label;
     };
