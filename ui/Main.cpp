@@ -29,10 +29,12 @@ constexpr QSize ClientSize(601, 315);
 constexpr QSize PageSize(591, 233);
 constexpr QPoint WindowPosition(140, 142);
 
-// The window's font, MS Sans Serif of 11 pixels, or the nearest installed one.
+// The window's font, MS Sans Serif of 11 pixels, or the nearest installed one. Its
+// outline twin Microsoft Sans Serif comes first: the bitmaps of MS Sans Serif have a few
+// fixed sizes, none for 11 pixels at 150% or 200%.
 QFont WindowFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                       QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
