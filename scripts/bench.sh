@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Verbilo in release mode and prints every benchmark figure with its target.
+# Arguments go to verbilo-bench (e.g. --quick for a smoke run, --mb 50, --runs 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/bootstrap.sh
+build=${VERBILO_BENCH_BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERBILO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target verbilo-bench
+echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+"$build/bench/verbilo-bench" "$@"
+if [ -x "$build/bench/verbilo-bench-window" ]; then
+    QT_QPA_PLATFORM=offscreen "$build/bench/verbilo-bench-window" "$@"
+fi
