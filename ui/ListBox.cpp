@@ -1,11 +1,16 @@
 #include "ListBox.h"
 
+#include <QBrush>
 #include <QByteArray>
+#include <QColor>
+#include <QFont>
 
 namespace {
 
 constexpr int ItemHeight = 13;
 constexpr int BytesRole = Qt::UserRole;
+constexpr int ModifiedRole = Qt::UserRole + 1;
+constexpr int ProblemRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -61,6 +66,36 @@ int TListBox::IndexOf(const QString& text) const {
         }
     }
     return -1;
+}
+
+void TListBox::SetItemMarks(int row, const TItemMarks& marks) {
+    QListWidgetItem* entry = item(row);
+    if (!entry) {
+        return;
+    }
+    const TItemMarks now = ItemMarks(row);
+    if (now.Modified == marks.Modified && now.Problem == marks.Problem && now.Note == marks.Note) {
+        // Most entries have no mark; a long list is filled without touching them.
+        return;
+    }
+    entry->setData(ModifiedRole, marks.Modified);
+    entry->setData(ProblemRole, marks.Problem);
+    // An entry without a mark goes by the list's own font and colour.
+    QFont bold = font();
+    bold.setBold(true);
+    entry->setData(Qt::FontRole, marks.Modified ? QVariant(bold) : QVariant());
+    entry->setData(Qt::ForegroundRole,
+                   marks.Problem ? QVariant(QBrush(QColor(176, 0, 0))) : QVariant());
+    entry->setToolTip(marks.Note);
+}
+
+TItemMarks TListBox::ItemMarks(int row) const {
+    const QListWidgetItem* entry = item(row);
+    if (!entry) {
+        return {};
+    }
+    return {entry->data(ModifiedRole).toBool(), entry->data(ProblemRole).toBool(),
+            entry->toolTip()};
 }
 
 void TListBox::focusInEvent(QFocusEvent* event) {

@@ -8,6 +8,13 @@
 
 #include <string>
 
+// How an entry stands out beside its text, which stays what the text look-up matches.
+struct TItemMarks {
+    bool Modified = false; // shown in bold
+    bool Problem = false;  // shown in red
+    QString Note;          // the entry's tool tip
+};
+
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -25,6 +32,10 @@ public:
     std::string ItemBytes(int row) const;
     // The first row whose text equals text when letter case is ignored, or -1.
     int IndexOf(const QString& text) const;
+    // Gives the entry at row marks; a row outside the list is passed over.
+    void SetItemMarks(int row, const TItemMarks& marks);
+    // The marks of the entry at row; none for a row outside the list.
+    TItemMarks ItemMarks(int row) const;
 
 signals:
     // The user changed the selection with the mouse or the keyboard.

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTreeWidget>
 
 TMainForm* MainForm = nullptr;
 
@@ -207,6 +208,7 @@ void TMainForm::CreateComponents() {
     LogEdit->setFont(LogFont());
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
     PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
+    CreateProgressPage();
 
     // Tab order: the page control, then the page's controls in their order; the two
     // folder boxes take no Tab stop.
@@ -216,9 +218,9 @@ void TMainForm::CreateComponents() {
     setTabOrder(EnValueEdit, ValueEdit);
     setTabOrder(ValueEdit, KeyLbl);
 
-    for (QWidget* edit :
-         std::initializer_list<QWidget*>{OrgLangFolderEdit, LclLangFolderEdit, KeyLbl,
-                                         VariableList, KeyList, EnValueEdit, ValueEdit, LogEdit}) {
+    for (QWidget* edit : std::initializer_list<QWidget*>{
+             OrgLangFolderEdit, LclLangFolderEdit, KeyLbl, VariableList, KeyList, EnValueEdit,
+             ValueEdit, LogEdit, ProgressList}) {
         edit->installEventFilter(this);
     }
 
@@ -261,6 +263,11 @@ void TMainForm::CreateMenu() {
     FindinValues1 =
         item(Edit1, "FindinValues1", QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
     FindNext1 = item(Edit1, "FindNext1", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    N3 = Named(Edit1->addSeparator(), "N3");
+    NextProblem1 =
+        item(Edit1, "NextProblem1", QStringLiteral("Next Problem"), QKeySequence(Qt::Key_F8));
+    NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
+                             QKeySequence(Qt::Key_F9));
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -273,6 +280,8 @@ void TMainForm::CreateMenu() {
     Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);
     Bind(FindinValues1, &QAction::triggered, &TMainForm::FindinValues1Click);
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
+    Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
+    Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 
@@ -326,7 +335,10 @@ void TMainForm::ForgetLocalFiles() {
     // to date, nothing may go on referring to the freed set.
     CurrentWord = nullptr;
     KeyList->Clear();
+    KeyListVariable = nullptr;
     VariableList->Clear();
+    Checks.Clear();
+    ProgressList->clear();
 }
 
 void TMainForm::FillVariables() {
@@ -344,6 +356,7 @@ void TMainForm::FillVariables() {
 
 void TMainForm::FillKeys() {
     KeyList->Clear();
+    KeyListVariable = nullptr;
     const int selected = VariableList->ItemIndex();
     if (selected < 0 || !LocalFiles) {
         return;
@@ -357,6 +370,8 @@ void TMainForm::FillKeys() {
     for (const MyParser::TWordItem* word : *variable) {
         KeyList->AddItem(word->Key, ToScreen(codePage, word->Key));
     }
+    KeyListVariable = variable;
+    MarkKeys();
 }
 
 void TMainForm::ShowWord() {
@@ -410,6 +425,8 @@ void TMainForm::SelectWord(const std::string& variableName, const std::string& k
 
 void TMainForm::RefreshView() {
     CurrentWord = nullptr;
+    // Before the lists are filled, so that the keys are marked as they are listed.
+    CheckLocalFiles();
     ValueEdit->clear();
     EnValueEdit->clear();
     const std::string direction =
@@ -450,6 +467,7 @@ void TMainForm::ValueEditChange() {
     }
     const std::string unsafe = MyParser::UnsafeValueReason(bytes);
     CurrentWord->SetValue(std::move(bytes));
+    CurrentWordChanged();
     ShowValueNotice(
         unsafe.empty()
             ? QString()

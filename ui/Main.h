@@ -5,6 +5,7 @@
 
 #include "ListBox.h"
 #include "MyParser.h"
+#include "WordChecks.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -20,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
+class QTreeWidget;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -48,6 +50,9 @@ public:
     QPlainTextEdit* ValueEdit;
     QWidget* TabSheet2;
     QPlainTextEdit* LogEdit;
+    // How far each local file is, on the page after the log.
+    QWidget* TabSheet3;
+    QTreeWidget* ProgressList;
 
     QMenuBar* MainMenu;
     QMenu* Files1;
@@ -65,6 +70,9 @@ public:
     QAction* Next1;
     QAction* FindinValues1;
     QAction* FindNext1;
+    QAction* N3;
+    QAction* NextProblem1;
+    QAction* NextUntranslated1;
     QMenu* Help1;
     QAction* About1;
 
@@ -77,6 +85,8 @@ public:
     bool Activated = false;
     // The text of the last value search.
     QString FindText;
+    // What the checks found in LocalFiles against OrgFiles.
+    TWordChecks Checks;
 
     // Replaces the set in slot with a new one loaded from folder. Throws the set's
     // error when a file cannot be read; the slot then holds the files read before.
@@ -95,6 +105,11 @@ public:
     void SelectWord(const std::string& variableName, const std::string& key);
     // Brings the window in line with freshly loaded sets and shows their first word.
     void RefreshView();
+    // Checks LocalFiles against OrgFiles anew and shows how far each file is; no
+    // findings without both sets.
+    void CheckLocalFiles();
+    // Marks each listed key by whether the word it shows is modified or has findings.
+    void MarkKeys();
 
     // Opens the open wizard modally.
     void ShowWizard();
@@ -122,6 +137,8 @@ public:
     void KeyListClick();
     void ValueEditChange();
     void Next1Click();
+    void NextProblem1Click();
+    void NextUntranslated1Click();
     void About1Click();
 
 protected:
@@ -133,6 +150,7 @@ protected:
 private:
     void CreateComponents();
     void CreateMenu();
+    void CreateProgressPage();
     // Connects signal of sender to handler through the default error handler.
     template <class Sender, class Signal>
     void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)());
@@ -146,6 +164,16 @@ private:
     void ForgetLocalFiles();
     // The value editor's text exactly as it holds it.
     QString ValueEditText() const;
+    // Marks the key entry at row, which shows word.
+    void MarkKey(int row, const MyParser::TWordItem* word);
+    // Checks CurrentWord again after its value changed and marks the keys that show it.
+    void CurrentWordChanged();
+    // Shows the first word after the current one, in the order of Next, for which
+    // qualifies answers true; beeps when there is none.
+    void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
+
+    // The variable whose keys KeyList lists, entry by entry; none when it lists nothing.
+    const MyParser::TVariableItem* KeyListVariable = nullptr;
 };
 
 // The main window, created once at start-up.

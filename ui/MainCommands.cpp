@@ -64,7 +64,16 @@ void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool
         // No local set loaded (the wizard was cancelled): nothing to write.
         return;
     }
-    set->SaveToFolder(FolderBytes(folder), force);
+    try {
+        set->SaveToFolder(FolderBytes(folder), force);
+    } catch (...) {
+        // The files written before the failure are no longer modified.
+        CheckLocalFiles();
+        MarkKeys();
+        throw;
+    }
+    CheckLocalFiles();
+    MarkKeys();
 }
 
 void TMainForm::Save1Click() {

@@ -271,8 +271,9 @@ private slots:
             edit << (a->isSeparator() ? "-" : a->text());
         }
         QCOMPARE(file, QStringList({"Open", "Save", "Save All", "-", "Exit"}));
-        QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
-                                    "Find", "Find Next"}));
+        QCOMPARE(edit,
+                 QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next", "Find",
+                              "Find Next", "-", "Next Problem", "Next Untranslated"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 

@@ -1,0 +1,319 @@
+// The window's view of the checks: the marks of the key list, Next Problem and Next
+// Untranslated, and the progress page.
+
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <set>
+
+using namespace verbilo::test;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> EnglishFiles = {
+    {"a.php", "<?php\n"
+              "$lang_common = array(\n"
+              "'yes' => 'Yes',\n"
+              "'no' => 'No',\n"
+              "'posts' => '%d posts',\n"
+              "'empty' => 'Empty',\n"
+              "'units' => array('B', 'KiB'),\n"
+              ");\n"
+              "$lang_menu = array(\n"
+              "'File' => 'File',\n"
+              "'Edit' => 'Edit',\n"
+              ");\n"}};
+
+// A word of each kind: translated, identical to English, a lost placeholder, empty, a
+// key that two words share of which only the second (never shown) is identical, and a
+// file that English lacks.
+const std::vector<std::pair<std::string, std::string>> LocalFiles = {
+    {"a.php", "<?php\n"
+              "$lang_common = array(\n"
+              "'yes' => 'Oui',\n"
+              "'no' => 'No',\n"
+              "'posts' => 'messages',\n"
+              "'empty' => '',\n"
+              "'units' => array('o', 'KiB'),\n"
+              ");\n"
+              "$lang_menu = array(\n"
+              "'File' => 'Fichier',\n"
+              "'Edit' => 'Edit',\n"
+              ");\n"},
+    {"b.php", "<?php\n"
+              "$lang_extra = array(\n"
+              "'k' => 'v',\n"
+              ");\n"}};
+
+// "variable\key" of each word shown by pressing keys on the window until it beeps.
+QStringList Walk(TMainForm& form, TDialogScript& script, Qt::Key key) {
+    QStringList shown;
+    const int beeps = script.beeps;
+    for (int step = 0; step < 20 && script.beeps == beeps; ++step) {
+        QTest::keyClick(&form, key);
+        if (script.beeps == beeps) {
+            shown << form.KeyLbl->text();
+        }
+    }
+    return shown;
+}
+
+// "file words translated identical missing findings" of each progress row.
+QStringList ProgressRows(const QTreeWidget* list) {
+    QStringList rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column) {
+            cells << list->topLevelItem(row)->text(column);
+        }
+        rows << cells.join(' ');
+    }
+    return rows;
+}
+
+// The marks of the key entries as "key", "key*" (modified), "key!" (findings).
+QStringList KeyMarks(const TListBox* list) {
+    QStringList marks;
+    for (int row = 0; row < list->count(); ++row) {
+        const TItemMarks m = list->ItemMarks(row);
+        marks << list->item(row)->text() + (m.Modified ? "*" : "") + (m.Problem ? "!" : "");
+    }
+    return marks;
+}
+
+} // namespace
+
+class ChecksViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        local_ = WriteLangFolder(*dir_, "local", LocalFiles);
+        english_ = WriteLangFolder(*dir_, "english", EnglishFiles);
+        dialogs_ = std::make_unique<TScriptedDialogs>();
+        form_ = OpenMainForm(local_, english_);
+        form_->OrgLangFolderEdit->setText(english_);
+        form_->LclLangFolderEdit->setText(local_);
+    }
+    void cleanup() {
+        form_.reset();
+        QVERIFY2((*dialogs_)->unexpected.isEmpty(),
+                 qPrintable((*dialogs_)->unexpected.join(", ")));
+        dialogs_.reset();
+        dir_.reset();
+    }
+
+    void keysAreMarkedWithoutChangingTheirText() {
+        QCOMPARE(KeyMarks(form_->KeyList),
+                 QStringList({"yes", "no!", "posts!", "empty", "units", "units"}));
+        // The look-up still matches the bare key.
+        QCOMPARE(form_->KeyList->IndexOf("POSTS"), 2);
+        const QListWidgetItem* posts = form_->KeyList->item(2);
+        QCOMPARE(posts->foreground().color(), QColor(176, 0, 0));
+        QVERIFY(!posts->font().bold());
+        QCOMPARE(posts->toolTip(), QString("placeholders: English %d, local none"));
+        QVERIFY(form_->KeyList->item(0)->toolTip().isEmpty());
+        ClickEntry(form_->VariableList, 1);
+        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"File", "Edit!"}));
+    }
+
+    void typingMarksTheWordAndChecksItAgain() {
+        // GIVEN "no" shown, identical to English; WHEN it is translated, its entry is
+        // modified and loses its finding at once.
+        ClickEntry(form_->KeyList, 1);
+        form_->ValueEdit->setFocus();
+        form_->ValueEdit->moveCursor(QTextCursor::End);
+        QTest::keyClick(form_->ValueEdit, Qt::Key_N);
+        QCOMPARE(KeyMarks(form_->KeyList),
+                 QStringList({"yes", "no*", "posts!", "empty", "units", "units"}));
+        QVERIFY(form_->KeyList->item(1)->font().bold());
+        QVERIFY(form_->KeyList->item(1)->toolTip().isEmpty());
+        // A new fault shows as it is typed, with its reason.
+        QTest::keyClick(form_->ValueEdit, Qt::Key_Space);
+        QCOMPARE(KeyMarks(form_->KeyList)[1], QString("no*!"));
+        QCOMPARE(form_->KeyList->item(1)->toolTip(),
+                 QString("spaces: trailing: English none, local 1 space"));
+        QTest::keyClick(form_->ValueEdit, Qt::Key_Backspace);
+        // WHEN saved, no entry is modified any more.
+        form_->Save1Click();
+        QCOMPARE(KeyMarks(form_->KeyList),
+                 QStringList({"yes", "no", "posts!", "empty", "units", "units"}));
+        QVERIFY(!form_->KeyList->item(1)->font().bold());
+    }
+
+    void typingIntoAWordOfAnotherVariableMarksNoListedKey() {
+        ClickEntry(form_->VariableList, 1);
+        form_->ValueEdit->setFocus();
+        QTest::keyClicks(form_->ValueEdit, "!");
+        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"File", "Edit!"}));
+        ClickEntry(form_->VariableList, 0);
+        QCOMPARE(KeyMarks(form_->KeyList)[0], QString("yes*"));
+    }
+
+    void anUpgradeMarksTheImportedWords() {
+        MyParser::TLog log;
+        form_->UpgradeLangFiles(log);
+        form_->RefreshView();
+        // Every value of the old translation is imported and so modified, the empty one
+        // too; the findings are those of the rebuilt set.
+        QCOMPARE(KeyMarks(form_->KeyList),
+                 QStringList({"yes*", "no*!", "posts*!", "empty*", "units*", "units*"}));
+    }
+
+    void nextProblemWalksInTheOrderOfNext() {
+        // The second "units" word is identical but no entry shows it; b.php's finding
+        // is about the file, not a word.
+        QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F8),
+                 QStringList({"lang_common\\no", "lang_common\\posts", "lang_menu\\Edit"}));
+        QCOMPARE((*dialogs_)->beeps, 1);
+        // At the end it beeps again each time and changes nothing.
+        QTest::keyClick(form_.get(), Qt::Key_F8);
+        QCOMPARE((*dialogs_)->beeps, 2);
+        QCOMPARE(form_->VariableList->ItemIndex(), 1);
+        QCOMPARE(form_->KeyList->ItemIndex(), 1);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Edit"));
+        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Edit"));
+    }
+
+    void nextUntranslatedWalksInTheOrderOfNext() {
+        QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F9),
+                 QStringList({"lang_common\\no", "lang_common\\empty", "lang_menu\\Edit"}));
+        QCOMPARE((*dialogs_)->beeps, 1);
+        QCOMPARE(form_->CurrentWord,
+                 form_->LocalFiles->FindVariable("lang_menu")->FindWord("Edit"));
+    }
+
+    void theWalkStartsAfterTheCurrentPlace() {
+        // A variable clicked, no key selected: its first key comes first.
+        ClickEntry(form_->VariableList, 1);
+        QTest::keyClick(form_.get(), Qt::Key_F8);
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\Edit"));
+        // No variable selected (a search found none): the walk starts at the first.
+        form_->SelectWord("lang_common", "posts");
+        form_->SelectWord("lang_nothing", "yes");
+        QCOMPARE(form_->VariableList->ItemIndex(), -1);
+        QTest::keyClick(form_.get(), Qt::Key_F9);
+        QCOMPARE(form_->VariableList->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList->ItemIndex(), 1);
+        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\no"));
+        QCOMPARE((*dialogs_)->beeps, 0);
+    }
+
+    void theWalkGoesByTheWordsAsEdited() {
+        ClickEntry(form_->KeyList, 1);
+        form_->ValueEdit->setFocus();
+        QTest::keyClicks(form_->ValueEdit, "n");
+        form_->SelectWord("lang_common", "yes");
+        QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F8),
+                 QStringList({"lang_common\\posts", "lang_menu\\Edit"}));
+        form_->SelectWord("lang_common", "yes");
+        QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F9),
+                 QStringList({"lang_common\\empty", "lang_menu\\Edit"}));
+        QVERIFY(!form_->LocalFiles->FindVariable("lang_common")->FindWord("empty")->Modified);
+    }
+
+    void withoutASetBothCommandsBeep() {
+        auto empty = std::make_unique<TMainForm>();
+        empty->NextProblem1Click();
+        empty->NextUntranslated1Click();
+        QCOMPARE((*dialogs_)->beeps, 2);
+        QCOMPARE(empty->ProgressList->topLevelItemCount(), 0);
+    }
+
+    void theCommandsSitAfterTheSpecifiedOnes() {
+        QCOMPARE(form_->NextProblem1->text(), QString("Next Problem"));
+        QCOMPARE(form_->NextUntranslated1->text(), QString("Next Untranslated"));
+        const QList<QAction*> edit = form_->Edit1->actions();
+        QCOMPARE(edit.indexOf(form_->NextProblem1), edit.indexOf(form_->FindNext1) + 2);
+        QCOMPARE(edit.indexOf(form_->NextUntranslated1), edit.indexOf(form_->FindNext1) + 3);
+        // No two commands share a shortcut.
+        std::set<QString> shortcuts;
+        for (const QAction* action : form_->findChildren<QAction*>()) {
+            if (!action->shortcut().isEmpty()) {
+                QVERIFY2(shortcuts.insert(action->shortcut().toString()).second,
+                         qPrintable(action->shortcut().toString()));
+            }
+        }
+        QCOMPARE(shortcuts.size(), 7u);
+    }
+
+    void theShortcutsWorkInTheEditors_data() {
+        QTest::addColumn<QString>("focus");
+        for (const char* focus : {"ValueEdit", "EnValueEdit", "KeyList", "KeyLbl"}) {
+            QTest::newRow(focus) << focus;
+        }
+    }
+    void theShortcutsWorkInTheEditors() {
+        QFETCH(QString, focus);
+        auto* widget = form_->findChild<QWidget*>(focus);
+        widget->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        QSignalSpy problems(form_->NextProblem1, &QAction::triggered);
+        QSignalSpy untranslated(form_->NextUntranslated1, &QAction::triggered);
+        QTest::keyClick(widget, Qt::Key_F8);
+        QTest::keyClick(widget, Qt::Key_F9);
+        QCOMPARE(problems.count(), 1);
+        QCOMPARE(untranslated.count(), 1);
+    }
+
+    void theProgressPageFollowsTheLog() {
+        QCOMPARE(form_->PageControl->count(), 3);
+        QCOMPARE(form_->PageControl->widget(2), form_->TabSheet3);
+        QCOMPARE(form_->PageControl->tabText(2), QString("&Progress"));
+        QCOMPARE(form_->ProgressList->parentWidget(), form_->TabSheet3);
+        QCOMPARE(ProgressRows(form_->ProgressList),
+                 QStringList({"a.php 8 4 3 0 4", "b.php 1 0 0 0 1", "Total 9 4 3 0 5"}));
+        const QTreeWidgetItem* header = form_->ProgressList->headerItem();
+        QCOMPARE(header->text(0), QString("File"));
+        QCOMPARE(header->text(5), QString("Findings"));
+        QCOMPARE(form_->PageControl->currentIndex(), 0);
+    }
+
+    void theProgressIsRefreshedByASaveAndALoad() {
+        ClickEntry(form_->KeyList, 1);
+        form_->ValueEdit->setFocus();
+        QTest::keyClicks(form_->ValueEdit, "n");
+        // Typing alone leaves the figures of the last check.
+        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 4 3 0 4"));
+        QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 5 2 0 3"));
+        // A load of other folders shows theirs.
+        const QString other = WriteLangFolder(*dir_, "other", {LocalFiles[1]});
+        form_->LoadLangFiles(form_->LocalFiles, other);
+        form_->RefreshView();
+        QCOMPARE(ProgressRows(form_->ProgressList),
+                 QStringList({"b.php 1 0 0 0 1", "Total 1 0 0 0 1"}));
+    }
+
+    void aFailedLoadLeavesNoMarksOfTheFreedSet() {
+        // A folder that cannot be read: a file's name is a dangling link.
+        const std::string broken = dir_->MakeDir("broken");
+        QFile::link(QString::fromStdString(broken + "/missing-target"),
+                    QString::fromStdString(broken + "/a.php"));
+        QVERIFY(!RunHandler(
+            [&] { form_->LoadLangFiles(form_->LocalFiles, QString::fromStdString(broken)); }));
+        QCOMPARE(form_->KeyList->count(), 0);
+        QCOMPARE(form_->ProgressList->topLevelItemCount(), 0);
+        form_->NextProblem1Click();
+        QCOMPARE((*dialogs_)->beeps, 1);
+        QCOMPARE((*dialogs_)->errors.size(), 1);
+    }
+
+private:
+    std::unique_ptr<TempDir> dir_;
+    QString local_;
+    QString english_;
+    std::unique_ptr<TScriptedDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+VERBILO_QTEST_MAIN(ChecksViewTest)
+#include "ChecksViewTest.moc"

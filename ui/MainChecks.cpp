@@ -1,0 +1,163 @@
+// The main window's view of the checks: marks in the key list, the walks to the next
+// problem and the next untranslated word, and the progress page.
+
+#include "Anchors.h"
+#include "Dialogs.h"
+#include "Main.h"
+#include "ScreenText.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr QSize PageSize(591, 233);
+
+const QStringList ProgressColumns = {QStringLiteral("File"),       QStringLiteral("Words"),
+                                     QStringLiteral("Translated"), QStringLiteral("Identical"),
+                                     QStringLiteral("Missing"),    QStringLiteral("Findings")};
+
+QTreeWidgetItem* ProgressItem(const QString& name, const MyParser::TFileProgress& progress) {
+    auto* item = new QTreeWidgetItem(
+        QStringList{name, QString::number(progress.Words), QString::number(progress.Translated),
+                    QString::number(progress.Identical), QString::number(progress.Missing),
+                    QString::number(progress.Findings)});
+    for (int column = 1; column < ProgressColumns.size(); ++column) {
+        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return item;
+}
+
+} // namespace
+
+void TMainForm::CreateProgressPage() {
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    auto* page = new TAnchorLayout(TabSheet3, PageSize);
+    ProgressList = new QTreeWidget(TabSheet3);
+    ProgressList->setObjectName(QStringLiteral("ProgressList"));
+    ProgressList->setColumnCount(static_cast<int>(ProgressColumns.size()));
+    ProgressList->setHeaderLabels(ProgressColumns);
+    ProgressList->setRootIsDecorated(false);
+    ProgressList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ProgressList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ProgressList->header()->setStretchLastSection(false);
+    ProgressList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < ProgressColumns.size(); ++column) {
+        ProgressList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    page->Place(ProgressList, QRect(QPoint(0, 0), PageSize), FollowAll);
+    PageControl->addTab(TabSheet3, QStringLiteral("&Progress"));
+}
+
+void TMainForm::CheckLocalFiles() {
+    Checks.Clear();
+    ProgressList->clear();
+    if (!LocalFiles || !OrgFiles) {
+        return;
+    }
+    Checks.CheckAll(*OrgFiles, *LocalFiles);
+    MyParser::TFileProgress total;
+    for (const MyParser::TFileProgress& progress : Checks.Progress()) {
+        ProgressList->addTopLevelItem(ProgressItem(
+            QFile::decodeName(QByteArray::fromStdString(progress.FileName)), progress));
+        total.Words += progress.Words;
+        total.Translated += progress.Translated;
+        total.Identical += progress.Identical;
+        total.Missing += progress.Missing;
+        total.Findings += progress.Findings;
+    }
+    if (!Checks.Progress().empty()) {
+        QTreeWidgetItem* item = ProgressItem(QStringLiteral("Total"), total);
+        QFont bold = ProgressList->font();
+        bold.setBold(true);
+        for (int column = 0; column < ProgressColumns.size(); ++column) {
+            item->setFont(column, bold);
+        }
+        ProgressList->addTopLevelItem(item);
+    }
+}
+
+void TMainForm::MarkKeys() {
+    if (!KeyListVariable) {
+        return;
+    }
+    const int rows = std::min(KeyList->count(), KeyListVariable->Count());
+    for (int row = 0; row < rows; ++row) {
+        // Each entry shows the first word of its key, as ShowWord looks it up.
+        MarkKey(row, KeyListVariable->FindWord((*KeyListVariable)[row]->Key));
+    }
+}
+
+void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
+    TItemMarks marks;
+    if (word) {
+        marks.Modified = word->Modified;
+        marks.Problem = Checks.HasFindings(word);
+        if (marks.Problem) {
+            QStringList lines;
+            for (const MyParser::TFinding* finding : Checks.FindingsOf(word)) {
+                // Details quote the word's own bytes, which are in the set's code page.
+                lines << QString::fromLatin1(finding->Check) + QStringLiteral(": ") +
+                             ToScreen(LocalFiles->CodePage(), finding->Detail);
+            }
+            marks.Note = lines.join(QLatin1Char('\n'));
+        }
+    }
+    KeyList->SetItemMarks(row, marks);
+}
+
+void TMainForm::CurrentWordChanged() {
+    if (LocalFiles && OrgFiles) {
+        Checks.CheckWord(*OrgFiles, *LocalFiles, *CurrentWord);
+    }
+    // The word may be of another variable than the keys listed (after a click on a
+    // variable); then no entry shows it.
+    if (KeyListVariable != CurrentWord->Variable) {
+        return;
+    }
+    const int rows = std::min(KeyList->count(), KeyListVariable->Count());
+    for (int row = 0; row < rows; ++row) {
+        if ((*KeyListVariable)[row]->Key == CurrentWord->Key) {
+            MarkKey(row, CurrentWord);
+        }
+    }
+}
+
+void TMainForm::NextProblem1Click() {
+    ShowNextWord(&TWordChecks::HasFindings);
+}
+
+void TMainForm::NextUntranslated1Click() {
+    ShowNextWord(&TWordChecks::IsUntranslated);
+}
+
+void TMainForm::ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const) {
+    const int current = VariableList->ItemIndex();
+    if (LocalFiles) {
+        // Without a selected variable the listed keys show no word; the walk then
+        // starts, as Next goes on, at the first variable.
+        int firstKey = current >= 0 ? KeyList->ItemIndex() + 1 : 0;
+        for (int row = std::max(current, 0); row < VariableList->count(); ++row, firstKey = 0) {
+            const MyParser::TVariableItem* variable =
+                LocalFiles->FindVariable(VariableList->ItemBytes(row));
+            const int keys = variable ? variable->Count() : 0;
+            for (int key = firstKey; key < keys; ++key) {
+                const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
+                if (!word || !(Checks.*qualifies)(word)) {
+                    continue;
+                }
+                if (row != current) {
+                    VariableList->SetItemIndex(row);
+                    FillKeys();
+                }
+                KeyList->SetItemIndex(key);
+                ShowWord();
+                return;
+            }
+        }
+    }
+    TDialogs::Current().Beep();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the checks found in the local set, kept in step with the user's edits: the last
+// check of the whole set, and the words checked again one by one since, whose answers
+// win over it. It holds no check of its own; langdata finds everything.
+
+#include "MyParser.h"
+
+#include <unordered_map>
+#include <vector>
+
+class TWordChecks {
+public:
+    // Checks every word of local against english and forgets the words checked since.
+    void CheckAll(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local);
+    // Checks word of local again, whose value has changed.
+    void CheckWord(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
+                   const MyParser::TWordItem& word);
+    // Forgets everything, as when the local set is about to be freed.
+    void Clear();
+
+    // Whether a check finds something about word as it stands.
+    bool HasFindings(const MyParser::TWordItem* word) const;
+    // Whether word still holds the English text, or is empty where English is not.
+    bool IsUntranslated(const MyParser::TWordItem* word) const;
+    // The findings of word as it stands, in the order found.
+    std::vector<const MyParser::TFinding*> FindingsOf(const MyParser::TWordItem* word) const;
+    // How far each local file was at the last check of the whole set.
+    const std::vector<MyParser::TFileProgress>& Progress() const { return all_.Progress; }
+
+private:
+    MyParser::TCheckResult all_;
+    // The findings of all_ by word, for the words that have some.
+    std::unordered_map<const MyParser::TWordItem*, std::vector<const MyParser::TFinding*>>
+        findingsOf_;
+    std::unordered_map<const MyParser::TWordItem*, MyParser::TWordCheck> since_;
+};
