@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <set>
 
 using namespace verbilo::test;
@@ -291,6 +292,27 @@ private slots:
         form_->RefreshView();
         QCOMPARE(ProgressRows(form_->ProgressList),
                  QStringList({"b.php 1 0 0 0 1", "Total 1 0 0 0 1"}));
+    }
+
+    void aSaveThatFailsPartWayUnmarksTheFilesWritten() {
+        // GIVEN a word changed in each file, and a folder where b.php is to be written.
+        ClickEntry(form_->KeyList, 0);
+        form_->ValueEdit->setFocus();
+        QTest::keyClicks(form_->ValueEdit, "!");
+        form_->SelectWord("lang_extra", "k");
+        QTest::keyClicks(form_->ValueEdit, "w");
+        const std::string bPhp = dir_->Path() + "/local/b.php";
+        std::filesystem::remove(bPhp);
+        std::filesystem::create_directory(bPhp);
+        const MyParser::TWordItem* k = form_->CurrentWord;
+        // WHEN saved: the error is shown, a.php is written and its word unmarked, and
+        // the entry of b.php's word goes by that word's mark as the failed save left it.
+        QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE((*dialogs_)->errors.size(), 1);
+        QVERIFY(form_->LocalFiles->Modified);
+        QCOMPARE(form_->KeyList->ItemMarks(0).Modified, k->Modified);
+        form_->SelectWord("lang_common", "yes");
+        QCOMPARE(KeyMarks(form_->KeyList)[0], QString("yes"));
     }
 
     void aFailedLoadLeavesNoMarksOfTheFreedSet() {
