@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(empty->ProgressList->topLevelItemCount(), 0);
     }
 
-    void theCommandsSitAfterTheSpecifiedOnes() {
+    void theCommandsFollowFindNext() {
         QCOMPARE(form_->NextProblem1->text(), QString("Next Problem"));
         QCOMPARE(form_->NextUntranslated1->text(), QString("Next Untranslated"));
         const QList<QAction*> edit = form_->Edit1->actions();
