@@ -164,11 +164,15 @@ std::string WithoutMarkup(std::string_view text) {
 
 } // namespace
 
-std::vector<std::string> Placeholders(std::string_view text) {
+namespace {
+
+// The names of the marks that scan finds in text, each starting at a marker character.
+template <class Scan>
+std::vector<std::string> Collect(std::string_view text, char marker, Scan scan) {
     std::vector<std::string> found;
     std::string name;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t end = text[i] == '%' ? ScanPlaceholder(text, i, name) : 0;
+        const std::size_t end = text[i] == marker ? scan(text, i, name) : 0;
         if (end) {
             found.push_back(name);
             i = end;
@@ -179,20 +183,13 @@ std::vector<std::string> Placeholders(std::string_view text) {
     return found;
 }
 
-std::vector<std::string> HtmlTags(std::string_view text) {
-    std::vector<std::string> found;
-    std::string name;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t end = text[i] == '<' ? ScanTag(text, i, name) : 0;
-        if (end) {
-            found.push_back(name);
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    return found;
+} // namespace
+
+std::vector<std::string> Placeholders(std::string_view text) {
+    return Collect(text, '%', ScanPlaceholder);
 }
+
+std::vector<std::string> HtmlTags(std::string_view text) { return Collect(text, '<', ScanTag); }
 
 std::vector<std::pair<const char*, std::string>>
 CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage) {

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Verbilo needs, only when some are missing.
+# Installs Debian packages only when some are missing: those that building and testing
+# Verbilo needs, or the ones named as arguments (for the extra CI steps).
+#   scripts/bootstrap.sh                   the build's own packages
+#   scripts/bootstrap.sh clang wine64 ...  these packages
 set -euo pipefail
 
-packages=(
-    cmake g++ make pkg-config
-    libicu-dev
-    libgtest-dev libgmock-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    fonts-dejavu-core fonts-liberation
-)
+packages=("$@")
+if [ ${#packages[@]} -eq 0 ]; then
+    packages=(
+        cmake g++ make pkg-config
+        libicu-dev
+        libgtest-dev libgmock-dev
+        qt6-base-dev qt6-base-dev-tools libgl-dev
+        fonts-dejavu-core fonts-liberation
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,21 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 
 # The fuzzer needs clang and its runtime libraries; the main build does not.
-fuzz_packages=(clang libclang-rt-14-dev)
-missing=()
-for p in "${fuzz_packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "ci-fuzz: installing ${missing[*]}"
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/bootstrap.sh clang libclang-rt-14-dev
 
 build=${VERBILO_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${VERBILO_FUZZ_SECONDS:-60}

@@ -6,16 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VERBILO_BUILD_DIR:-build}
 
-need=(dpkg-dev fakeroot debootstrap desktop-file-utils)
-missing=()
-for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+scripts/bootstrap.sh dpkg-dev fakeroot debootstrap desktop-file-utils
 
 rm -f "$build"/verbilo_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

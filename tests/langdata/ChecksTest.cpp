@@ -1,19 +1,13 @@
 #include "Checks.h"
+#include "LangSets.h"
 #include "MyParser.h"
 
 #include <gtest/gtest.h>
 
 using namespace MyParser;
+using verbilo::test::MakeSet;
 
 namespace {
-
-std::unique_ptr<TLangFiles> SetOf(std::vector<std::pair<std::string, std::string>> files) {
-    auto set = std::make_unique<TLangFiles>();
-    for (auto& [name, bytes] : files) {
-        set->AddFile(std::make_unique<TLangFile>())->LoadFromBytes(name, bytes);
-    }
-    return set;
-}
 
 std::string Array(const std::string& variable, const std::string& entries) {
     return "<?php\n$" + variable + " = array(\n" + entries + ");\n";
@@ -79,14 +73,14 @@ TEST(Checks, ValueAgainstEnglish) {
 }
 
 TEST(Checks, SetsFileByFileWithProgress) {
-    auto english = SetOf({
+    auto english = MakeSet({
         {"common.php",
          Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
                               "'Posts' => '%d posts',\n'Units' => array('B', 'KiB'),\n"
                               "'Only en' => 'x',\n")},
         {"index.php", Array("lang_index", "'Topics' => 'Topics',\n")},
     });
-    auto local = SetOf({
+    auto local = MakeSet({
         {"common.php",
          Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
                               "'Posts' => 'messages',\n'Units' => array('o', 'KiB'),\n"
@@ -124,9 +118,9 @@ TEST(Checks, SetsFileByFileWithProgress) {
 }
 
 TEST(Checks, UnknownEncoding) {
-    auto english = SetOf({{"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n")}});
+    auto english = MakeSet({{"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n")}});
     auto local =
-        SetOf({{"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
+        MakeSet({{"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
     const TCheckResult result = CheckLangFiles(*english, *local);
     ASSERT_EQ(result.Findings.size(), 1u);
     EXPECT_STREQ(result.Findings[0].Check, CheckName::UnknownEncoding);
@@ -136,12 +130,12 @@ TEST(Checks, UnknownEncoding) {
 
 TEST(Checks, OneWordAsTheWholeSetFindsIt) {
     auto english =
-        SetOf({{"common.php",
+        MakeSet({{"common.php",
                 Array("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
                                      "'Posts' => '%d posts',\n"
                                      "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
     auto local =
-        SetOf({{"common.php",
+        MakeSet({{"common.php",
                 Array("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
                                      "'Posts' => 'messages',\n"
                                      "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
