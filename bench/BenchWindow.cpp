@@ -1,0 +1,190 @@
+// verbilo-bench-window: figure (5), the time from the open wizard's Finish to the first
+// word shown in the main window, for a large local set, on any Qt platform (offscreen
+// included). Takes the options of verbilo-bench; those of other figures are ignored.
+
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "Generator.h"
+#include "Main.h"
+#include "Measure.h"
+#include "WizardForms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace verbilo::bench;
+
+namespace {
+
+constexpr double MB = 1024.0 * 1024.0;
+
+struct TOptions {
+    std::size_t FolderBytes = 50u << 20;
+    int Runs = 5;
+    std::string WorkDir;
+    bool KeepWorkDir = false;
+};
+
+// No dialog may wait for an answer in a measurement: any question or error ends the run.
+class TNoDialogs : public TDialogs {
+public:
+    TAnswer Ask(QWidget*, const QString& text, const QString&) override {
+        Stop("question", text);
+    }
+    bool InputQuery(const QString&, const QString& prompt, QString&) override {
+        Stop("input", prompt);
+    }
+    void ShowMessage(const QString& text) override { Stop("message", text); }
+    void ShowError(const QString& text) override { Stop("error", text); }
+    std::optional<QString> BrowseFolder(QWidget*, const QString& title,
+                                        const QString&) override {
+        Stop("browse", title);
+    }
+    void Beep() override {}
+
+private:
+    [[noreturn]] static void Stop(const char* what, const QString& text) {
+        throw std::runtime_error(std::string("unexpected ") + what + ": " +
+                                 text.toStdString());
+    }
+};
+
+// One measurement: a fresh window and wizard, as after start-up; only the Finish and the
+// events it leaves behind are timed. Returns the seconds, or throws when no word shows.
+double FinishToFirstWord(const std::string& english, const std::string& local) {
+    TMainForm mainForm;
+    mainForm.Activated = true; // the wizard is driven here, not opened by activation
+    mainForm.show();
+    TWizardForm wizard(&mainForm);
+    wizard.LoadFilesChk->setChecked(true);
+    wizard.NextBtnClick();
+    wizard.OrgLangFolderEdit->setText(QFile::decodeName(english.c_str()));
+    wizard.LclLangFolderEdit->setText(QFile::decodeName(local.c_str()));
+    QApplication::processEvents();
+
+    const double t0 = Now();
+    wizard.FinishBtnClick();
+    QApplication::processEvents();
+    const double seconds = Now() - t0;
+
+    if (!mainForm.CurrentWord || mainForm.ValueEdit->toPlainText().isEmpty()) {
+        throw std::runtime_error("no word is shown after Finish");
+    }
+    return seconds;
+}
+
+void Usage() {
+    std::printf("usage: verbilo-bench-window [--quick] [--mb N] [--runs N] [--dir D] [--keep]\n"
+                "  (--max-words N is accepted and ignored, as verbilo-bench's options are "
+                "passed on)\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--quick") {
+            o.FolderBytes = 2u << 20;
+            o.Runs = 1;
+        } else if (arg == "--mb") {
+            o.FolderBytes = static_cast<std::size_t>(std::stod(value()) * MB);
+        } else if (arg == "--runs") {
+            o.Runs = std::max(1, std::stoi(value()));
+        } else if (arg == "--max-words") {
+            value();
+        } else if (arg == "--dir") {
+            o.WorkDir = value();
+        } else if (arg == "--keep") {
+            o.KeepWorkDir = true;
+        } else {
+            Usage();
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    try {
+        bool madeWorkDir = false;
+        if (o.WorkDir.empty()) {
+            std::string pattern =
+                (fs::temp_directory_path() / "verbilo-bench-window-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) {
+                throw std::runtime_error("cannot make a temporary folder");
+            }
+            o.WorkDir = pattern;
+            madeWorkDir = true;
+        }
+        // The user's own settings (last folders, window places) stay untouched.
+        const std::string config = o.WorkDir + "/config";
+        fs::create_directories(config);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+        TApplication application(argc, argv);
+        TApplication::setApplicationName(QStringLiteral("Verbilo"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QFile::decodeName(config.c_str()));
+        TDialogs::Install(std::make_unique<TNoDialogs>());
+
+        const std::string english = o.WorkDir + "/WindowEnglish";
+        const std::string local = o.WorkDir + "/WindowLocal";
+        TGenOptions g;
+        g.Seed = 2024;
+        g.Entries = EntriesForBytes(o.FolderBytes);
+        const TLanguagePair pair = GenerateLanguagePair(g);
+        fs::remove_all(english);
+        fs::remove_all(local);
+        WriteFolder(english, pair.English);
+        WriteFolder(local, pair.Local);
+
+        std::printf("(5) The window: from the wizard's Finish to the first word shown\n");
+        std::printf("  platform %s; local %zu files %.1f MB (%zu words), English %.1f MB; "
+                    "page cache warm\n",
+                    qPrintable(QApplication::platformName()), pair.Local.size(),
+                    pair.LocalBytes() / MB, pair.LocalWords, pair.EnglishBytes() / MB);
+        FinishToFirstWord(english, local); // warms the page cache and the heap
+        std::vector<double> samples;
+        for (int run = 0; run < o.Runs; ++run) {
+            samples.push_back(FinishToFirstWord(english, local));
+        }
+        const double median = Median(samples);
+        std::printf("  Finish -> first word  median %.3f s  (runs:", median);
+        for (double s : samples) {
+            std::printf(" %.3f", s);
+        }
+        std::printf(")\n");
+        TVerdicts verdicts;
+        char text[96];
+        std::snprintf(text, sizeof text, "first word shown within 1 s of Finish (%.3f s)",
+                      median);
+        verdicts.Target("(5) window Finish -> first word", text, median < 1.0);
+        verdicts.PrintSummary();
+        TDialogs::Install(nullptr);
+        if (madeWorkDir && !o.KeepWorkDir) {
+            fs::remove_all(o.WorkDir);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "verbilo-bench-window: %s\n", e.what());
+        return 1;
+    }
+}
