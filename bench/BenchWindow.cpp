@@ -86,6 +86,32 @@ double FinishToFirstWord(const std::string& english, const std::string& local) {
     return seconds;
 }
 
+// The language data's share of a Finish, without any widget: both loads, the load's
+// report and the check of the local set, each timed alone.
+void PrintLangDataShare(const std::string& english, const std::string& local, int runs) {
+    std::vector<double> load;
+    std::vector<double> report;
+    std::vector<double> check;
+    for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<MyParser::TLangFiles> localFiles;
+        std::unique_ptr<MyParser::TLangFiles> orgFiles;
+        double t0 = Now();
+        MyParser::LoadLangFiles(localFiles, local);
+        MyParser::LoadLangFiles(orgFiles, english);
+        load.push_back(Now() - t0);
+        MyParser::TLog log;
+        t0 = Now();
+        MyParser::ReportLoad(*localFiles, *orgFiles, log);
+        report.push_back(Now() - t0);
+        t0 = Now();
+        const MyParser::TCheckResult checks = MyParser::CheckLangFiles(*orgFiles, *localFiles);
+        check.push_back(Now() - t0);
+    }
+    std::printf("  of which the language data alone: load both %.3f s, load report %.3f s, "
+                "checks %.3f s\n",
+                Median(load), Median(report), Median(check));
+}
+
 void Usage() {
     std::printf("usage: verbilo-bench-window [--quick] [--mb N] [--runs N] [--dir D] [--keep]\n"
                 "  (--max-words N is accepted and ignored, as verbilo-bench's options are "
@@ -172,6 +198,7 @@ int main(int argc, char** argv) {
             std::printf(" %.3f", s);
         }
         std::printf(")\n");
+        PrintLangDataShare(english, local, o.Runs);
         TVerdicts verdicts;
         char text[96];
         std::snprintf(text, sizeof text, "first word shown within 1 s of Finish (%.3f s)",
