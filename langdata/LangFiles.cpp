@@ -2,7 +2,29 @@
 
 #include "Platform.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 namespace MyParser {
+
+namespace {
+
+// Files read and parsed at once while a folder loads: reading waits on the system and
+// parsing on the processor, and the files do not depend on each other, so a few threads
+// load a large folder several times faster than one. Small folders take one.
+constexpr std::size_t MaxLoadThreads = 8;
+constexpr std::size_t FilesPerLoadThread = 32;
+
+std::size_t LoadThreads(std::size_t files) {
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(files / FilesPerLoadThread, 1,
+                                   std::min(processors, MaxLoadThreads));
+}
+
+} // namespace
 
 TLangFiles::~TLangFiles() {
     // The index refers to words that the files own: release it first.
@@ -11,10 +33,46 @@ TLangFiles::~TLangFiles() {
 
 void TLangFiles::LoadFromFolder(const std::string& folder) {
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
-    for (const std::string& name : Platform::ListLanguageFiles(withDelimiter)) {
-        auto file = std::make_unique<TLangFile>();
-        file->LoadFromFile(withDelimiter + name);
-        AddFile(std::move(file));
+    const std::vector<std::string> names = Platform::ListLanguageFiles(withDelimiter);
+    const std::size_t count = names.size();
+    std::vector<std::unique_ptr<TLangFile>> files(count);
+    std::vector<std::exception_ptr> errors(count);
+    // Files after a failed one are not wanted; those already under way finish.
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> firstFailure{count};
+    auto work = [&] {
+        for (std::size_t i = next++; i < count && i < firstFailure; i = next++) {
+            try {
+                auto file = std::make_unique<TLangFile>();
+                file->LoadFromFile(withDelimiter + names[i]);
+                files[i] = std::move(file);
+            } catch (...) {
+                errors[i] = std::current_exception();
+                for (std::size_t seen = firstFailure; i < seen;) {
+                    firstFailure.compare_exchange_weak(seen, i);
+                }
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < LoadThreads(count); ++t) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: the others do the work
+            }
+        }
+        work();
+    }
+    // The set takes the files in listing order, up to the first that failed, as a
+    // load of one file after the other would have left it.
+    Reserve(static_cast<std::size_t>(Count()) + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (errors[i]) {
+            std::rethrow_exception(errors[i]);
+        }
+        AddFile(std::move(files[i]));
     }
 }
 

@@ -214,7 +214,13 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
         if (name.empty() || name.front() == '.' || !EndsWithPhp(name)) {
             continue;
         }
+        // The listing's own type spares a stat of each plain file; a link, or a file
+        // system that gives no type, is looked at through stat.
         struct stat st {};
+        if (entry->d_type == DT_REG) {
+            names.push_back(std::move(name));
+            continue;
+        }
         if (::stat((folder + name).c_str(), &st) == 0) {
             // Opening a device, FIFO or socket could hang or read endlessly.
             if (!S_ISREG(st.st_mode)) {
