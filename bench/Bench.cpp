@@ -143,11 +143,26 @@ void FigureLoad(const TOptions& o, const std::string& local, TVerdicts& verdicts
             }
         }
     }
+    // For the record: the same files parsed one after the other on one thread, which is
+    // what LoadFromFolder does with a small folder.
+    std::vector<double> serial;
+    for (int run = 0; run < o.Runs; ++run) {
+        auto set = std::make_unique<TLangFiles>();
+        const double t0 = Now();
+        for (const std::string& path : paths) {
+            auto file = std::make_unique<MyParser::TLangFile>();
+            file->LoadFromFile(path);
+            set->AddFile(std::move(file));
+        }
+        serial.push_back(Now() - t0);
+    }
     const double p = bytes / MB / Median(plain);
     const double l = bytes / MB / Median(load);
+    const double one = bytes / MB / Median(serial);
     std::printf("  plain reads     %9.1f MB/s  (median %.4f s)\n", p, Median(plain));
     std::printf("  LoadFromFolder  %9.1f MB/s  (median %.4f s)\n", l, Median(load));
     std::printf("  ratio           %9.2f\n", l / p);
+    std::printf("  (one thread, file after file: %.1f MB/s, ratio %.2f)\n", one, one / p);
     char text[96];
     std::snprintf(text, sizeof text, "load throughput >= 0.5 of plain reads (%.2f)", l / p);
     verdicts.Target("(1) load vs plain reads", text, l / p >= 0.5);
