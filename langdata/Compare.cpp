@@ -17,8 +17,10 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, T
     bool result = true;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
+            // FindMatch of each word, with the variable looked up once for all of them.
+            const TVariableItem* other = otherFiles.FindVariable(variable->Name);
             for (const TWordItem* word : *variable) {
-                if (!FindMatch(otherFiles, *variable, *word)) {
+                if (!FindWord(other, word->Key)) {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
                 }
@@ -32,8 +34,9 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
     bool result = true;
     for (const TLangFile* file : newFiles) {
         for (const TVariableItem* variable : file->Variables) {
+            const TVariableItem* old = oldFiles.FindVariable(variable->Name);
             for (TWordItem* word : *variable) {
-                if (const TWordItem* match = FindMatch(oldFiles, *variable, *word)) {
+                if (const TWordItem* match = FindWord(old, word->Key)) {
                     word->SetValue(match->Value);
                 } else {
                     log.push_back(ReportLine(*file, *variable, *word));

@@ -20,34 +20,35 @@ public:
     // Indexes the items [Indexed(), count) that item(i) gives, keeping the first item of
     // every name.
     template <class ItemAt> void Extend(int count, ItemAt item) {
-        if (count > Indexed()) {
-            Reserve(static_cast<std::size_t>(count));
+        if (count <= Indexed()) {
+            return;
         }
-        while (Indexed() < count) {
-            Add(item(Indexed()));
+        Reserve(static_cast<std::size_t>(count));
+        // The table is now large enough for all of them, so its size stays. A table
+        // beyond the processor's caches costs a memory round trip per item; hashing a
+        // few items ahead and fetching their slots meanwhile keeps several under way.
+        const std::size_t mask = slots_.size() - 1;
+        if (slots_.size() < PrefetchFrom) {
+            while (Indexed() < count) {
+                Add(item(Indexed()));
+            }
+            return;
+        }
+        std::uint32_t ahead[Ahead];
+        const int first = Indexed();
+        for (int i = first; i < count && i < first + Ahead; ++i) {
+            ahead[i % Ahead] = Prefetch(Hash(NameOf()(item(i))), mask);
+        }
+        for (int i = first; i < count; ++i) {
+            const std::uint32_t tag = ahead[i % Ahead];
+            if (i + Ahead < count) {
+                ahead[i % Ahead] = Prefetch(Hash(NameOf()(item(i + Ahead))), mask);
+            }
+            Add(item(i), tag);
         }
     }
     // Indexes one more item, unless an earlier one has the same name.
-    void Add(T* item) {
-        const std::string_view name = NameOf()(item);
-        const std::uint32_t tag = Hash(name);
-        items_.push_back(item);
-        first_.push_back(false);
-        if ((items_.size() + 1) * 4 > slots_.size() * 3) {
-            Grow(slots_.empty() ? 16 : slots_.size() * 2);
-        }
-        for (std::size_t i = tag & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            TSlot& slot = slots_[i];
-            if (slot.Item == 0) {
-                slot = {tag, static_cast<std::uint32_t>(items_.size())};
-                first_.back() = true;
-                return;
-            }
-            if (slot.Tag == tag && NameOf()(items_[slot.Item - 1]) == name) {
-                return; // an earlier item has this name and stays the answer
-            }
-        }
-    }
+    void Add(T* item) { Add(item, Hash(NameOf()(item))); }
     T* Find(std::string_view name) const {
         if (slots_.empty()) {
             return nullptr;
@@ -78,6 +79,40 @@ public:
     int Indexed() const { return static_cast<int>(items_.size()); }
 
 private:
+    // Tables of this many slots and more are built with their slots fetched ahead.
+    static constexpr std::size_t PrefetchFrom = std::size_t(1) << 15;
+    static constexpr int Ahead = 8;
+
+    void Add(T* item, std::uint32_t tag) {
+        const std::string_view name = NameOf()(item);
+        items_.push_back(item);
+        first_.push_back(false);
+        if ((items_.size() + 1) * 4 > slots_.size() * 3) {
+            Grow(slots_.empty() ? 16 : slots_.size() * 2);
+        }
+        for (std::size_t i = tag & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            TSlot& slot = slots_[i];
+            if (slot.Item == 0) {
+                slot = {tag, static_cast<std::uint32_t>(items_.size())};
+                first_.back() = true;
+                return;
+            }
+            if (slot.Tag == tag && NameOf()(items_[slot.Item - 1]) == name) {
+                return; // an earlier item has this name and stays the answer
+            }
+        }
+    }
+
+    // Starts fetching the slot where tag's probe begins; gives tag back.
+    std::uint32_t Prefetch(std::uint32_t tag, std::size_t mask) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[tag & mask], 1);
+#else
+        (void)mask;
+#endif
+        return tag;
+    }
+
     // Tables stay below 2^32 slots, so the tag alone places a slot, also when growing.
     struct TSlot {
         std::uint32_t Tag;  // the name's hash
