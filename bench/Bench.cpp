@@ -35,6 +35,8 @@ struct TOptions {
     std::size_t MaxWords = 1000000; // the largest set of figures 3 and 4
     std::string WorkDir;
     bool KeepWorkDir = false;
+    std::string Figures = "12346"; // the figures to measure
+    bool Wants(char figure) const { return Figures.find(figure) != std::string::npos; }
 };
 
 constexpr double MB = 1024.0 * 1024.0;
@@ -476,7 +478,8 @@ void Usage() {
         "  --runs N       runs of each measurement; the median is shown (5)\n"
         "  --max-words N  the largest set of figures 3 and 4 (1000000)\n"
         "  --dir D        where the generated folders go (a fresh temporary folder)\n"
-        "  --keep         leave the generated folders in place\n");
+        "  --keep         leave the generated folders in place\n"
+        "  --only LIST    only the figures listed, e.g. --only 13 (all of 1, 2, 3, 4, 6)\n");
 }
 
 } // namespace
@@ -509,6 +512,8 @@ int main(int argc, char** argv) {
             o.WorkDir = value();
         } else if (arg == "--keep") {
             o.KeepWorkDir = true;
+        } else if (arg == "--only") {
+            o.Figures = value();
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -541,12 +546,22 @@ int main(int argc, char** argv) {
                         pair.EnglishWords, pair.LocalBytes() / MB, pair.LocalWords);
         }
         TVerdicts verdicts;
-        FigureLoad(o, local, verdicts);
-        FigureSave(o, local, o.WorkDir, verdicts);
-        FigureCompare(o, verdicts);
-        FigureSearch(o, verdicts);
+        if (o.Wants('1')) {
+            FigureLoad(o, local, verdicts);
+        }
+        if (o.Wants('2')) {
+            FigureSave(o, local, o.WorkDir, verdicts);
+        }
+        if (o.Wants('3')) {
+            FigureCompare(o, verdicts);
+        }
+        if (o.Wants('4')) {
+            FigureSearch(o, verdicts);
+        }
         std::printf("(5) The window: see verbilo-bench-window\n\n");
-        FigureMemory(fs::canonical("/proc/self/exe").string(), english, local, verdicts);
+        if (o.Wants('6')) {
+            FigureMemory(fs::canonical("/proc/self/exe").string(), english, local, verdicts);
+        }
         verdicts.PrintSummary();
         if (madeWorkDir && !o.KeepWorkDir) {
             fs::remove_all(o.WorkDir);

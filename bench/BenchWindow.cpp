@@ -114,8 +114,8 @@ void PrintLangDataShare(const std::string& english, const std::string& local, in
 
 void Usage() {
     std::printf("usage: verbilo-bench-window [--quick] [--mb N] [--runs N] [--dir D] [--keep]\n"
-                "  (--max-words N is accepted and ignored, as verbilo-bench's options are "
-                "passed on)\n");
+                "  (--max-words N is ignored and --only runs this figure when it lists 5, as\n"
+                "  verbilo-bench's options are passed on)\n");
 }
 
 } // namespace
@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
             o.Runs = std::max(1, std::stoi(value()));
         } else if (arg == "--max-words") {
             value();
+        } else if (arg == "--only") {
+            if (value().find('5') == std::string::npos) {
+                return 0; // figure (5) is not asked for
+            }
         } else if (arg == "--dir") {
             o.WorkDir = value();
         } else if (arg == "--keep") {
