@@ -347,11 +347,70 @@ void TLangFile::SaveToFolder(const std::string& folder, bool force) {
     if (!force && !Modified) {
         return;
     }
+    Platform::TFileReplacer replacer;
+    StageSave(folder, replacer);
+    try {
+        replacer.Commit();
+    } catch (...) {
+        ApplyChanges();
+        throw;
+    }
+    ApplyChanges();
+    Modified = false;
+}
+
+void TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& replacer) {
     const std::string path = Platform::IncludeTrailingDelimiter(folder) + FileName;
     CheckChanges(path);
-    ApplyChanges();
-    Platform::ReplaceFile(path, JoinLines(Lines));
-    Modified = false;
+    try {
+        replacer.Stage(path, SavedBytes());
+    } catch (...) {
+        // As a failed write of the file alone leaves it: spliced, and still marked.
+        ApplyChanges();
+        throw;
+    }
+}
+
+std::string TLangFile::SavedBytes() const {
+    // The marked words by line; the words of one line stand in their variable in the
+    // order of their places in it, so each splice moves the later ones of its line.
+    std::vector<const TWordItem*> marked;
+    for (const TVariableItem* variable : Variables) {
+        for (const TWordItem* word : *variable) {
+            if (word->Modified) {
+                marked.push_back(word);
+            }
+        }
+    }
+    if (marked.empty()) {
+        return JoinLines(Lines);
+    }
+    std::stable_sort(marked.begin(), marked.end(), [](const TWordItem* a, const TWordItem* b) {
+        return a->LineIndex < b->LineIndex;
+    });
+    std::size_t size = 0;
+    for (std::string_view line : Lines) {
+        size += line.size() + 2;
+    }
+    for (const TWordItem* word : marked) {
+        size += word->Value.size();
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    auto next = marked.begin();
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        const std::string_view line = Lines[i];
+        std::size_t copied = 0;
+        for (; next != marked.end() && static_cast<std::size_t>((*next)->LineIndex) == i; ++next) {
+            const auto start = static_cast<std::size_t>((*next)->ValueStart - 1);
+            bytes.append(line.substr(copied, start - copied));
+            bytes.append((*next)->Value.view());
+            copied = start + static_cast<std::size_t>((*next)->ValueLength);
+        }
+        bytes.append(line.substr(copied));
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
 } // namespace MyParser

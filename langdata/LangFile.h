@@ -13,6 +13,10 @@
 
 namespace MyParser {
 
+namespace Platform {
+class TFileReplacer;
+}
+
 class TLangFile;
 class TLangFiles;
 class TVariableItem;
@@ -131,6 +135,14 @@ public:
     // marked. Throws EUnsafeValueError before anything is changed, or EFileError
     // after the splices, leaving the file marked either way.
     void SaveToFolder(const std::string& folder, bool force);
+    // The first half of SaveToFolder with force, for a save of several files at once:
+    // checks the marked words and writes the bytes the file is saved as into a temporary
+    // file of replacer, which puts it in place on its Commit; the lines and marks stay as
+    // they are until ApplyChanges. Throws as SaveToFolder does, the splices made then.
+    void StageSave(const std::string& folder, Platform::TFileReplacer& replacer);
+    // The bytes the file is written as: its lines with every marked word's Value spliced
+    // in, as they stand after ApplyChanges, each followed by CR LF.
+    std::string SavedBytes() const;
 
 private:
     // A new word, kept by the file until it is freed.

@@ -94,8 +94,45 @@ TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
 }
 
 void TLangFiles::SaveToFolder(const std::string& folder, bool force) {
+    // One batch, so that the files are flushed to the disk together, with the outcome
+    // of saving them one after the other: a file that fails stops the save, and the
+    // files before it are written all the same.
+    Platform::TFileReplacer replacer;
+    std::vector<TLangFile*> staged;
+    std::exception_ptr failure;
     for (TLangFile* file : *this) {
-        file->SaveToFolder(folder, force);
+        if (!force && !file->Modified) {
+            continue;
+        }
+        try {
+            file->StageSave(folder, replacer);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        staged.push_back(file);
+    }
+    // The files in place are spliced and clear; a file that could not be put in place
+    // is spliced and stays marked, as its own failed save leaves it; the files after it
+    // stay as they were.
+    auto placed = [&] {
+        for (std::size_t i = 0; i < replacer.Placed(); ++i) {
+            staged[i]->ApplyChanges();
+            staged[i]->Modified = false;
+        }
+    };
+    try {
+        replacer.Commit();
+    } catch (...) {
+        placed();
+        if (replacer.Placed() < staged.size()) {
+            staged[replacer.Placed()]->ApplyChanges();
+        }
+        throw;
+    }
+    placed();
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     Modified = false;
 }

@@ -29,6 +29,38 @@ std::string ReadFileBytes(const std::string& path);
 // file as it was. Throws EFileError naming path.
 void ReplaceFile(const std::string& path, std::string_view content);
 
+// Replaces several files as ReplaceFile does, in one batch, so that saving many files
+// costs one flush to the disk rather than one each: every new content goes to its own
+// temporary file first, then all of them are flushed, then each is renamed over its old
+// file in the order staged. The new bytes are on the disk before any rename.
+class TFileReplacer {
+public:
+    TFileReplacer();
+    TFileReplacer(const TFileReplacer&) = delete;
+    TFileReplacer& operator=(const TFileReplacer&) = delete;
+    // Removes the temporary files that were not renamed.
+    ~TFileReplacer();
+
+    // Writes content into a temporary file beside the file at path. Throws EFileError
+    // naming path; nothing of it is left then, and what was staged before stays staged.
+    void Stage(const std::string& path, std::string_view content);
+    // Flushes every staged file and renames each over its old file in order. Throws
+    // EFileError naming the first file that could not be put in place: the files staged
+    // before it are in place, it and the later ones keep their old bytes and their
+    // temporary files are gone. A flush that fails for files unknown fails the first.
+    void Commit();
+    // How many staged files are in place, in staging order.
+    std::size_t Placed() const { return placed_; }
+
+private:
+    struct TStaged;
+    struct TFolder;
+    void Discard();
+    std::vector<TStaged> staged_;
+    std::vector<TFolder> folders_;
+    std::size_t placed_ = 0;
+};
+
 // The names of the language files ("*.php", letter case ignored) directly in folder,
 // which ends in the delimiter, in listing order. Directories, hidden entries and
 // devices are left out. A folder that cannot be listed gives no names.

@@ -154,23 +154,62 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-void ReplaceFile(const std::string& path, std::string_view content) {
-    const std::string target = ResolveLinks(path);
-    const std::size_t slash = target.rfind('/');
+struct TFileReplacer::TStaged {
+    std::string Path;   // as the caller named it, for messages
+    std::string Target; // the file the rename replaces: path with its links followed
+    std::string Temp;   // the temporary file beside Target
+};
+
+// A folder that staged files go to, open from before the first write into it: a flush
+// of its file system then reports every write fault since, and it flushes the renames.
+struct TFileReplacer::TFolder {
+    std::string Path;
+    int Fd = -1;
+};
+
+TFileReplacer::TFileReplacer() = default;
+
+TFileReplacer::~TFileReplacer() {
+    Discard();
+    for (TFolder& folder : folders_) {
+        if (folder.Fd >= 0) {
+            ::close(folder.Fd);
+        }
+    }
+}
+
+void TFileReplacer::Discard() {
+    for (std::size_t i = placed_; i < staged_.size(); ++i) {
+        ::unlink(staged_[i].Temp.c_str());
+    }
+    staged_.resize(placed_);
+}
+
+void TFileReplacer::Stage(const std::string& path, std::string_view content) {
+    TStaged staged;
+    staged.Path = path;
+    staged.Target = ResolveLinks(path);
+    const std::size_t slash = staged.Target.rfind('/');
     const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        slash == std::string::npos ? std::string() : staged.Target.substr(0, slash + 1);
+    const std::string name =
+        slash == std::string::npos ? staged.Target : staged.Target.substr(slash + 1);
+    if (std::none_of(folders_.begin(), folders_.end(),
+                     [&](const TFolder& f) { return f.Path == folder; })) {
+        folders_.push_back(
+            {folder, ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY)});
+    }
 
     // A leading dot keeps a left-over temporary file out of any folder listing.
-    std::string temp = folder + "." + name + ".verbilo-XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
+    staged.Temp = folder + "." + name + ".verbilo-XXXXXX";
+    FileDescriptor fd(::mkstemp(staged.Temp.data()));
     if (fd.Get() < 0) {
         throw EFileError("Cannot create file", path, SystemReason(errno));
     }
     try {
         struct stat old {};
         mode_t mode;
-        if (::stat(target.c_str(), &old) == 0) {
+        if (::stat(staged.Target.c_str(), &old) == 0) {
             mode = old.st_mode & 07777;
         } else {
             const mode_t mask = ::umask(0);
@@ -178,29 +217,65 @@ void ReplaceFile(const std::string& path, std::string_view content) {
             mode = 0666 & ~mask;
         }
         WriteAll(fd.Get(), content);
-        // The new bytes must be on the disk before the rename makes them the file:
-        // otherwise a power cut soon after a save can leave an empty or torn file in
-        // place of the translator's only copy. This flush is required; a benchmark
-        // compares saving with plain writes that flush the same way.
-        if (::fchmod(fd.Get(), mode) != 0 || ::fsync(fd.Get()) != 0) {
+        if (::fchmod(fd.Get(), mode) != 0) {
             throw errno;
         }
+#ifndef __linux__
+        // Without a flush of a whole file system, each file is flushed on its own.
+        if (::fsync(fd.Get()) != 0) {
+            throw errno;
+        }
+#endif
         if (fd.Close() != 0) {
-            throw errno;
-        }
-        if (::rename(temp.c_str(), target.c_str()) != 0) {
             throw errno;
         }
     } catch (int error) {
         fd.Close();
-        ::unlink(temp.c_str());
+        ::unlink(staged.Temp.c_str());
         throw EFileError("Cannot write file", path, SystemReason(error));
     }
-    // Make the rename itself durable; the new content is already in place.
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir.Get() >= 0) {
-        ::fsync(dir.Get());
+    staged_.push_back(std::move(staged));
+}
+
+void TFileReplacer::Commit() {
+    if (placed_ == staged_.size()) {
+        return;
     }
+    // The new bytes must be on the disk before a rename makes them the file: otherwise
+    // a power cut soon after a save can leave an empty or torn file in place of the
+    // translator's only copy. This flush is required; a benchmark compares saving with
+    // plain writes that flush the same way.
+#ifdef __linux__
+    for (const TFolder& folder : folders_) {
+        if (folder.Fd < 0 || ::syncfs(folder.Fd) != 0) {
+            const int error = folder.Fd < 0 ? EIO : errno;
+            const std::string path = staged_[placed_].Path;
+            Discard();
+            throw EFileError("Cannot write file", path, SystemReason(error));
+        }
+    }
+#endif
+    for (; placed_ < staged_.size(); ++placed_) {
+        const TStaged& staged = staged_[placed_];
+        if (::rename(staged.Temp.c_str(), staged.Target.c_str()) != 0) {
+            const int error = errno;
+            const std::string path = staged.Path;
+            Discard();
+            throw EFileError("Cannot write file", path, SystemReason(error));
+        }
+    }
+    // Make the renames themselves durable; the new contents are already in place.
+    for (const TFolder& folder : folders_) {
+        if (folder.Fd >= 0) {
+            ::fsync(folder.Fd);
+        }
+    }
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+    TFileReplacer replacer;
+    replacer.Stage(path, content);
+    replacer.Commit();
 }
 
 std::vector<std::string> ListLanguageFiles(const std::string& folder) {
