@@ -215,7 +215,48 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
+struct TFileReplacer::TStaged {
+    std::string Path;    // as the caller named it, for messages
+    std::wstring Target; // the file the rename replaces
+    std::wstring Temp;   // the temporary file beside Target
+};
+
+// Each file is flushed on its own here, so no folder is kept open.
+struct TFileReplacer::TFolder {};
+
+TFileReplacer::TFileReplacer() = default;
+
+TFileReplacer::~TFileReplacer() {
+    Discard();
+}
+
+void TFileReplacer::Discard() {
+    for (std::size_t i = placed_; i < staged_.size(); ++i) {
+        ::DeleteFileW(staged_[i].Temp.c_str());
+    }
+    staged_.resize(placed_);
+}
+
+void TFileReplacer::Commit() {
+    for (; placed_ < staged_.size(); ++placed_) {
+        const TStaged& staged = staged_[placed_];
+        if (!::MoveFileExW(staged.Temp.c_str(), staged.Target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD failure = ::GetLastError();
+            const std::string path = staged.Path;
+            Discard();
+            throw EFileError("Cannot write file", path, SystemReason(failure));
+        }
+    }
+}
+
 void ReplaceFile(const std::string& path, std::string_view content) {
+    TFileReplacer replacer;
+    replacer.Stage(path, content);
+    replacer.Commit();
+}
+
+void TFileReplacer::Stage(const std::string& path, std::string_view content) {
     const std::wstring target = ResolveLinks(Wide(path));
     const std::size_t slash = target.find_last_of(L"\\/:");
     const std::wstring folder =
@@ -260,15 +301,12 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         if (!::SetFileAttributesW(temp.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
             throw ::GetLastError();
         }
-        if (!::MoveFileExW(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            throw ::GetLastError();
-        }
     } catch (DWORD failure) {
         file.Close();
         ::DeleteFileW(temp.c_str());
         throw EFileError("Cannot write file", path, SystemReason(failure));
     }
+    staged_.push_back({path, target, temp});
 }
 
 std::vector<std::string> ListLanguageFiles(const std::string& folder) {
