@@ -84,10 +84,15 @@ std::size_t PlainRead(const std::vector<std::string>& paths,
     return total;
 }
 
-// What a program does that only wants the bytes on disk: create, write, close; with
-// sync, each file is also flushed to the disk before it is closed.
+// How the plain writes reach the disk: not at all (left to the system), each file
+// flushed before it is closed, or all of them with one flush of the file system at the
+// end, which is how a save flushes.
+enum class TFlush { None, EachFile, Once };
+
+// What a program does that only wants the bytes on disk: create, write, close.
 void PlainWrite(const std::string& folder, const std::vector<MyParser::TLangFile*>& files,
-                const std::vector<std::string>& contents, bool sync) {
+                const std::vector<std::string>& contents, TFlush flush) {
+    const bool sync = flush == TFlush::EachFile;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string path = folder + "/" + files[i]->FileName;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -107,6 +112,13 @@ void PlainWrite(const std::string& folder, const std::vector<MyParser::TLangFile
             Fail("fsync " + path);
         }
         ::close(fd);
+    }
+    if (flush == TFlush::Once) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || ::syncfs(dir) != 0 || ::fsync(dir) != 0) {
+            Fail("syncfs " + folder);
+        }
+        ::close(dir);
     }
 }
 
@@ -188,34 +200,47 @@ void FigureSave(const TOptions& o, const std::string& local, const std::string& 
     fs::create_directories(plainDir);
     // The first round creates the files; every timed round replaces existing ones.
     set.SaveToFolder(saved, true);
-    PlainWrite(plainDir, files, contents, false);
+    PlainWrite(plainDir, files, contents, TFlush::None);
     std::printf("  %zu files, %.1f MB written per run\n", files.size(), bytes / MB);
 
     std::vector<double> plain;
-    std::vector<double> plainSync;
+    std::vector<double> plainEach;
+    std::vector<double> plainOnce;
     std::vector<double> save;
     for (int run = 0; run < o.Runs; ++run) {
         double t0 = Now();
-        PlainWrite(plainDir, files, contents, false);
+        PlainWrite(plainDir, files, contents, TFlush::None);
         plain.push_back(Now() - t0);
         t0 = Now();
         set.SaveToFolder(saved, true);
         save.push_back(Now() - t0);
         t0 = Now();
-        PlainWrite(plainDir, files, contents, true);
-        plainSync.push_back(Now() - t0);
+        PlainWrite(plainDir, files, contents, TFlush::Once);
+        plainOnce.push_back(Now() - t0);
+        t0 = Now();
+        PlainWrite(plainDir, files, contents, TFlush::EachFile);
+        plainEach.push_back(Now() - t0);
     }
     const double p = bytes / MB / Median(plain);
-    const double ps = bytes / MB / Median(plainSync);
+    const double pe = bytes / MB / Median(plainEach);
+    const double po = bytes / MB / Median(plainOnce);
     const double s = bytes / MB / Median(save);
-    std::printf("  plain writes            %9.1f MB/s  (median %.4f s)\n", p, Median(plain));
-    std::printf("  plain writes + fsync    %9.1f MB/s  (median %.4f s)\n", ps, Median(plainSync));
-    std::printf("  SaveToFolder(force)     %9.1f MB/s  (median %.4f s)\n", s, Median(save));
-    std::printf("  ratio to plain writes   %9.2f\n", s / p);
-    std::printf("  ratio to writes + fsync %9.2f\n", s / ps);
-    char text[96];
-    std::snprintf(text, sizeof text, "save throughput >= 0.5 of plain writes (%.2f)", s / p);
-    verdicts.Target("(2) save vs plain writes", text, s / p >= 0.5);
+    std::printf("  plain writes, no flush          %9.1f MB/s  (median %.4f s)\n", p,
+                Median(plain));
+    std::printf("  plain writes + fsync each       %9.1f MB/s  (median %.4f s)\n", pe,
+                Median(plainEach));
+    std::printf("  plain writes + one syncfs       %9.1f MB/s  (median %.4f s)\n", po,
+                Median(plainOnce));
+    std::printf("  SaveToFolder(force)             %9.1f MB/s  (median %.4f s)\n", s,
+                Median(save));
+    std::printf("  ratio to plain writes, no flush %9.2f\n", s / p);
+    std::printf("  ratio to writes + fsync each    %9.2f\n", s / pe);
+    std::printf("  ratio to writes + one syncfs    %9.2f  (the same flush as a save)\n", s / po);
+    char text[112];
+    std::snprintf(text, sizeof text,
+                  "save >= 0.5 of plain writes flushed the same way (%.2f; %.2f unflushed)",
+                  s / po, s / p);
+    verdicts.Target("(2) save vs plain writes, same flush", text, s / po >= 0.5);
 }
 
 std::unique_ptr<TLangFiles> MakeSet(const std::vector<TFileText>& files) {
