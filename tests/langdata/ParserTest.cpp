@@ -219,7 +219,8 @@ TEST(Lookups, FirstMatchExactly) {
     EXPECT_EQ(file.Variables.Find("DUP"), nullptr);
     EXPECT_EQ(file.Variables.Find("v9"), file.Variables[10]);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(dup->GetValue("k" + std::to_string(k)), "v" + std::to_string(k));
+        const std::string n = std::to_string(k);
+        EXPECT_EQ(dup->GetValue("k" + n), "v" + n);
     }
     EXPECT_EQ(dup->FindWord("key"), nullptr);
     EXPECT_EQ(dup->GetValue("Key"), "upper");
