@@ -3,8 +3,9 @@
 #include "Compare.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace MyParser {
 
@@ -73,9 +74,35 @@ bool IsSetting(const TVariableItem& variable, const TWordItem& word) {
 
 std::string WithoutMarkup(std::string_view text);
 
-bool HasLetters(std::string_view value, const TCodePage& codePage) {
-    return TCodePage::HasLetters(codePage.Decode(WithoutMarkup(value)));
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i];
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether every byte below 0x80 is the same character in codePage, whatever stands
+// around it: true of the usual code pages, not of UTF-16, UTF-7 or the ISO-2022 family.
+bool KeepsAscii(const TCodePage& codePage) {
+    static constexpr std::string_view AsciiBased[] = {
+        "utf-8", "utf8", "windows-125", "cp125", "iso-8859-", "iso8859", "us-ascii", "koi8-"};
+    return std::any_of(std::begin(AsciiBased), std::end(AsciiBased), [&](std::string_view p) {
+        return StartsWithNoCase(codePage.Name(), p);
+    });
+}
+
+bool HasLetters(std::string_view value, const TCodePage& codePage);
 
 } // namespace
 
@@ -162,6 +189,33 @@ std::string WithoutMarkup(std::string_view text) {
     return out;
 }
 
+// An ASCII letter outside the placeholders and tags of text.
+bool HasAsciiLetters(std::string_view text) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = 0;
+        if (text[i] == '%') {
+            end = ScanPlaceholder(text, i, name);
+        } else if (text[i] == '<') {
+            end = ScanTag(text, i, name);
+        }
+        if (end) {
+            i = end;
+        } else if (IsAsciiLetter(text[i++])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasLetters(std::string_view value, const TCodePage& codePage) {
+    // Decoding is for the letters of other scripts; ASCII has only its own.
+    if (IsAscii(value) && KeepsAscii(codePage)) {
+        return HasAsciiLetters(value);
+    }
+    return TCodePage::HasLetters(codePage.Decode(WithoutMarkup(value)));
+}
+
 } // namespace
 
 namespace {
@@ -171,14 +225,12 @@ template <class Scan>
 std::vector<std::string> Collect(std::string_view text, char marker, Scan scan) {
     std::vector<std::string> found;
     std::string name;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t end = text[i] == marker ? scan(text, i, name) : 0;
+    for (std::size_t i = text.find(marker); i != std::string_view::npos;) {
+        const std::size_t end = scan(text, i, name);
         if (end) {
             found.push_back(name);
-            i = end;
-        } else {
-            ++i;
         }
+        i = text.find(marker, end ? end : i + 1);
     }
     return found;
 }
@@ -198,19 +250,30 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
     if (!unsafe.empty()) {
         found.emplace_back(CheckName::UnsafeValue, unsafe);
     }
-    const auto enPlaceholders = Placeholders(english);
-    const auto lclPlaceholders = Placeholders(local);
-    if (!SamePlaceholders(enPlaceholders, lclPlaceholders)) {
-        found.emplace_back(CheckName::Placeholders, "English " + Joined(enPlaceholders) +
-                                                        ", local " + Joined(lclPlaceholders));
+    // Most values hold no placeholder and no tag: then neither check finds anything.
+    const auto holds = [&](char marker) {
+        return english.find(marker) != std::string_view::npos ||
+               local.find(marker) != std::string_view::npos;
+    };
+    if (holds('%')) {
+        const auto enPlaceholders = Placeholders(english);
+        const auto lclPlaceholders = Placeholders(local);
+        if (!SamePlaceholders(enPlaceholders, lclPlaceholders)) {
+            found.emplace_back(CheckName::Placeholders, "English " + Joined(enPlaceholders) +
+                                                            ", local " + Joined(lclPlaceholders));
+        }
     }
-    auto enTags = HtmlTags(english);
-    auto lclTags = HtmlTags(local);
-    std::sort(enTags.begin(), enTags.end());
-    std::sort(lclTags.begin(), lclTags.end());
-    if (enTags != lclTags) {
-        found.emplace_back(CheckName::HtmlTags, "English " + Joined(HtmlTags(english)) +
-                                                    ", local " + Joined(HtmlTags(local)));
+    if (holds('<')) {
+        const auto enTags = HtmlTags(english);
+        const auto lclTags = HtmlTags(local);
+        auto enSorted = enTags;
+        auto lclSorted = lclTags;
+        std::sort(enSorted.begin(), enSorted.end());
+        std::sort(lclSorted.begin(), lclSorted.end());
+        if (enSorted != lclSorted) {
+            found.emplace_back(CheckName::HtmlTags,
+                               "English " + Joined(enTags) + ", local " + Joined(lclTags));
+        }
     }
     if (!local.empty() && local == english && HasLetters(local, codePage)) {
         found.emplace_back(CheckName::Untranslated, "same text as English");
@@ -298,13 +361,81 @@ TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const
 
 } // namespace
 
+namespace {
+
+// The pairing of a variable's words with the words of its English variable: the n-th
+// word of a key with the n-th English word of that key. A word that is the first of its
+// key (nearly all are) pairs with the English first match; the counting starts only in
+// a variable where a key comes again.
+class TWordPairing {
+public:
+    TWordPairing(const TVariableItem& variable, const TVariableItem* english)
+        : variable_(variable), english_(english) {}
+
+    // The English word for (*variable)[index], the words asked for in order.
+    const TWordItem* EnglishOf(int index) {
+        const TWordItem& word = *variable_[index];
+        if (!english_) {
+            return nullptr;
+        }
+        if (!counting_ && variable_.FindWord(word.Key) == &word) {
+            return english_->FindWord(word.Key);
+        }
+        if (!counting_) {
+            StartCounting(index);
+        }
+        const int n = seen_[word.Key.view()]++;
+        const auto it = enWords_.find(word.Key.view());
+        return it != enWords_.end() && n < int(it->second.size())
+                   ? it->second[static_cast<std::size_t>(n)]
+                   : nullptr;
+    }
+
+private:
+    // Counts the words before index by key, and the English ones.
+    void StartCounting(int index) {
+        counting_ = true;
+        for (int i = 0; i < index; ++i) {
+            ++seen_[variable_[i]->Key.view()];
+        }
+        for (const TWordItem* w : *english_) {
+            enWords_[w->Key.view()].push_back(w);
+        }
+    }
+
+    const TVariableItem& variable_;
+    const TVariableItem* english_;
+    bool counting_ = false;
+    std::unordered_map<std::string_view, int> seen_;
+    std::unordered_map<std::string_view, std::vector<const TWordItem*>> enWords_;
+};
+
+// The words of the English file named like a local one that local lacks.
+int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
+    int missing = 0;
+    for (const TVariableItem* variable : enFile.Variables) {
+        // FindMatch of each word, with the variable looked up once for all of them.
+        const TVariableItem* other = local.FindVariable(variable->Name);
+        for (const TWordItem* word : *variable) {
+            missing += FindWord(other, word->Key) ? 0 : 1;
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) {
     TCheckResult result;
     const TCodePage& codePage = local.CodePage();
 
-    std::set<std::string> englishNames, localNames;
+    // The first English file of each name; the local names.
+    std::unordered_map<std::string_view, const TLangFile*> englishFiles;
+    std::unordered_set<std::string_view> localNames;
+    englishFiles.reserve(static_cast<std::size_t>(english.Count()));
+    localNames.reserve(static_cast<std::size_t>(local.Count()));
     for (const TLangFile* file : english) {
-        englishNames.insert(file->FileName);
+        englishFiles.emplace(file->FileName, file);
     }
 
     for (const TLangFile* file : local) {
@@ -314,11 +445,12 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
         const std::size_t firstFinding = result.Findings.size();
         auto add = [&](const TVariableItem& variable, const TWordItem& word, const char* check,
                        std::string detail) {
-            ++result.findingsOf_[&word];
+            result.marks_.Add(&word, TCheckResult::HasFinding);
             result.Findings.push_back(WordFinding(variable, word, check, std::move(detail)));
         };
 
-        if (!englishNames.count(file->FileName)) {
+        const auto enFile = englishFiles.find(file->FileName);
+        if (enFile == englishFiles.end()) {
             TFinding f;
             f.FileName = file->FileName;
             f.Check = CheckName::FileNotInEnglish;
@@ -330,35 +462,24 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
                 add(*variable, *encoding, CheckName::UnknownEncoding,
                     UnknownEncodingDetail(*encoding));
             }
-            const TVariableItem* enVariable = english.FindVariable(variable->Name);
-            // The n-th word of a key pairs with the n-th English word of that key.
-            std::map<std::string_view, int> seen;
-            std::map<std::string_view, std::vector<const TWordItem*>> enWords;
-            if (enVariable) {
-                for (const TWordItem* w : *enVariable) {
-                    enWords[w->Key].push_back(w);
-                }
-            }
-            for (const TWordItem* word : *variable) {
+            TWordPairing pairing(*variable, english.FindVariable(variable->Name));
+            for (int i = 0; i < variable->Count(); ++i) {
+                const TWordItem* word = (*variable)[i];
                 ++progress.Words;
-                const int n = seen[word->Key]++;
-                const auto it = enWords.find(word->Key);
-                const TWordItem* en = it != enWords.end() && n < int(it->second.size())
-                                          ? it->second[static_cast<std::size_t>(n)]
-                                          : nullptr;
-                const TWordState state = CheckPair(
-                    *variable, *word, en, codePage, [&](const char* check, std::string detail) {
-                        add(*variable, *word, check, std::move(detail));
-                    });
+                const TWordState state =
+                    CheckPair(*variable, *word, pairing.EnglishOf(i), codePage,
+                              [&](const char* check, std::string detail) {
+                                  add(*variable, *word, check, std::move(detail));
+                              });
                 switch (state) {
                 case TWordState::NoEnglish:
                     break;
                 case TWordState::Identical:
                     ++progress.Identical;
-                    result.untranslated_[word] = true;
+                    result.marks_.Add(word, TCheckResult::Untranslated);
                     break;
                 case TWordState::Empty:
-                    result.untranslated_[word] = true;
+                    result.marks_.Add(word, TCheckResult::Untranslated);
                     break;
                 case TWordState::Translated:
                     ++progress.Translated;
@@ -366,18 +487,8 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
                 }
             }
         }
-        for (const TLangFile* enFile : english) {
-            if (enFile->FileName != file->FileName) {
-                continue;
-            }
-            for (const TVariableItem* variable : enFile->Variables) {
-                for (const TWordItem* word : *variable) {
-                    if (!FindMatch(local, *variable, *word)) {
-                        ++progress.Missing;
-                    }
-                }
-            }
-            break;
+        if (enFile != englishFiles.end()) {
+            progress.Missing = MissingWords(*enFile->second, local);
         }
         progress.Findings = static_cast<int>(result.Findings.size() - firstFinding);
         result.Progress.push_back(progress);
@@ -393,6 +504,37 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
         }
     }
     return result;
+}
+
+std::uint8_t TCheckResult::TWordMarks::Of(const TWordItem* word) const {
+    return slots_.empty() ? 0 : slots_[SlotOf(word)].Marks;
+}
+
+void TCheckResult::TWordMarks::Add(const TWordItem* word, std::uint8_t marks) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+        std::vector<TSlot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+        old.swap(slots_);
+        for (const TSlot& slot : old) {
+            if (slot.Word) {
+                slots_[SlotOf(slot.Word)] = slot;
+            }
+        }
+    }
+    TSlot& slot = slots_[SlotOf(word)];
+    used_ += slot.Word ? 0 : 1;
+    slot.Word = word;
+    slot.Marks |= marks;
+}
+
+// The slot that holds word, or the free one where it goes.
+std::size_t TCheckResult::TWordMarks::SlotOf(const TWordItem* word) const {
+    const std::size_t mask = slots_.size() - 1;
+    const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(word));
+    std::size_t i = static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[i].Word && slots_[i].Word != word) {
+        i = (i + 1) & mask;
+    }
+    return i;
 }
 
 } // namespace MyParser

@@ -5,8 +5,8 @@
 
 #include "LangFiles.h"
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace MyParser {
@@ -53,14 +53,32 @@ public:
     std::vector<TFileProgress> Progress;
 
     // Whether a check found something about word.
-    bool HasFindings(const TWordItem* word) const { return findingsOf_.count(word) != 0; }
+    bool HasFindings(const TWordItem* word) const { return marks_.Of(word) & HasFinding; }
     // Whether word still holds the English text, or is empty where English is not.
-    bool IsUntranslated(const TWordItem* word) const { return untranslated_.count(word) != 0; }
+    bool IsUntranslated(const TWordItem* word) const { return marks_.Of(word) & Untranslated; }
 
 private:
     friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&);
-    std::unordered_map<const TWordItem*, int> findingsOf_;
-    std::unordered_map<const TWordItem*, bool> untranslated_;
+
+    enum : std::uint8_t { HasFinding = 1, Untranslated = 2 };
+
+    // The marks of the words that have any: a table of word addresses with open
+    // addressing, as a set of half a million words is asked about word after word.
+    class TWordMarks {
+    public:
+        std::uint8_t Of(const TWordItem* word) const;
+        void Add(const TWordItem* word, std::uint8_t marks);
+
+    private:
+        struct TSlot {
+            const TWordItem* Word = nullptr;
+            std::uint8_t Marks = 0;
+        };
+        std::size_t SlotOf(const TWordItem* word) const;
+        std::vector<TSlot> slots_; // a power of two of them, at most half used
+        std::size_t used_ = 0;
+    };
+    TWordMarks marks_;
 };
 
 // Checks every word of local against the English word of the same variable and key
