@@ -561,6 +561,20 @@ void TWizardFormsTest::upgradeCarriesTranslationOver() {
     QFile englishFile(Folder("en/common.php"));
     QVERIFY(englishFile.open(QIODevice::ReadOnly));
     QCOMPARE(englishFile.readAll().toStdString(), EnglishCommon);
+    englishFile.close();
+    oldFile.close();
+
+    // Save writes into the local folder only the file that received old texts; Save All
+    // brings the others too.
+    main_->Save1->trigger();
+    QVERIFY(!local.Modified);
+    QVERIFY(QFile::exists(Folder("old/common.php")));
+    QVERIFY(!QFile::exists(Folder("old/index.php")));
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QVERIFY(oldFile.readAll().contains("'Forum' => 'Muntada'"));
+    main_->SaveAll1->trigger();
+    QVERIFY(QFile::exists(Folder("old/index.php")));
+    QCOMPARE(Script().errors, QStringList());
 }
 
 void TWizardFormsTest::failureLeavesWizardOpen_data() {
