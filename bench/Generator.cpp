@@ -1,9 +1,11 @@
 #include "Generator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace verbilo::bench {
@@ -295,6 +297,7 @@ private:
 
     void StartVariable(std::size_t number) {
         keys_.clear();
+        nextNumber_.clear();
         Both("// Language definitions used in " + stem_ + ".php");
         const std::string name = "lang_" + stem_ + (number > 0 ? std::to_string(number) : "");
         Both("$" + name + " = array(");
@@ -320,8 +323,12 @@ private:
             key += random_.Below(3) == 0 ? "_" : " ";
             key += Pick(random_, EnglishWords);
         }
+        // The numbers tried for key before are all taken, so the search goes on from
+        // the last one: a variable of a million keys repeats its short keys a lot.
         std::string unique = key;
-        for (int n = 2; !keys_.insert(unique).second; ++n) {
+        int& n = nextNumber_[key];
+        n = std::max(n, 2);
+        for (; !keys_.insert(unique).second; ++n) {
             unique = key + " " + std::to_string(n);
         }
         return unique;
@@ -385,6 +392,7 @@ private:
     TSideText local_;
     std::string stem_;
     std::unordered_set<std::string> keys_;
+    std::unordered_map<std::string, int> nextNumber_; // where NewKey's search goes on
 };
 
 std::size_t TotalBytes(const std::vector<TFileText>& files) {
