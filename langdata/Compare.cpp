@@ -13,13 +13,43 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
     return FindWord(otherFiles.FindVariable(variable.Name), word.Key);
 }
 
+namespace {
+
+// Beyond the caches a walk over a variable waits for each word and its key in turn;
+// asking for them a few words ahead keeps several fetches under way. other, the
+// variable whose matches are looked up, mostly holds its words in the same order.
+void FetchAhead(const TVariableItem& variable, const TVariableItem* other, int i) {
+#if defined(__GNUC__)
+    constexpr int Ahead = 8;
+    for (const TVariableItem* list : {&variable, other}) {
+        if (!list || list->Count() < 2 * Ahead) {
+            continue;
+        }
+        if (i + 2 * Ahead < list->Count()) {
+            __builtin_prefetch((*list)[i + 2 * Ahead]);
+        }
+        if (i + Ahead < list->Count()) {
+            __builtin_prefetch((*list)[i + Ahead]->Key.data());
+        }
+    }
+#else
+    (void)variable;
+    (void)other;
+    (void)i;
+#endif
+}
+
+} // namespace
+
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log) {
     bool result = true;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
             // FindMatch of each word, with the variable looked up once for all of them.
             const TVariableItem* other = otherFiles.FindVariable(variable->Name);
-            for (const TWordItem* word : *variable) {
+            for (int i = 0; i < variable->Count(); ++i) {
+                FetchAhead(*variable, other, i);
+                const TWordItem* word = (*variable)[i];
                 if (!FindWord(other, word->Key)) {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
@@ -35,9 +65,13 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
     for (const TLangFile* file : newFiles) {
         for (const TVariableItem* variable : file->Variables) {
             const TVariableItem* old = oldFiles.FindVariable(variable->Name);
-            for (TWordItem* word : *variable) {
+            for (int i = 0; i < variable->Count(); ++i) {
+                FetchAhead(*variable, old, i);
+                TWordItem* word = (*variable)[i];
                 if (const TWordItem* match = FindWord(old, word->Key)) {
-                    word->SetValue(match->Value);
+                    // SetValue, with the value copied once rather than twice.
+                    word->Value = match->Value;
+                    word->SetModified();
                 } else {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
