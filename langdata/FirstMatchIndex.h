@@ -41,6 +41,14 @@ public:
         }
         for (int i = first; i < count; ++i) {
             const std::uint32_t tag = ahead[i % Ahead];
+            // The items and their names, which the hashing ahead reads, are fetched
+            // further ahead still.
+            if (i + 3 * Ahead < count) {
+                Fetch(item(i + 3 * Ahead));
+            }
+            if (i + 2 * Ahead < count) {
+                Fetch(NameOf()(item(i + 2 * Ahead)).data());
+            }
             if (i + Ahead < count) {
                 ahead[i % Ahead] = Prefetch(Hash(NameOf()(item(i + Ahead))), mask);
             }
@@ -55,11 +63,21 @@ public:
         }
         // Two sets of one language mostly hold their words in the same order, so the
         // item after the last answer is tried first: it is the answer when it is the
-        // first of its name and has this one, and it is next in memory.
-        const std::size_t next = last_ + 1;
+        // first of its name and has this one (only those are ever answers), and it is
+        // next in memory.
+        // Items that are not the first of their name (the words of a list) are stepped
+        // over; and the same name asked again, as for every word of a list, has the same
+        // answer.
+        std::size_t next = last_ + 1;
+        for (int step = 0; step < MaxSteps && next < items_.size() && !first_[next]; ++step) {
+            ++next;
+        }
         if (next < items_.size() && first_[next] && NameOf()(items_[next]) == name) {
             last_ = next;
             return items_[next];
+        }
+        if (last_ < items_.size() && NameOf()(items_[last_]) == name) {
+            return items_[last_];
         }
         const std::uint32_t tag = Hash(name);
         for (std::size_t i = tag & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
@@ -82,6 +100,8 @@ private:
     // Tables of this many slots and more are built with their slots fetched ahead.
     static constexpr std::size_t PrefetchFrom = std::size_t(1) << 15;
     static constexpr int Ahead = 8;
+    // Items stepped over at most in search of the next first item of its name.
+    static constexpr int MaxSteps = 16;
 
     void Add(T* item, std::uint32_t tag) {
         const std::string_view name = NameOf()(item);
@@ -111,6 +131,14 @@ private:
         (void)mask;
 #endif
         return tag;
+    }
+
+    static void Fetch(const void* address) {
+#if defined(__GNUC__)
+        __builtin_prefetch(address);
+#else
+        (void)address;
+#endif
     }
 
     // Tables stay below 2^32 slots, so the tag alone places a slot, also when growing.
