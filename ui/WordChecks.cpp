@@ -4,6 +4,7 @@ void TWordChecks::CheckAll(const MyParser::TLangFiles& english,
                            const MyParser::TLangFiles& local) {
     Clear();
     all_ = MyParser::CheckLangFiles(english, local);
+    findingsOf_.reserve(all_.Findings.size());
     for (const MyParser::TFinding& finding : all_.Findings) {
         if (finding.Word) {
             findingsOf_[finding.Word].push_back(&finding);
