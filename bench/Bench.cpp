@@ -4,6 +4,7 @@
 
 #include "Generator.h"
 #include "Measure.h"
+#include "Options.h"
 #include "MyParser.h"
 
 #include <algorithm>
@@ -29,17 +30,6 @@ using MyParser::TLangFiles;
 
 namespace {
 
-struct TOptions {
-    std::size_t FolderBytes = 50u << 20; // the local folder of figures 1, 2 and 6
-    int Runs = 5;
-    std::size_t MaxWords = 1000000; // the largest set of figures 3 and 4
-    std::string WorkDir;
-    bool KeepWorkDir = false;
-    std::string Figures = "12346"; // the figures to measure
-    bool Wants(char figure) const { return Figures.find(figure) != std::string::npos; }
-};
-
-constexpr double MB = 1024.0 * 1024.0;
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -514,57 +504,15 @@ int main(int argc, char** argv) {
         return MemoryChild(argv[2], argv[3]);
     }
     TOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--quick") {
-            o.FolderBytes = 2u << 20;
-            o.Runs = 1;
-            o.MaxWords = 10000;
-        } else if (arg == "--mb") {
-            o.FolderBytes = static_cast<std::size_t>(std::stod(value()) * MB);
-        } else if (arg == "--runs") {
-            o.Runs = std::max(1, std::stoi(value()));
-        } else if (arg == "--max-words") {
-            o.MaxWords = std::max<std::size_t>(1000, std::stoul(value()));
-        } else if (arg == "--dir") {
-            o.WorkDir = value();
-        } else if (arg == "--keep") {
-            o.KeepWorkDir = true;
-        } else if (arg == "--only") {
-            o.Figures = value();
-        } else {
-            Usage();
-            return arg == "--help" ? 0 : 2;
-        }
+    if (const auto status = ParseOptions(argc, argv, o, Usage)) {
+        return *status;
     }
     try {
-        bool madeWorkDir = false;
-        if (o.WorkDir.empty()) {
-            std::string pattern = (fs::temp_directory_path() / "verbilo-bench-XXXXXX").string();
-            if (!::mkdtemp(pattern.data())) {
-                Fail("mkdtemp");
-            }
-            o.WorkDir = pattern;
-            madeWorkDir = true;
-        }
+        const bool madeWorkDir = MakeWorkDir(o, "verbilo-bench");
         const std::string english = o.WorkDir + "/English";
         const std::string local = o.WorkDir + "/Local";
         {
-            TGenOptions g;
-            g.Seed = 2024;
-            g.Entries = EntriesForBytes(o.FolderBytes);
-            const TLanguagePair pair = GenerateLanguagePair(g);
-            fs::remove_all(english);
-            fs::remove_all(local);
-            WriteFolder(english, pair.English);
-            WriteFolder(local, pair.Local);
+            const TLanguagePair pair = WriteLanguagePair(o.FolderBytes, english, local);
             std::printf("verbilo-bench: %d runs each; generated %s: English %zu files %.1f MB "
                         "(%zu words), local %.1f MB (%zu words)\n\n",
                         o.Runs, o.WorkDir.c_str(), pair.English.size(), pair.EnglishBytes() / MB,

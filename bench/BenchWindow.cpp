@@ -7,6 +7,7 @@
 #include "Generator.h"
 #include "Main.h"
 #include "Measure.h"
+#include "Options.h"
 #include "WizardForms.h"
 
 #include <QDir>
@@ -28,15 +29,6 @@ namespace fs = std::filesystem;
 using namespace verbilo::bench;
 
 namespace {
-
-constexpr double MB = 1024.0 * 1024.0;
-
-struct TOptions {
-    std::size_t FolderBytes = 50u << 20;
-    int Runs = 5;
-    std::string WorkDir;
-    bool KeepWorkDir = false;
-};
 
 // No dialog may wait for an answer in a measurement: any question or error ends the run.
 class TNoDialogs : public TDialogs {
@@ -122,48 +114,14 @@ void Usage() {
 
 int main(int argc, char** argv) {
     TOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--quick") {
-            o.FolderBytes = 2u << 20;
-            o.Runs = 1;
-        } else if (arg == "--mb") {
-            o.FolderBytes = static_cast<std::size_t>(std::stod(value()) * MB);
-        } else if (arg == "--runs") {
-            o.Runs = std::max(1, std::stoi(value()));
-        } else if (arg == "--max-words") {
-            value();
-        } else if (arg == "--only") {
-            if (value().find('5') == std::string::npos) {
-                return 0; // figure (5) is not asked for
-            }
-        } else if (arg == "--dir") {
-            o.WorkDir = value();
-        } else if (arg == "--keep") {
-            o.KeepWorkDir = true;
-        } else {
-            Usage();
-            return arg == "--help" ? 0 : 2;
-        }
+    if (const auto status = ParseOptions(argc, argv, o, Usage)) {
+        return *status;
+    }
+    if (!o.Wants('5')) {
+        return 0; // figure (5) is not asked for
     }
     try {
-        bool madeWorkDir = false;
-        if (o.WorkDir.empty()) {
-            std::string pattern =
-                (fs::temp_directory_path() / "verbilo-bench-window-XXXXXX").string();
-            if (!::mkdtemp(pattern.data())) {
-                throw std::runtime_error("cannot make a temporary folder");
-            }
-            o.WorkDir = pattern;
-            madeWorkDir = true;
-        }
+        const bool madeWorkDir = MakeWorkDir(o, "verbilo-bench-window");
         // The user's own settings (last folders, window places) stay untouched.
         const std::string config = o.WorkDir + "/config";
         fs::create_directories(config);
@@ -177,14 +135,7 @@ int main(int argc, char** argv) {
 
         const std::string english = o.WorkDir + "/WindowEnglish";
         const std::string local = o.WorkDir + "/WindowLocal";
-        TGenOptions g;
-        g.Seed = 2024;
-        g.Entries = EntriesForBytes(o.FolderBytes);
-        const TLanguagePair pair = GenerateLanguagePair(g);
-        fs::remove_all(english);
-        fs::remove_all(local);
-        WriteFolder(english, pair.English);
-        WriteFolder(local, pair.Local);
+        const TLanguagePair pair = WriteLanguagePair(o.FolderBytes, english, local);
 
         std::printf("(5) The window: from the wizard's Finish to the first word shown\n");
         std::printf("  platform %s; local %zu files %.1f MB (%zu words), English %.1f MB; "

@@ -168,9 +168,9 @@ std::size_t ScanTag(std::string_view text, std::size_t i, std::string& name) {
     return end + 1;
 }
 
-// text without its placeholders and tags, which are no words to translate.
-std::string WithoutMarkup(std::string_view text) {
-    std::string out;
+// Calls each(c) for every character of text outside its placeholders and tags, and
+// each(' ') once in place of each of them, until each answers true; answers whether one did.
+template <class Each> bool AnyOutsideMarkup(std::string_view text, Each each) {
     std::string name;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t end = 0;
@@ -179,34 +179,27 @@ std::string WithoutMarkup(std::string_view text) {
         } else if (text[i] == '<') {
             end = ScanTag(text, i, name);
         }
-        if (end) {
-            out += ' ';
-            i = end;
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
-// An ASCII letter outside the placeholders and tags of text.
-bool HasAsciiLetters(std::string_view text) {
-    std::string name;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t end = 0;
-        if (text[i] == '%') {
-            end = ScanPlaceholder(text, i, name);
-        } else if (text[i] == '<') {
-            end = ScanTag(text, i, name);
-        }
-        if (end) {
-            i = end;
-        } else if (IsAsciiLetter(text[i++])) {
+        const char c = end ? ' ' : text[i];
+        i = end ? end : i + 1;
+        if (each(c)) {
             return true;
         }
     }
     return false;
 }
+
+// text without its placeholders and tags, which are no words to translate.
+std::string WithoutMarkup(std::string_view text) {
+    std::string out;
+    AnyOutsideMarkup(text, [&out](char c) {
+        out += c;
+        return false;
+    });
+    return out;
+}
+
+// An ASCII letter outside the placeholders and tags of text.
+bool HasAsciiLetters(std::string_view text) { return AnyOutsideMarkup(text, IsAsciiLetter); }
 
 bool HasLetters(std::string_view value, const TCodePage& codePage) {
     // Decoding is for the letters of other scripts; ASCII has only its own.

@@ -7,7 +7,6 @@
 #include "MyParser.h"
 #include "ScreenText.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,10 +147,6 @@ void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
 }
 
 constexpr int LogPage = 1;
-
-std::string FolderPath(const QString& folder) {
-    return QFile::encodeName(folder).toStdString();
-}
 
 // The client size the window's components are laid out for.
 constexpr QSize LaidOutSize(513, 272);
@@ -384,16 +379,8 @@ void TWizardForm::LoadFiles() {
 
 void TWizardForm::UpgradeFiles() {
     CopyFolders();
-    // The upgrade replaces LocalFiles itself, not through the main window's
-    // LoadLangFiles, so the view lets go of the set about to be freed here, in case the
-    // upgrade fails before RefreshView.
-    mainForm_->CurrentWord = nullptr;
-    mainForm_->KeyList->Clear();
-    mainForm_->VariableList->Clear();
     MyParser::TLog log;
-    MyParser::UpgradeLangFiles(FolderPath(mainForm_->OrgLangFolderEdit->text()),
-                               FolderPath(mainForm_->LclLangFolderEdit->text()),
-                               mainForm_->LocalFiles, mainForm_->OrgFiles, log);
+    mainForm_->UpgradeLangFiles(log);
     // Decoded as the window shows the rebuilt set, which reads in the old translation's
     // code page once it holds the old texts.
     ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());

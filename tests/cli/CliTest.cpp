@@ -155,6 +155,24 @@ constexpr char EmptyLog[] = "--------- deprecated words ---------\n"
                             "--------- New words ---------\n"
                             "\n";
 
+// A command line, the exit status it must give and all it must print.
+struct OutputCase {
+    const char* name;
+    Args args;
+    int status;
+    std::string out;
+};
+
+void ExpectOutputs(const std::vector<OutputCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 class CliTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -175,12 +193,7 @@ protected:
 };
 
 TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
-    const struct {
-        const char* name;
-        Args args;
-        int status;
-        std::string out;
-    } cases[] = {
+    const std::vector<OutputCase> cases = {
         {"words", {"words", english}, 0, EnglishWords},
         {"words of an empty folder", {"words", empty}, 0, ""},
         {"report with missing words on both sides",
@@ -226,13 +239,7 @@ TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
          "other.php\t4\tlang_other\tHello\tHello world\n"},
         {"find a key that is not there", {"find", "--key", english, "hell"}, 1, ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result r = RunCli(c.args);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
-    }
+    ExpectOutputs(cases);
 }
 
 TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
@@ -243,12 +250,7 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
                                     "'tab' => '%d\tb ',\n"
                                     ");\n");
     dir.Write("checked/extra.php", "<?php\n");
-    const struct {
-        const char* name;
-        Args args;
-        int status;
-        std::string out;
-    } cases[] = {
+    const std::vector<OutputCase> cases = {
         {"findings",
          {"check", english, dir / "checked"},
          1,
@@ -260,13 +262,7 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
          "5 findings in 3 files\n"},
         {"nothing found", {"check", empty, empty}, 0, "No findings\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result r = RunCli(c.args);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
-    }
+    ExpectOutputs(cases);
     EXPECT_EQ(RunCli({"check", english}).status, 2);
 }
 
