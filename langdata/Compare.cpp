@@ -4,8 +4,22 @@ namespace MyParser {
 
 std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
                        const TWordItem& word) {
-    return file.FileName + " Line:" + std::to_string(static_cast<long long>(word.LineIndex) + 1) +
-           " : " + variable.Name + "=>" + word.Key;
+    // Built in one allocation: a report of a large set makes many thousands of lines.
+    const std::string line = std::to_string(static_cast<long long>(word.LineIndex) + 1);
+    constexpr std::string_view LineLabel = " Line:";
+    constexpr std::string_view Separator = " : ";
+    constexpr std::string_view Arrow = "=>";
+    std::string text;
+    text.reserve(file.FileName.size() + LineLabel.size() + line.size() + Separator.size() +
+                 variable.Name.size() + Arrow.size() + word.Key.size());
+    text.append(file.FileName)
+        .append(LineLabel)
+        .append(line)
+        .append(Separator)
+        .append(variable.Name)
+        .append(Arrow)
+        .append(word.Key.view());
+    return text;
 }
 
 TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable,
@@ -16,25 +30,19 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
 namespace {
 
 // Beyond the caches a walk over a variable waits for each word and its key in turn;
-// asking for them a few words ahead keeps several fetches under way. other, the
-// variable whose matches are looked up, mostly holds its words in the same order.
-void FetchAhead(const TVariableItem& variable, const TVariableItem* other, int i) {
+// asking for them a few words ahead keeps several fetches under way. The look-ups
+// fetch ahead in the variable they search.
+void FetchAhead(const TVariableItem& variable, int i) {
 #if defined(__GNUC__)
     constexpr int Ahead = 8;
-    for (const TVariableItem* list : {&variable, other}) {
-        if (!list || list->Count() < 2 * Ahead) {
-            continue;
-        }
-        if (i + 2 * Ahead < list->Count()) {
-            __builtin_prefetch((*list)[i + 2 * Ahead]);
-        }
-        if (i + Ahead < list->Count()) {
-            __builtin_prefetch((*list)[i + Ahead]->Key.data());
-        }
+    if (i + 2 * Ahead < variable.Count()) {
+        __builtin_prefetch(variable[i + 2 * Ahead]);
+    }
+    if (i + Ahead < variable.Count()) {
+        __builtin_prefetch(variable[i + Ahead]->Key.data());
     }
 #else
     (void)variable;
-    (void)other;
     (void)i;
 #endif
 }
@@ -48,9 +56,9 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, T
             // FindMatch of each word, with the variable looked up once for all of them.
             const TVariableItem* other = otherFiles.FindVariable(variable->Name);
             for (int i = 0; i < variable->Count(); ++i) {
-                FetchAhead(*variable, other, i);
+                FetchAhead(*variable, i);
                 const TWordItem* word = (*variable)[i];
-                if (!FindWord(other, word->Key)) {
+                if (!FindWord(other, *word)) {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
                 }
@@ -66,9 +74,9 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
         for (const TVariableItem* variable : file->Variables) {
             const TVariableItem* old = oldFiles.FindVariable(variable->Name);
             for (int i = 0; i < variable->Count(); ++i) {
-                FetchAhead(*variable, old, i);
+                FetchAhead(*variable, i);
                 TWordItem* word = (*variable)[i];
-                if (const TWordItem* match = FindWord(old, word->Key)) {
+                if (const TWordItem* match = FindWord(old, *word)) {
                     // SetValue, with the value copied once rather than twice.
                     word->Value = match->Value;
                     word->SetModified();

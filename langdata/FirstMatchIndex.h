@@ -3,64 +3,83 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace MyParser {
 
+// The hash the first-match indexes place a name by.
+inline std::uint32_t NameHash(std::string_view name) {
+    const std::uint64_t h = std::hash<std::string_view>()(name);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
 // Answers "the first item whose name is exactly this" in O(1), with the same answer
-// as a scan from index 0. Items are indexed lazily, in order, as they are appended
-// to the list that the index serves; the names must not change once indexed. NameOf
-// gives an item's name: NameOf()(item).
+// as a scan from index 0. The index serves one list of items, given to each call as
+// items: the same list every time, only ever grown at its end. Items are indexed lazily,
+// in order; their names must not change once indexed. NameOf gives an item's name:
+// NameOf()(item); when it also has Hash(item), that gives the item's NameHash without
+// reading the name (kept with the item, say).
 //
-// An open-addressing table of 8-byte slots (part of the hash and the item's number),
-// so that a million keys cost a few megabytes and one cache line per look-up.
+// An open-addressing table of 8-byte slots (part of the hash and the item's place), so
+// that a million names cost a few megabytes and one cache line per look-up; a list of up
+// to 48 items costs one allocation of 512 bytes.
 template <class T, class NameOf> class TFirstMatchIndex {
 public:
-    // Indexes the items [Indexed(), count) that item(i) gives, keeping the first item of
-    // every name.
-    template <class ItemAt> void Extend(int count, ItemAt item) {
-        if (count <= Indexed()) {
+    using TItems = std::span<T* const>;
+
+    // Indexes items[Indexed(), items.size()), keeping the first item of every name.
+    void Extend(TItems items) {
+        const int count = static_cast<int>(items.size());
+        if (count <= indexed_) {
             return;
         }
-        Reserve(static_cast<std::size_t>(count));
+        Reserve(items.size());
         // The table is now large enough for all of them, so its size stays. A table
         // beyond the processor's caches costs a memory round trip per item; hashing a
         // few items ahead and fetching their slots meanwhile keeps several under way.
         const std::size_t mask = slots_.size() - 1;
         if (slots_.size() < PrefetchFrom) {
-            while (Indexed() < count) {
-                Add(item(Indexed()));
+            for (int i = indexed_; i < count; ++i) {
+                Add(items, i, HashOf(items[i]));
             }
+            indexed_ = count;
             return;
         }
         std::uint32_t ahead[Ahead];
-        const int first = Indexed();
+        const int first = indexed_;
         for (int i = first; i < count && i < first + Ahead; ++i) {
-            ahead[i % Ahead] = Prefetch(Hash(NameOf()(item(i))), mask);
+            ahead[i % Ahead] = Prefetch(HashOf(items[i]), mask);
         }
         for (int i = first; i < count; ++i) {
             const std::uint32_t tag = ahead[i % Ahead];
-            // The items and their names, which the hashing ahead reads, are fetched
+            // The items, and the names that the hashing ahead reads, are fetched
             // further ahead still.
             if (i + 3 * Ahead < count) {
-                Fetch(item(i + 3 * Ahead));
+                Fetch(items[i + 3 * Ahead]);
             }
-            if (i + 2 * Ahead < count) {
-                Fetch(NameOf()(item(i + 2 * Ahead)).data());
+            if constexpr (!KeepsHash) {
+                if (i + 2 * Ahead < count) {
+                    Fetch(NameOf()(items[i + 2 * Ahead]).data());
+                }
             }
             if (i + Ahead < count) {
-                ahead[i % Ahead] = Prefetch(Hash(NameOf()(item(i + Ahead))), mask);
+                ahead[i % Ahead] = Prefetch(HashOf(items[i + Ahead]), mask);
             }
-            Add(item(i), tag);
+            Add(items, i, tag);
         }
+        indexed_ = count;
     }
-    // Indexes one more item, unless an earlier one has the same name.
-    void Add(T* item) { Add(item, Hash(NameOf()(item))); }
-    T* Find(std::string_view name) const {
+    T* Find(TItems items, std::string_view name) const {
+        return Find(items, name, NameHash(name));
+    }
+    // Find for a name whose NameHash the caller has at hand.
+    T* Find(TItems items, std::string_view name, std::uint32_t hash) const {
         if (slots_.empty()) {
             return nullptr;
         }
+        const auto indexed = static_cast<std::size_t>(indexed_);
         // Two sets of one language mostly hold their words in the same order, so the
         // item after the last answer is tried first: it is the answer when it is the
         // first of its name and has this one (only those are ever answers), and it is
@@ -69,24 +88,31 @@ public:
         // over; and the same name asked again, as for every word of a list, has the same
         // answer.
         std::size_t next = last_ + 1;
-        for (int step = 0; step < MaxSteps && next < items_.size() && !first_[next]; ++step) {
+        for (int step = 0; step < MaxSteps && next < indexed && !IsFirst(next); ++step) {
             ++next;
         }
-        if (next < items_.size() && first_[next] && NameOf()(items_[next]) == name) {
+        if (next < indexed && IsFirst(next) && Is(items[next], name, hash)) {
             last_ = next;
-            return items_[next];
+            // The next look-ups are likely to go on in order: the items they try are
+            // fetched ahead, and the names of those fetched earlier.
+            if (next + Ahead < indexed) {
+                Fetch(items[next + Ahead]);
+            }
+            if (next + Ahead / 2 < indexed) {
+                Fetch(NameOf()(items[next + Ahead / 2]).data());
+            }
+            return items[next];
         }
-        if (last_ < items_.size() && NameOf()(items_[last_]) == name) {
-            return items_[last_];
+        if (last_ < indexed && Is(items[last_], name, hash)) {
+            return items[last_];
         }
-        const std::uint32_t tag = Hash(name);
-        for (std::size_t i = tag & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const TSlot& slot = slots_[i];
             if (slot.Item == 0) {
                 return nullptr;
             }
-            if (slot.Tag == tag) {
-                T* item = items_[slot.Item - 1];
+            if (slot.Tag == hash) {
+                T* item = items[slot.Item - 1];
                 if (NameOf()(item) == name) {
                     last_ = slot.Item - 1;
                     return item;
@@ -94,7 +120,7 @@ public:
             }
         }
     }
-    int Indexed() const { return static_cast<int>(items_.size()); }
+    int Indexed() const { return indexed_; }
 
 private:
     // Tables of this many slots and more are built with their slots fetched ahead.
@@ -103,21 +129,18 @@ private:
     // Items stepped over at most in search of the next first item of its name.
     static constexpr int MaxSteps = 16;
 
-    void Add(T* item, std::uint32_t tag) {
-        const std::string_view name = NameOf()(item);
-        items_.push_back(item);
-        first_.push_back(false);
-        if ((items_.size() + 1) * 4 > slots_.size() * 3) {
-            Grow(slots_.empty() ? 16 : slots_.size() * 2);
-        }
-        for (std::size_t i = tag & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            TSlot& slot = slots_[i];
+    // Places items[i] under tag unless an earlier item has its name. The table has
+    // room for it.
+    void Add(TItems items, int i, std::uint32_t tag) {
+        const std::string_view name = NameOf()(items[static_cast<std::size_t>(i)]);
+        for (std::size_t s = tag & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
+            TSlot& slot = slots_[s];
             if (slot.Item == 0) {
-                slot = {tag, static_cast<std::uint32_t>(items_.size())};
-                first_.back() = true;
+                slot = {tag, static_cast<std::uint32_t>(i) + 1};
+                SetFirst(static_cast<std::size_t>(i));
                 return;
             }
-            if (slot.Tag == tag && NameOf()(items_[slot.Item - 1]) == name) {
+            if (slot.Tag == tag && NameOf()(items[slot.Item - 1]) == name) {
                 return; // an earlier item has this name and stays the answer
             }
         }
@@ -144,13 +167,37 @@ private:
     // Tables stay below 2^32 slots, so the tag alone places a slot, also when growing.
     struct TSlot {
         std::uint32_t Tag;  // the name's hash
-        std::uint32_t Item; // 1 + the item's place in items_; 0 for a free slot
+        std::uint32_t Item; // 1 + the item's place in the list; 0 for a free slot
     };
 
-    static std::uint32_t Hash(std::string_view name) {
-        const std::uint64_t h = std::hash<std::string_view>()(name);
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    static constexpr bool KeepsHash = requires(const T* item) { NameOf::Hash(item); };
+    static std::uint32_t HashOf(const T* item) {
+        if constexpr (KeepsHash) {
+            return NameOf::Hash(item);
+        } else {
+            return NameHash(NameOf()(item));
+        }
     }
+    static bool Is(const T* item, std::string_view name, std::uint32_t hash) {
+        if constexpr (KeepsHash) {
+            if (NameOf::Hash(item) != hash) {
+                return false;
+            }
+        }
+        return NameOf()(item) == name;
+    }
+
+    bool IsFirst(std::size_t i) const {
+        return i < 64 ? (firstLow_ >> i) & 1 : (firstHigh_[i / 64 - 1] >> (i % 64)) & 1;
+    }
+    void SetFirst(std::size_t i) {
+        if (i < 64) {
+            firstLow_ |= std::uint64_t(1) << i;
+        } else {
+            firstHigh_[i / 64 - 1] |= std::uint64_t(1) << (i % 64);
+        }
+    }
+
     void Reserve(std::size_t count) {
         std::size_t size = slots_.empty() ? 16 : slots_.size();
         while ((count + 1) * 4 > size * 3) {
@@ -159,8 +206,9 @@ private:
         if (size > slots_.size()) {
             Grow(size);
         }
-        items_.reserve(count);
-        first_.reserve(count);
+        if (count > 64) {
+            firstHigh_.resize((count - 1) / 64, 0);
+        }
     }
     void Grow(std::size_t size) {
         std::vector<TSlot> old(size, TSlot{0, 0});
@@ -177,10 +225,11 @@ private:
         }
     }
 
-    std::vector<TSlot> slots_;            // a power of two of them, at most three quarters used
-    std::vector<T*> items_;               // every item indexed, in order
-    std::vector<bool> first_;             // whether items_[i] is the first of its name
-    mutable std::size_t last_ = SIZE_MAX; // the place of the last answer
+    std::vector<TSlot> slots_;               // a power of two of them, at most 3/4 used
+    std::uint64_t firstLow_ = 0;             // bit i: items[i] is the first of its name
+    std::vector<std::uint64_t> firstHigh_;   // the same for items[64] on
+    int indexed_ = 0;                        // items indexed, from the first
+    mutable std::size_t last_ = SIZE_MAX;    // the place of the last answer
 };
 
 // Lists shorter than this are scanned: an index would cost more than it saves.

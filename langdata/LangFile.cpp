@@ -6,6 +6,7 @@
 #include "Scan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 namespace MyParser {
@@ -25,6 +26,10 @@ void TWordItem::SetModified() {
 }
 
 TWordItem* TVariableItem::FindWord(std::string_view key) const {
+    return FindWord(key, NameHash(key));
+}
+
+TWordItem* TVariableItem::FindWord(std::string_view key, std::uint32_t keyHash) const {
     if (Count() < IndexThreshold) {
         for (TWordItem* word : *this) {
             if (word->Key == key) {
@@ -33,8 +38,8 @@ TWordItem* TVariableItem::FindWord(std::string_view key) const {
         }
         return nullptr;
     }
-    keyIndex_.Extend(Count(), [this](int i) { return (*this)[i]; });
-    return keyIndex_.Find(key);
+    keyIndex_.Extend(Items());
+    return keyIndex_.Find(Items(), key, keyHash);
 }
 
 std::string TVariableItem::GetValue(std::string_view key) const {
@@ -57,6 +62,10 @@ TWordItem* FindWord(const TVariableItem* variable, std::string_view key) {
     return variable ? variable->FindWord(key) : nullptr;
 }
 
+TWordItem* FindWord(const TVariableItem* variable, const TWordItem& like) {
+    return variable ? variable->FindWord(like.Key, like.KeyHash) : nullptr;
+}
+
 std::string GetValue(const TVariableItem* variable, std::string_view key) {
     return variable ? variable->GetValue(key) : std::string();
 }
@@ -76,8 +85,8 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
         }
         return nullptr;
     }
-    nameIndex_.Extend(Count(), [this](int i) { return (*this)[i]; });
-    return nameIndex_.Find(name);
+    nameIndex_.Extend(Items());
+    return nameIndex_.Find(Items(), name);
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
@@ -156,6 +165,26 @@ TWordItem* TLangFile::NewWord() {
     return word;
 }
 
+std::string_view TLangFile::KeepKey(std::string_view key) {
+    if (key.empty()) {
+        return {};
+    }
+    if (key.size() > keyRoom_) {
+        // Keys take about a tenth of a file; each later block grows the room by half.
+        std::size_t size = keyBlocks_.empty() ? Lines.Text().size() / 8 : keyRoomTotal_ / 2;
+        size = std::max({size, key.size(), std::size_t(256)});
+        keyBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        nextKey_ = keyBlocks_.back().get();
+        keyRoom_ = size;
+        keyRoomTotal_ += size;
+    }
+    const std::string_view kept(nextKey_, key.size());
+    std::memcpy(nextKey_, key.data(), key.size());
+    nextKey_ += key.size();
+    keyRoom_ -= key.size();
+    return kept;
+}
+
 void TLangFile::Parse() {
     CurrentLine = 0;
     while (CurrentLine < static_cast<std::int32_t>(Lines.size())) {
@@ -205,8 +234,9 @@ void TLangFile::ParseLine() {
         return;
     }
 
-    // Keys and values refer to the bytes as read, which stay as they are for the life of
-    // the file; a line replaced since (never the case while loading) is copied from.
+    // Values refer to the bytes as read, which stay as they are for the life of the file;
+    // a line replaced since (never the case while loading) is copied from. Keys refer to
+    // the file's copy of them.
     const bool asRead = Lines.IsAsRead(static_cast<std::size_t>(CurrentLine));
     auto makeText = [asRead](std::string_view s) { return asRead ? TText::Borrow(s) : TText(s); };
 
@@ -216,6 +246,7 @@ void TLangFile::ParseLine() {
     const char* stringStart = nullptr; // the opening apostrophe of the open string
     int stringCount = 0;
     std::string_view key;
+    std::uint32_t keyHash = 0;
     TVariableItem* variable = Variables.Last();
     for (;;) {
         if (!stringStart) {
@@ -254,13 +285,15 @@ void TLangFile::ParseLine() {
         const std::string_view string(stringStart + 1,
                                       static_cast<std::size_t>(p - stringStart - 1));
         if (stringCount == 1) {
-            key = string;
+            key = KeepKey(string);
+            keyHash = NameHash(key);
         } else {
             TWordItem* word = NewWord();
             word->LineIndex = CurrentLine;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
-            word->Key = makeText(key);
+            word->Key = TText::Borrow(key);
+            word->KeyHash = keyHash;
             word->Value = makeText(string);
             word->Variable = variable;
             variable->Add(word);

@@ -25,6 +25,7 @@ class TVariableItem;
 class TWordItem {
 public:
     bool Modified = false;             // set since the file was last written
+    std::uint32_t KeyHash = 0;         // NameHash(Key), set with it for the look-ups
     TVariableItem* Variable = nullptr; // the holder; not owned
     TText Key;                         // the first string of the line, raw
     TText Value;                       // the text between the apostrophes, raw
@@ -41,6 +42,7 @@ public:
 // The names that look-ups go by.
 struct TKeyOf {
     std::string_view operator()(const TWordItem* word) const { return word->Key.view(); }
+    static std::uint32_t Hash(const TWordItem* word) { return word->KeyHash; }
 };
 
 // A list of words; a variable owns its words, a set's word index only refers to them.
@@ -59,6 +61,8 @@ public:
 
     // The first word whose Key equals key exactly, or none.
     TWordItem* FindWord(std::string_view key) const;
+    // FindWord for a key whose NameHash the caller has at hand.
+    TWordItem* FindWord(std::string_view key, std::uint32_t keyHash) const;
     // The Value of FindWord(key), or the empty text.
     std::string GetValue(std::string_view key) const;
     // FindWord(key)->SetValue(text) when there is such a word; nothing otherwise.
@@ -77,6 +81,8 @@ struct TNameOf {
 // The look-ups of a variable by key also take an absent variable (what a variable
 // look-up answers when it finds nothing), so that the two chain without a test.
 TWordItem* FindWord(const TVariableItem* variable, std::string_view key);
+// The first word of variable with the key of like.
+TWordItem* FindWord(const TVariableItem* variable, const TWordItem& like);
 std::string GetValue(const TVariableItem* variable, std::string_view key);
 void SetValue(TVariableItem* variable, std::string_view key, std::string text);
 
@@ -147,11 +153,19 @@ public:
 private:
     // A new word, kept by the file until it is freed.
     TWordItem* NewWord();
+    // A copy of key that lives as long as the file.
+    std::string_view KeepKey(std::string_view key);
 
     std::vector<std::unique_ptr<TWordItem[]>> wordBlocks_;
     TWordItem* nextWord_ = nullptr; // the first unused word of the last block
     std::size_t wordsLeft_ = 0;     // unused words at the end of the last block
     std::size_t wordCount_ = 0;
+    // The keys, one after the other: a walk over the words then reads its keys from a
+    // few cache lines instead of a line of the text each.
+    std::vector<std::unique_ptr<char[]>> keyBlocks_;
+    char* nextKey_ = nullptr;
+    std::size_t keyRoom_ = 0;      // unused bytes at nextKey_
+    std::size_t keyRoomTotal_ = 0; // bytes of all the blocks
 };
 
 // Why text cannot be written between two apostrophes so that the line reads back

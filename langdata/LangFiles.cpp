@@ -86,11 +86,10 @@ TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
     // once, in set order, which keeps the earliest variable of every name.
     for (; indexedFiles_ < Count(); ++indexedFiles_) {
         const TVariableList& variables = (*this)[indexedFiles_]->Variables;
-        for (TVariableItem* variable : variables) {
-            variableIndex_.Add(variable);
-        }
+        variables_.insert(variables_.end(), variables.begin(), variables.end());
     }
-    return variableIndex_.Find(name);
+    variableIndex_.Extend(variables_);
+    return variableIndex_.Find(variables_, name);
 }
 
 void TLangFiles::SaveToFolder(const std::string& folder, bool force) {

@@ -49,6 +49,7 @@ public:
     TWordItem* FindNextValue(std::string_view text);
 
 private:
+    mutable std::vector<TVariableItem*> variables_; // of the files indexed, in set order
     mutable TFirstMatchIndex<TVariableItem, TNameOf> variableIndex_;
     mutable int indexedFiles_ = 0;
     mutable std::unique_ptr<TCodePage> codePage_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace MyParser {
@@ -43,6 +44,8 @@ public:
         items_.clear();
     }
 
+    // The items in order, as one span.
+    std::span<T* const> Items() const { return items_; }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
