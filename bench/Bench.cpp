@@ -299,59 +299,84 @@ void PrintScalingHeader(const std::vector<std::size_t>& sizes) {
     std::printf("   max/min\n");
 }
 
+// Takes the samples of every size in rounds, the sizes one after the other in each, so
+// that a machine whose speed changes during the run (one shared with other work) slows
+// every size alike, not just the one measured at the time. sample(k) takes one sample
+// at sizes[k] and gives its seconds per word, one for each of the rows.
+template <class Sample>
+std::vector<TScaling> MeasureInRounds(const std::vector<std::size_t>& sizes, int runs,
+                                      std::size_t rows, Sample sample) {
+    std::vector<std::vector<std::vector<double>>> times(
+        rows, std::vector<std::vector<double>>(sizes.size()));
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            const int perRound = (SamplesFor(sizes[k], runs) + runs - 1) / runs;
+            for (int s = 0; s < perRound; ++s) {
+                const std::vector<double> perWord = sample(k);
+                for (std::size_t r = 0; r < rows; ++r) {
+                    times[r][k].push_back(perWord[r]);
+                }
+            }
+        }
+    }
+    std::vector<TScaling> result(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (const std::vector<double>& atSize : times[r]) {
+            result[r].NsPerWord.push_back(Median(atSize) * 1e9);
+        }
+    }
+    return result;
+}
+
 void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
     std::printf("(3) ReportMissingWords both ways and ImportWords: time per word\n");
     std::printf("  (fresh sets for every sample: the look-up indexes are built inside the "
-                "timing)\n");
+                "timing; the sizes are measured in turn, %d rounds)\n",
+                o.Runs);
     const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
     PrintScalingHeader(sizes);
     bool met = true;
     double worst = 0;
     for (const TLayout& layout : Layouts) {
-        TScaling deprecated;
-        TScaling fresh;
-        TScaling import;
+        std::vector<TLanguagePair> pairs;
         for (std::size_t n : sizes) {
-            const TLanguagePair pair = GenerateLanguagePair(PairOptions(n, layout));
-            std::vector<double> a;
-            std::vector<double> b;
-            std::vector<double> c;
-            const int samples = SamplesFor(n, o.Runs);
-            for (int s = 0; s < samples; ++s) {
+            pairs.push_back(GenerateLanguagePair(PairOptions(n, layout)));
+        }
+        const std::vector<TScaling> rows =
+            MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
+                const TLanguagePair& pair = pairs[k];
+                std::vector<double> perWord;
                 MyParser::TLog log;
                 {
                     auto local = MakeSet(pair.Local);
                     auto english = MakeSet(pair.English);
-                    double t0 = Now();
+                    const double t0 = Now();
                     MyParser::ReportMissingWords(*local, *english, log);
-                    a.push_back((Now() - t0) / pair.LocalWords);
+                    perWord.push_back((Now() - t0) / pair.LocalWords);
                 }
                 {
                     auto local = MakeSet(pair.Local);
                     auto english = MakeSet(pair.English);
                     const double t0 = Now();
                     MyParser::ReportMissingWords(*english, *local, log);
-                    b.push_back((Now() - t0) / pair.EnglishWords);
+                    perWord.push_back((Now() - t0) / pair.EnglishWords);
                 }
                 {
                     auto oldLocal = MakeSet(pair.Local);
                     auto newLocal = MakeSet(pair.English);
                     const double t0 = Now();
                     MyParser::ImportWords(*newLocal, *oldLocal, log);
-                    c.push_back((Now() - t0) / pair.EnglishWords);
+                    perWord.push_back((Now() - t0) / pair.EnglishWords);
                 }
-            }
-            deprecated.NsPerWord.push_back(Median(a) * 1e9);
-            fresh.NsPerWord.push_back(Median(b) * 1e9);
-            import.NsPerWord.push_back(Median(c) * 1e9);
-        }
+                return perWord;
+            });
         const std::string in = std::string(", ") + layout.Name;
-        PrintScalingRow("local->English" + in, deprecated);
-        PrintScalingRow("English->local" + in, fresh);
-        PrintScalingRow("ImportWords" + in, import);
-        for (const TScaling* row : {&deprecated, &fresh, &import}) {
-            worst = std::max(worst, row->Spread());
-            met = met && row->Spread() <= 2.0;
+        PrintScalingRow("local->English" + in, rows[0]);
+        PrintScalingRow("English->local" + in, rows[1]);
+        PrintScalingRow("ImportWords" + in, rows[2]);
+        for (const TScaling& row : rows) {
+            worst = std::max(worst, row.Spread());
+            met = met && row.Spread() <= 2.0;
         }
     }
     char text[96];
@@ -363,42 +388,39 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
 void FigureSearch(const TOptions& o, TVerdicts& verdicts) {
     std::printf("(4) Value search through a whole set, and Find Next through all hits: "
                 "time per word\n");
+    std::printf("  (the sizes are measured in turn, %d rounds)\n", o.Runs);
     const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
     PrintScalingHeader(sizes);
-    TScaling miss;
-    TScaling next;
-    std::vector<std::size_t> hits;
+    std::vector<TLanguagePair> pairs;
     for (std::size_t n : sizes) {
-        const TLanguagePair pair = GenerateLanguagePair(PairOptions(n, Layouts[1]));
-        std::vector<double> a;
-        std::vector<double> b;
-        const int samples = SamplesFor(n, o.Runs);
-        std::size_t found = 0;
-        for (int s = 0; s < samples; ++s) {
-            auto set = MakeSet(pair.Local);
-            // The first search builds the word index and finds the code page.
-            double t0 = Now();
-            set->FindFirstValue("no such text anywhere");
-            a.push_back((Now() - t0) / pair.LocalWords);
-            t0 = Now();
-            found = 0;
-            for (auto* w = set->FindFirstValue("forum"); w; w = set->FindNextValue("forum")) {
-                ++found;
-            }
-            b.push_back((Now() - t0) / pair.LocalWords);
-        }
-        hits.push_back(found);
-        miss.NsPerWord.push_back(Median(a) * 1e9);
-        next.NsPerWord.push_back(Median(b) * 1e9);
+        pairs.push_back(GenerateLanguagePair(PairOptions(n, Layouts[1])));
     }
-    PrintScalingRow("Find, no hit (first search)", miss);
-    PrintScalingRow("Find + Find Next, all hits", next);
+    std::vector<std::size_t> hits(sizes.size());
+    const std::vector<TScaling> rows = MeasureInRounds(sizes, o.Runs, 2, [&](std::size_t k) {
+        const TLanguagePair& pair = pairs[k];
+        auto set = MakeSet(pair.Local);
+        std::vector<double> perWord;
+        // The first search builds the word index and finds the code page.
+        double t0 = Now();
+        set->FindFirstValue("no such text anywhere");
+        perWord.push_back((Now() - t0) / pair.LocalWords);
+        t0 = Now();
+        std::size_t found = 0;
+        for (auto* w = set->FindFirstValue("forum"); w; w = set->FindNextValue("forum")) {
+            ++found;
+        }
+        perWord.push_back((Now() - t0) / pair.LocalWords);
+        hits[k] = found;
+        return perWord;
+    });
+    PrintScalingRow("Find, no hit (first search)", rows[0]);
+    PrintScalingRow("Find + Find Next, all hits", rows[1]);
     std::printf("  %-34s", "hits of \"forum\"");
     for (std::size_t h : hits) {
         std::printf(" %9zu", h);
     }
     std::printf("\n");
-    const double worst = std::max(miss.Spread(), next.Spread());
+    const double worst = std::max(rows[0].Spread(), rows[1].Spread());
     char text[96];
     std::snprintf(text, sizeof text, "time per word within x2 over all sizes (worst x%.2f)",
                   worst);

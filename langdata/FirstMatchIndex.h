@@ -41,31 +41,35 @@ public:
         // few items ahead and fetching their slots meanwhile keeps several under way.
         const std::size_t mask = slots_.size() - 1;
         if (slots_.size() < PrefetchFrom) {
+            // The table is in the caches; the items need not be.
             for (int i = indexed_; i < count; ++i) {
+                if (i + Ahead < count) {
+                    Fetch(items[i + Ahead]);
+                }
                 Add(items, i, HashOf(items[i]));
             }
             indexed_ = count;
             return;
         }
-        std::uint32_t ahead[Ahead];
+        std::uint32_t ahead[BuildAhead];
         const int first = indexed_;
-        for (int i = first; i < count && i < first + Ahead; ++i) {
-            ahead[i % Ahead] = Prefetch(HashOf(items[i]), mask);
+        for (int i = first; i < count && i < first + BuildAhead; ++i) {
+            ahead[i % BuildAhead] = Prefetch(HashOf(items[i]), mask);
         }
         for (int i = first; i < count; ++i) {
-            const std::uint32_t tag = ahead[i % Ahead];
+            const std::uint32_t tag = ahead[i % BuildAhead];
             // The items, and the names that the hashing ahead reads, are fetched
             // further ahead still.
-            if (i + 3 * Ahead < count) {
-                Fetch(items[i + 3 * Ahead]);
+            if (i + 3 * BuildAhead < count) {
+                Fetch(items[i + 3 * BuildAhead]);
             }
             if constexpr (!KeepsHash) {
-                if (i + 2 * Ahead < count) {
-                    Fetch(NameOf()(items[i + 2 * Ahead]).data());
+                if (i + 2 * BuildAhead < count) {
+                    Fetch(NameOf()(items[i + 2 * BuildAhead]).data());
                 }
             }
-            if (i + Ahead < count) {
-                ahead[i % Ahead] = Prefetch(HashOf(items[i + Ahead]), mask);
+            if (i + BuildAhead < count) {
+                ahead[i % BuildAhead] = Prefetch(HashOf(items[i + BuildAhead]), mask);
             }
             Add(items, i, tag);
         }
@@ -126,13 +130,14 @@ private:
     // Tables of this many slots and more are built with their slots fetched ahead.
     static constexpr std::size_t PrefetchFrom = std::size_t(1) << 15;
     static constexpr int Ahead = 8;
+    // Slots a large table's build fetches ahead: enough to cover a memory round trip.
+    static constexpr int BuildAhead = 16;
     // Items stepped over at most in search of the next first item of its name.
     static constexpr int MaxSteps = 16;
 
     // Places items[i] under tag unless an earlier item has its name. The table has
     // room for it.
     void Add(TItems items, int i, std::uint32_t tag) {
-        const std::string_view name = NameOf()(items[static_cast<std::size_t>(i)]);
         for (std::size_t s = tag & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
             TSlot& slot = slots_[s];
             if (slot.Item == 0) {
@@ -140,7 +145,8 @@ private:
                 SetFirst(static_cast<std::size_t>(i));
                 return;
             }
-            if (slot.Tag == tag && NameOf()(items[slot.Item - 1]) == name) {
+            if (slot.Tag == tag &&
+                NameOf()(items[slot.Item - 1]) == NameOf()(items[static_cast<std::size_t>(i)])) {
                 return; // an earlier item has this name and stays the answer
             }
         }
