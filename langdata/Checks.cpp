@@ -371,36 +371,61 @@ public:
         if (!english_) {
             return nullptr;
         }
-        if (!counting_ && variable_.FindWord(word.Key) == &word) {
-            return english_->FindWord(word.Key);
+        if (!counting_ && FindWord(&variable_, word) == &word) {
+            return FindWord(english_, word);
         }
         if (!counting_) {
             StartCounting(index);
         }
-        const int n = seen_[word.Key.view()]++;
-        const auto it = enWords_.find(word.Key.view());
-        return it != enWords_.end() && n < int(it->second.size())
-                   ? it->second[static_cast<std::size_t>(n)]
-                   : nullptr;
+        return Next(word);
     }
 
 private:
-    // Counts the words before index by key, and the English ones.
+    static constexpr int Unset = -2;
+
+    // Chains each English word to the next English word of its key, and takes the words
+    // before index through their pairings.
     void StartCounting(int index) {
         counting_ = true;
+        const auto englishCount = static_cast<std::size_t>(english_->Count());
+        nextOfKey_.assign(englishCount, -1);
+        std::vector<int> lastOfKey(englishCount, -1);
+        for (int j = 0; j < english_->Count(); ++j) {
+            const auto first = static_cast<std::size_t>(english_->IndexOfKey(*(*english_)[j]));
+            if (lastOfKey[first] >= 0) {
+                nextOfKey_[static_cast<std::size_t>(lastOfKey[first])] = j;
+            }
+            lastOfKey[first] = j;
+        }
+        pairOfKey_.assign(static_cast<std::size_t>(variable_.Count()), Unset);
         for (int i = 0; i < index; ++i) {
-            ++seen_[variable_[i]->Key.view()];
+            Next(*variable_[i]);
         }
-        for (const TWordItem* w : *english_) {
-            enWords_[w->Key.view()].push_back(w);
+    }
+
+    // The English word that word pairs with, the words of the variable taken in order:
+    // the one after the English word that the last word of its key paired with.
+    const TWordItem* Next(const TWordItem& word) {
+        int& pair = pairOfKey_[static_cast<std::size_t>(variable_.IndexOfKey(word))];
+        if (pair == Unset) {
+            pair = english_->IndexOfKey(word);
         }
+        if (pair < 0) {
+            return nullptr;
+        }
+        const TWordItem* en = (*english_)[pair];
+        pair = nextOfKey_[static_cast<std::size_t>(pair)];
+        return en;
     }
 
     const TVariableItem& variable_;
     const TVariableItem* english_;
     bool counting_ = false;
-    std::unordered_map<std::string_view, int> seen_;
-    std::unordered_map<std::string_view, std::vector<const TWordItem*>> enWords_;
+    // By English place: the place of the next English word of the same key, or -1.
+    std::vector<int> nextOfKey_;
+    // By the place of the first local word of a key: the English place that the next
+    // word of that key pairs with, -1 for none, Unset before the first.
+    std::vector<int> pairOfKey_;
 };
 
 // The words of the English file named like a local one that local lacks.
@@ -410,7 +435,7 @@ int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
         // FindMatch of each word, with the variable looked up once for all of them.
         const TVariableItem* other = local.FindVariable(variable->Name);
         for (const TWordItem* word : *variable) {
-            missing += FindWord(other, word->Key) ? 0 : 1;
+            missing += FindWord(other, *word) ? 0 : 1;
         }
     }
     return missing;

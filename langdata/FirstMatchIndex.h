@@ -80,8 +80,13 @@ public:
     }
     // Find for a name whose NameHash the caller has at hand.
     T* Find(TItems items, std::string_view name, std::uint32_t hash) const {
+        const int place = PlaceOf(items, name, hash);
+        return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
+    }
+    // The place in items of what Find answers, or -1.
+    int PlaceOf(TItems items, std::string_view name, std::uint32_t hash) const {
         if (slots_.empty()) {
-            return nullptr;
+            return -1;
         }
         const auto indexed = static_cast<std::size_t>(indexed_);
         // Two sets of one language mostly hold their words in the same order, so the
@@ -105,22 +110,19 @@ public:
             if (next + Ahead / 2 < indexed) {
                 Fetch(NameOf()(items[next + Ahead / 2]).data());
             }
-            return items[next];
+            return static_cast<int>(next);
         }
         if (last_ < indexed && Is(items[last_], name, hash)) {
-            return items[last_];
+            return static_cast<int>(last_);
         }
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const TSlot& slot = slots_[i];
             if (slot.Item == 0) {
-                return nullptr;
+                return -1;
             }
-            if (slot.Tag == hash) {
-                T* item = items[slot.Item - 1];
-                if (NameOf()(item) == name) {
-                    last_ = slot.Item - 1;
-                    return item;
-                }
+            if (slot.Tag == hash && NameOf()(items[slot.Item - 1]) == name) {
+                last_ = slot.Item - 1;
+                return static_cast<int>(last_);
             }
         }
     }

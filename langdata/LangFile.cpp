@@ -30,16 +30,25 @@ TWordItem* TVariableItem::FindWord(std::string_view key) const {
 }
 
 TWordItem* TVariableItem::FindWord(std::string_view key, std::uint32_t keyHash) const {
+    const int place = IndexOfKey(key, keyHash);
+    return place < 0 ? nullptr : (*this)[place];
+}
+
+int TVariableItem::IndexOfKey(const TWordItem& like) const {
+    return IndexOfKey(like.Key, like.KeyHash);
+}
+
+int TVariableItem::IndexOfKey(std::string_view key, std::uint32_t keyHash) const {
     if (Count() < IndexThreshold) {
-        for (TWordItem* word : *this) {
-            if (word->Key == key) {
-                return word;
+        for (int i = 0; i < Count(); ++i) {
+            if ((*this)[i]->Key == key) {
+                return i;
             }
         }
-        return nullptr;
+        return -1;
     }
     keyIndex_.Extend(Items());
-    return keyIndex_.Find(Items(), key, keyHash);
+    return keyIndex_.PlaceOf(Items(), key, keyHash);
 }
 
 std::string TVariableItem::GetValue(std::string_view key) const {
@@ -340,7 +349,15 @@ void TLangFile::ApplyChanges() {
 }
 
 std::string UnsafeValueReason(std::string_view text) {
+    // Most values hold none of the four bytes that matter; the checks ask of every word.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
     for (std::size_t i = 0; i < text.size(); ++i) {
+        i = static_cast<std::size_t>(Scan::FindAny<'\r', '\n', '\\', '\''>(begin + i, end, false) -
+                                     begin);
+        if (i == text.size()) {
+            break;
+        }
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             return "the value holds a line break";

@@ -63,6 +63,8 @@ public:
     TWordItem* FindWord(std::string_view key) const;
     // FindWord for a key whose NameHash the caller has at hand.
     TWordItem* FindWord(std::string_view key, std::uint32_t keyHash) const;
+    // The place of the first word with the key of like, or -1.
+    int IndexOfKey(const TWordItem& like) const;
     // The Value of FindWord(key), or the empty text.
     std::string GetValue(std::string_view key) const;
     // FindWord(key)->SetValue(text) when there is such a word; nothing otherwise.
@@ -71,6 +73,8 @@ public:
     void SetModified();
 
 private:
+    int IndexOfKey(std::string_view key, std::uint32_t keyHash) const;
+
     mutable TFirstMatchIndex<TWordItem, TKeyOf> keyIndex_;
 };
 

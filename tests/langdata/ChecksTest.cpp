@@ -173,3 +173,32 @@ TEST(Checks, OneWordAsTheWholeSetFindsIt) {
     EXPECT_EQ(CheckWord(*english, *local, *(*lang)[1]).Findings.size(), 1u) << "spaces";
     EXPECT_EQ(CheckWord(*english, *local, *(*lang)[6]).Findings.size(), 1u) << "unsafe";
 }
+
+// The n-th word of a key pairs with the n-th English word of that key, also where the key
+// comes again further down, more often on one side than on the other, and in a variable
+// long enough to be looked up through its index. Each word's findings as a whole check
+// has them must be those of a check of that word alone.
+TEST(Checks, WordsOfAKeyThatComesAgainPairInOrder) {
+    const std::string englishEntries =
+        "'a' => 'Apple',\n'b' => 'Bee',\n'l' => array('One', 'Two', 'Three'),\n"
+        "'c' => 'Cat',\n'a' => 'Again',\n'd' => 'Dog',\n'e' => 'Egg',\n'f' => 'Fig',\n"
+        "'g' => 'Gin',\n";
+    const std::string localEntries =
+        "'b' => 'Bee',\n'a' => 'Pomme',\n'l' => array('Un', 'Two'),\n'a' => 'Again',\n"
+        "'c' => 'Chat',\n'a' => 'Apple',\n'l' => 'Three',\n'l' => 'Four',\n'd' => 'Dog',\n"
+        "'e' => 'Oeuf',\n'f' => 'Figue',\n'g' => 'Gin',\n";
+    auto english = MakeSet({{"t.php", Array("lang_t", englishEntries)}});
+    auto local = MakeSet({{"t.php", Array("lang_t", localEntries)}});
+    const TCheckResult whole = CheckLangFiles(*english, *local);
+    Lines untranslated;
+    for (const TWordItem* word : *local->FindVariable("lang_t")) {
+        if (whole.IsUntranslated(word)) {
+            untranslated.push_back(word->Key + " " + word->Value);
+        }
+        const TWordCheck one = CheckWord(*english, *local, *word);
+        EXPECT_EQ(one.Untranslated, whole.IsUntranslated(word)) << word->Key + " " + word->Value;
+    }
+    // "Apple" is the third local 'a', which has no English counterpart; "Three" the third
+    // 'l', which has one; the fourth 'l' has none.
+    EXPECT_EQ(untranslated, (Lines{"b Bee", "l Two", "a Again", "l Three", "d Dog", "g Gin"}));
+}
