@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -181,6 +182,8 @@ private:
     static constexpr bool KeepsHash = requires(const T* item) { NameOf::Hash(item); };
     static std::uint32_t HashOf(const T* item) {
         if constexpr (KeepsHash) {
+            // A kept hash that no longer fits its name would make look-ups miss.
+            assert(NameOf::Hash(item) == NameHash(NameOf()(item)));
             return NameOf::Hash(item);
         } else {
             return NameHash(NameOf()(item));
