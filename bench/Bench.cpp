@@ -299,6 +299,17 @@ void PrintScalingHeader(const std::vector<std::size_t>& sizes) {
     std::printf("   max/min\n");
 }
 
+// Pushes the sets of a sample out of the processor's caches by writing more bytes than
+// they hold, so that a small set is read from memory as a large one is.
+void EmptyCaches() {
+    static std::vector<char> buffer(std::size_t(128) << 20);
+    static char round = 0;
+    ++round;
+    for (std::size_t i = 0; i < buffer.size(); i += 64) {
+        buffer[i] = round;
+    }
+}
+
 // Takes the samples of every size in rounds, the sizes one after the other in each, so
 // that a machine whose speed changes during the run (one shared with other work) slows
 // every size alike, not just the one measured at the time. sample(k) takes one sample
@@ -378,6 +389,19 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             worst = std::max(worst, row.Spread());
             met = met && row.Spread() <= 2.0;
         }
+        // For comparison only, in rounds of their own as emptying the caches slows what
+        // follows: every size timed from memory, as 10^6 words are.
+        const std::vector<TScaling> cold = MeasureInRounds(sizes, o.Runs, 1, [&](std::size_t k) {
+            const TLanguagePair& pair = pairs[k];
+            MyParser::TLog log;
+            auto local = MakeSet(pair.Local);
+            auto english = MakeSet(pair.English);
+            EmptyCaches();
+            const double t0 = Now();
+            MyParser::ReportMissingWords(*local, *english, log);
+            return std::vector<double>{(Now() - t0) / pair.LocalWords};
+        });
+        PrintScalingRow("  (local->English, caches emptied)", cold[0]);
     }
     char text[96];
     std::snprintf(text, sizeof text, "time per word within x2 over all sizes (worst x%.2f)",
