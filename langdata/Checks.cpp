@@ -371,8 +371,8 @@ public:
         if (!english_) {
             return nullptr;
         }
-        if (!counting_ && FindWord(&variable_, word) == &word) {
-            return FindWord(english_, word);
+        if (!counting_ && variable_.FindWord(word) == &word) {
+            return english_->FindWord(word);
         }
         if (!counting_) {
             StartCounting(index);

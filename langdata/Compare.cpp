@@ -24,7 +24,7 @@ std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
 
 TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable,
                      const TWordItem& word) {
-    return FindWord(otherFiles.FindVariable(variable.Name), word.Key);
+    return FindWord(otherFiles.FindVariable(variable.Name), word);
 }
 
 namespace {

@@ -77,14 +77,11 @@ public:
         indexed_ = count;
     }
     T* Find(TItems items, std::string_view name) const {
-        return Find(items, name, NameHash(name));
-    }
-    // Find for a name whose NameHash the caller has at hand.
-    T* Find(TItems items, std::string_view name, std::uint32_t hash) const {
-        const int place = PlaceOf(items, name, hash);
+        const int place = PlaceOf(items, name, NameHash(name));
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
     }
-    // The place in items of what Find answers, or -1.
+    // The place in items of what Find answers, or -1, for a name whose NameHash the
+    // caller has at hand.
     int PlaceOf(TItems items, std::string_view name, std::uint32_t hash) const {
         if (slots_.empty()) {
             return -1;

@@ -26,11 +26,12 @@ void TWordItem::SetModified() {
 }
 
 TWordItem* TVariableItem::FindWord(std::string_view key) const {
-    return FindWord(key, NameHash(key));
+    const int place = IndexOfKey(key, NameHash(key));
+    return place < 0 ? nullptr : (*this)[place];
 }
 
-TWordItem* TVariableItem::FindWord(std::string_view key, std::uint32_t keyHash) const {
-    const int place = IndexOfKey(key, keyHash);
+TWordItem* TVariableItem::FindWord(const TWordItem& like) const {
+    const int place = IndexOfKey(like);
     return place < 0 ? nullptr : (*this)[place];
 }
 
@@ -72,7 +73,7 @@ TWordItem* FindWord(const TVariableItem* variable, std::string_view key) {
 }
 
 TWordItem* FindWord(const TVariableItem* variable, const TWordItem& like) {
-    return variable ? variable->FindWord(like.Key, like.KeyHash) : nullptr;
+    return variable ? variable->FindWord(like) : nullptr;
 }
 
 std::string GetValue(const TVariableItem* variable, std::string_view key) {

@@ -61,8 +61,8 @@ public:
 
     // The first word whose Key equals key exactly, or none.
     TWordItem* FindWord(std::string_view key) const;
-    // FindWord for a key whose NameHash the caller has at hand.
-    TWordItem* FindWord(std::string_view key, std::uint32_t keyHash) const;
+    // The first word with the key of like, which brings the key's hash along.
+    TWordItem* FindWord(const TWordItem& like) const;
     // The place of the first word with the key of like, or -1.
     int IndexOfKey(const TWordItem& like) const;
     // The Value of FindWord(key), or the empty text.
