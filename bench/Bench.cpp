@@ -314,6 +314,9 @@ void EmptyCaches() {
 // that a machine whose speed changes during the run (one shared with other work) slows
 // every size alike, not just the one measured at the time. sample(k) takes one sample
 // at sizes[k] and gives its seconds per word, one for each of the rows.
+// The first sample of a size in each round is not counted: coming after the samples of
+// another size, it measures what they left in the memory allocator and the caches more
+// than the operation (at 10^5 words after 10^4, up to half as slow again as the next).
 template <class Sample>
 std::vector<TScaling> MeasureInRounds(const std::vector<std::size_t>& sizes, int runs,
                                       std::size_t rows, Sample sample) {
@@ -322,6 +325,7 @@ std::vector<TScaling> MeasureInRounds(const std::vector<std::size_t>& sizes, int
     for (int round = 0; round < runs; ++round) {
         for (std::size_t k = 0; k < sizes.size(); ++k) {
             const int perRound = (SamplesFor(sizes[k], runs) + runs - 1) / runs;
+            sample(k);
             for (int s = 0; s < perRound; ++s) {
                 const std::vector<double> perWord = sample(k);
                 for (std::size_t r = 0; r < rows; ++r) {
@@ -353,31 +357,47 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
         for (std::size_t n : sizes) {
             pairs.push_back(GenerateLanguagePair(PairOptions(n, layout)));
         }
+        // A report that lists other words than the generator left out on one side would
+        // make every figure of the row meaningless, so each sample's is counted.
+        std::string unsound;
+        auto expect = [&](const char* what, std::size_t words, const MyParser::TLog& log,
+                          std::size_t made) {
+            if (log.size() != made && unsound.empty()) {
+                unsound = std::string(what) + " at " + std::to_string(words) + " words: " +
+                          std::to_string(log.size()) + " lines, " + std::to_string(made) +
+                          " words made on one side only";
+            }
+        };
         const std::vector<TScaling> rows =
             MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
                 const TLanguagePair& pair = pairs[k];
                 std::vector<double> perWord;
-                MyParser::TLog log;
                 {
+                    MyParser::TLog log;
                     auto local = MakeSet(pair.Local);
                     auto english = MakeSet(pair.English);
                     const double t0 = Now();
                     MyParser::ReportMissingWords(*local, *english, log);
                     perWord.push_back((Now() - t0) / pair.LocalWords);
+                    expect("local->English", sizes[k], log, pair.OnlyLocalWords);
                 }
                 {
+                    MyParser::TLog log;
                     auto local = MakeSet(pair.Local);
                     auto english = MakeSet(pair.English);
                     const double t0 = Now();
                     MyParser::ReportMissingWords(*english, *local, log);
                     perWord.push_back((Now() - t0) / pair.EnglishWords);
+                    expect("English->local", sizes[k], log, pair.OnlyEnglishWords);
                 }
                 {
+                    MyParser::TLog log;
                     auto oldLocal = MakeSet(pair.Local);
                     auto newLocal = MakeSet(pair.English);
                     const double t0 = Now();
                     MyParser::ImportWords(*newLocal, *oldLocal, log);
                     perWord.push_back((Now() - t0) / pair.EnglishWords);
+                    expect("ImportWords", sizes[k], log, pair.OnlyEnglishWords);
                 }
                 return perWord;
             });
@@ -388,6 +408,10 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
         for (const TScaling& row : rows) {
             worst = std::max(worst, row.Spread());
             met = met && row.Spread() <= 2.0;
+        }
+        if (!unsound.empty()) {
+            std::printf("  the reports do not match the generated sets: %s\n", unsound.c_str());
+            met = false;
         }
         // For comparison only, in rounds of their own as emptying the caches slows what
         // follows: every size timed from memory, as 10^6 words are.

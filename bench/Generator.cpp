@@ -192,6 +192,10 @@ constexpr std::string_view FileStems[] = {
     "install",
 };
 
+// What a file's second, third... array adds to the file's name. No file stem ends in one
+// of them, so every array of a set has a name of its own.
+constexpr std::string_view VariableSuffixes[] = {"errors", "help", "options", "titles", "extra"};
+
 template <std::size_t N>
 std::string_view Pick(TRandom& random, const std::string_view (&words)[N]) {
     return words[random.Below(N)];
@@ -299,7 +303,16 @@ private:
         keys_.clear();
         nextNumber_.clear();
         Both("// Language definitions used in " + stem_ + ".php");
-        const std::string name = "lang_" + stem_ + (number > 0 ? std::to_string(number) : "");
+        // A file's later arrays take a word after the file's own name, never a number: a
+        // number would make "lang_common_1" + "1" the name of the first array of
+        // common_11.php, and a set with one name in two files reports every word of the
+        // second as missing.
+        std::string name = "lang_" + stem_;
+        if (number > 0 && number <= std::size(VariableSuffixes)) {
+            name.append("_").append(VariableSuffixes[number - 1]);
+        } else if (number > 0) {
+            name.append("_part").append(std::to_string(number));
+        }
         Both("$" + name + " = array(");
         Both("");
     }
@@ -383,6 +396,8 @@ private:
             local_.Line(head + local);
             local_.Words += words;
         }
+        pair_.OnlyEnglishWords += onlyEnglish ? words : 0;
+        pair_.OnlyLocalWords += onlyLocal ? words : 0;
     }
 
     const TGenOptions& options_;

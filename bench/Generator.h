@@ -34,6 +34,8 @@ struct TLanguagePair {
     std::vector<TFileText> Local;
     std::size_t EnglishWords = 0; // the words the parser will find
     std::size_t LocalWords = 0;
+    std::size_t OnlyEnglishWords = 0; // of those, the words whose key the other side lacks
+    std::size_t OnlyLocalWords = 0;
     std::size_t LocalBytes() const;
     std::size_t EnglishBytes() const;
 };
