@@ -372,33 +372,32 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
                 const TLanguagePair& pair = pairs[k];
                 std::vector<double> perWord;
-                {
+                // Times operation(local, english, log) on fresh sets, per word of words.
+                auto time = [&](const char* what, auto operation, std::size_t words,
+                                std::size_t made) {
                     MyParser::TLog log;
                     auto local = MakeSet(pair.Local);
                     auto english = MakeSet(pair.English);
                     const double t0 = Now();
-                    MyParser::ReportMissingWords(*local, *english, log);
-                    perWord.push_back((Now() - t0) / pair.LocalWords);
-                    expect("local->English", sizes[k], log, pair.OnlyLocalWords);
-                }
-                {
-                    MyParser::TLog log;
-                    auto local = MakeSet(pair.Local);
-                    auto english = MakeSet(pair.English);
-                    const double t0 = Now();
-                    MyParser::ReportMissingWords(*english, *local, log);
-                    perWord.push_back((Now() - t0) / pair.EnglishWords);
-                    expect("English->local", sizes[k], log, pair.OnlyEnglishWords);
-                }
-                {
-                    MyParser::TLog log;
-                    auto oldLocal = MakeSet(pair.Local);
-                    auto newLocal = MakeSet(pair.English);
-                    const double t0 = Now();
-                    MyParser::ImportWords(*newLocal, *oldLocal, log);
-                    perWord.push_back((Now() - t0) / pair.EnglishWords);
-                    expect("ImportWords", sizes[k], log, pair.OnlyEnglishWords);
-                }
+                    operation(*local, *english, log);
+                    perWord.push_back((Now() - t0) / words);
+                    expect(what, sizes[k], log, made);
+                };
+                time("local->English",
+                     [](auto& local, auto& english, auto& log) {
+                         MyParser::ReportMissingWords(local, english, log);
+                     },
+                     pair.LocalWords, pair.OnlyLocalWords);
+                time("English->local",
+                     [](auto& local, auto& english, auto& log) {
+                         MyParser::ReportMissingWords(english, local, log);
+                     },
+                     pair.EnglishWords, pair.OnlyEnglishWords);
+                time("ImportWords",
+                     [](auto& local, auto& english, auto& log) {
+                         MyParser::ImportWords(english, local, log);
+                     },
+                     pair.EnglishWords, pair.OnlyEnglishWords);
                 return perWord;
             });
         const std::string in = std::string(", ") + layout.Name;
