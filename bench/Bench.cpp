@@ -357,22 +357,14 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
         for (std::size_t n : sizes) {
             pairs.push_back(GenerateLanguagePair(PairOptions(n, layout)));
         }
-        // A report that lists other words than the generator left out on one side would
-        // make every figure of the row meaningless, so each sample's is counted.
-        std::string unsound;
-        auto expect = [&](const char* what, std::size_t words, const MyParser::TLog& log,
-                          std::size_t made) {
-            if (log.size() != made && unsound.empty()) {
-                unsound = std::string(what) + " at " + std::to_string(words) + " words: " +
-                          std::to_string(log.size()) + " lines, " + std::to_string(made) +
-                          " words made on one side only";
-            }
-        };
+        std::string unsound; // the first report that did not match its sets
         const std::vector<TScaling> rows =
             MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
                 const TLanguagePair& pair = pairs[k];
                 std::vector<double> perWord;
                 // Times operation(local, english, log) on fresh sets, per word of words.
+                // A report that lists other words than the made words the other side
+                // lacks would make every figure of the row meaningless, so each is counted.
                 auto time = [&](const char* what, auto operation, std::size_t words,
                                 std::size_t made) {
                     MyParser::TLog log;
@@ -381,7 +373,11 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
                     const double t0 = Now();
                     operation(*local, *english, log);
                     perWord.push_back((Now() - t0) / words);
-                    expect(what, sizes[k], log, made);
+                    if (log.size() != made && unsound.empty()) {
+                        unsound = std::string(what) + " at " + std::to_string(sizes[k]) +
+                                  " words: " + std::to_string(log.size()) + " lines, " +
+                                  std::to_string(made) + " words made on one side only";
+                    }
                 };
                 time("local->English",
                      [](auto& local, auto& english, auto& log) {
