@@ -71,7 +71,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments,
     }
     if (parser.isSet(version)) {
         return Finished(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                       QCoreApplication::applicationVersion()));
+                                                      QCoreApplication::applicationVersion()));
     }
 
     const QStringList folders = parser.positionalArguments();

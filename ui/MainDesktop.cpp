@@ -39,16 +39,7 @@ QString MenuText(const QString& text) {
 } // namespace
 
 void TMainForm::OpenAtStart(const QString& englishFolder, const QString& localFolder) {
-    StartEnglishFolder = englishFolder;
-    StartLocalFolder = localFolder;
-}
-
-void TMainForm::OpenFolders(const QString& englishFolder, const QString& localFolder) {
-    TWizardForm wizard(this);
-    wizard.OrgLangFolderEdit->setText(englishFolder);
-    wizard.LclLangFolderEdit->setText(localFolder);
-    wizard.LoadFiles();
-    AddRecentFolders({englishFolder, localFolder});
+    StartRequest = TOpenRequest{TOpenMode::Load, englishFolder, localFolder};
 }
 
 void TMainForm::CreateRecentMenu() {
@@ -71,7 +62,9 @@ void TMainForm::FillRecentMenu() {
         QAction* action = RecentMnu->addAction(
             MenuText(tr("%1 (English: %2)").arg(pair.LocalFolder, pair.EnglishFolder)));
         connect(action, &QAction::triggered, this, [this, pair] {
-            RunHandler([&] { OpenFolders(pair.EnglishFolder, pair.LocalFolder); });
+            RunHandler([&] {
+                OpenLangFolders({TOpenMode::Load, pair.EnglishFolder, pair.LocalFolder});
+            });
         });
     }
 }
@@ -94,8 +87,7 @@ bool TMainForm::OfferDroppedFolder(const QString& folder) {
     if (TDialogs::Current().Ask(this, question, tr("Open")) != TDialogs::TAnswer::Yes) {
         return false;
     }
-    OpenFolders(englishFolder, folder);
-    return true;
+    return OpenLangFolders({TOpenMode::Load, englishFolder, folder});
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -112,5 +104,6 @@ void TMainForm::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // The question is asked once the drop has ended, not while the program it came
     // from waits for its answer.
-    QTimer::singleShot(0, this, [this, folder] { RunHandler([&] { OfferDroppedFolder(folder); }); });
+    QTimer::singleShot(0, this,
+                       [this, folder] { RunHandler([&] { OfferDroppedFolder(folder); }); });
 }

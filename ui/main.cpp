@@ -1,6 +1,6 @@
+#include "Main.h"
 #include "CommandLine.h"
 #include "ErrorHandler.h"
-#include "Main.h"
 #include "WizardForms.h"
 
 #include <cstdio>
@@ -11,13 +11,12 @@ int main(int argc, char** argv) {
     TApplication::setApplicationVersion(QStringLiteral(VERBILO_VERSION));
     TApplication::setDesktopFileName(QStringLiteral("org.example.verbilo.Verbilo"));
 
-    const TCommandLine commandLine =
-        ParseCommandLine(TApplication::arguments(), [] {
-            QString orgLangPath;
-            QString lclLangPath;
-            ReadLangPaths(orgLangPath, lclLangPath);
-            return orgLangPath;
-        });
+    const TCommandLine commandLine = ParseCommandLine(TApplication::arguments(), [] {
+        QString orgLangPath;
+        QString lclLangPath;
+        ReadLangPaths(orgLangPath, lclLangPath);
+        return orgLangPath;
+    });
     if (!commandLine.Start) {
         std::fputs(commandLine.Output.toLocal8Bit().constData(), stdout);
         std::fputs(commandLine.Error.toLocal8Bit().constData(), stderr);
