@@ -84,7 +84,8 @@ TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local) {
                 if (name != byName.end() || same != byContext.end()) {
                     const std::size_t first = name != byName.end() ? name->second : same->second;
                     catalog.Entries[first].Comments +=
-                        "Comes again at " + Where(*word) + ", which this entry leaves as it is.\n";
+                        "The key comes again at " + Where(*word) +
+                        "; this entry is for the first, the one Verbilo edits.\n";
                     continue;
                 }
                 byName.emplace(WordName(*word), catalog.Entries.size());
