@@ -7,6 +7,7 @@
 #include "Checks.h"
 #include "CodePage.h"
 #include "Compare.h"
+#include "EnglishChanges.h"
 #include "Errors.h"
 #include "LangFile.h"
 #include "LangFiles.h"
@@ -14,4 +15,5 @@
 #include "PhpText.h"
 #include "PoExchange.h"
 #include "PoFile.h"
+#include "ReviewMarks.h"
 #include "Upgrade.h"
