@@ -622,31 +622,16 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
         add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
     }
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
-    int n = 0;
-    for (const TWordItem* w : *variable) {
-        if (w == &word) {
-            break;
-        }
-        n += w->Key == word.Key ? 1 : 0;
-    }
-    auto nth = [&](const TVariableItem* enVariable) -> const TWordItem* {
-        int left = n;
-        if (enVariable) {
-            for (const TWordItem* w : *enVariable) {
-                if (w->Key == word.Key && left-- == 0) {
-                    return w;
-                }
-            }
-        }
-        return nullptr;
+    auto nth = [&](const TLangFiles* set) {
+        return set ? EnglishCounterpart(*set, word) : nullptr;
     };
     TEnglishHistory history;
     history.English = english.FindVariable(variable->Name);
     history.Previous = previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
-    history.PreviousWord = nth(history.Previous);
+    history.PreviousWord = nth(previousEnglish);
     history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
     const TWordState state =
-        CheckPair(*variable, word, nth(history.English), local.CodePage(), history, add);
+        CheckPair(*variable, word, nth(&english), local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }
