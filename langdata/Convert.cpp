@@ -263,6 +263,7 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
 
     auto set = std::make_unique<TLangFiles>();
     set->SetCodePage(target);
+    set->ReviewMarks = files.ReviewMarks;
     for (TConvertedFile& result : converted) {
         TLangFile* file = set->AddFile(std::move(result.File));
         if (result.Changed) {
