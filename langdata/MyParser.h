@@ -11,4 +11,6 @@
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "ObjectList.h"
+#include "TextMatch.h"
+#include "Translation.h"
 #include "Upgrade.h"
