@@ -1,6 +1,7 @@
 #include "Checks.h"
 
 #include "Compare.h"
+#include "EnglishChanges.h"
 
 #include <algorithm>
 #include <iterator>
@@ -285,6 +286,35 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
 
 namespace {
 
+// What the checks know of a variable's English past: the variable in the English set
+// of the release the translation was made for, and the review marks of the local set.
+struct TEnglishHistory {
+    const TVariableItem* English = nullptr;
+    const TVariableItem* Previous = nullptr;
+    const TWordItem* PreviousWord = nullptr; // paired with the word being checked
+    const TReviewMarks* Marks = nullptr;
+
+    // The english-changed detail of word, paired with en; empty when its English text
+    // is the one the translation was made for.
+    std::string ChangeOf(const TWordItem& word, const TWordItem& en) const {
+        if (!Previous || !English || word.Value == en.Value) {
+            return {};
+        }
+        if (EnglishChanged(word, &en, PreviousWord)) {
+            return "English was \"" + Shortened(PreviousWord->Value) + "\", now \"" +
+                   Shortened(en.Value) + "\"";
+        }
+        if (PreviousWord) {
+            return {};
+        }
+        if (const TWordItem* from = RenamedFrom(Previous, *English, en)) {
+            return "carried from the key \"" + Shortened(from->Key) + "\" by the English \"" +
+                   Shortened(en.Value) + "\"";
+        }
+        return {};
+    }
+};
+
 // How a word stands against English, for the progress figures.
 enum class TWordState {
     NoEnglish,  // English has no word to pair it with
@@ -297,7 +327,7 @@ enum class TWordState {
 // Each finding goes to add(check, detail).
 template <class Add>
 TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const TWordItem* en,
-                     const TCodePage& codePage, Add&& add) {
+                     const TCodePage& codePage, const TEnglishHistory& history, Add&& add) {
     if (!en) {
         const std::string unsafe = UnsafeValueReason(word.Value);
         if (!unsafe.empty()) {
@@ -305,15 +335,26 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         }
         return TWordState::NoEnglish;
     }
+    // Asked only of the few words that a mark could concern.
+    auto reviewed = [&, known = false, answer = false]() mutable {
+        if (!known) {
+            answer = history.Marks && history.Marks->IsReviewed(word, en->Value);
+            known = true;
+        }
+        return answer;
+    };
     bool identical = false;
     for (auto& [check, detail] : CheckValue(en->Value, word.Value, codePage)) {
         if (check == CheckName::Untranslated) {
-            if (IsSetting(variable, word)) {
+            if (IsSetting(variable, word) || reviewed()) {
                 continue;
             }
             identical = true;
         }
         add(check, std::move(detail));
+    }
+    if (std::string change = history.ChangeOf(word, *en); !change.empty() && !reviewed()) {
+        add(CheckName::EnglishChanged, std::move(change));
     }
     if (identical) {
         return TWordState::Identical;
@@ -458,7 +499,8 @@ std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem
     return places;
 }
 
-TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) {
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish) {
     TCheckResult result;
     const TCodePage& codePage = local.CodePage();
 
@@ -495,12 +537,19 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
                 add(*variable, *encoding, CheckName::UnknownEncoding,
                     UnknownEncodingDetail(*encoding));
             }
-            TWordPairing pairing(*variable, english.FindVariable(variable->Name));
+            TEnglishHistory history;
+            history.English = english.FindVariable(variable->Name);
+            history.Previous =
+                previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
+            history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
+            TWordPairing pairing(*variable, history.English);
+            TWordPairing previousPairing(*variable, history.Previous);
             for (int i = 0; i < variable->Count(); ++i) {
                 const TWordItem* word = (*variable)[i];
                 ++progress.Words;
+                history.PreviousWord = history.Previous ? previousPairing.EnglishOf(i) : nullptr;
                 const TWordState state =
-                    CheckPair(*variable, *word, pairing.EnglishOf(i), codePage,
+                    CheckPair(*variable, *word, pairing.EnglishOf(i), codePage, history,
                               [&](const char* check, std::string detail) {
                                   add(*variable, *word, check, std::move(detail));
                               });
@@ -574,7 +623,8 @@ std::size_t TCheckResult::TWordMarks::SlotOf(const TWordItem* word) const {
 
 namespace MyParser {
 
-TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word) {
+TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
+                     const TLangFiles* previousEnglish) {
     TWordCheck result;
     const TVariableItem* variable = word.Variable;
     if (!variable) {
@@ -594,16 +644,24 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
         }
         n += w->Key == word.Key ? 1 : 0;
     }
-    const TWordItem* en = nullptr;
-    if (const TVariableItem* enVariable = english.FindVariable(variable->Name)) {
-        for (const TWordItem* w : *enVariable) {
-            if (w->Key == word.Key && n-- == 0) {
-                en = w;
-                break;
+    auto nth = [&](const TVariableItem* enVariable) -> const TWordItem* {
+        int left = n;
+        if (enVariable) {
+            for (const TWordItem* w : *enVariable) {
+                if (w->Key == word.Key && left-- == 0) {
+                    return w;
+                }
             }
         }
-    }
-    const TWordState state = CheckPair(*variable, word, en, local.CodePage(), add);
+        return nullptr;
+    };
+    TEnglishHistory history;
+    history.English = english.FindVariable(variable->Name);
+    history.Previous = previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
+    history.PreviousWord = nth(history.Previous);
+    history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
+    const TWordState state =
+        CheckPair(*variable, word, nth(history.English), local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }

@@ -21,6 +21,7 @@ inline constexpr const char* Spaces = "spaces";
 inline constexpr const char* FileNotInEnglish = "file-not-in-english";
 inline constexpr const char* FileNotInLocal = "file-not-in-local";
 inline constexpr const char* UnknownEncoding = "unknown-encoding";
+inline constexpr const char* EnglishChanged = "english-changed";
 } // namespace CheckName
 
 // One thing a check found. A finding about a whole file has no word, line 0 and
@@ -58,7 +59,7 @@ public:
     bool IsUntranslated(const TWordItem* word) const { return marks_.Of(word) & Untranslated; }
 
 private:
-    friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&);
+    friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&, const TLangFiles*);
 
     enum : std::uint8_t { HasFinding = 1, Untranslated = 2 };
 
@@ -82,8 +83,13 @@ private:
 };
 
 // Checks every word of local against the English word of the same variable and key
-// (the n-th word of a key against the n-th English word of that key).
-TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local);
+// (the n-th word of a key against the n-th English word of that key). With the English
+// set of the release the translation was made for, previousEnglish, a word whose English
+// text changed since (or whose key English renamed) is found as english-changed. A word
+// that local's review marks accept against its English text is neither english-changed
+// nor untranslated.
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish = nullptr);
 
 // For each word of variable in order, the place in english of the English word that the
 // checks pair it with (the n-th word of a key with the n-th English word of that key), or
@@ -98,7 +104,8 @@ struct TWordCheck {
 
 // The findings of word, a word of local, against english, as CheckLangFiles finds them
 // for that word; for checking again the one word whose value has just changed.
-TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word);
+TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
+                     const TLangFiles* previousEnglish = nullptr);
 
 // The checks of one value against its English value, as (check, detail) pairs.
 std::vector<std::pair<const char*, std::string>>

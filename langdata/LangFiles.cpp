@@ -74,6 +74,7 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
         }
         AddFile(std::move(files[i]));
     }
+    ReviewMarks.LoadFromFolder(withDelimiter);
 }
 
 TLangFile* TLangFiles::AddFile(std::unique_ptr<TLangFile> file) {
@@ -111,11 +112,22 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force) {
         }
         staged.push_back(file);
     }
+    // The marks go last, so that a language file that fails leaves them unwritten too.
+    const bool stageMarks = !failure && (ReviewMarks.Changed() || (force && !ReviewMarks.Empty()));
+    if (stageMarks) {
+        try {
+            replacer.Stage(Platform::IncludeTrailingDelimiter(folder) +
+                               std::string(TReviewMarks::FileName),
+                           ReviewMarks.Bytes());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     // The files in place are spliced and clear; a file that could not be put in place
     // is spliced and stays marked, as its own failed save leaves it; the files after it
     // stay as they were.
     auto placed = [&] {
-        for (std::size_t i = 0; i < replacer.Placed(); ++i) {
+        for (std::size_t i = 0; i < std::min(replacer.Placed(), staged.size()); ++i) {
             staged[i]->ApplyChanges();
             staged[i]->Modified = false;
         }
@@ -132,6 +144,9 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force) {
     placed();
     if (failure) {
         std::rethrow_exception(failure);
+    }
+    if (stageMarks) {
+        ReviewMarks.SetChanged(false);
     }
     Modified = false;
 }

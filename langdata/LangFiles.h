@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "LangFile.h"
+#include "ReviewMarks.h"
 
 #include <memory>
 
@@ -16,17 +17,21 @@ public:
     bool Modified = false;                // a word was set since loading or the last save
     std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none
     std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
+    // The words accepted as they are; read with the folder, written with the set.
+    TReviewMarks ReviewMarks;
 
     // Appends every language file of folder, parsed, in listing order. A folder that
-    // does not exist or holds no language file adds nothing. Throws EFileError for a
-    // file that cannot be read; the files before it stay in the set.
+    // does not exist or holds no language file adds nothing. Reads the folder's review
+    // marks too. Throws EFileError for a file that cannot be read; the files before it
+    // stay in the set.
     void LoadFromFolder(const std::string& folder);
     // Takes file in at the end of the set.
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
     TVariableItem* FindVariable(std::string_view name) const;
     // Writes the marked files, or every file when force is true, into folder, in set
-    // order, then clears Modified. A failure stops at the failing file and leaves the
+    // order, and the review marks when they changed (or with force, when there are
+    // some), then clears Modified. A failure stops at the failing file and leaves the
     // set marked.
     void SaveToFolder(const std::string& folder, bool force);
     void SetModified() { Modified = true; }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 class QAction;
@@ -22,6 +23,28 @@ class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeWidget;
+
+// How OpenLangFolders fills the window from its two folders.
+enum class TOpenMode {
+    Load,    // each folder as it is, with the deprecated and new words reported
+    Upgrade, // the English files with the local folder's old texts imported
+};
+
+// The folders that OpenLangFolders opens.
+struct TOpenRequest {
+    TOpenMode Mode = TOpenMode::Load;
+    QString EnglishFolder;
+    QString LocalFolder;
+};
+
+// A folder given to open that is empty or names no existing folder; nothing was loaded.
+class EFolderError : public std::runtime_error {
+public:
+    EFolderError(const std::string& message, bool english)
+        : std::runtime_error(message), English(english) {}
+    // Whether it is the English folder, else the local one.
+    bool English;
+};
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -87,6 +110,19 @@ public:
     QString FindText;
     // What the checks found in LocalFiles against OrgFiles.
     TWordChecks Checks;
+
+    // The one entry point that opens a pair of folders in the window, for the wizard and
+    // every other way of opening. In order: both folders must exist (EFolderError,
+    // nothing asked); a modified local set is offered for saving with the close
+    // question (Cancel answers false, a failed save throws its error); the new sets
+    // are built aside; only when all of that succeeded do they replace the window's
+    // sets, the folder boxes, the log and the view, and the folders are remembered.
+    // Throws the sets' error when a file cannot be read; the window is then exactly as
+    // it was. Answers whether the folders were opened.
+    bool OpenLangFolders(const TOpenRequest& request);
+    // Whether a modified local set may be replaced or closed: asks the close question
+    // and saves on Yes. Throws the save's error, which then answers nothing.
+    bool QuerySaveModified();
 
     // Replaces the set in slot with a new one loaded from folder. Throws the set's
     // error when a file cannot be read; the slot then holds the files read before.

@@ -89,20 +89,7 @@ void TMainForm::Exit1Click() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (!LocalFiles || !LocalFiles->Modified) {
-        return true;
-    }
-    switch (TDialogs::Current().Ask(this, QStringLiteral("Files was changed, save before exit?"),
-                                    QStringLiteral("Save"))) {
-    case TDialogs::TAnswer::Yes:
-        SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
-        return true;
-    case TDialogs::TAnswer::No:
-        return true;
-    case TDialogs::TAnswer::Cancel:
-        break;
-    }
-    return false;
+    return QuerySaveModified();
 }
 
 void TMainForm::FormClose() {

@@ -119,35 +119,6 @@ private:
     QSettings settings_;
 };
 
-// The log, decoded for the screen. Its repainting is off while it is cleared and the
-// first report goes in, as a long first report would otherwise repaint line by line.
-void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
-             const MyParser::TCodePage& codePage) {
-    auto decode = [&codePage](auto first, auto last) {
-        QStringList lines;
-        for (auto line = first; line != last; ++line) {
-            lines << ToScreen(codePage, *line);
-        }
-        return lines.join(QLatin1Char('\n'));
-    };
-    // The second report begins below its header and the empty line under it; no report
-    // line can equal the header, as each holds " Line:".
-    auto secondReport = std::find(log.begin(), log.end(), MyParser::NewWordsHeader);
-    secondReport += std::min<std::ptrdiff_t>(2, log.end() - secondReport);
-
-    logEdit.setUpdatesEnabled(false);
-    logEdit.clear();
-    if (log.begin() != secondReport) {
-        logEdit.appendPlainText(decode(log.begin(), secondReport));
-    }
-    logEdit.setUpdatesEnabled(true);
-    if (secondReport != log.end()) {
-        logEdit.appendPlainText(decode(secondReport, log.end()));
-    }
-}
-
-constexpr int LogPage = 1;
-
 // The client size the window's components are laid out for.
 constexpr QSize LaidOutSize(513, 272);
 constexpr unsigned ButtonFollows = FollowLeft | FollowBottom;
@@ -355,36 +326,27 @@ void TWizardForm::BrowseFolder(QLineEdit* folderEdit) {
     }
 }
 
-void TWizardForm::CopyFolders() {
-    mainForm_->OrgLangFolderEdit->setText(OrgLangFolderEdit->text());
-    mainForm_->LclLangFolderEdit->setText(LclLangFolderEdit->text());
-}
-
 void TWizardForm::LoadFiles() {
-    CopyFolders();
-    mainForm_->LoadLangFiles(mainForm_->LocalFiles, mainForm_->LclLangFolderEdit->text());
-    mainForm_->LoadLangFiles(mainForm_->OrgFiles, mainForm_->OrgLangFolderEdit->text());
-
-    MyParser::TLog log;
-    const MyParser::TReportResult result =
-        MyParser::ReportLoad(*mainForm_->LocalFiles, *mainForm_->OrgFiles, log);
-    ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());
-
-    mainForm_->RefreshView();
-    if (!result.AllFound()) {
-        mainForm_->PageControl->setCurrentIndex(LogPage);
-    }
-    accept();
+    OpenFolders(TOpenMode::Load);
 }
 
 void TWizardForm::UpgradeFiles() {
-    CopyFolders();
-    MyParser::TLog log;
-    mainForm_->UpgradeLangFiles(log);
-    // Decoded as the window shows the rebuilt set, which reads in the old translation's
-    // code page once it holds the old texts.
-    ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());
-    mainForm_->PageControl->setCurrentIndex(LogPage);
-    mainForm_->RefreshView();
-    accept();
+    OpenFolders(TOpenMode::Upgrade);
+}
+
+void TWizardForm::OpenFolders(TOpenMode mode) {
+    bool opened = false;
+    try {
+        opened = mainForm_->OpenLangFolders(
+            {mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text()});
+    } catch (const EFolderError& error) {
+        // The box to mend, shown and ready for typing.
+        ShowPage(FolderSheet);
+        UpdateButtons();
+        (error.English ? OrgLangFolderEdit : LclLangFolderEdit)->setFocus();
+        throw;
+    }
+    if (opened) {
+        accept();
+    }
 }

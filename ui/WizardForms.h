@@ -15,6 +15,7 @@ class QRadioButton;
 class QTabWidget;
 class TAnchorLayout;
 class TMainForm;
+enum class TOpenMode;
 
 // A remembered folder that could not be read or stored. The message names the value
 // or the settings store and the reason.
@@ -65,14 +66,14 @@ public:
 
     // Next on the Folders page, Finish in its place on the Folders page.
     void UpdateButtons();
-    // The wizard's two folders into the main window's folder boxes.
-    void CopyFolders();
     // Loads both folders into the main window and reports the deprecated and new words
-    // in its log. Throws what loading a folder throws; the wizard then stays open.
+    // in its log (TMainForm::OpenLangFolders). Throws what opening throws; the wizard
+    // then stays open and the main window is as it was.
     void LoadFiles();
     // Rebuilds the main window's local set from the English folder with the old local
     // texts imported, and reports what was dropped and what is new. Writes nothing to
-    // disk. Throws what loading a folder throws; the wizard then stays open.
+    // disk. Throws what opening throws; the wizard then stays open and the main window
+    // is as it was.
     void UpgradeFiles();
 
     // Event handlers. They throw; the connections show what they raise.
@@ -88,6 +89,9 @@ private:
     void CreateComponents();
     void ShowPage(QWidget* page);
     void BrowseFolder(QLineEdit* folderEdit);
+    // Opens the two boxes' folders in the main window and closes with OK when they
+    // opened; a box that names no folder is shown with the focus in it.
+    void OpenFolders(TOpenMode mode);
 
     TMainForm* mainForm_;
     TAnchorLayout* anchors_ = nullptr;
