@@ -60,13 +60,13 @@ TCaseTable::TCaseTable(const TCodePage& codePage) : codePage_(codePage) {
 }
 
 TTextMatcher::TTextMatcher(const TCaseTable& table, std::string_view text)
-    : table_(table), wanted_(TCodePage::Upper(table.CodePage().Decode(text))) {
+    : table_(&table), wanted_(TCodePage::Upper(table.CodePage().Decode(text))) {
     for (std::size_t byte = 0; byte < 256; ++byte) {
-        if (!table_.simple_[byte]) {
+        if (!table_->simple_[byte]) {
             continue;
         }
         for (std::size_t k = 0; k < wanted_.size() && k < 64; ++k) {
-            if (wanted_[k] == table_.upper_[byte]) {
+            if (wanted_[k] == table_->upper_[byte]) {
                 places_[byte] |= std::uint64_t{1} << k;
             }
         }
@@ -86,7 +86,7 @@ bool TTextMatcher::Contains(std::string_view bytes) const {
     std::uint64_t state = 0;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (!table_.simple_[byte]) {
+        if (!table_->simple_[byte]) {
             return ContainsDecoded(bytes);
         }
         state = ((state << 1) | 1) & places_[byte];
@@ -98,7 +98,8 @@ bool TTextMatcher::Contains(std::string_view bytes) const {
 }
 
 bool TTextMatcher::ContainsDecoded(std::string_view bytes) const {
-    return TCodePage::Upper(table_.CodePage().Decode(bytes)).find(wanted_) != std::u16string::npos;
+    return TCodePage::Upper(table_->CodePage().Decode(bytes)).find(wanted_) !=
+           std::u16string::npos;
 }
 
 } // namespace MyParser

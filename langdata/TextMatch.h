@@ -43,7 +43,7 @@ public:
 private:
     bool ContainsDecoded(std::string_view bytes) const;
 
-    const TCaseTable& table_;
+    const TCaseTable* table_;
     std::u16string wanted_;
     // For each byte, the places of wanted_ whose character is its capital (the first 64).
     std::array<std::uint64_t, 256> places_{};

@@ -75,7 +75,8 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
             const TVariableItem* en = english.FindVariable(variable->Name);
             const std::uint32_t first = en ? firstOf.at(en) : 0;
             for (const int paired : PairedPlaces(*variable, en)) {
-                englishOf_.push_back(paired < 0 ? None : first + static_cast<std::uint32_t>(paired));
+                englishOf_.push_back(paired < 0 ? None
+                                                : first + static_cast<std::uint32_t>(paired));
             }
         }
     }
@@ -100,7 +101,8 @@ const TWordItem* TTranslationRows::Local(int row) const {
 
 const TWordItem* TTranslationRows::English(int row) const {
     const auto i = static_cast<std::size_t>(row);
-    const std::uint32_t place = i < englishOf_.size() ? englishOf_[i] : missing_[i - englishOf_.size()];
+    const std::uint32_t place =
+        i < englishOf_.size() ? englishOf_[i] : missing_[i - englishOf_.size()];
     return place == None ? nullptr : (*english_)[static_cast<int>(place)];
 }
 

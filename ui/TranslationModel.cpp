@@ -86,9 +86,9 @@ void TTranslationModel::SetFilter(const QString& text, MyParser::TWordStates sta
     // when the user types one more letter.
     const bool statesNarrow =
         filterStates_ == 0 || (states != 0 && (states & ~filterStates_) == 0);
-    const bool textNarrows = filterText_.isEmpty() ||
-                             (!text.isEmpty() && Narrows(localMatch_.Match, localMatch) &&
-                              Narrows(englishMatch_.Match, englishMatch));
+    const bool textNarrows =
+        filterText_.isEmpty() || (!text.isEmpty() && Narrows(localMatch_.Match, localMatch) &&
+                                  Narrows(englishMatch_.Match, englishMatch));
     const bool narrow = filtered_ && statesNarrow && textNarrows;
 
     beginResetModel();
@@ -107,7 +107,8 @@ void TTranslationModel::Refilter(bool narrow) {
         return;
     }
     if (narrow) {
-        std::erase_if(shown_, [this](std::uint32_t row) { return !Passes(static_cast<int>(row)); });
+        std::erase_if(shown_,
+                      [this](std::uint32_t row) { return !Passes(static_cast<int>(row)); });
         return;
     }
     shown_.clear();
@@ -272,9 +273,9 @@ QVariant TTranslationModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const QStringList Titles = {QStringLiteral("File"),    QStringLiteral("Variable"),
-                                       QStringLiteral("Key"),     QStringLiteral("English"),
-                                       QStringLiteral("Local"),   QStringLiteral("State")};
+    static const QStringList Titles = {QStringLiteral("File"),  QStringLiteral("Variable"),
+                                       QStringLiteral("Key"),   QStringLiteral("English"),
+                                       QStringLiteral("Local"), QStringLiteral("State")};
     return section >= 0 && section < Titles.size() ? Titles[section] : QVariant();
 }
 

@@ -18,7 +18,14 @@
 class TTranslationModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum TColumn { FileColumn, VariableColumn, KeyColumn, EnglishColumn, LocalColumn, StateColumn };
+    enum TColumn {
+        FileColumn,
+        VariableColumn,
+        KeyColumn,
+        EnglishColumn,
+        LocalColumn,
+        StateColumn
+    };
     static constexpr int ColumnCount = 6;
 
     explicit TTranslationModel(const TWordChecks& checks, QObject* parent = nullptr);
