@@ -237,6 +237,16 @@ std::vector<std::string> Placeholders(std::string_view text) {
 
 std::vector<std::string> HtmlTags(std::string_view text) { return Collect(text, '<', ScanTag); }
 
+std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
+    std::string name;
+    return ScanPlaceholder(text, i, name);
+}
+
+std::size_t TagEnd(std::string_view text, std::size_t i) {
+    std::string name;
+    return ScanTag(text, i, name);
+}
+
 std::vector<std::pair<const char*, std::string>>
 CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage) {
     std::vector<std::pair<const char*, std::string>> found;
@@ -637,31 +647,16 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
         add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
     }
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
-    int n = 0;
-    for (const TWordItem* w : *variable) {
-        if (w == &word) {
-            break;
-        }
-        n += w->Key == word.Key ? 1 : 0;
-    }
-    auto nth = [&](const TVariableItem* enVariable) -> const TWordItem* {
-        int left = n;
-        if (enVariable) {
-            for (const TWordItem* w : *enVariable) {
-                if (w->Key == word.Key && left-- == 0) {
-                    return w;
-                }
-            }
-        }
-        return nullptr;
+    auto nth = [&](const TLangFiles* set) {
+        return set ? EnglishCounterpart(*set, word) : nullptr;
     };
     TEnglishHistory history;
     history.English = english.FindVariable(variable->Name);
     history.Previous = previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
-    history.PreviousWord = nth(history.Previous);
+    history.PreviousWord = nth(previousEnglish);
     history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
     const TWordState state =
-        CheckPair(*variable, word, nth(history.English), local.CodePage(), history, add);
+        CheckPair(*variable, word, nth(&english), local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace MyParser {
 
@@ -38,6 +39,34 @@ const TWordItem* RenamedFrom(const TVariableItem* previousVariable,
 // when none was carried.
 bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
                         const TLangFiles& previousEnglish, const TLangFiles& english, TLog& log);
+
+// The word of english that word, a word of another set, pairs with: the n-th word of its
+// variable and key there for the n-th word of the key in its own variable; or none.
+const TWordItem* EnglishCounterpart(const TLangFiles& english, const TWordItem& word);
+
+// How the English text of a word changed since the translation was made.
+struct TEnglishChange {
+    const TWordItem* English = nullptr;  // the word's English counterpart now
+    const TWordItem* Previous = nullptr; // what it said before, or the key it was renamed from
+    bool Renamed = false;                // Previous is a key that English renamed
+};
+
+// The change of word's English text between previousEnglish and english, as the checks
+// find it (english-changed); English and Previous are none when there is none.
+TEnglishChange EnglishChangeOf(const TLangFiles& english, const TLangFiles& previousEnglish,
+                               const TWordItem& word);
+
+// One piece of a word-by-word difference of two texts.
+struct TDiffPart {
+    enum TKind { Same, Removed, Added };
+    TKind Kind = Same;
+    std::string Text; // words with the spaces between them
+};
+
+// The difference of after against before, word by word (words are separated by spaces
+// and TABs, which go with the word before them): the pieces of both in order, the words
+// only before Removed, the words only after Added.
+std::vector<TDiffPart> WordDifference(std::string_view before, std::string_view after);
 
 // text cut to about limit bytes with "..." after it, never inside a UTF-8 character.
 std::string Shortened(std::string_view text, std::size_t limit = 40);

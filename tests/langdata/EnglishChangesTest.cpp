@@ -269,3 +269,54 @@ TEST(EnglishChanges, ReviewMarksFileReadsWhatItWroteAndSkipsOtherLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnglishChanges, WordDifferenceMarksRemovedAndAddedWords) {
+    using K = TDiffPart::TKind;
+    const struct {
+        const char* before;
+        const char* after;
+        std::vector<std::pair<K, std::string>> parts;
+    } cases[] = {
+        {"Post a reply",
+         "Post a new reply",
+         {{K::Same, "Post a "}, {K::Added, "new "}, {K::Same, "reply"}}},
+        {"You have %s posts",
+         "You wrote %s posts",
+         {{K::Same, "You "}, {K::Removed, "have "}, {K::Added, "wrote "}, {K::Same, "%s posts"}}},
+        {"Same", "Same", {{K::Same, "Same"}}},
+        {"", "New", {{K::Added, "New"}}},
+        {"Gone", "", {{K::Removed, "Gone"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        std::vector<std::pair<K, std::string>> parts;
+        for (const TDiffPart& part : WordDifference(c.before, c.after)) {
+            parts.emplace_back(part.Kind, part.Text);
+        }
+        EXPECT_EQ(parts, c.parts);
+    }
+}
+
+TEST(EnglishChanges, EnglishChangeOfAWordNamesWhatEnglishSaidBefore) {
+    const auto previous = MakeSet(
+        {{"a.php", Php("lang_a", {"'k' => 'Old',", "'k' => 'Two',", "'gone' => 'Kept',"})}});
+    const auto english = MakeSet(
+        {{"a.php", Php("lang_a", {"'k' => 'New',", "'k' => 'Deux',", "'moved' => 'Kept',"})}});
+    const auto local =
+        MakeSet({{"a.php", Php("lang_a", {"'k' => 'x',", "'k' => 'y',", "'moved' => 'z',"})}});
+    const TVariableItem* a = local->FindVariable("lang_a");
+    const TEnglishChange first = EnglishChangeOf(*english, *previous, *(*a)[0]);
+    ASSERT_NE(first.Previous, nullptr);
+    EXPECT_EQ(first.Previous->Value, "Old");
+    EXPECT_EQ(first.English->Value, "New");
+    EXPECT_EQ(EnglishChangeOf(*english, *previous, *(*a)[1]).Previous->Value, "Two");
+    const TEnglishChange moved = EnglishChangeOf(*english, *previous, *(*a)[2]);
+    ASSERT_NE(moved.Previous, nullptr);
+    EXPECT_TRUE(moved.Renamed);
+    EXPECT_EQ(moved.Previous->Key, "gone");
+    EXPECT_EQ(EnglishChangeOf(*english, *english, *(*a)[0]).Previous, nullptr);
+}
+
+} // namespace
