@@ -23,6 +23,10 @@ constexpr std::string_view Usage =
     "  words FOLDER\n"
     "      Every word of the set, one line each: file, line number, variable, key and\n"
     "      value, separated by TABs (a TAB inside a field is written as \\t).\n"
+    "  words --state ENGLISH LOCAL [--previous-english DIR]\n"
+    "      The words of LOCAL as above, each with one more field: its states against\n"
+    "      ENGLISH, comma-separated (Deprecated, Untranslated, Translated, Problem),\n"
+    "      then each English word that LOCAL lacks, its value empty, as Missing.\n"
     "  report ENGLISH LOCAL\n"
     "      The deprecated words (in LOCAL, no longer in ENGLISH) and the new words\n"
     "      (in ENGLISH, missing from LOCAL).\n"
@@ -75,6 +79,7 @@ struct TArguments {
     bool All = false;
     bool Key = false;
     bool Fuzzy = false;
+    bool State = false;
     std::optional<std::string> Encoding;
     std::optional<std::string> PreviousEnglish;
 };
@@ -83,6 +88,7 @@ struct TOptionsAllowed {
     bool All = false;
     bool Key = false;
     bool Fuzzy = false;
+    bool State = false;
     bool Encoding = false;
     bool PreviousEnglish = false;
 };
@@ -97,6 +103,8 @@ TArguments ParseArguments(const std::string& command, std::vector<std::string>::
             result.Positional.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--state" && allowed.State) {
+            result.State = true;
         } else if (arg == "--all" && allowed.All) {
             result.All = true;
         } else if (arg == "--key" && allowed.Key) {
@@ -172,15 +180,20 @@ void WriteField(std::ostream& out, std::string_view field) {
     out << field;
 }
 
-// file, line number, variable, key and value of word, as one line.
-void WriteWord(std::ostream& out, const TWordItem& word) {
+// file, line number, variable and key of word, and value, as the start of a line.
+void WriteWordFields(std::ostream& out, const TWordItem& word, std::string_view value) {
     WriteField(out, word.Variable->LangFile->FileName);
     out << '\t' << static_cast<long long>(word.LineIndex) + 1 << '\t';
     WriteField(out, word.Variable->Name);
     out << '\t';
     WriteField(out, word.Key);
     out << '\t';
-    WriteField(out, word.Value);
+    WriteField(out, value);
+}
+
+// file, line number, variable, key and value of word, as one line.
+void WriteWord(std::ostream& out, const TWordItem& word) {
+    WriteWordFields(out, word, word.Value);
     out << '\n';
 }
 
@@ -188,6 +201,26 @@ void WriteLog(std::ostream& out, const TLog& log) {
     for (const std::string& line : log) {
         out << line << '\n';
     }
+}
+
+// The rows of the Table page, with the states it shows.
+int WordStates(const TArguments& args, std::ostream& out) {
+    RequireFolder("ENGLISH", args.Positional[0]);
+    RequireFolder("LOCAL", args.Positional[1]);
+    const auto english = LoadFolder(args.Positional[0]);
+    const auto local = LoadFolder(args.Positional[1]);
+    const auto previous = LoadPreviousEnglish(args);
+    const TCheckResult checks = CheckLangFiles(*english, *local, previous.get());
+    const TTranslationRows rows(*english, *local);
+    for (int row = 0; row < rows.Count(); ++row) {
+        const TWordItem* word = rows.Local(row);
+        const TWordItem* en = rows.English(row);
+        const TWordStates states = StatesOf(word, en, word && checks.IsUntranslated(word),
+                                            word && checks.HasFindings(word));
+        WriteWordFields(out, word ? *word : *en, word ? word->Value.view() : std::string_view());
+        out << '\t' << WordStateNames(states, ",") << '\n';
+    }
+    return ExitOk;
 }
 
 int Words(const TArguments& args, std::ostream& out) {
@@ -322,7 +355,15 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
     const std::string& command = args[0];
     const auto rest = args.begin() + 1;
     if (command == "words") {
-        const TArguments parsed = ParseArguments(command, rest, args.end(), {});
+        const TArguments parsed = ParseArguments(command, rest, args.end(),
+                                                 {.State = true, .PreviousEnglish = true});
+        if (parsed.State) {
+            ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
+            return WordStates(parsed, out);
+        }
+        if (parsed.PreviousEnglish) {
+            throw EUsageError("words: --previous-english goes with --state only");
+        }
         ExpectPositional(command, parsed, {"FOLDER"});
         return Words(parsed, out);
     }
