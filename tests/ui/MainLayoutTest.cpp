@@ -221,6 +221,9 @@ private slots:
         QTest::newRow("SaveAll1") << "File"
                                   << "SaveAll1"
                                   << "Save All" << QKeySequence("Ctrl+Shift+S");
+        QTest::newRow("Convert1") << "File"
+                                  << "Convert1"
+                                  << "Convert..." << none;
         QTest::newRow("Exit1") << "File"
                                << "Exit1"
                                << "Exit" << QKeySequence("Ctrl+Q");
@@ -276,10 +279,11 @@ private slots:
         for (QAction* a : form_->Edit1->actions()) {
             edit << (a->isSeparator() ? "-" : a->text());
         }
-        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "-", "Exit"}));
+        QCOMPARE(file,
+                 QStringList({"Open", "Recent", "Save", "Save All", "Convert...", "-", "Exit"}));
         QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
                                     "Previous", "Revert Word", "Find", "Find Next", "-",
-                                    "Next Problem", "Next Untranslated"}));
+                                    "Next Problem", "Next Untranslated", "-", "Table"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 
