@@ -1,6 +1,7 @@
 #include "Checks.h"
 
 #include "Compare.h"
+#include "WordPairing.h"
 
 #include <algorithm>
 #include <iterator>
@@ -356,78 +357,6 @@ TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const
 
 namespace {
 
-// The pairing of a variable's words with the words of its English variable: the n-th
-// word of a key with the n-th English word of that key. A word that is the first of its
-// key (nearly all are) pairs with the English first match; the counting starts only in
-// a variable where a key comes again.
-class TWordPairing {
-public:
-    TWordPairing(const TVariableItem& variable, const TVariableItem* english)
-        : variable_(variable), english_(english) {}
-
-    // The English word for (*variable)[index], the words asked for in order.
-    const TWordItem* EnglishOf(int index) {
-        const TWordItem& word = *variable_[index];
-        if (!english_) {
-            return nullptr;
-        }
-        if (!counting_ && variable_.FindWord(word) == &word) {
-            return english_->FindWord(word);
-        }
-        if (!counting_) {
-            StartCounting(index);
-        }
-        return Next(word);
-    }
-
-private:
-    static constexpr int Unset = -2;
-
-    // Chains each English word to the next English word of its key, and takes the words
-    // before index through their pairings.
-    void StartCounting(int index) {
-        counting_ = true;
-        const auto englishCount = static_cast<std::size_t>(english_->Count());
-        nextOfKey_.assign(englishCount, -1);
-        std::vector<int> lastOfKey(englishCount, -1);
-        for (int j = 0; j < english_->Count(); ++j) {
-            const auto first = static_cast<std::size_t>(english_->IndexOfKey(*(*english_)[j]));
-            if (lastOfKey[first] >= 0) {
-                nextOfKey_[static_cast<std::size_t>(lastOfKey[first])] = j;
-            }
-            lastOfKey[first] = j;
-        }
-        pairOfKey_.assign(static_cast<std::size_t>(variable_.Count()), Unset);
-        for (int i = 0; i < index; ++i) {
-            Next(*variable_[i]);
-        }
-    }
-
-    // The English word that word pairs with, the words of the variable taken in order:
-    // the one after the English word that the last word of its key paired with.
-    const TWordItem* Next(const TWordItem& word) {
-        int& pair = pairOfKey_[static_cast<std::size_t>(variable_.IndexOfKey(word))];
-        if (pair == Unset) {
-            pair = english_->IndexOfKey(word);
-        }
-        if (pair < 0) {
-            return nullptr;
-        }
-        const TWordItem* en = (*english_)[pair];
-        pair = nextOfKey_[static_cast<std::size_t>(pair)];
-        return en;
-    }
-
-    const TVariableItem& variable_;
-    const TVariableItem* english_;
-    bool counting_ = false;
-    // By English place: the place of the next English word of the same key, or -1.
-    std::vector<int> nextOfKey_;
-    // By the place of the first local word of a key: the English place that the next
-    // word of that key pairs with, -1 for none, Unset before the first.
-    std::vector<int> pairOfKey_;
-};
-
 // The words of the English file named like a local one that local lacks.
 int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
     int missing = 0;
@@ -485,7 +414,7 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
                 const TWordItem* word = (*variable)[i];
                 ++progress.Words;
                 const TWordState state =
-                    CheckPair(*variable, *word, pairing.EnglishOf(i), codePage,
+                    CheckPair(*variable, *word, pairing.CounterpartOf(i), codePage,
                               [&](const char* check, std::string detail) {
                                   add(*variable, *word, check, std::move(detail));
                               });

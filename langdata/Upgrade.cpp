@@ -1,6 +1,9 @@
 #include "Upgrade.h"
 
+#include "Platform.h"
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace MyParser {
 
@@ -56,10 +59,26 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     const TVariableItem* oldCommon = oldFiles->FindVariable(CommonVariable);
     TVariableItem* newCommon = localFiles->FindVariable(CommonVariable);
     for (std::string_view key : CarriedKeys) {
-        if (const TWordItem* old = FindWord(oldCommon, key)) {
-            SetValue(newCommon, key, old->Value);
+        const TWordItem* old = FindWord(oldCommon, key);
+        TWordItem* word = FindWord(newCommon, key);
+        if (old && word && !word->ReadOnly) {
+            word->SetValue(old->Value);
         }
     }
+
+    // The files the upgraded set will replace are the old translation's: a save into
+    // its folder compares with them as they were read, or with their absence.
+    std::unordered_map<std::string_view, const TLangFile*> oldByName;
+    for (const TLangFile* file : *oldFiles) {
+        oldByName.emplace(file->FileName, file);
+    }
+    const std::string oldFolder = Platform::IncludeTrailingDelimiter(oldLocalFolder);
+    for (TLangFile* file : *localFiles) {
+        const auto old = oldByName.find(file->FileName);
+        file->Stamp = old != oldByName.end() ? old->second->Stamp
+                                             : TFileStamp{oldFolder + file->FileName};
+    }
+    localFiles->UnsavedUpgrade = true;
 
     // The imported texts are the old translation's bytes, while the lines that the code
     // page would be guessed from are still the English ones.

@@ -16,8 +16,10 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // and localFiles and orgFiles each from englishFolder; replaces log with the old set's
 // deprecated words and, after the import of the old values into localFiles, the words
 // still to translate; then carries the old text direction and encoding over, and gives
-// localFiles the old set's code page when it took text beyond ASCII from it. Nothing
-// is written to disk. Throws EFileError for a file that cannot be read, with the slots
+// localFiles the old set's code page when it took text beyond ASCII from it. The files
+// of localFiles are stamped as the old set's files of their names (a save into
+// oldLocalFolder compares with what was read there), and localFiles is an UnsavedUpgrade.
+// Nothing is written to disk. Throws EFileError for a file that cannot be read, with the slots
 // loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,

@@ -267,13 +267,14 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
 }
 
 TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
-    const std::string upgradedCommon = "<?php\r\n"
-                                       "$lang_common = array(\r\n"
-                                       "'lang_direction' => 'rtl',\r\n"
-                                       "'lang_encoding' => 'UTF-8',\r\n"
-                                       "'yes' => 'Oui', // comment\r\n"
-                                       "'tab' => 'x\ty',\r\n"
-                                       ");\r\n";
+    // The English files' LF line ends stay.
+    const std::string upgradedCommon = "<?php\n"
+                                       "$lang_common = array(\n"
+                                       "'lang_direction' => 'rtl',\n"
+                                       "'lang_encoding' => 'UTF-8',\n"
+                                       "'yes' => 'Oui', // comment\n"
+                                       "'tab' => 'x\ty',\n"
+                                       ");\n";
     Result r = RunCli({"upgrade", english, old, output});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, UpgradeLog);
@@ -287,9 +288,7 @@ TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, UpgradeLog);
     EXPECT_EQ(ReadBytes(all + "/common.php"), upgradedCommon);
-    EXPECT_EQ(ReadBytes(all + "/other.php"),
-              "<?php\r\n$lang_other = array(\r\n'fresh' => 'Fresh',\r\n"
-              "'Hello' => 'Hello world',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(all + "/other.php"), EnglishOther) << "unchanged, byte for byte";
 
     const std::string same = dir.MakeDir("same");
     r = RunCli({"upgrade", english, english, same});

@@ -70,7 +70,7 @@ TEST(CompareTest, ReportMissingWordsAppendsALineForEveryWordWithoutMatch) {
     }
 }
 
-TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
+TEST(CompareTest, ImportWordsPairsTheWordsOfAKeyInOrderAndMarksEveryMatchedWord) {
     const auto newSet = MakeSet({
         {"common.php",
          Php("lang_common", {"'same' => 'Same',", "'dup' => 'D1', 'D2',", "'new' => 'New',"})},
@@ -94,7 +94,7 @@ TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
         marks.push_back(word->Modified);
     }
     // An equal value is still set; a word without match keeps the English text.
-    EXPECT_EQ(values, (Lines{"Same", "first", "first", "New"}));
+    EXPECT_EQ(values, (Lines{"Same", "first", "second", "New"}));
     EXPECT_EQ(marks, (std::vector<bool>{true, true, true, false}));
     EXPECT_TRUE(common->Modified);
     EXPECT_TRUE((*newSet)[0]->Modified);
@@ -103,9 +103,9 @@ TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
     EXPECT_FALSE(oldSet->Modified);
     EXPECT_EQ(oldSet->FindVariable("lang_common")->GetValue("dup"), "first");
 
-    // Both values of the line get the new, longer text in their own places.
+    // Each value of the line gets its own old text, in its own place.
     (*newSet)[0]->ApplyChanges();
-    EXPECT_EQ((*newSet)[0]->Lines[3], "'dup' => 'first', 'first',");
+    EXPECT_EQ((*newSet)[0]->Lines[3], "'dup' => 'first', 'second',");
 }
 
 TEST(CompareTest, ImportWordsFromAnEmptyOrIntoAnEmptySet) {

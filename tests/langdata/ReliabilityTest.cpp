@@ -24,29 +24,6 @@ using verbilo::test::TempDir;
 
 namespace {
 
-// bytes as a forced save writes them: every line break, whichever kind, as CR LF,
-// and a CR LF after a last line that had none. Worked out byte by byte, apart from
-// the library's own splitting and joining.
-std::string WithCrLf(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8 + 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += c;
-        }
-    }
-    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') {
-        out += "\r\n";
-    }
-    return out;
-}
-
 std::string Repeat(const std::string& piece, std::size_t bytes) {
     std::string text;
     text.reserve(bytes + piece.size());
@@ -80,7 +57,7 @@ const std::string ArrayLine = "<?php\n$lang_x = array(\n";
 
 // Each file is read from disk, saved with force into another folder and compared
 // with its own bytes; the words give a rough check that the scan went all the way.
-TEST(HostileInput, ForcedSaveOnlyChangesLineEnds) {
+TEST(HostileInput, ForcedSaveWritesEveryByteBack) {
     const struct {
         const char* name;
         std::function<std::string()> bytes;
@@ -129,7 +106,7 @@ TEST(HostileInput, ForcedSaveOnlyChangesLineEnds) {
             EXPECT_EQ(WordCount(*set[0]), c.words);
         }
         set.SaveToFolder(dir.MakeDir("out"), true);
-        EXPECT_TRUE(ReadBytes(dir / "out/x.php") == WithCrLf(bytes)) << "written bytes differ";
+        EXPECT_TRUE(ReadBytes(dir / "out/x.php") == bytes) << "written bytes differ";
     }
 }
 
@@ -148,8 +125,8 @@ TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
 
     // The key takes the line's first two apostrophes, the first value stands between
     // the next two and the last value between the line's last two.
-    std::string expected = WithCrLf(bytes);
-    const std::size_t line = WithCrLf(ArrayLine).size();
+    std::string expected = bytes;
+    const std::size_t line = ArrayLine.size();
     expected.insert(line + 3, "grown by ten");
     expected.insert(line + 12 + 128 * 1024 - 1, "last");
     ASSERT_TRUE(ReadBytes(dir / "x.php") == expected);
@@ -277,7 +254,7 @@ TEST(FullDisk, SaveAllStopsAtTheFullFileAndLosesNothing) {
         // d is left unchanged: Save does not write it, Save All does.
         const std::string values[] = {"new a", std::string(4096, 'b'), "new c", "old"};
         for (int i = 0; i < 4; ++i) {
-            edited[i] = WithCrLf(Lang(names[i], values[i]));
+            edited[i] = Lang(names[i], values[i]);
         }
         auto path = [&](int i) { return dir / (std::string(names[i]) + ".php"); };
 

@@ -57,17 +57,15 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
     EXPECT_EQ(orgFiles->FindVariable("lang_common")->GetValue("yes"), "Yes");
     EXPECT_EQ(localFiles->CodePage().Name(), "windows-1256");
 
-    // Save writes only the file that received translations: the English lines with the
-    // old values spliced in.
+    // Save writes only the file that received translations: the English lines, with
+    // their line breaks, with the old values spliced in.
     localFiles->SaveToFolder(f.output, false);
     EXPECT_EQ(ReadBytes(f.output + "/common.php"),
-              "<?php\r\n$lang_common = array(\r\n'lang_direction' => 'rtl',\r\n"
-              "'lang_encoding' => 'windows-1256',\r\n'yes' => 'Na\\'am', // kept comment\r\n"
-              ");\r\n");
+              Common({"'lang_direction' => 'rtl',", "'lang_encoding' => 'windows-1256',",
+                      "'yes' => 'Na\\'am', // kept comment"}));
     EXPECT_FALSE(std::filesystem::exists(f.output + "/other.php"));
     localFiles->SaveToFolder(f.output, true);
-    EXPECT_EQ(ReadBytes(f.output + "/other.php"),
-              "<?php\r\n$lang_other = array(\r\n'fresh' => 'Fresh',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(f.output + "/other.php"), Php("lang_other", {"'fresh' => 'Fresh',"}));
 }
 
 TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
