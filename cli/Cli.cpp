@@ -26,21 +26,29 @@ constexpr std::string_view Usage =
     "  report ENGLISH LOCAL\n"
     "      The deprecated words (in LOCAL, no longer in ENGLISH) and the new words\n"
     "      (in ENGLISH, missing from LOCAL).\n"
-    "  upgrade ENGLISH OLD_LOCAL OUTPUT [--all]\n"
+    "  upgrade ENGLISH OLD_LOCAL OUTPUT [--all] [--previous-english DIR]\n"
     "      Rebuilds the translation in OLD_LOCAL on the files of ENGLISH, prints the\n"
     "      deprecated words and the words still to translate, and saves the files that\n"
     "      received a translation (every file with --all) into the folder OUTPUT.\n"
+    "      Files OUTPUT holds are copied to OUTPUT-before-upgrade first; a file that\n"
+    "      another program changes meanwhile is not replaced. Line breaks stay.\n"
+    "      With DIR, the English folder that OLD_LOCAL was made for, it also carries\n"
+    "      the translation of a renamed key over by its English text and prints the\n"
+    "      words whose English changed and the words carried.\n"
     "  find FOLDER TEXT [--encoding NAME]\n"
     "      Every word whose value contains TEXT, letter case ignored; the text is read\n"
     "      in the set's code page, or in NAME (e.g. windows-1252, UTF-8, Shift_JIS).\n"
     "  find --key FOLDER KEY\n"
     "      The first word whose key is KEY, ASCII letter case ignored.\n"
-    "  check ENGLISH LOCAL\n"
+    "  check ENGLISH LOCAL [--previous-english DIR]\n"
     "      What probably went wrong in LOCAL, word by word against ENGLISH: one line per\n"
     "      finding (file, line number, variable=>key, check, detail, separated by TABs),\n"
     "      then a summary line. Checks: placeholders, html-tags, untranslated,\n"
     "      unsafe-value, spaces, file-not-in-english, file-not-in-local,\n"
-    "      unknown-encoding.\n"
+    "      unknown-encoding, double-quoted-line, repeated-key, and with DIR, the\n"
+    "      English folder that LOCAL was made\n"
+    "      for, english-changed. Words marked reviewed in LOCAL's .verbilo-reviewed\n"
+    "      are neither english-changed nor untranslated.\n"
     "  --help\n"
     "      This text.\n"
     "\n"
@@ -60,12 +68,14 @@ struct TArguments {
     bool All = false;
     bool Key = false;
     std::optional<std::string> Encoding;
+    std::optional<std::string> PreviousEnglish;
 };
 
 struct TOptionsAllowed {
     bool All = false;
     bool Key = false;
     bool Encoding = false;
+    bool PreviousEnglish = false;
 };
 
 TArguments ParseArguments(const std::string& command, std::vector<std::string>::const_iterator it,
@@ -87,6 +97,11 @@ TArguments ParseArguments(const std::string& command, std::vector<std::string>::
                 throw EUsageError(command + ": --encoding needs a code page name");
             }
             result.Encoding = *it;
+        } else if (arg == "--previous-english" && allowed.PreviousEnglish) {
+            if (++it == end) {
+                throw EUsageError(command + ": --previous-english needs a folder");
+            }
+            result.PreviousEnglish = *it;
         } else {
             throw EUsageError(command + ": unknown option \"" + arg + "\"");
         }
@@ -127,6 +142,15 @@ std::unique_ptr<TLangFiles> LoadFolder(const std::string& path) {
     std::unique_ptr<TLangFiles> files;
     LoadLangFiles(files, path);
     return files;
+}
+
+// The set of --previous-english, or none without it.
+std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
+    if (!args.PreviousEnglish) {
+        return nullptr;
+    }
+    RequireFolder("--previous-english", *args.PreviousEnglish);
+    return LoadFolder(*args.PreviousEnglish);
 }
 
 void WriteField(std::ostream& out, std::string_view field) {
@@ -183,15 +207,31 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("OLD_LOCAL", args.Positional[1]);
     RequireFolder("OUTPUT", args.Positional[2]);
+    const auto previous = LoadPreviousEnglish(args);
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
-    const TReportResult result =
-        UpgradeLangFiles(args.Positional[0], args.Positional[1], localFiles, orgFiles, log);
+    const TReportResult result = UpgradeLangFiles(args.Positional[0], args.Positional[1],
+                                                  localFiles, orgFiles, log, previous.get());
     WriteLog(out, log);
     // The report is worth having even when the save then fails.
     out.flush();
-    localFiles->SaveToFolder(args.Positional[2], args.All);
+    // OUTPUT may hold the old translation itself: its files go to a copy before the
+    // save replaces them, and a file that changed since it was read is not replaced.
+    TSaveResult saved;
+    auto tellCopy = [&] {
+        if (!saved.BackupFolder.empty()) {
+            out << "The files replaced were copied to \"" << saved.BackupFolder << "\"\n";
+            out.flush();
+        }
+    };
+    try {
+        localFiles->SaveToFolder(args.Positional[2], args.All, {}, &saved);
+    } catch (...) {
+        tellCopy();
+        throw;
+    }
+    tellCopy();
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 
@@ -223,7 +263,8 @@ int Check(const TArguments& args, std::ostream& out) {
     RequireFolder("LOCAL", args.Positional[1]);
     const auto english = LoadFolder(args.Positional[0]);
     const auto local = LoadFolder(args.Positional[1]);
-    const TCheckResult result = CheckLangFiles(*english, *local);
+    const auto previous = LoadPreviousEnglish(args);
+    const TCheckResult result = CheckLangFiles(*english, *local, previous.get());
     std::set<std::string> files;
     for (const TFinding& finding : result.Findings) {
         files.insert(finding.FileName);
@@ -263,12 +304,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
         return Report(parsed, out);
     }
     if (command == "check") {
-        const TArguments parsed = ParseArguments(command, rest, args.end(), {});
+        const TArguments parsed =
+            ParseArguments(command, rest, args.end(), {.PreviousEnglish = true});
         ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
         return Check(parsed, out);
     }
     if (command == "upgrade") {
-        const TArguments parsed = ParseArguments(command, rest, args.end(), {.All = true});
+        const TArguments parsed = ParseArguments(command, rest, args.end(), {.All = true, .PreviousEnglish = true});
         ExpectPositional(command, parsed, {"ENGLISH", "OLD_LOCAL", "OUTPUT"});
         return Upgrade(parsed, out);
     }

@@ -1,6 +1,7 @@
 #include "Checks.h"
 
 #include "Compare.h"
+#include "EnglishChanges.h"
 #include "WordPairing.h"
 
 #include <algorithm>
@@ -237,6 +238,16 @@ std::vector<std::string> Placeholders(std::string_view text) {
 
 std::vector<std::string> HtmlTags(std::string_view text) { return Collect(text, '<', ScanTag); }
 
+std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
+    std::string name;
+    return ScanPlaceholder(text, i, name);
+}
+
+std::size_t TagEnd(std::string_view text, std::size_t i) {
+    std::string name;
+    return ScanTag(text, i, name);
+}
+
 std::vector<std::pair<const char*, std::string>>
 CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage) {
     std::vector<std::pair<const char*, std::string>> found;
@@ -286,6 +297,35 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
 
 namespace {
 
+// What the checks know of a variable's English past: the variable in the English set
+// of the release the translation was made for, and the review marks of the local set.
+struct TEnglishHistory {
+    const TVariableItem* English = nullptr;
+    const TVariableItem* Previous = nullptr;
+    const TWordItem* PreviousWord = nullptr; // paired with the word being checked
+    const TReviewMarks* Marks = nullptr;
+
+    // The english-changed detail of word, paired with en; empty when its English text
+    // is the one the translation was made for.
+    std::string ChangeOf(const TWordItem& word, const TWordItem& en) const {
+        if (!Previous || !English || word.Value == en.Value) {
+            return {};
+        }
+        if (EnglishChanged(word, &en, PreviousWord)) {
+            return "English was \"" + Shortened(PreviousWord->Value) + "\", now \"" +
+                   Shortened(en.Value) + "\"";
+        }
+        if (PreviousWord) {
+            return {};
+        }
+        if (const TWordItem* from = RenamedFrom(Previous, *English, en)) {
+            return "carried from the key \"" + Shortened(from->Key) + "\" by the English \"" +
+                   Shortened(en.Value) + "\"";
+        }
+        return {};
+    }
+};
+
 // How a word stands against English, for the progress figures.
 enum class TWordState {
     NoEnglish,  // English has no word to pair it with
@@ -298,7 +338,7 @@ enum class TWordState {
 // Each finding goes to add(check, detail).
 template <class Add>
 TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const TWordItem* en,
-                     const TCodePage& codePage, Add&& add) {
+                     const TCodePage& codePage, const TEnglishHistory& history, Add&& add) {
     if (!en) {
         const std::string unsafe = UnsafeValueReason(word.Value);
         if (!unsafe.empty()) {
@@ -306,15 +346,26 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         }
         return TWordState::NoEnglish;
     }
+    // Asked only of the few words that a mark could concern.
+    auto reviewed = [&, known = false, answer = false]() mutable {
+        if (!known) {
+            answer = history.Marks && history.Marks->IsReviewed(word, en->Value);
+            known = true;
+        }
+        return answer;
+    };
     bool identical = false;
     for (auto& [check, detail] : CheckValue(en->Value, word.Value, codePage)) {
         if (check == CheckName::Untranslated) {
-            if (IsSetting(variable, word)) {
+            if (IsSetting(variable, word) || reviewed()) {
                 continue;
             }
             identical = true;
         }
         add(check, std::move(detail));
+    }
+    if (std::string change = history.ChangeOf(word, *en); !change.empty() && !reviewed()) {
+        add(CheckName::EnglishChanged, std::move(change));
     }
     if (identical) {
         return TWordState::Identical;
@@ -338,6 +389,23 @@ const TWordItem* UnknownEncodingWord(const TLangFiles& local, const TVariableIte
 
 std::string UnknownEncodingDetail(const TWordItem& encoding) {
     return "\"" + encoding.Value + "\" is not a known code page";
+}
+
+// The findings about word's place in its file rather than its text: a read-only line, and
+// a key that stands again on another line of the variable (PHP keeps the last one, while
+// look-ups by key, the window's among them, take the first).
+template <class Add> void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add) {
+    if (word.ReadOnly) {
+        add(CheckName::DoubleQuotedLine,
+            "a double-quoted string on the line holds an apostrophe: Verbilo does not write "
+            "into this line");
+    }
+    const TWordItem* first = variable.FindWord(word);
+    if (first != &word && first->LineIndex != word.LineIndex) {
+        add(CheckName::RepeatedKey,
+            "the key stands on line " + std::to_string(std::int64_t(first->LineIndex) + 1) +
+                " too; PHP keeps the last one");
+    }
 }
 
 TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const char* check,
@@ -372,7 +440,8 @@ int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
 
 } // namespace
 
-TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) {
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish) {
     TCheckResult result;
     const TCodePage& codePage = local.CodePage();
 
@@ -409,12 +478,22 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local) 
                 add(*variable, *encoding, CheckName::UnknownEncoding,
                     UnknownEncodingDetail(*encoding));
             }
-            TWordPairing pairing(*variable, english.FindVariable(variable->Name));
+            TEnglishHistory history;
+            history.English = english.FindVariable(variable->Name);
+            history.Previous =
+                previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
+            history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
+            TWordPairing pairing(*variable, history.English);
+            TWordPairing previousPairing(*variable, history.Previous);
             for (int i = 0; i < variable->Count(); ++i) {
                 const TWordItem* word = (*variable)[i];
                 ++progress.Words;
+                history.PreviousWord = history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
+                CheckPlace(*variable, *word, [&](const char* check, std::string detail) {
+                    add(*variable, *word, check, std::move(detail));
+                });
                 const TWordState state =
-                    CheckPair(*variable, *word, pairing.CounterpartOf(i), codePage,
+                    CheckPair(*variable, *word, pairing.CounterpartOf(i), codePage, history,
                               [&](const char* check, std::string detail) {
                                   add(*variable, *word, check, std::move(detail));
                               });
@@ -488,7 +567,8 @@ std::size_t TCheckResult::TWordMarks::SlotOf(const TWordItem* word) const {
 
 namespace MyParser {
 
-TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word) {
+TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
+                     const TLangFiles* previousEnglish) {
     TWordCheck result;
     const TVariableItem* variable = word.Variable;
     if (!variable) {
@@ -500,24 +580,18 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
     if (UnknownEncodingWord(local, *variable) == &word) {
         add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
     }
+    CheckPlace(*variable, word, add);
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
-    int n = 0;
-    for (const TWordItem* w : *variable) {
-        if (w == &word) {
-            break;
-        }
-        n += w->Key == word.Key ? 1 : 0;
-    }
-    const TWordItem* en = nullptr;
-    if (const TVariableItem* enVariable = english.FindVariable(variable->Name)) {
-        for (const TWordItem* w : *enVariable) {
-            if (w->Key == word.Key && n-- == 0) {
-                en = w;
-                break;
-            }
-        }
-    }
-    const TWordState state = CheckPair(*variable, word, en, local.CodePage(), add);
+    auto nth = [&](const TLangFiles* set) {
+        return set ? EnglishCounterpart(*set, word) : nullptr;
+    };
+    TEnglishHistory history;
+    history.English = english.FindVariable(variable->Name);
+    history.Previous = previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
+    history.PreviousWord = nth(previousEnglish);
+    history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
+    const TWordState state =
+        CheckPair(*variable, word, nth(&english), local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }

@@ -21,6 +21,10 @@ inline constexpr const char* Spaces = "spaces";
 inline constexpr const char* FileNotInEnglish = "file-not-in-english";
 inline constexpr const char* FileNotInLocal = "file-not-in-local";
 inline constexpr const char* UnknownEncoding = "unknown-encoding";
+inline constexpr const char* Spelling = "spelling";
+inline constexpr const char* EnglishChanged = "english-changed";
+inline constexpr const char* DoubleQuotedLine = "double-quoted-line";
+inline constexpr const char* RepeatedKey = "repeated-key";
 } // namespace CheckName
 
 // One thing a check found. A finding about a whole file has no word, line 0 and
@@ -58,7 +62,7 @@ public:
     bool IsUntranslated(const TWordItem* word) const { return marks_.Of(word) & Untranslated; }
 
 private:
-    friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&);
+    friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&, const TLangFiles*);
 
     enum : std::uint8_t { HasFinding = 1, Untranslated = 2 };
 
@@ -82,8 +86,13 @@ private:
 };
 
 // Checks every word of local against the English word of the same variable and key
-// (the n-th word of a key against the n-th English word of that key).
-TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local);
+// (the n-th word of a key against the n-th English word of that key). With the English
+// set of the release the translation was made for, previousEnglish, a word whose English
+// text changed since (or whose key English renamed) is found as english-changed. A word
+// that local's review marks accept against its English text is neither english-changed
+// nor untranslated.
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish = nullptr);
 
 // What the checks find about one word as it stands now.
 struct TWordCheck {
@@ -93,7 +102,8 @@ struct TWordCheck {
 
 // The findings of word, a word of local, against english, as CheckLangFiles finds them
 // for that word; for checking again the one word whose value has just changed.
-TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word);
+TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
+                     const TLangFiles* previousEnglish = nullptr);
 
 // The checks of one value against its English value, as (check, detail) pairs.
 std::vector<std::pair<const char*, std::string>>
@@ -103,5 +113,9 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
 std::vector<std::string> Placeholders(std::string_view text);
 // The HTML tags of text in order, by name, e.g. {"<b>", "</b>", "<br>"}.
 std::vector<std::string> HtmlTags(std::string_view text);
+// The end of the placeholder that starts at text[i] ('%'), or 0 where none starts there.
+std::size_t PlaceholderEnd(std::string_view text, std::size_t i);
+// The end of the HTML tag that starts at text[i] ('<'), or 0 where none starts there.
+std::size_t TagEnd(std::string_view text, std::size_t i);
 
 } // namespace MyParser

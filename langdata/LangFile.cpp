@@ -319,6 +319,7 @@ void TLangFile::ParseLine() {
             }
         }
     } readOnly{variable, variable->Count()};
+    const char* quotedEnd = begin; // after the closing quote of the last double-quoted string
     for (;;) {
         if (!stringStart) {
             p = Scan::FindAny<'\'', ')', '/', '"'>(p, end, asRead);
@@ -326,14 +327,18 @@ void TLangFile::ParseLine() {
                 return;
             }
             if (*p == '"') {
-                for (const char* q = p + 1; !readOnly.Set && q < end && *q != '"'; ++q) {
-                    if (*q == '\\') {
-                        if (++q == end) {
-                            break;
+                // An opening quote: look ahead to its closing one, which the scan then
+                // passes over as the end of this string rather than the start of one.
+                if (p >= quotedEnd) {
+                    const char* q = p + 1;
+                    for (; q < end && *q != '"'; ++q) {
+                        if (*q == '\'') {
+                            readOnly.Set = true;
+                        } else if (*q == '\\' && q + 1 < end) {
+                            ++q;
                         }
-                    } else if (*q == '\'') {
-                        readOnly.Set = true;
                     }
+                    quotedEnd = q + (q < end ? 1 : 0);
                 }
                 ++p;
                 continue;

@@ -74,6 +74,7 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
         }
         AddFile(std::move(files[i]));
     }
+    ReviewMarks.LoadFromFolder(withDelimiter);
 }
 
 TLangFile* TLangFiles::AddFile(std::unique_ptr<TLangFile> file) {
@@ -163,6 +164,18 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
             break;
         }
     }
+    // The marks go last, so that a language file that fails leaves them unwritten too.
+    const bool stageMarks = fileErrors.empty() && refused.empty() &&
+                            (ReviewMarks.Changed() || (force && !ReviewMarks.Empty()));
+    if (stageMarks) {
+        try {
+            replacer.Stage(Platform::IncludeTrailingDelimiter(folder) +
+                               std::string(TReviewMarks::FileName),
+                           ReviewMarks.Bytes());
+        } catch (const EFileError&) {
+            fileErrors.push_back(std::current_exception());
+        }
+    }
     // The files in place are spliced and clear; a file that could not be put in place
     // is spliced and stays marked, as its own failed save leaves it; the files after it
     // stay as they were.
@@ -174,8 +187,11 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
             staged[replacer.Placed()]->ApplyChanges();
         }
     }
-    for (std::size_t i = 0; i < replacer.Placed(); ++i) {
+    for (std::size_t i = 0; i < std::min(replacer.Placed(), staged.size()); ++i) {
         staged[i]->Saved();
+    }
+    if (stageMarks && replacer.Placed() > staged.size()) {
+        ReviewMarks.SetChanged(false);
     }
     Modified = std::any_of(begin(), end(), [](const TLangFile* file) { return file->Modified; });
     if (fileErrors.size() == 1 && refused.empty()) {

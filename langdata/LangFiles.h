@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "LangFile.h"
+#include "ReviewMarks.h"
 
 #include <memory>
 
@@ -30,20 +31,24 @@ public:
     bool Modified = false;                // a word was set since loading or the last save
     std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none
     std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
+    // The words accepted as they are; read with the folder, written with the set.
+    TReviewMarks ReviewMarks;
     // The set is an upgrade not saved yet: its first save copies the translation it
     // replaces aside (CopyBeforeUpgrade).
     bool UnsavedUpgrade = false;
 
     // Appends every language file of folder, parsed, in listing order. A folder that
-    // does not exist or holds no language file adds nothing. Throws EFileError for a
-    // file that cannot be read; the files before it stay in the set.
+    // does not exist or holds no language file adds nothing. Reads the folder's review
+    // marks too. Throws EFileError for a file that cannot be read; the files before it
+    // stay in the set.
     void LoadFromFolder(const std::string& folder);
     // Takes file in at the end of the set.
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
     TVariableItem* FindVariable(std::string_view name) const;
     // Writes the marked files, or every file when force is true, into folder, in set
-    // order; Modified stays set while a file is still marked. A file with refused words,
+    // order, and the review marks when they changed (or with force, when there are some)
+    // and no file failed; Modified stays set while a file is still marked. A file with refused words,
     // or refused as a whole (EFileRefusedError), is left as it is, marked, and the others
     // are written all the same; a failed write stops the save at that file, as its own
     // save would leave it (spliced, marked), the later files untouched. Then the one

@@ -1,5 +1,6 @@
 #include "Upgrade.h"
 
+#include "EnglishChanges.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -38,7 +39,8 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
-                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log) {
+                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log,
+                               const TLangFiles* previousEnglish) {
     std::unique_ptr<TLangFiles> oldFiles;
     LoadLangFiles(oldFiles, oldLocalFolder);
     LoadLangFiles(localFiles, englishFolder);
@@ -53,6 +55,10 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     log.emplace_back(NewWordsHeader);
     log.emplace_back();
     result.NoNewWords = ImportWords(*localFiles, *oldFiles, log);
+    TLog carried;
+    if (previousEnglish) {
+        CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *orgFiles, carried);
+    }
 
     // An old translation that never had a direction or an encoding must not blank the
     // English one that the import kept.
@@ -85,6 +91,20 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     if (HoldsImportedText(*localFiles)) {
         localFiles->SetCodePage(oldFiles->CodePage().Name());
     }
+
+    if (previousEnglish) {
+        log.emplace_back();
+        log.emplace_back(ChangedEnglishHeader);
+        log.emplace_back();
+        ReportChangedEnglish(*previousEnglish, *orgFiles, *localFiles, log);
+        log.emplace_back();
+        log.emplace_back(CarriedByEnglishHeader);
+        log.emplace_back();
+        log.insert(log.end(), carried.begin(), carried.end());
+    }
+    // The marks lapse by themselves where the English text they were made against changed.
+    localFiles->ReviewMarks = oldFiles->ReviewMarks;
+    localFiles->ReviewMarks.SetChanged(!localFiles->ReviewMarks.Empty());
     return result;
 }
 

@@ -16,13 +16,18 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // and localFiles and orgFiles each from englishFolder; replaces log with the old set's
 // deprecated words and, after the import of the old values into localFiles, the words
 // still to translate; then carries the old text direction and encoding over, and gives
-// localFiles the old set's code page when it took text beyond ASCII from it. The files
-// of localFiles are stamped as the old set's files of their names (a save into
-// oldLocalFolder compares with what was read there), and localFiles is an UnsavedUpgrade.
-// Nothing is written to disk. Throws EFileError for a file that cannot be read, with the slots
-// loaded until then holding their new sets.
+// localFiles the old set's code page when it took text beyond ASCII from it. With the
+// English set of the release the old translation was made for, previousEnglish, a new
+// word without an old text takes the old text of the key it was renamed from
+// (CarryByEnglishText), and log ends with the imported words whose English changed and
+// the words carried by their English text, each under its header. localFiles keeps the
+// old set's review marks. The files of localFiles are stamped as the old set's files of
+// their names (a save into oldLocalFolder compares with what was read there), and
+// localFiles is an UnsavedUpgrade. Nothing is written to disk. Throws EFileError for a
+// file that cannot be read, with the slots loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
-                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log);
+                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log,
+                               const TLangFiles* previousEnglish = nullptr);
 
 } // namespace MyParser

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VERBILO_BUILD_DIR:-build}
 
-scripts/bootstrap.sh dpkg-dev fakeroot debootstrap desktop-file-utils
+scripts/bootstrap.sh dpkg-dev fakeroot debootstrap desktop-file-utils appstream
 
 rm -f "$build"/verbilo_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -15,7 +15,9 @@ echo "package: $deb"
 
 fail=0
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
-for path in /usr/bin/verbilo /usr/bin/verbilo-cli /usr/share/applications/verbilo.desktop \
+for path in /usr/bin/verbilo /usr/bin/verbilo-cli \
+    /usr/share/applications/org.example.verbilo.Verbilo.desktop \
+    /usr/share/metainfo/org.example.verbilo.Verbilo.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/verbilo.svg \
     /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/verbilo.png \
     /usr/share/man/man1/verbilo-cli.1 /usr/share/verbilo/examples/English/common.php \
@@ -27,13 +29,20 @@ for path in /usr/bin/verbilo /usr/bin/verbilo-cli /usr/share/applications/verbil
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu qt6-qpa-plugins fonts-liberation libstdc++6 hicolor-icon-theme; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu libhunspell qt6-qpa-plugins fonts-liberation libstdc++6 hicolor-icon-theme; do
     if ! grep -q "$dep" <<<"$depends"; then
         echo "missing dependency: $dep"
         fail=1
     fi
 done
-desktop-file-validate packaging/verbilo.desktop || fail=1
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "recommends: $recommends"
+if ! grep -q hunspell-dictionary <<<"$recommends"; then
+    echo "missing recommendation: hunspell-dictionary"
+    fail=1
+fi
+desktop-file-validate packaging/org.example.verbilo.Verbilo.desktop || fail=1
+appstreamcli validate --no-net packaging/org.example.verbilo.Verbilo.metainfo.xml || fail=1
 [ $fail -eq 0 ] || exit 1
 echo "package contents and dependencies: ok"
 

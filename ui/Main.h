@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 class QAction;
@@ -22,6 +24,28 @@ class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeWidget;
+
+// How OpenLangFolders fills the window from its two folders.
+enum class TOpenMode {
+    Load,    // each folder as it is, with the deprecated and new words reported
+    Upgrade, // the English files with the local folder's old texts imported
+};
+
+// The folders that OpenLangFolders opens.
+struct TOpenRequest {
+    TOpenMode Mode = TOpenMode::Load;
+    QString EnglishFolder;
+    QString LocalFolder;
+};
+
+// A folder given to open that is empty or names no existing folder; nothing was loaded.
+class EFolderError : public std::runtime_error {
+public:
+    EFolderError(const std::string& message, bool english)
+        : std::runtime_error(message), English(english) {}
+    // Whether it is the English folder, else the local one.
+    bool English;
+};
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -57,6 +81,8 @@ public:
     QMenuBar* MainMenu;
     QMenu* Files1;
     QAction* Wizard1;
+    // File, Recent: the folder pairs opened last.
+    QMenu* RecentMnu;
     QAction* Save1;
     QAction* SaveAll1;
     QAction* N1;
@@ -88,6 +114,20 @@ public:
     // What the checks found in LocalFiles against OrgFiles.
     TWordChecks Checks;
 
+    // The one entry point that opens a pair of folders in the window, for the wizard and
+    // every other way of opening. In order: both folders must exist (EFolderError,
+    // nothing asked); a modified local set is offered for saving with the close
+    // question (Cancel answers false, a failed save throws its error); the new sets
+    // are built aside; only when all of that succeeded do they replace the window's
+    // sets, the folder boxes, the log and the view, and the folders are remembered
+    // (also among the recent ones).
+    // Throws the sets' error when a file cannot be read; the window is then exactly as
+    // it was. Answers whether the folders were opened.
+    bool OpenLangFolders(const TOpenRequest& request);
+    // Whether a modified local set may be replaced or closed: asks the close question
+    // and saves on Yes. Throws the save's error, which then answers nothing.
+    bool QuerySaveModified();
+
     // Replaces the set in slot with a new one loaded from folder. Throws the set's
     // error when a file cannot be read; the slot then holds the files read before.
     void LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder);
@@ -113,6 +153,14 @@ public:
 
     // Opens the open wizard modally.
     void ShowWizard();
+    // Opens the two folders at the first activation in place of the wizard (the
+    // command line's folders).
+    void OpenAtStart(const QString& englishFolder, const QString& localFolder);
+    // Lists the recent folder pairs in RecentMnu, each opening its pair.
+    void FillRecentMenu();
+    // Offers to open folder, dropped onto the window, as the local folder beside the
+    // English folder in use (or else the remembered one). Answers whether it was opened.
+    bool OfferDroppedFolder(const QString& folder);
     // Writes the marked files of set, or all of them when force is true, into folder.
     // Does nothing without a set. Throws the set's error when a file cannot be written.
     void SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force);
@@ -144,6 +192,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A single folder may be dropped onto the window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Keeps Enter out of the value editor and the menu's shortcuts out of the edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -171,6 +222,10 @@ private:
     // Shows the first word after the current one, in the order of Next, for which
     // qualifies answers true; beeps when there is none.
     void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
+
+    void CreateRecentMenu();
+    // The folders of the command line, opened at the first activation.
+    std::optional<TOpenRequest> StartRequest;
 
     // The variable whose keys KeyList lists, entry by entry; none when it lists nothing.
     const MyParser::TVariableItem* KeyListVariable = nullptr;

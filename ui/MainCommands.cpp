@@ -52,6 +52,10 @@ void TMainForm::FormActivate() {
     }
     // Set first: the activation that follows the wizard's closing must not reopen it.
     Activated = true;
+    if (StartRequest) {
+        OpenLangFolders(*StartRequest);
+        return;
+    }
     ShowWizard();
 }
 
@@ -89,20 +93,7 @@ void TMainForm::Exit1Click() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (!LocalFiles || !LocalFiles->Modified) {
-        return true;
-    }
-    switch (TDialogs::Current().Ask(this, QStringLiteral("Files was changed, save before exit?"),
-                                    QStringLiteral("Save"))) {
-    case TDialogs::TAnswer::Yes:
-        SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
-        return true;
-    case TDialogs::TAnswer::No:
-        return true;
-    case TDialogs::TAnswer::Cancel:
-        break;
-    }
-    return false;
+    return QuerySaveModified();
 }
 
 void TMainForm::FormClose() {

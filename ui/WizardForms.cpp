@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -84,11 +85,30 @@ public:
         return text;
     }
 
+    // The text of name, or nothing when it is missing or not a text.
+    std::optional<QString> ReadTextIfAny(const QString& name) const {
+        const QVariant value = settings_.value(name);
+        if (!value.isValid() || value.typeId() != QMetaType::QString) {
+            return std::nullopt;
+        }
+        return value.toString();
+    }
+
+    void Remove(const QString& name) {
+        settings_.remove(name);
+        Sync(name);
+    }
+
     void WriteText(const QString& name, const QString& text) {
         if (text.isEmpty()) {
             return;
         }
         settings_.setValue(name, text);
+        Sync(name);
+    }
+
+private:
+    void Sync(const QString& name) {
         settings_.sync();
         if (settings_.status() != QSettings::NoError) {
             throw SettingsError(
@@ -97,7 +117,6 @@ public:
         }
     }
 
-private:
     static QString KindOf(const QVariant& value) {
         switch (value.typeId()) {
         case QMetaType::QStringList:
@@ -119,35 +138,6 @@ private:
     QSettings settings_;
 };
 
-// The log, decoded for the screen. Its repainting is off while it is cleared and the
-// first report goes in, as a long first report would otherwise repaint line by line.
-void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
-             const MyParser::TCodePage& codePage) {
-    auto decode = [&codePage](auto first, auto last) {
-        QStringList lines;
-        for (auto line = first; line != last; ++line) {
-            lines << ToScreen(codePage, *line);
-        }
-        return lines.join(QLatin1Char('\n'));
-    };
-    // The second report begins below its header and the empty line under it; no report
-    // line can equal the header, as each holds " Line:".
-    auto secondReport = std::find(log.begin(), log.end(), MyParser::NewWordsHeader);
-    secondReport += std::min<std::ptrdiff_t>(2, log.end() - secondReport);
-
-    logEdit.setUpdatesEnabled(false);
-    logEdit.clear();
-    if (log.begin() != secondReport) {
-        logEdit.appendPlainText(decode(log.begin(), secondReport));
-    }
-    logEdit.setUpdatesEnabled(true);
-    if (secondReport != log.end()) {
-        logEdit.appendPlainText(decode(secondReport, log.end()));
-    }
-}
-
-constexpr int LogPage = 1;
-
 // The client size the window's components are laid out for.
 constexpr QSize LaidOutSize(513, 272);
 constexpr unsigned ButtonFollows = FollowLeft | FollowBottom;
@@ -165,6 +155,50 @@ void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath) {
     TSettingsStore store;
     store.WriteText(OrgLangPathValue, orgLangPath);
     store.WriteText(LclLangPathValue, lclLangPath);
+}
+
+namespace {
+
+// The recent folder pairs sit beside the remembered folders, one numbered pair of
+// values each, 1 the newest.
+QString RecentEnglishValue(int number) {
+    return QStringLiteral("RecentEnglishLangPath%1").arg(number);
+}
+
+QString RecentLocalValue(int number) {
+    return QStringLiteral("RecentLocalLangPath%1").arg(number);
+}
+
+} // namespace
+
+std::vector<TFolderPair> ReadRecentFolders() {
+    TSettingsStore store;
+    store.CheckReadable();
+    std::vector<TFolderPair> pairs;
+    for (int number = 1; number <= RecentFolderCount; ++number) {
+        const std::optional<QString> english = store.ReadTextIfAny(RecentEnglishValue(number));
+        const std::optional<QString> local = store.ReadTextIfAny(RecentLocalValue(number));
+        if (english && local && !english->isEmpty() && !local->isEmpty()) {
+            pairs.push_back({*english, *local});
+        }
+    }
+    return pairs;
+}
+
+void AddRecentFolders(const TFolderPair& pair) {
+    std::vector<TFolderPair> pairs = ReadRecentFolders();
+    std::erase(pairs, pair);
+    pairs.insert(pairs.begin(), pair);
+    TSettingsStore store;
+    for (int number = 1; number <= RecentFolderCount; ++number) {
+        if (number <= static_cast<int>(pairs.size())) {
+            store.WriteText(RecentEnglishValue(number), pairs[number - 1].EnglishFolder);
+            store.WriteText(RecentLocalValue(number), pairs[number - 1].LocalFolder);
+        } else {
+            store.Remove(RecentEnglishValue(number));
+            store.Remove(RecentLocalValue(number));
+        }
+    }
 }
 
 TWizardForm::TWizardForm(TMainForm* mainForm) : QDialog(mainForm), mainForm_(mainForm) {
@@ -355,36 +389,27 @@ void TWizardForm::BrowseFolder(QLineEdit* folderEdit) {
     }
 }
 
-void TWizardForm::CopyFolders() {
-    mainForm_->OrgLangFolderEdit->setText(OrgLangFolderEdit->text());
-    mainForm_->LclLangFolderEdit->setText(LclLangFolderEdit->text());
-}
-
 void TWizardForm::LoadFiles() {
-    CopyFolders();
-    mainForm_->LoadLangFiles(mainForm_->LocalFiles, mainForm_->LclLangFolderEdit->text());
-    mainForm_->LoadLangFiles(mainForm_->OrgFiles, mainForm_->OrgLangFolderEdit->text());
-
-    MyParser::TLog log;
-    const MyParser::TReportResult result =
-        MyParser::ReportLoad(*mainForm_->LocalFiles, *mainForm_->OrgFiles, log);
-    ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());
-
-    mainForm_->RefreshView();
-    if (!result.AllFound()) {
-        mainForm_->PageControl->setCurrentIndex(LogPage);
-    }
-    accept();
+    OpenFolders(TOpenMode::Load);
 }
 
 void TWizardForm::UpgradeFiles() {
-    CopyFolders();
-    MyParser::TLog log;
-    mainForm_->UpgradeLangFiles(log);
-    // Decoded as the window shows the rebuilt set, which reads in the old translation's
-    // code page once it holds the old texts.
-    ShowLog(*mainForm_->LogEdit, log, mainForm_->LocalFiles->CodePage());
-    mainForm_->PageControl->setCurrentIndex(LogPage);
-    mainForm_->RefreshView();
-    accept();
+    OpenFolders(TOpenMode::Upgrade);
+}
+
+void TWizardForm::OpenFolders(TOpenMode mode) {
+    bool opened = false;
+    try {
+        opened = mainForm_->OpenLangFolders(
+            {mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text()});
+    } catch (const EFolderError& error) {
+        // The box to mend, shown and ready for typing.
+        ShowPage(FolderSheet);
+        UpdateButtons();
+        (error.English ? OrgLangFolderEdit : LclLangFolderEdit)->setFocus();
+        throw;
+    }
+    if (opened) {
+        accept();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -15,6 +16,7 @@ class QRadioButton;
 class QTabWidget;
 class TAnchorLayout;
 class TMainForm;
+enum class TOpenMode;
 
 // A remembered folder that could not be read or stored. The message names the value
 // or the settings store and the reason.
@@ -32,6 +34,23 @@ void ReadLangPaths(QString& orgLangPath, QString& lclLangPath);
 // was. Throws ESettingsError naming the value that could not be stored; the English
 // folder is stored first.
 void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath);
+
+// A pair of folders opened together.
+struct TFolderPair {
+    QString EnglishFolder;
+    QString LocalFolder;
+    bool operator==(const TFolderPair&) const = default;
+};
+
+// How many folder pairs File, Recent keeps.
+constexpr int RecentFolderCount = 8;
+// The folder pairs opened last, the newest first; an entry that is not a pair of texts
+// is left out. Throws ESettingsError for a store that cannot be read.
+std::vector<TFolderPair> ReadRecentFolders();
+// Puts pair first among the recent folder pairs, in place of an equal earlier entry,
+// and forgets those past RecentFolderCount. Throws ESettingsError naming the value that
+// could not be stored.
+void AddRecentFolders(const TFolderPair& pair);
 
 // The open wizard: a mode and two folders, then the load or the upgrade into the main
 // window. Its creation offers the remembered folders; an error reading them is shown and
@@ -65,14 +84,14 @@ public:
 
     // Next on the Folders page, Finish in its place on the Folders page.
     void UpdateButtons();
-    // The wizard's two folders into the main window's folder boxes.
-    void CopyFolders();
     // Loads both folders into the main window and reports the deprecated and new words
-    // in its log. Throws what loading a folder throws; the wizard then stays open.
+    // in its log (TMainForm::OpenLangFolders). Throws what opening throws; the wizard
+    // then stays open and the main window is as it was.
     void LoadFiles();
     // Rebuilds the main window's local set from the English folder with the old local
     // texts imported, and reports what was dropped and what is new. Writes nothing to
-    // disk. Throws what loading a folder throws; the wizard then stays open.
+    // disk. Throws what opening throws; the wizard then stays open and the main window
+    // is as it was.
     void UpgradeFiles();
 
     // Event handlers. They throw; the connections show what they raise.
@@ -88,6 +107,9 @@ private:
     void CreateComponents();
     void ShowPage(QWidget* page);
     void BrowseFolder(QLineEdit* folderEdit);
+    // Opens the two boxes' folders in the main window and closes with OK when they
+    // opened; a box that names no folder is shown with the focus in it.
+    void OpenFolders(TOpenMode mode);
 
     TMainForm* mainForm_;
     TAnchorLayout* anchors_ = nullptr;

@@ -1,3 +1,4 @@
+#include "ReviewMarks.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,33 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
     EXPECT_EQ(RunCli({"check", english}).status, 2);
 }
 
+// An upgrade saved into the old translation's own folder: the old files are copied
+// aside first, LF line ends stay, an unchanged file is written back identical, and the
+// old files, unchanged since they were read, are replaced without a question.
+TEST_F(CliTest, UpgradeIntoTheOldFolderCopiesItAsideAndKeepsTheBytes) {
+    dir.Write("old/other.php", EnglishOther);
+    const Result r = RunCli({"upgrade", "--all", english, old, old});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    const std::string backup = old + "-before-upgrade";
+    EXPECT_TRUE(r.out.ends_with("\nThe files replaced were copied to \"" + backup + "\"\n"))
+        << r.out;
+    EXPECT_EQ(ReadBytes(backup + "/common.php"), OldCommon);
+    EXPECT_EQ(ReadBytes(backup + "/other.php"), EnglishOther);
+    EXPECT_EQ(ReadBytes(old + "/common.php"), "<?php\n"
+                                              "$lang_common = array(\n"
+                                              "'lang_direction' => 'rtl',\n"
+                                              "'lang_encoding' => 'UTF-8',\n"
+                                              "'yes' => 'Oui', // comment\n"
+                                              "'tab' => 'x\ty',\n"
+                                              ");\n");
+    EXPECT_EQ(ReadBytes(old + "/other.php"), EnglishOther);
+
+    // A second upgrade makes a second copy beside the first.
+    EXPECT_EQ(RunCli({"upgrade", english, old, old}).err, "");
+    EXPECT_TRUE(std::filesystem::exists(backup + " 2/common.php"));
+}
+
 TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
     // The English files' LF line ends stay.
     const std::string upgradedCommon = "<?php\n"
@@ -295,6 +323,55 @@ TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, EmptyLog);
     EXPECT_TRUE(std::filesystem::exists(same + "/other.php"));
+}
+
+TEST_F(CliTest, PreviousEnglishReportsChangedWordsCarriesRenamedKeysAndHonoursReviewMarks) {
+    const std::string previous = dir.MakeDir("previous");
+    const std::string before = dir.MakeDir("before");
+    const std::string after = dir.MakeDir("after");
+    dir.Write("previous/a.php", "<?php\n$lang_a = array(\n'k' => 'Old',\n'Old name' => 'Same',\n"
+                                "'ok' => 'OK',\n);\n");
+    dir.Write("english/a.php", "<?php\n$lang_a = array(\n'k' => 'New',\n'New name' => 'Same',\n"
+                               "'ok' => 'OK',\n);\n");
+    dir.Write("before/a.php", "<?php\n$lang_a = array(\n'k' => 'Vieux',\n'Old name' => 'Pareil',\n"
+                              "'ok' => 'OK',\n);\n");
+    Result r = RunCli({"upgrade", english, before, after, "--previous-english", previous});
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("--------- Changed English words ---------\n\n"
+                         "a.php Line:3 : lang_a=>k\n\n"
+                         "--------- Carried by English text ---------\n\n"
+                         "a.php Line:4 : lang_a=>New name\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(ReadBytes(after + "/a.php").find("'New name' => 'Pareil'"), std::string::npos);
+
+    const std::string findings =
+        "a.php\t3\tlang_a=>k\tenglish-changed\tEnglish was \"Old\", now \"New\"\n"
+        "a.php\t4\tlang_a=>New name\tenglish-changed\tcarried from the key \"Old name\" by "
+        "the English \"Same\"\n"
+        "a.php\t5\tlang_a=>ok\tuntranslated\tsame text as English\n";
+    r = RunCli({"check", "--previous-english", previous, english, after});
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(findings), std::string::npos) << r.out;
+
+    // The window's review marks: "OK" is right as it is, and k was looked at.
+    char hash[2][17];
+    std::snprintf(hash[0], 17, "%016llx",
+                   static_cast<unsigned long long>(MyParser::EnglishTextHash("New")));
+    std::snprintf(hash[1], 17, "%016llx",
+                   static_cast<unsigned long long>(MyParser::EnglishTextHash("OK")));
+    dir.Write("after/.verbilo-reviewed", std::string("a.php\tlang_a=>k\t1\t") + hash[0] +
+                                             "\na.php\tlang_a=>ok\t1\t" + hash[1] + "\n");
+    r = RunCli({"check", english, after, "--previous-english", previous});
+    EXPECT_EQ(r.out.find("lang_a=>k\t"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("lang_a=>ok\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("lang_a=>New name\tenglish-changed"), std::string::npos) << r.out;
+
+    EXPECT_EQ(RunCli({"check", english, after, "--previous-english"}).status, 2);
+    r = RunCli({"check", english, after, "--previous-english", dir / "missing"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--previous-english"), std::string::npos) << r.err;
+    EXPECT_EQ(RunCli({"report", english, after, "--previous-english", previous}).status, 2);
 }
 
 struct ErrorCase {

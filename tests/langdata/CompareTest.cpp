@@ -143,3 +143,31 @@ TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
 }
 
 } // namespace
+
+TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLines) {
+    const auto newSet = MakeSet({{"common.php", Php("lang_common", {
+        R"('Email signature' => 'robot'."\n".'(do not reply)',)",
+        "'twice' => 'T1',",
+        "'twice' => 'T2',",
+        R"('quoted' => "it's", 'after' => 'A',)",
+    })}});
+    const auto oldSet = MakeSet({{"common.php", Php("lang_common", {
+        R"('Email signature' => 'robot-ru'."\n".'(ne pas repondre)',)",
+        "'twice' => 'only one',",
+        "'after' => 'apres',",
+        "'quoted' => 'cite',",
+    })}});
+    Lines log;
+    EXPECT_FALSE(ImportWords(*newSet, *oldSet, log));
+    // The quoted line scans as two words of the key quoted: the first has an old
+    // counterpart, which it does not take; the second has none.
+    EXPECT_EQ(log, (Lines{"common.php Line:5 : lang_common=>twice",
+                          "common.php Line:6 : lang_common=>quoted" + std::string(ReadOnlyNote),
+                          "common.php Line:6 : lang_common=>quoted"}));
+    TLangFile& file = *(*newSet)[0];
+    file.ApplyChanges();
+    EXPECT_EQ(file.Lines[2], R"('Email signature' => 'robot-ru'."\n".'(ne pas repondre)',)");
+    EXPECT_EQ(file.Lines[3], "'twice' => 'only one',");
+    EXPECT_EQ(file.Lines[4], "'twice' => 'T2',");
+    EXPECT_EQ(file.Lines[5], R"('quoted' => "it's", 'after' => 'A',)");
+}

@@ -95,8 +95,13 @@ private slots:
     void upgradeFiles_data();
     void upgradeFiles();
     void upgradeCarriesTranslationOver();
-    void failureLeavesWizardOpen_data();
-    void failureLeavesWizardOpen();
+    void failureLeavesEverythingAsItWas_data();
+    void failureLeavesEverythingAsItWas();
+    void aBoxThatNamesNoFolderIsRefused_data();
+    void aBoxThatNamesNoFolderIsRefused();
+    void openingOverAModifiedSetAsks_data();
+    void openingOverAModifiedSetAsks();
+    void eachOpeningIsRemembered();
 
 private:
     QString Folder(const std::string& name) const {
@@ -106,6 +111,11 @@ private:
     verbilo::test::TDialogScript& Script() const { return **dialogs_; }
     // A wizard on the main window, shown and active, as exec() would show it.
     std::unique_ptr<TWizardForm> OpenWizard();
+    // The main window as an earlier load of fr on en leaves it, the log showing
+    // "earlier log", and the word Forum edited.
+    void LoadEarlier();
+    // Chooses mode and the two folders in wizard and presses Finish.
+    void Finish(TWizardForm& wizard, bool upgrade, const QString& english, const QString& local);
     // Presses key on whatever has the focus, as the user's keyboard would.
     static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
@@ -124,6 +134,7 @@ void TWizardFormsTest::init() {
                                    {{"common.php", EnglishCommon}, {"index.php", EnglishIndex}});
     verbilo::test::WriteLangFolder(*dir_, "fr", {{"common.php", FrenchCommon}});
     verbilo::test::WriteLangFolder(*dir_, "old", {{"common.php", OldCommon}});
+    verbilo::test::WriteLangFolder(*dir_, "empty", {});
     main_ = std::make_unique<TMainForm>();
 }
 
@@ -454,8 +465,15 @@ void TWizardFormsTest::loadFiles_data() {
         << true;
     QTest::newRow("nothing missing") << "en"
                                      << "en" << Log({}, {}) << false;
-    QTest::newRow("folders that do not exist") << "none"
-                                               << "" << Log({}, {}) << false;
+    QTest::newRow("a folder without a language file")
+        << "en"
+        << "empty"
+        << Log({}, {"common.php Line:3 : lang_common=>lang_direction",
+                    "common.php Line:4 : lang_common=>lang_encoding",
+                    "common.php Line:5 : lang_common=>Forum",
+                    "common.php Line:6 : lang_common=>Topics",
+                    "index.php Line:3 : lang_index=>Moderators"})
+        << true;
 }
 
 void TWizardFormsTest::loadFiles() {
@@ -497,8 +515,6 @@ void TWizardFormsTest::upgradeFiles_data() {
                                                 "index.php Line:3 : lang_index=>Moderators"});
     QTest::newRow("the same folder twice") << "en"
                                            << "en" << Log({}, {});
-    QTest::newRow("folders that do not exist") << "none"
-                                               << "none" << Log({}, {});
 }
 
 void TWizardFormsTest::upgradeFiles() {
@@ -577,50 +593,82 @@ void TWizardFormsTest::upgradeCarriesTranslationOver() {
     QCOMPARE(Script().errors, QStringList());
 }
 
-void TWizardFormsTest::failureLeavesWizardOpen_data() {
-    QTest::addColumn<bool>("upgrade");
-    QTest::newRow("load") << false;
-    QTest::newRow("upgrade") << true;
+void TWizardFormsTest::LoadEarlier() {
+    QVERIFY(main_->OpenLangFolders({TOpenMode::Load, Folder("en"), Folder("fr")}));
+    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    main_->SelectWord("lang_common", "Forum");
+    QVERIFY(main_->CurrentWord);
+    // An edit that must survive: "Forum!", not saved.
+    main_->ValueEdit->setFocus();
+    main_->ValueEdit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(main_->ValueEdit, QStringLiteral("!"));
+    QVERIFY(main_->LocalFiles->Modified);
 }
 
-void TWizardFormsTest::failureLeavesWizardOpen() {
+void TWizardFormsTest::Finish(TWizardForm& wizard, bool upgrade, const QString& english,
+                              const QString& local) {
+    ClickRadio(upgrade ? wizard.UpgradeFilesChk : wizard.LoadFilesChk);
+    QTest::mouseClick(wizard.NextBtn, Qt::LeftButton);
+    wizard.OrgLangFolderEdit->setText(english);
+    wizard.LclLangFolderEdit->setText(local);
+    QTest::mouseClick(wizard.FinishBtn, Qt::LeftButton);
+}
+
+// A snapshot of what the main window shows and holds.
+struct TWindowState {
+    explicit TWindowState(const TMainForm& form)
+        : local(form.LocalFiles.get()), english(form.OrgFiles.get()),
+          englishBox(form.OrgLangFolderEdit->text()), localBox(form.LclLangFolderEdit->text()),
+          log(form.LogEdit->toPlainText()), variables(verbilo::test::Entries(form.VariableList)),
+          keys(verbilo::test::Entries(form.KeyList)), word(form.CurrentWord),
+          value(form.ValueEdit->toPlainText()), englishValue(form.EnValueEdit->toPlainText()) {}
+    bool operator==(const TWindowState&) const = default;
+
+    const MyParser::TLangFiles* local;
+    const MyParser::TLangFiles* english;
+    QString englishBox, localBox, log;
+    QStringList variables, keys;
+    const MyParser::TWordItem* word;
+    QString value, englishValue;
+};
+
+void TWizardFormsTest::failureLeavesEverythingAsItWas_data() {
+    QTest::addColumn<bool>("upgrade");
+    QTest::addColumn<std::string>("brokenIn");
+    QTest::newRow("load, English folder") << false << std::string("en");
+    QTest::newRow("load, local folder") << false << std::string("old");
+    QTest::newRow("upgrade, English folder") << true << std::string("en");
+    QTest::newRow("upgrade, old translation") << true << std::string("old");
+}
+
+void TWizardFormsTest::failureLeavesEverythingAsItWas() {
     QFETCH(bool, upgrade);
-    // A language file that cannot be read, after one that can, in the English folder.
-    const QString broken = Folder("en/x.php");
+    QFETCH(std::string, brokenIn);
+    LoadEarlier();
+    const TWindowState before(*main_);
+    // A language file that cannot be read, after one that can.
+    const QString broken = Folder(brokenIn + "/x.php");
     QVERIFY(QFile::link(Folder("no-such-target"), broken));
-    // The main window shows a word of an earlier load.
-    main_->LoadLangFiles(main_->LocalFiles, Folder("fr"));
-    main_->LoadLangFiles(main_->OrgFiles, Folder("fr"));
-    main_->RefreshView();
-    QVERIFY(main_->CurrentWord);
-    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
-    ClickRadio(upgrade ? wizard->UpgradeFilesChk : wizard->LoadFilesChk);
-    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-    wizard->OrgLangFolderEdit->setText(Folder("en"));
-    wizard->LclLangFolderEdit->setText(Folder("old"));
+    Script().answers = {TDialogs::TAnswer::No};
 
-    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+    Finish(*wizard, upgrade, Folder("en"), Folder("old"));
 
     QCOMPARE(Script().errors.size(), 1);
     QVERIFY2(Script().errors[0].contains(broken), qPrintable(Script().errors[0]));
     QCOMPARE(finished.size(), 0);
     QVERIFY(wizard->isVisible());
     QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
-    QVERIFY(wizard->FinishBtn->isVisible());
-    // What ran before the error stays done; the log is not touched.
-    QCOMPARE(main_->OrgLangFolderEdit->text(), Folder("en"));
-    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("old"));
-    QCOMPARE(main_->LogEdit->toPlainText(), QStringLiteral("earlier log"));
-    // The slot being loaded holds the two files read before the failing one.
-    const auto& failedSlot = upgrade ? main_->LocalFiles : main_->OrgFiles;
-    QVERIFY(failedSlot);
-    QCOMPARE(failedSlot->Count(), 2);
-    // Nothing in the view refers to the freed local set any longer.
-    QVERIFY(!main_->CurrentWord);
-    QCOMPARE(main_->VariableList->count(), 0);
-    QCOMPARE(main_->KeyList->count(), 0);
+    QVERIFY(TWindowState(*main_) == before);
+    QCOMPARE(main_->ValueEdit->toPlainText(), QStringLiteral("Forum!"));
+    // Typing still reaches the word, and Save still writes into the earlier folder.
+    QTest::keyClicks(main_->ValueEdit, QStringLiteral("?"));
+    QCOMPARE(main_->CurrentWord->Value, std::string("Forum!?"));
+    main_->Save1->trigger();
+    QVERIFY(verbilo::test::ReadBytes(*dir_ / "fr/common.php").find("'Forum' => 'Forum!?'") !=
+            std::string::npos);
+    QCOMPARE(verbilo::test::ReadBytes(*dir_ / "old/common.php"), OldCommon);
 
     // Finished again once the folder is mended.
     QVERIFY(QFile::remove(broken));
@@ -628,6 +676,130 @@ void TWizardFormsTest::failureLeavesWizardOpen() {
     QCOMPARE(Script().errors.size(), 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("old"));
+}
+
+void TWizardFormsTest::aBoxThatNamesNoFolderIsRefused_data() {
+    QTest::addColumn<bool>("upgrade");
+    QTest::addColumn<bool>("englishBox");
+    QTest::addColumn<QString>("text"); // for the box; "@file" names a file
+    QTest::addColumn<QString>("error");
+    QTest::newRow("load, English folder missing")
+        << false << true << "none"
+        << "English Lang Folder: \"%1\" is not an existing folder";
+    QTest::newRow("load, local folder empty") << false << false << ""
+                                              << "Local Lang Folder: no folder is given";
+    QTest::newRow("upgrade, old translation missing")
+        << true << false << "none"
+        << "Local Lang Folder: \"%1\" is not an existing folder";
+    QTest::newRow("upgrade, English folder is a file")
+        << true << true << "@file"
+        << "English Lang Folder: \"%1\" is not an existing folder";
+}
+
+void TWizardFormsTest::aBoxThatNamesNoFolderIsRefused() {
+    QFETCH(bool, upgrade);
+    QFETCH(bool, englishBox);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    LoadEarlier();
+    const TWindowState before(*main_);
+    QString folder = text;
+    if (text == QStringLiteral("@file")) {
+        folder = Folder("en/common.php");
+    } else if (!text.isEmpty()) {
+        folder = Folder(text.toStdString());
+    }
+    auto wizard = OpenWizard();
+
+    Finish(*wizard, upgrade, englishBox ? folder : Folder("en"),
+           englishBox ? Folder("old") : folder);
+
+    // Refused before anything else: not even the question to save comes.
+    QCOMPARE(Script().errors,
+             QStringList{error.contains(QStringLiteral("%1")) ? error.arg(folder) : error});
+    QCOMPARE(Script().questions, QStringList());
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    QCOMPARE(QApplication::focusWidget(),
+             englishBox ? wizard->OrgLangFolderEdit : wizard->LclLangFolderEdit);
+    QVERIFY(TWindowState(*main_) == before);
+    QVERIFY(main_->LocalFiles->Modified);
+}
+
+void TWizardFormsTest::openingOverAModifiedSetAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes") << int(TDialogs::TAnswer::Yes) << false << true << true;
+    QTest::newRow("Yes, and the save fails")
+        << int(TDialogs::TAnswer::Yes) << true << false << false;
+    QTest::newRow("No") << int(TDialogs::TAnswer::No) << false << true << false;
+    QTest::newRow("Cancel") << int(TDialogs::TAnswer::Cancel) << false << false << false;
+}
+
+void TWizardFormsTest::openingOverAModifiedSetAsks() {
+    QFETCH(int, answer);
+    QFETCH(bool, saveFails);
+    QFETCH(bool, opened);
+    QFETCH(bool, saved);
+    LoadEarlier();
+    const TWindowState before(*main_);
+    const std::string onDisk = verbilo::test::ReadBytes(*dir_ / "fr/common.php");
+    if (saveFails) {
+        // The file's place is taken by a link that leads nowhere.
+        QVERIFY(QFile::remove(Folder("fr/common.php")));
+        QVERIFY(QFile::link(Folder("no-such-folder/common.php"), Folder("fr/common.php")));
+    }
+    auto wizard = OpenWizard();
+    QSignalSpy finished(wizard.get(), &QDialog::finished);
+    Script().answers = {TDialogs::TAnswer(answer)};
+
+    // "Load last files" with the folders of the earlier load.
+    PressKey(Qt::Key_Return);
+
+    QCOMPARE(Script().questions, QStringList{"Save: Files was changed, save before exit?"});
+    QCOMPARE(Script().errors.size(), saveFails ? 1 : 0);
+    QCOMPARE(finished.size(), opened ? 1 : 0);
+    QCOMPARE(wizard->isVisible(), !opened);
+    if (!saveFails) {
+        const std::string now = verbilo::test::ReadBytes(*dir_ / "fr/common.php");
+        QCOMPARE(now.find("'Forum' => 'Forum!'") != std::string::npos, saved);
+        if (!saved) {
+            QCOMPARE(now, onDisk);
+        }
+    }
+    if (opened) {
+        QVERIFY(!main_->LocalFiles->Modified);
+        QVERIFY(main_->LocalFiles.get() != before.local);
+        QCOMPARE(main_->LocalFiles->FindVariable("lang_common")->GetValue("Forum"),
+                 std::string(saved ? "Forum!" : "Forum"));
+    } else {
+        QVERIFY(TWindowState(*main_) == before);
+        QVERIFY(main_->LocalFiles->Modified);
+    }
+}
+
+void TWizardFormsTest::eachOpeningIsRemembered() {
+    WriteLangPaths(QStringLiteral("/stored/en"), QStringLiteral("/stored/fr"));
+    auto wizard = OpenWizard();
+    Finish(*wizard, true, Folder("en"), Folder("old"));
+    QVERIFY(!wizard->isVisible());
+
+    // Without closing the main window, the next wizard's "Load last files" opens them.
+    QString org;
+    QString lcl;
+    ReadLangPaths(org, lcl);
+    QCOMPARE(org, Folder("en"));
+    QCOMPARE(lcl, Folder("old"));
+    QCOMPARE(OpenWizard()->LclLangFolderEdit->text(), Folder("old"));
+
+    // A refused opening stores nothing.
+    auto refused = OpenWizard();
+    Finish(*refused, false, Folder("en"), Folder("none"));
+    ReadLangPaths(org, lcl);
+    QCOMPARE(lcl, Folder("old"));
 }
 
 VERBILO_QTEST_MAIN(TWizardFormsTest)

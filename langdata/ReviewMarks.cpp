@@ -1,0 +1,164 @@
+#include "ReviewMarks.h"
+
+#include "CodePage.h"
+#include "LangFile.h"
+#include "LangFiles.h"
+#include "Platform.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace MyParser {
+
+namespace {
+
+constexpr std::string_view Header =
+    "# Words reviewed in Verbilo: file, variable=>key, n-th word of the key, English hash\n";
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// text as UTF-8, read in the word's set's code page where it is not ASCII already, with
+// the characters that would break the line escaped.
+void AppendField(std::string& out, std::string_view text, const TLangFiles* set) {
+    std::string utf8;
+    if (!IsAscii(text) && !IsValidUtf8(text) && set) {
+        static const TCodePage Utf8("UTF-8");
+        utf8 = Utf8.Encode(set->CodePage().Decode(text));
+        text = utf8;
+    }
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+std::string Hex(std::uint64_t value) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) {
+        out[static_cast<std::size_t>(i)] = Digits[value & 0xF];
+    }
+    return out;
+}
+
+bool ParseHex(std::string_view text, std::uint64_t& value) {
+    if (text.size() != 16) {
+        return false;
+    }
+    value = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return false;
+        }
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return true;
+}
+
+} // namespace
+
+std::uint64_t EnglishTextHash(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string TReviewMarks::Identity(const TWordItem& word) {
+    const TVariableItem* variable = word.Variable;
+    const TLangFile* file = variable ? variable->LangFile : nullptr;
+    const TLangFiles* set = file ? file->LangFiles : nullptr;
+    // The place among the words of the key, as the checks pair them with English.
+    int n = 1;
+    if (variable && variable->FindWord(word) != &word) {
+        n = 0;
+        for (const TWordItem* w : *variable) {
+            n += w->Key == word.Key ? 1 : 0;
+            if (w == &word) {
+                break;
+            }
+        }
+    }
+    std::string out;
+    AppendField(out, file ? std::string_view(file->FileName) : std::string_view(), set);
+    out += '\t';
+    AppendField(out, variable ? std::string_view(variable->Name) : std::string_view(), set);
+    out += "=>";
+    AppendField(out, word.Key.view(), set);
+    out += '\t';
+    out += std::to_string(n);
+    return out;
+}
+
+bool TReviewMarks::IsReviewed(const TWordItem& word, std::string_view english) const {
+    if (marks_.empty()) {
+        return false;
+    }
+    const auto mark = marks_.find(Identity(word));
+    return mark != marks_.end() && mark->second == EnglishTextHash(english);
+}
+
+void TReviewMarks::MarkReviewed(const TWordItem& word, std::string_view english) {
+    marks_[Identity(word)] = EnglishTextHash(english);
+    changed_ = true;
+}
+
+void TReviewMarks::Read(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::size_t tab = line.rfind('\t');
+        std::uint64_t hash = 0;
+        if (line.empty() || line.front() == '#' || tab == std::string_view::npos ||
+            !ParseHex(line.substr(tab + 1), hash)) {
+            continue;
+        }
+        marks_[std::string(line.substr(0, tab))] = hash;
+    }
+}
+
+std::string TReviewMarks::Bytes() const {
+    std::string out(Header);
+    for (const auto& [identity, hash] : marks_) {
+        out.append(identity).append("\t").append(Hex(hash)).append("\n");
+    }
+    return out;
+}
+
+void TReviewMarks::LoadFromFolder(const std::string& folder) {
+    const std::string path = folder + std::string(FileName);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        return;
+    }
+    Read(Platform::ReadFileBytes(path));
+    changed_ = false;
+}
+
+} // namespace MyParser

@@ -1,0 +1,54 @@
+#pragma once
+
+// The words a translator has looked at and accepted as they are, each against the English
+// text it was reviewed against, kept in a small file in the local folder beside the
+// language files.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace MyParser {
+
+class TCodePage;
+class TWordItem;
+
+class TReviewMarks {
+public:
+    // The name of the file in the local folder; hidden, so that no listing takes it.
+    static constexpr std::string_view FileName = ".verbilo-reviewed";
+
+    // Whether word was marked reviewed against english, the English text it stands
+    // against now. A mark made against another English text has lapsed.
+    bool IsReviewed(const TWordItem& word, std::string_view english) const;
+    // Marks word as reviewed against english.
+    void MarkReviewed(const TWordItem& word, std::string_view english);
+    bool Empty() const { return marks_.empty(); }
+    // Whether the marks changed since they were read or written.
+    bool Changed() const { return changed_; }
+    void SetChanged(bool changed) { changed_ = changed; }
+
+    // The marks of the file's bytes, a line each; lines that are not marks are skipped.
+    void Read(std::string_view bytes);
+    // The file's bytes: UTF-8, a line each (file name, variable=>key, the word's place
+    // among the words of its key counting from 1, and the English text's hash, separated
+    // by TABs), in a stable order.
+    std::string Bytes() const;
+
+    // Reads the file of folder (which ends in the delimiter) when there is one. Throws
+    // EFileError for a file that cannot be read.
+    void LoadFromFolder(const std::string& folder);
+
+private:
+    // The first three fields of word's line.
+    static std::string Identity(const TWordItem& word);
+
+    std::map<std::string, std::uint64_t> marks_; // by identity, the English text's hash
+    bool changed_ = false;
+};
+
+// The hash that a review mark keeps of an English text: 64-bit FNV-1a.
+std::uint64_t EnglishTextHash(std::string_view text);
+
+} // namespace MyParser

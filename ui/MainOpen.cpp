@@ -1,0 +1,126 @@
+// Opening a pair of folders in the main window: the load and the upgrade, all or
+// nothing.
+
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "Main.h"
+#include "ScreenText.h"
+#include "WizardForms.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LogPage = 1;
+
+std::string FolderBytes(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+// Refuses a folder box's text that names no existing folder: a missing folder would
+// load as an empty set, and every English word would then look untranslated.
+void CheckFolder(const QString& folder, bool english) {
+    const QString box =
+        english ? QStringLiteral("English Lang Folder") : QStringLiteral("Local Lang Folder");
+    if (folder.isEmpty()) {
+        throw EFolderError(QStringLiteral("%1: no folder is given").arg(box).toStdString(),
+                           english);
+    }
+    if (!QFileInfo(folder).isDir()) {
+        throw EFolderError(
+            QStringLiteral("%1: \"%2\" is not an existing folder").arg(box, folder).toStdString(),
+            english);
+    }
+}
+
+// The log, decoded for the screen. Its repainting is off while it is cleared and the
+// first report goes in, as a long first report would otherwise repaint line by line.
+void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
+             const MyParser::TCodePage& codePage) {
+    auto decode = [&codePage](auto first, auto last) {
+        QStringList lines;
+        for (auto line = first; line != last; ++line) {
+            lines << ToScreen(codePage, *line);
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    // The second report begins below its header and the empty line under it; no report
+    // line can equal the header, as each holds " Line:".
+    auto secondReport = std::find(log.begin(), log.end(), MyParser::NewWordsHeader);
+    secondReport += std::min<std::ptrdiff_t>(2, log.end() - secondReport);
+
+    logEdit.setUpdatesEnabled(false);
+    logEdit.clear();
+    if (log.begin() != secondReport) {
+        logEdit.appendPlainText(decode(log.begin(), secondReport));
+    }
+    logEdit.setUpdatesEnabled(true);
+    if (secondReport != log.end()) {
+        logEdit.appendPlainText(decode(secondReport, log.end()));
+    }
+}
+
+} // namespace
+
+bool TMainForm::QuerySaveModified() {
+    if (!LocalFiles || !LocalFiles->Modified) {
+        return true;
+    }
+    switch (TDialogs::Current().Ask(this, QStringLiteral("Files was changed, save before exit?"),
+                                    QStringLiteral("Save"))) {
+    case TDialogs::TAnswer::Yes:
+        SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
+        return true;
+    case TDialogs::TAnswer::No:
+        return true;
+    case TDialogs::TAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
+    CheckFolder(request.EnglishFolder, true);
+    CheckFolder(request.LocalFolder, false);
+    if (!QuerySaveModified()) {
+        return false;
+    }
+
+    // Everything that can fail happens on sets of its own, before the window changes.
+    std::unique_ptr<MyParser::TLangFiles> local;
+    std::unique_ptr<MyParser::TLangFiles> english;
+    MyParser::TLog log;
+    MyParser::TReportResult result;
+    if (request.Mode == TOpenMode::Upgrade) {
+        result = MyParser::UpgradeLangFiles(FolderBytes(request.EnglishFolder),
+                                            FolderBytes(request.LocalFolder), local, english, log);
+    } else {
+        MyParser::LoadLangFiles(local, FolderBytes(request.LocalFolder));
+        MyParser::LoadLangFiles(english, FolderBytes(request.EnglishFolder));
+        result = MyParser::ReportLoad(*local, *english, log);
+    }
+
+    ForgetLocalFiles();
+    LocalFiles = std::move(local);
+    OrgFiles = std::move(english);
+    OrgLangFolderEdit->setText(request.EnglishFolder);
+    LclLangFolderEdit->setText(request.LocalFolder);
+    // Decoded as the window shows the local set; after an upgrade that is the old
+    // translation's code page once the set holds the old texts.
+    ShowLog(*LogEdit, log, LocalFiles->CodePage());
+    RefreshView();
+    if (request.Mode == TOpenMode::Upgrade || !result.AllFound()) {
+        PageControl->setCurrentIndex(LogPage);
+    }
+    // "Load last files" means the last folders that opened, also before this run ends.
+    // The folders are open whether or not they could be stored.
+    RunHandler([this] { WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text()); });
+    RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
+    return true;
+}
