@@ -4,9 +4,37 @@
 
 namespace MyParser {
 
+void TCodePage::CheckSize(std::size_t size) {
+    if (size > MaxConversion) {
+        throw ELangDataError("A text of " + std::to_string(size) +
+                             " bytes is longer than the 256 MiB that one conversion of "
+                             "characters takes");
+    }
+}
+
 bool TCodePage::RoundTrips(std::string_view bytes) const {
     try {
         return Encode(Decode(bytes)) == bytes;
+    } catch (const EEncodingError&) {
+        return false;
+    }
+}
+
+bool TCodePage::SameAs(const TCodePage& other) const {
+    return Identity() == other.Identity();
+}
+
+bool TCodePage::IsUtf8() const {
+    return SameAs(TCodePage("UTF-8"));
+}
+
+bool TCodePage::KeepsAscii() const {
+    std::u16string text = u"\t\n\r";
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        text += c;
+    }
+    try {
+        return Encode(text) == std::string(text.begin(), text.end());
     } catch (const EEncodingError&) {
         return false;
     }

@@ -187,7 +187,7 @@ void TLangFile::LoadFromFile(const std::string& path) {
     Lines.clear();
     Stamp = {};
     Platform::TFileState state;
-    std::string bytes = Platform::ReadFileBytes(path, &state);
+    std::string bytes = Platform::ReadFileBytes(path, &state, TLines::MaxText);
     const std::uint64_t hash = HashBytes(bytes);
     try {
         Lines.Assign(std::move(bytes));

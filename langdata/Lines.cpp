@@ -25,8 +25,8 @@ std::string_view BreakBytes(TLineBreak brk) {
 
 void TLines::Assign(std::string bytes) {
     if (bytes.size() > MaxText) {
-        throw ELangDataError("A language file of 2 GiB or more cannot be loaded (" +
-                             std::to_string(bytes.size()) + " bytes)");
+        throw ELangDataError("A language file may have at most " + std::to_string(MaxText) +
+                             " bytes, not " + std::to_string(bytes.size()));
     }
     clear();
     text_ = std::move(bytes);

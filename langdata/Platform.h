@@ -35,8 +35,9 @@ struct TFileState {
 TFileState FileStateOf(const std::string& path);
 
 // The whole content of the file at path, and its state as read when state is given.
-// Throws EFileError naming path.
-std::string ReadFileBytes(const std::string& path, TFileState* state = nullptr);
+// Throws EFileError naming path, also for a file larger than maxSize, before reading it.
+std::string ReadFileBytes(const std::string& path, TFileState* state = nullptr,
+                          std::uint64_t maxSize = UINT64_MAX);
 
 // Creates the folder at path. False when something of that name is already there.
 // Throws EFileError naming path for any other failure.

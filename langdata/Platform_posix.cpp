@@ -201,6 +201,11 @@ void LockFolderRemovingLeftovers(int dirFd) {
     }
 }
 
+std::string TooLarge(std::uint64_t size, std::uint64_t maxSize) {
+    return "it has " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(maxSize) + " a language file may have";
+}
+
 } // namespace
 
 TFileState FileStateOf(const std::string& path) {
@@ -236,7 +241,7 @@ std::string ExtractFileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ReadFileBytes(const std::string& path, TFileState* state) {
+std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint64_t maxSize) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) {
         throw EFileError("Cannot open file", path, SystemReason(errno));
@@ -250,6 +255,9 @@ std::string ReadFileBytes(const std::string& path, TFileState* state) {
     }
     if (state) {
         *state = StateOf(st);
+    }
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxSize) {
+        throw EFileError("Cannot load file", path, TooLarge(st.st_size, maxSize));
     }
     // Straight into the result, with a byte to spare so that the read that finds the
     // end needs no more room, and a little room after that for the parser's scans.

@@ -286,7 +286,7 @@ std::string ExtractFileName(const std::string& path) {
     return path.substr(AfterLastCharacter(path, IsDelimiter));
 }
 
-std::string ReadFileBytes(const std::string& path, TFileState* state) {
+std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint64_t maxSize) {
     Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -302,7 +302,12 @@ std::string ReadFileBytes(const std::string& path, TFileState* state) {
     }
     std::string bytes;
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0) {
+    if (::GetFileSizeEx(file.Get(), &size) && std::uint64_t(size.QuadPart) > maxSize) {
+        throw EFileError("Cannot load file", path,
+                         "it has " + std::to_string(size.QuadPart) + " bytes, more than the " +
+                             std::to_string(maxSize) + " a language file may have");
+    }
+    if (size.QuadPart > 0) {
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     }
     char buffer[1 << 16];

@@ -2,6 +2,7 @@
 // the user had, on disk or in memory, may be lost.
 
 #include "MyParser.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,39 @@ TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
     for (int i = 0; i < words.Count(); ++i) {
         ASSERT_EQ((*again.Variables[0])[i]->ValueStart, words[i]->ValueStart) << "word " << i;
         ASSERT_EQ((*again.Variables[0])[i]->Value, words[i]->Value) << "word " << i;
+    }
+}
+
+// Sizes past 32 bits: a value over 1 GiB is still searched, and a file of 2 GiB or more
+// is refused with a message naming the limit (a sparse file, so nothing is read).
+TEST(HostileInput, SizesPastThirtyTwoBits) {
+    {
+        const std::size_t length = (std::size_t(1) << 30) + 4096;
+        std::string bytes;
+        bytes.reserve(length + 64);
+        bytes.append(ArrayLine).append("'k' => '");
+        bytes.append(length, 'a');
+        bytes += "needle',\n);\n";
+        TLangFiles set;
+        set.AddFile(std::make_unique<TLangFile>())->LoadFromBytes("x.php", bytes);
+        bytes = std::string();
+        set.SetCodePage("windows-1252");
+        const TWordItem* hit = set.FindFirstValue("NEEDLE");
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Key, "k");
+        EXPECT_EQ(set.FindFirstValue("haystack"), nullptr);
+    }
+    TempDir dir;
+    const std::string path = dir.Write("big.php", "");
+    std::filesystem::resize_file(path, TLines::MaxText + 1);
+    TLangFiles set;
+    try {
+        set.LoadFromFolder(dir.Path());
+        FAIL() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.path(), dir.Path() + Platform::PathDelimiter + "big.php");
+        EXPECT_NE(e.reason().find(std::to_string(TLines::MaxText)), std::string::npos)
+            << e.what();
     }
 }
 
