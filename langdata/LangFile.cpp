@@ -209,11 +209,14 @@ void TLangFile::LoadFromBytes(std::string fileName, std::string_view bytes) {
 
 TWordItem* TLangFile::NewWord() {
     if (wordsLeft_ == 0) {
-        // The first block fits the words of a typical file of this size; each later
-        // one grows the file's room by half, so little is left unused.
-        const std::size_t size = wordCount_ == 0
-                                     ? std::max<std::size_t>(8, Lines.Text().size() / 96)
-                                     : std::max<std::size_t>(8, wordCount_ / 2);
+        // The first block fits the words of a typical file of this size, up to a limit
+        // that a huge file of few words does not fill; each later one grows the file's
+        // room by half, so little is left unused.
+        constexpr std::size_t MaxFirstBlock = 1 << 16;
+        const std::size_t size =
+            wordCount_ == 0
+                ? std::clamp<std::size_t>(Lines.Text().size() / 96, 8, MaxFirstBlock)
+                : std::max<std::size_t>(8, wordCount_ / 2);
         wordBlocks_.push_back(std::make_unique<TWordItem[]>(size));
         nextWord_ = wordBlocks_.back().get();
         wordsLeft_ = size;

@@ -17,12 +17,18 @@ public:
 
     // The counterpart of (*variable)[index], the words asked for in order.
     const TWordItem* CounterpartOf(int index) {
+        const int place = PlaceOf(index);
+        return place >= 0 ? (*other_)[place] : nullptr;
+    }
+
+    // The place of that word in the other variable, or -1.
+    int PlaceOf(int index) {
         const TWordItem& word = *variable_[index];
         if (!other_) {
-            return nullptr;
+            return -1;
         }
         if (!counting_ && variable_.FindWord(word) == &word) {
-            return other_->FindWord(word);
+            return other_->IndexOfKey(word);
         }
         if (!counting_) {
             StartCounting(index);
@@ -53,19 +59,19 @@ private:
         }
     }
 
-    // The other word that word pairs with, the words of the variable taken in order:
-    // the one after the other word that the last word of its key paired with.
-    const TWordItem* Next(const TWordItem& word) {
+    // The place of the other word that word pairs with, the words of the variable taken
+    // in order: the one after the other word that the last word of its key paired with.
+    int Next(const TWordItem& word) {
         int& pair = pairOfKey_[static_cast<std::size_t>(variable_.IndexOfKey(word))];
         if (pair == Unset) {
             pair = other_->IndexOfKey(word);
         }
         if (pair < 0) {
-            return nullptr;
+            return -1;
         }
-        const TWordItem* en = (*other_)[pair];
+        const int place = pair;
         pair = nextOfKey_[static_cast<std::size_t>(pair)];
-        return en;
+        return place;
     }
 
     const TVariableItem& variable_;

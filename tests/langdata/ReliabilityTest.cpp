@@ -143,23 +143,30 @@ TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
 // Sizes past 32 bits: a value over 1 GiB is still searched, and a file of 2 GiB or more
 // is refused with a message naming the limit (a sparse file, so nothing is read).
 TEST(HostileInput, SizesPastThirtyTwoBits) {
+    TempDir dir;
     {
-        const std::size_t length = (std::size_t(1) << 30) + 4096;
-        std::string bytes;
-        bytes.reserve(length + 64);
-        bytes.append(ArrayLine).append("'k' => '");
-        bytes.append(length, 'a');
-        bytes += "needle',\n);\n";
+        // Written piece by piece and read straight into the lines: about 1 GiB in memory.
+        const std::string path = dir / "in/x.php";
+        std::filesystem::create_directory(dir / "in");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs((ArrayLine + "'k' => '").c_str(), f);
+        const std::string piece(1 << 20, 'a');
+        for (int i = 0; i < 1025; ++i) {
+            std::fwrite(piece.data(), 1, piece.size(), f);
+        }
+        std::fputs("needle',\n);\n", f);
+        ASSERT_EQ(std::fclose(f), 0);
         TLangFiles set;
-        set.AddFile(std::make_unique<TLangFile>())->LoadFromBytes("x.php", bytes);
-        bytes = std::string();
+        set.LoadFromFolder(dir / "in");
+        ASSERT_EQ(set.Count(), 1);
         set.SetCodePage("windows-1252");
         const TWordItem* hit = set.FindFirstValue("NEEDLE");
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->Key, "k");
+        EXPECT_GT(hit->Value.size(), std::size_t(1) << 30);
         EXPECT_EQ(set.FindFirstValue("haystack"), nullptr);
     }
-    TempDir dir;
     const std::string path = dir.Write("big.php", "");
     std::filesystem::resize_file(path, TLines::MaxText + 1);
     TLangFiles set;
