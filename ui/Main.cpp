@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "ScreenText.h"
+#include "TranslationModel.h"
 #include "ValueInput.h"
 
 #include <QAction>
@@ -141,7 +142,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
-    setAcceptDrops(true);
+    AcceptFolderDrops();
     FormCreate();
 }
 
@@ -226,6 +227,7 @@ void TMainForm::CreateComponents() {
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
     PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
     CreateProgressPage();
+    CreateTablePage();
 
     // Tab order: the page control, then the page's controls in their order; the two
     // folder boxes take no Tab stop.
@@ -295,6 +297,8 @@ void TMainForm::CreateMenu() {
         item(Edit1, "NextProblem1", QStringLiteral("Next Problem"), QKeySequence(Qt::Key_F8));
     NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
                              QKeySequence(Qt::Key_F9));
+    N4 = Named(Edit1->addSeparator(), "N4");
+    Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -310,6 +314,7 @@ void TMainForm::CreateMenu() {
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 
@@ -347,6 +352,10 @@ void TMainForm::FormCreate() {
 void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder) {
     if (&slot == &LocalFiles) {
         ForgetLocalFiles();
+    } else {
+        // The table pairs the local words with those of the English set being replaced.
+        TableModel->Clear();
+        ShowTableCount();
     }
     MyParser::LoadLangFiles(slot, QFile::encodeName(folder).toStdString());
 }
@@ -367,6 +376,8 @@ void TMainForm::ForgetLocalFiles() {
     VariableList->Clear();
     Checks.Clear();
     ProgressList->clear();
+    TableModel->Clear();
+    ShowTableCount();
 }
 
 void TMainForm::FillVariables() {

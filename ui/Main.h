@@ -23,7 +23,10 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QTableView;
 class QTabWidget;
+class QToolButton;
+class TTranslationModel;
 class QTreeWidget;
 
 // How OpenLangFolders fills the window from its two folders.
@@ -78,6 +81,18 @@ public:
     // How far each local file is, on the page after the log.
     QWidget* TabSheet3;
     QTreeWidget* ProgressList;
+    // The whole translation as one table with a filter, on the page after the progress.
+    QWidget* TabSheet4;
+    QLineEdit* TableFilterEdit;
+    QToolButton* TableUntranslatedBtn;
+    QToolButton* TableProblemBtn;
+    QToolButton* TableModifiedBtn;
+    QToolButton* TableTranslatedBtn;
+    QToolButton* TableDeprecatedBtn;
+    QToolButton* TableMissingBtn;
+    QLabel* TableCountLbl;
+    QTableView* TableView;
+    TTranslationModel* TableModel;
 
     QMenuBar* MainMenu;
     QMenu* Files1;
@@ -101,6 +116,8 @@ public:
     QAction* N3;
     QAction* NextProblem1;
     QAction* NextUntranslated1;
+    QAction* N4;
+    QAction* Table1;
     QMenu* Help1;
     QAction* About1;
 
@@ -191,6 +208,10 @@ public:
     void Next1Click();
     void NextProblem1Click();
     void NextUntranslated1Click();
+    void Table1Click();
+    void TableFilterEditChange();
+    void TableFilterEditReturn();
+    void TableViewActivate(const QModelIndex& index);
     void About1Click();
 
 protected:
@@ -206,6 +227,11 @@ private:
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();
+    void CreateTablePage();
+    // Lists the translation of the sets anew on the Table page.
+    void RefreshTable();
+    // Shows how many rows the filter keeps of all.
+    void ShowTableCount();
     // Connects signal of sender to handler through the default error handler.
     template <class Sender, class Signal>
     void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)());
@@ -228,6 +254,8 @@ private:
     void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
 
     void CreateRecentMenu();
+    // A folder may be dropped anywhere onto the window, also onto the value editor.
+    void AcceptFolderDrops();
     // The folders of the command line, opened at the first activation.
     std::optional<TOpenRequest> StartRequest;
 

@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Convert...", "-", "Exit"}));
         QCOMPARE(edit,
                  QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next", "Find",
-                              "Find Next", "-", "Next Problem", "Next Untranslated"}));
+                              "Find Next", "-", "Next Problem", "Next Untranslated", "-", "Table"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 
