@@ -478,8 +478,8 @@ int RunCommand(const TCommandLine& line, std::ostream& out) {
     }
     const std::string& command = line.Args[0];
     if (command == "words") {
-        const TArguments parsed = ParseArguments(
-            command, line, {.State = true, .PreviousEnglish = true, .Utf8 = true});
+        const TArguments parsed =
+            ParseArguments(command, line, {.State = true, .PreviousEnglish = true, .Utf8 = true});
         if (parsed.State) {
             ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
             return WordStates(parsed, out);
