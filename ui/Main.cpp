@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "ScreenText.h"
+#include "SpellHighlighter.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -210,6 +211,11 @@ void TMainForm::CreateComponents() {
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
     PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
     CreateProgressPage();
+    ValueHighlighter = new TSpellHighlighter(ValueEdit->document());
+    EnValueHighlighter = new TSpellHighlighter(EnValueEdit->document());
+    ValueEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ValueEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { RunHandler([this, pos] { ValueEditContextMenu(pos); }); });
 
     // Tab order: the page control, then the page's controls in their order; the two
     // folder boxes take no Tab stop.
@@ -270,6 +276,10 @@ void TMainForm::CreateMenu() {
         item(Edit1, "NextProblem1", QStringLiteral("Next Problem"), QKeySequence(Qt::Key_F8));
     NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
                              QKeySequence(Qt::Key_F9));
+    N4 = Named(Edit1->addSeparator(), "N4");
+    CopyEnglish1 = item(Edit1, "CopyEnglish1", QStringLiteral("Copy English"),
+                        QKeySequence(Qt::CTRL | Qt::Key_B));
+    CreateSpellingMenu();
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -284,6 +294,7 @@ void TMainForm::CreateMenu() {
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(CopyEnglish1, &QAction::triggered, &TMainForm::CopyEnglish1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 
@@ -407,6 +418,7 @@ void TMainForm::ShowWord() {
     EnValueEdit->setPlainText(
         OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
                  : QString());
+    ValueHighlighter->SetEnglish(EnValueEdit->toPlainText());
     KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
     CurrentWord = word;
 }
@@ -427,6 +439,7 @@ void TMainForm::SelectWord(const std::string& variableName, const std::string& k
 
 void TMainForm::RefreshView() {
     CurrentWord = nullptr;
+    ChooseSpellingLanguage();
     // Before the lists are filled, so that the keys are marked as they are listed.
     CheckLocalFiles();
     ValueEdit->clear();

@@ -273,7 +273,8 @@ private slots:
         QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "-", "Exit"}));
         QCOMPARE(edit,
                  QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next", "Find",
-                              "Find Next", "-", "Next Problem", "Next Untranslated"}));
+                              "Find Next", "-", "Next Problem", "Next Untranslated", "-",
+                              "Copy English", "Spelling Language"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 

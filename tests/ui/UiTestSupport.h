@@ -32,6 +32,8 @@ struct TDialogScript {
     QStringList errors;
     QStringList browsed; // "title: start folder"
     int beeps = 0;
+    std::deque<QString> menuChoices; // for PopupMenu: the text of the item to choose
+    QStringList menus; // the enabled items' texts of each menu popped up, "|" between
     QStringList unexpected; // dialogs that had no scripted answer
 };
 
