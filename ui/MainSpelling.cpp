@@ -5,6 +5,7 @@
 #include "ErrorHandler.h"
 #include "Main.h"
 #include "SpellHighlighter.h"
+#include "ValueInput.h"
 #include "WizardForms.h"
 
 #include "SpellChecks.h"
@@ -81,13 +82,6 @@ std::u16string_view View(const QString& text) {
 }
 
 QString FromU16(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-// A word as the value editor shows it: the PHP escapes of the raw text, as typed.
-QString Escaped(QString word) {
-    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    word.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return word;
-}
 
 } // namespace
 
@@ -224,7 +218,11 @@ void TMainForm::ReplaceInValueEdit(int position, int length, const QString& text
     QTextCursor cursor(ValueEdit->document());
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    // Mended as typed text is: apostrophes escaped, what the code page lacks left out.
+    TMendedText mended = MendValueText(text, BackslashesBefore(*ValueEdit->document(), position),
+                                       LocalFiles->CodePage());
+    RefusedInput << mended.Refused;
+    cursor.insertText(mended.Text);
     ValueEdit->setTextCursor(cursor);
 }
 
@@ -247,7 +245,7 @@ void TMainForm::ValueEditContextMenu(const QPoint& pos) {
             QList<QAction*> items;
             for (const std::u16string& suggestion : Speller->Suggest(m.Word, 8)) {
                 auto* item = new QAction(FromU16(suggestion), menu.get());
-                const QString replacement = Escaped(FromU16(suggestion));
+                const QString replacement = FromU16(suggestion);
                 connect(item, &QAction::triggered, this, [this, start, length, replacement] {
                     RunHandler([&] { ReplaceInValueEdit(start, length, replacement); });
                 });

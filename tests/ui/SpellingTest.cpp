@@ -24,7 +24,7 @@ const std::vector<std::pair<std::string, std::string>> EnglishFiles = {
                    "'lang_identifier' => 'en',\n"
                    "'Reply' => 'Reply to the discussion',\n"
                    "'Posts' => '%s posts by <b>PunBB</b>',\n"
-                   "'Fine' => 'Fine',\n"
+                   "'Fine' => 'It\\'s fine',\n"
                    ");\n"}};
 
 const std::vector<std::pair<std::string, std::string>> FrenchFiles = {
@@ -257,8 +257,9 @@ private slots:
     void copyEnglishTypesTheEnglishText() {
         form_->SelectWord("lang_common", "Fine");
         QTest::keyClick(form_.get(), Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Fine"));
-        QCOMPARE(form_->CurrentWord->Value.str(), std::string("Fine"));
+        // Its escaped apostrophe stays escaped once, as typed text would be.
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("It\\'s fine"));
+        QCOMPARE(form_->CurrentWord->Value.str(), std::string("It\\'s fine"));
         QVERIFY(form_->CurrentWord->Modified);
         // The check sees it at once: the text is the English one.
         QVERIFY(form_->Checks.IsUntranslated(form_->CurrentWord));
