@@ -89,6 +89,7 @@ public:
     QMenu* RecentMnu;
     QAction* Save1;
     QAction* SaveAll1;
+    QAction* Convert1;
     QAction* N1;
     QAction* Exit1;
     QMenu* Edit1;
@@ -211,6 +212,8 @@ public:
     void Wizard1Click();
     void Save1Click();
     void SaveAll1Click();
+    // Asks for a code page and moves the local set's whole text into it, in memory.
+    void Convert1Click();
     void Exit1Click();
     void Find1Click();
     void FindinValues1Click();
