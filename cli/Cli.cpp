@@ -28,6 +28,10 @@ constexpr std::string_view Usage =
     "  words FOLDER [--utf8]\n"
     "      Every word of the set, one line each: file, line number, variable, key and\n"
     "      value, separated by TABs (a TAB inside a field is written as \\t).\n"
+    "  words --state ENGLISH LOCAL [--previous-english DIR] [--utf8]\n"
+    "      The words of LOCAL as above, each with one more field: its states against\n"
+    "      ENGLISH, comma-separated (Deprecated, Untranslated, Translated, Problem),\n"
+    "      then each English word that LOCAL lacks, its value empty, as Missing.\n"
     "  report ENGLISH LOCAL [--utf8]\n"
     "      The deprecated words (in LOCAL, no longer in ENGLISH) and the new words\n"
     "      (in ENGLISH, missing from LOCAL).\n"
@@ -97,6 +101,7 @@ struct TArguments {
     bool Utf8 = false;
     bool Key = false;
     bool Fuzzy = false;
+    bool State = false;
     std::optional<std::string> Encoding;
     std::optional<std::string> PreviousEnglish;
     bool Spell = false;
@@ -109,6 +114,7 @@ struct TOptionsAllowed {
     bool All = false;
     bool Key = false;
     bool Fuzzy = false;
+    bool State = false;
     bool Encoding = false;
     bool PreviousEnglish = false;
     bool Spell = false;
@@ -150,6 +156,8 @@ TArguments ParseArguments(const std::string& command, const TCommandLine& line,
             result.From = value("a code page name");
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--state" && allowed.State) {
+            result.State = true;
         } else if (arg == "--all" && allowed.All) {
             result.All = true;
         } else if (arg == "--key" && allowed.Key) {
@@ -274,16 +282,22 @@ void WriteField(std::ostream& out, std::string_view field) {
     out << field;
 }
 
-// file, line number, variable, key and value of word of set, as one line.
-void WriteWord(std::ostream& out, const TLangFiles& set, const TWordItem& word,
-               const TTexts& texts) {
+// file, line number, variable and key of word of set, and value, as the start of a line.
+void WriteWordFields(std::ostream& out, const TLangFiles& set, const TWordItem& word,
+                     std::string_view value, const TTexts& texts) {
     WriteField(out, word.Variable->LangFile->FileName);
     out << '\t' << static_cast<long long>(word.LineIndex) + 1 << '\t';
     WriteField(out, texts(set, word.Variable->Name));
     out << '\t';
     WriteField(out, texts(set, word.Key));
     out << '\t';
-    WriteField(out, texts(set, word.Value));
+    WriteField(out, texts(set, value));
+}
+
+// file, line number, variable, key and value of word of set, as one line.
+void WriteWord(std::ostream& out, const TLangFiles& set, const TWordItem& word,
+               const TTexts& texts) {
+    WriteWordFields(out, set, word, word.Value, texts);
     out << '\n';
 }
 
@@ -303,6 +317,31 @@ void WriteLog(std::ostream& out, const TLog& log, const TTexts& texts, const TLa
         }
         out << texts.ReportLine(*set, line) << '\n';
     }
+}
+
+// The rows of the Table page, with the states it shows.
+int WordStates(const TArguments& args, std::ostream& out) {
+    RequireFolder("ENGLISH", args.Positional[0]);
+    RequireFolder("LOCAL", args.Positional[1]);
+    const auto english = LoadFolder(args.Positional[0]);
+    const auto local = LoadFolder(args.Positional[1]);
+    const auto previous = LoadPreviousEnglish(args);
+    const TCheckResult checks = CheckLangFiles(*english, *local, previous.get());
+    const TTranslationRows rows(*english, *local);
+    const TTexts texts(args.Utf8);
+    for (int row = 0; row < rows.Count(); ++row) {
+        const TWordItem* word = rows.Local(row);
+        const TWordItem* en = rows.English(row);
+        const TWordStates states = StatesOf(word, en, word && checks.IsUntranslated(word),
+                                            word && checks.HasFindings(word));
+        if (word) {
+            WriteWordFields(out, *local, *word, word->Value, texts);
+        } else {
+            WriteWordFields(out, *english, *en, {}, texts);
+        }
+        out << '\t' << WordStateNames(states, ",") << '\n';
+    }
+    return ExitOk;
 }
 
 int Words(const TArguments& args, std::ostream& out) {
@@ -538,7 +577,15 @@ int RunCommand(const TCommandLine& line, std::ostream& out) {
     }
     const std::string& command = line.Args[0];
     if (command == "words") {
-        const TArguments parsed = ParseArguments(command, line, {.Utf8 = true});
+        const TArguments parsed = ParseArguments(
+            command, line, {.State = true, .PreviousEnglish = true, .Utf8 = true});
+        if (parsed.State) {
+            ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
+            return WordStates(parsed, out);
+        }
+        if (parsed.PreviousEnglish) {
+            throw EUsageError("words: --previous-english goes with --state only");
+        }
         ExpectPositional(command, parsed, {"FOLDER"});
         return Words(parsed, out);
     }

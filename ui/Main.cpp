@@ -7,6 +7,7 @@
 #include "ErrorHandler.h"
 #include "ScreenText.h"
 #include "SpellHighlighter.h"
+#include "TranslationModel.h"
 #include "ValueInput.h"
 
 #include <QAction>
@@ -232,6 +233,7 @@ void TMainForm::CreateComponents() {
     ValueEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ValueEdit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { RunHandler([this, pos] { ValueEditContextMenu(pos); }); });
+    CreateTablePage();
 
     // Tab order: the page control, then the page's controls in their order; the two
     // folder boxes take no Tab stop.
@@ -302,6 +304,8 @@ void TMainForm::CreateMenu() {
     NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
                              QKeySequence(Qt::Key_F9));
     N4 = Named(Edit1->addSeparator(), "N4");
+    Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    N5 = Named(Edit1->addSeparator(), "N5");
     CopyEnglish1 = item(Edit1, "CopyEnglish1", QStringLiteral("Copy English"),
                         QKeySequence(Qt::CTRL | Qt::Key_B));
     CreateSpellingMenu();
@@ -321,6 +325,7 @@ void TMainForm::CreateMenu() {
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
     Bind(CopyEnglish1, &QAction::triggered, &TMainForm::CopyEnglish1Click);
+    Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 
@@ -358,6 +363,10 @@ void TMainForm::FormCreate() {
 void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder) {
     if (&slot == &LocalFiles) {
         ForgetLocalFiles();
+    } else {
+        // The table pairs the local words with those of the English set being replaced.
+        TableModel->Clear();
+        ShowTableCount();
     }
     MyParser::LoadLangFiles(slot, QFile::encodeName(folder).toStdString());
 }
@@ -378,6 +387,8 @@ void TMainForm::ForgetLocalFiles() {
     VariableList->Clear();
     Checks.Clear();
     ProgressList->clear();
+    TableModel->Clear();
+    ShowTableCount();
 }
 
 void TMainForm::FillVariables() {

@@ -26,7 +26,10 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class TSpellHighlighter;
+class QTableView;
 class QTabWidget;
+class QToolButton;
+class TTranslationModel;
 class QTreeWidget;
 
 // How OpenLangFolders fills the window from its two folders.
@@ -81,6 +84,18 @@ public:
     // How far each local file is, on the page after the log.
     QWidget* TabSheet3;
     QTreeWidget* ProgressList;
+    // The whole translation as one table with a filter, on the page after the progress.
+    QWidget* TabSheet4;
+    QLineEdit* TableFilterEdit;
+    QToolButton* TableUntranslatedBtn;
+    QToolButton* TableProblemBtn;
+    QToolButton* TableModifiedBtn;
+    QToolButton* TableTranslatedBtn;
+    QToolButton* TableDeprecatedBtn;
+    QToolButton* TableMissingBtn;
+    QLabel* TableCountLbl;
+    QTableView* TableView;
+    TTranslationModel* TableModel;
 
     QMenuBar* MainMenu;
     QMenu* Files1;
@@ -105,6 +120,8 @@ public:
     QAction* NextProblem1;
     QAction* NextUntranslated1;
     QAction* N4;
+    QAction* Table1;
+    QAction* N5;
     QAction* CopyEnglish1;
     // The installed dictionaries, "None", and the dictionary folder of one's own.
     QMenu* SpellingLanguageMnu;
@@ -224,6 +241,10 @@ public:
     void Next1Click();
     void NextProblem1Click();
     void NextUntranslated1Click();
+    void Table1Click();
+    void TableFilterEditChange();
+    void TableFilterEditReturn();
+    void TableViewActivate(const QModelIndex& index);
     void About1Click();
 
 protected:
@@ -249,6 +270,11 @@ private:
     // Replaces length characters of the value editor from position with text, as typing
     // would.
     void ReplaceInValueEdit(int position, int length, const QString& text);
+    void CreateTablePage();
+    // Lists the translation of the sets anew on the Table page.
+    void RefreshTable();
+    // Shows how many rows the filter keeps of all.
+    void ShowTableCount();
     // Connects signal of sender to handler through the default error handler.
     template <class Sender, class Signal>
     void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)());

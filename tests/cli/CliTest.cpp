@@ -228,6 +228,24 @@ TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
     const std::vector<OutputCase> cases = {
         {"words", {"words", english}, 0, EnglishWords},
         {"words of an empty folder", {"words", empty}, 0, ""},
+        // The rows and states of the Table page: the local words, then the missing ones.
+        {"words with their states",
+         {"words", "--state", english, old},
+         0,
+         "common.php\t3\tlang_common\tlang_direction\trtl\tTranslated\n"
+         "common.php\t4\tlang_common\tyes\tOui\tTranslated\n"
+         "common.php\t5\tlang_common\tgone\tParti\tDeprecated\n"
+         "common.php\t6\tlang_common\ttab\tx\\ty\tTranslated\n"
+         "common.php\t4\tlang_common\tlang_encoding\t\tMissing\n"
+         "other.php\t3\tlang_other\tfresh\t\tMissing\n"
+         "other.php\t4\tlang_other\tHello\t\tMissing\n"},
+        {"words with their states, all still English",
+         {"words", "--state", old, old},
+         0,
+         "common.php\t3\tlang_common\tlang_direction\trtl\tTranslated\n"
+         "common.php\t4\tlang_common\tyes\tOui\tUntranslated,Problem\n"
+         "common.php\t5\tlang_common\tgone\tParti\tUntranslated,Problem\n"
+         "common.php\t6\tlang_common\ttab\tx\\ty\tUntranslated,Problem\n"},
         {"report with missing words on both sides",
          {"report", english, old},
          1,
@@ -408,6 +426,7 @@ TEST_F(CliTest, ArgumentErrorsExitWith2NamingTheArgumentAndTheReason) {
         {"unknown command", {"list", english}, {"unknown command \"list\""}},
         {"missing folder argument", {"words"}, {"words: missing argument FOLDER"}},
         {"missing LOCAL", {"report", english}, {"report: missing argument LOCAL"}},
+        {"states without LOCAL", {"words", "--state", english}, {"words: missing argument LOCAL"}},
         {"missing OUTPUT", {"upgrade", english, old}, {"missing argument OUTPUT"}},
         {"missing TEXT", {"find", english}, {"find: missing argument TEXT"}},
         {"missing KEY", {"find", "--key", english}, {"find: missing argument KEY"}},

@@ -276,8 +276,8 @@ private slots:
         QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Convert...", "-", "Exit"}));
         QCOMPARE(edit,
                  QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next", "Find",
-                              "Find Next", "-", "Next Problem", "Next Untranslated", "-",
-                              "Copy English", "Spelling Language"}));
+                              "Find Next", "-", "Next Problem", "Next Untranslated", "-", "Table",
+                              "-", "Copy English", "Spelling Language"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 
