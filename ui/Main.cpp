@@ -143,7 +143,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
-    setAcceptDrops(true);
+    AcceptFolderDrops();
     FormCreate();
 }
 

@@ -297,6 +297,8 @@ private:
     void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
 
     void CreateRecentMenu();
+    // A folder may be dropped anywhere onto the window, also onto the value editor.
+    void AcceptFolderDrops();
     // The folders of the command line, opened at the first activation.
     std::optional<TOpenRequest> StartRequest;
 
