@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     }
 
     TMainForm mainForm;
+    mainForm.RestorePlace();
     if (commandLine.HasFolders()) {
         mainForm.OpenAtStart(commandLine.EnglishFolder, commandLine.LocalFolder);
     }
