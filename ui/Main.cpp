@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "ScreenText.h"
+#include "SpellHighlighter.h"
 #include "TranslationModel.h"
 #include "ValueInput.h"
 
@@ -135,14 +136,14 @@ private:
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     MainForm = this;
-    setWindowTitle(QStringLiteral("Verbilo"));
+    setWindowTitle(QStringLiteral("Verbilo[*]"));
     setWindowIcon(AppIcon());
     setFont(WindowFont());
     CreateComponents();
     CreateMenu();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
-    setAcceptDrops(true);
+    AcceptFolderDrops();
     FormCreate();
 }
 
@@ -227,6 +228,11 @@ void TMainForm::CreateComponents() {
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
     PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
     CreateProgressPage();
+    ValueHighlighter = new TSpellHighlighter(ValueEdit->document());
+    EnValueHighlighter = new TSpellHighlighter(EnValueEdit->document());
+    ValueEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ValueEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { RunHandler([this, pos] { ValueEditContextMenu(pos); }); });
     CreateTablePage();
 
     // Tab order: the page control, then the page's controls in their order; the two
@@ -267,13 +273,14 @@ void TMainForm::CreateMenu() {
     };
 
     Files1 = Named(MainMenu->addMenu(QStringLiteral("File")), "Files1");
-    Wizard1 = item(Files1, "Wizard1", QStringLiteral("Open"));
+    Wizard1 = item(Files1, "Wizard1", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
     CreateRecentMenu();
     Save1 = item(Files1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"));
+    SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     Convert1 = item(Files1, "Convert1", QStringLiteral("Convert..."));
     N1 = Named(Files1->addSeparator(), "N1");
-    Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"));
+    Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     Edit1 = Named(MainMenu->addMenu(QStringLiteral("Edit")), "Edit1");
     FindInLocalMnu = item(Edit1, "FindInLocalMnu", QStringLiteral("Find in Local"));
@@ -289,6 +296,9 @@ void TMainForm::CreateMenu() {
     N2 = Named(Edit1->addSeparator(), "N2");
     Find1 = item(Edit1, "Find1", QStringLiteral("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
     Next1 = item(Edit1, "Next1", QStringLiteral("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    Previous1 = item(Edit1, "Previous1", QStringLiteral("Previous"),
+                     QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
+    RevertWord1 = item(Edit1, "RevertWord1", QStringLiteral("Revert Word"));
     FindinValues1 =
         item(Edit1, "FindinValues1", QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
     FindNext1 = item(Edit1, "FindNext1", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
@@ -299,6 +309,10 @@ void TMainForm::CreateMenu() {
                              QKeySequence(Qt::Key_F9));
     N4 = Named(Edit1->addSeparator(), "N4");
     Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    N5 = Named(Edit1->addSeparator(), "N5");
+    CopyEnglish1 = item(Edit1, "CopyEnglish1", QStringLiteral("Copy English"),
+                        QKeySequence(Qt::CTRL | Qt::Key_B));
+    CreateSpellingMenu();
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -310,10 +324,19 @@ void TMainForm::CreateMenu() {
     Bind(Exit1, &QAction::triggered, &TMainForm::Exit1Click);
     Bind(Find1, &QAction::triggered, &TMainForm::Find1Click);
     Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);
+    Bind(Previous1, &QAction::triggered, &TMainForm::Previous1Click);
+    Bind(RevertWord1, &QAction::triggered, &TMainForm::RevertWord1Click);
+    // F10 opens the menu bar, as in other desktop programs.
+    auto* menuKey = Named(new QAction(this), "MenuKey");
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this,
+            [this] { MainMenu->setActiveAction(Files1->menuAction()); });
     Bind(FindinValues1, &QAction::triggered, &TMainForm::FindinValues1Click);
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(CopyEnglish1, &QAction::triggered, &TMainForm::CopyEnglish1Click);
     Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
@@ -336,7 +359,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-    } else if (event->type() == QEvent::KeyPress && watched == ValueEdit) {
+    } else if (event->type() == QEvent::KeyPress) {
+        // Alt with a character is a command that found no taker, never text; AltGr
+        // arrives as Ctrl+Alt on some systems and types.
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = press->modifiers();
+        if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+            !press->text().isEmpty() && press->text()[0].isPrint()) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == ValueEdit) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             return true;
@@ -371,6 +404,7 @@ void TMainForm::ForgetLocalFiles() {
     // Also when the load that follows fails before a RefreshView brings the window up
     // to date, nothing may go on referring to the freed set.
     CurrentWord = nullptr;
+    RevertValues.clear();
     KeyList->Clear();
     KeyListVariable = nullptr;
     VariableList->Clear();
@@ -444,6 +478,7 @@ void TMainForm::ShowWord() {
     EnValueEdit->setPlainText(
         OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
                  : QString());
+    ValueHighlighter->SetEnglish(EnValueEdit->toPlainText());
     KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
     CurrentWord = word;
 }
@@ -464,6 +499,7 @@ void TMainForm::SelectWord(const std::string& variableName, const std::string& k
 
 void TMainForm::RefreshView() {
     CurrentWord = nullptr;
+    ChooseSpellingLanguage();
     // Before the lists are filled, so that the keys are marked as they are listed.
     CheckLocalFiles();
     ValueEdit->clear();
@@ -477,6 +513,7 @@ void TMainForm::RefreshView() {
     FillKeys();
     KeyList->SetItemIndex(0);
     ShowWord();
+    ShowModified();
 }
 
 void TMainForm::VariableListClick() {
@@ -517,8 +554,10 @@ void TMainForm::ValueEditChange() {
         return;
     }
     const std::string unsafe = MyParser::UnsafeValueReason(bytes);
+    RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
     CurrentWord->SetValue(std::move(bytes));
     CurrentWordChanged();
+    ShowModified();
     if (!unsafe.empty()) {
         notices << QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
     }

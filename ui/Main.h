@@ -5,6 +5,8 @@
 
 #include "ListBox.h"
 #include "MyParser.h"
+#include "PersonalWords.h"
+#include "Speller.h"
 #include "WordChecks.h"
 
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 class QAction;
 class QActionGroup;
@@ -23,6 +26,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class TSpellHighlighter;
 class QTableView;
 class QTabWidget;
 class QToolButton;
@@ -111,6 +115,10 @@ public:
     QAction* N2;
     QAction* Find1;
     QAction* Next1;
+    // Steps back in the order of Next.
+    QAction* Previous1;
+    // Puts the shown word's text back as it was loaded or last saved.
+    QAction* RevertWord1;
     QAction* FindinValues1;
     QAction* FindNext1;
     QAction* N3;
@@ -118,6 +126,10 @@ public:
     QAction* NextUntranslated1;
     QAction* N4;
     QAction* Table1;
+    QAction* N5;
+    QAction* CopyEnglish1;
+    // The installed dictionaries, "None", and the dictionary folder of one's own.
+    QMenu* SpellingLanguageMnu;
     QMenu* Help1;
     QAction* About1;
 
@@ -132,6 +144,32 @@ public:
     QString FindText;
     // What the checks found in LocalFiles against OrgFiles.
     TWordChecks Checks;
+    // The marks and misspellings of the value editor, and the marks of the English one.
+    TSpellHighlighter* ValueHighlighter;
+    TSpellHighlighter* EnValueHighlighter;
+    // The language that LocalFiles is spelled in ("fr_FR", or "ru" without a dictionary
+    // for it), empty for none; and its spell checker, none without a dictionary.
+    std::string SpellingLanguage;
+    std::unique_ptr<Spelling::TSpeller> Speller;
+    // The installed dictionaries, as last looked for.
+    std::vector<Spelling::TDictionary> Dictionaries;
+    // The user's own words, which every spell checker takes as right.
+    Spelling::TPersonalWords PersonalWords{Spelling::DefaultPersonalWordsPath()};
+
+    // Takes the spelling language of LocalFiles: the one remembered for the local
+    // folder, else the one its identifier or its folder's name tells; opens its
+    // dictionary. A dictionary or setting that cannot be read is shown, and spelling
+    // is then off; a language without a dictionary is no error.
+    void ChooseSpellingLanguage();
+    // The user's choice of language (a dictionary's name, empty for none), remembered
+    // for the local folder; the set is checked again.
+    void SetSpellingLanguage(const std::string& language);
+    // Lists the dictionaries in the Spelling Language menu, the language in use marked.
+    void FillSpellingMenu();
+    // The value editor's menu at pos (in the editor's viewport): for a misspelled word
+    // there, up to 8 suggestions, Add to Dictionary and Ignore above the editing items.
+    void ValueEditContextMenu(const QPoint& pos);
+    void CopyEnglish1Click();
 
     // The one entry point that opens a pair of folders in the window, for the wizard and
     // every other way of opening. In order: both folders must exist (EFolderError,
@@ -189,6 +227,13 @@ public:
     bool FormCloseQuery();
     // Stores the folders in use and lets go of both sets, as the window closes.
     void FormClose();
+    // Puts the window where it was last closed, or where it is laid out, within the
+    // screen it is on in either case.
+    void RestorePlace();
+    // Remembers where the window is, for RestorePlace.
+    void StorePlace() const;
+    // The title's unsaved-changes mark, from whether the local set is modified.
+    void ShowModified();
 
     // Event handlers.
     void FormCreate();
@@ -206,6 +251,8 @@ public:
     void KeyListClick();
     void ValueEditChange();
     void Next1Click();
+    void Previous1Click();
+    void RevertWord1Click();
     void NextProblem1Click();
     void NextUntranslated1Click();
     void Table1Click();
@@ -227,6 +274,16 @@ private:
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();
+    void CreateSpellingMenu();
+    // Opens the dictionary of SpellingLanguage, or none, and hands it to the checks and
+    // the highlighter.
+    void OpenSpeller();
+    // Checks the set and underlines the value editor anew after the words a speller
+    // takes as right changed.
+    void SpellingChanged();
+    // Replaces length characters of the value editor from position with text, as typing
+    // would.
+    void ReplaceInValueEdit(int position, int length, const QString& text);
     void CreateTablePage();
     // Lists the translation of the sets anew on the Table page.
     void RefreshTable();
@@ -254,6 +311,8 @@ private:
     void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
 
     void CreateRecentMenu();
+    // A folder may be dropped anywhere onto the window, also onto the value editor.
+    void AcceptFolderDrops();
     // The folders of the command line, opened at the first activation.
     std::optional<TOpenRequest> StartRequest;
 
@@ -264,6 +323,9 @@ private:
     int ValueInsertedCount = 0;
     // Set while ValueEditChange mends what was inserted, whose changes it stores itself.
     bool MendingValue = false;
+    // The texts of the words edited since they were loaded or last saved, as they
+    // were then, for Revert Word.
+    std::unordered_map<const MyParser::TWordItem*, std::string> RevertValues;
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
     // The notice that names RefusedInput, which it empties; empty without any.
