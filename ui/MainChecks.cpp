@@ -16,16 +16,20 @@ namespace {
 
 constexpr QSize PageSize(591, 233);
 
-const QStringList ProgressColumns = {QStringLiteral("File"),       QStringLiteral("Words"),
-                                     QStringLiteral("Translated"), QStringLiteral("Identical"),
-                                     QStringLiteral("Missing"),    QStringLiteral("Findings")};
+// The columns of the Progress page, the first naming the file.
+constexpr int ProgressColumnCount = 6;
+
+QStringList ProgressColumns() {
+    return {TMainForm::tr("File"),      TMainForm::tr("Words"),   TMainForm::tr("Translated"),
+            TMainForm::tr("Identical"), TMainForm::tr("Missing"), TMainForm::tr("Findings")};
+}
 
 QTreeWidgetItem* ProgressItem(const QString& name, const MyParser::TFileProgress& progress) {
     auto* item = new QTreeWidgetItem(
         QStringList{name, QString::number(progress.Words), QString::number(progress.Translated),
                     QString::number(progress.Identical), QString::number(progress.Missing),
                     QString::number(progress.Findings)});
-    for (int column = 1; column < ProgressColumns.size(); ++column) {
+    for (int column = 1; column < ProgressColumnCount; ++column) {
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     return item;
@@ -39,18 +43,18 @@ void TMainForm::CreateProgressPage() {
     auto* page = new TAnchorLayout(TabSheet3, PageSize);
     ProgressList = new QTreeWidget(TabSheet3);
     ProgressList->setObjectName(QStringLiteral("ProgressList"));
-    ProgressList->setColumnCount(static_cast<int>(ProgressColumns.size()));
-    ProgressList->setHeaderLabels(ProgressColumns);
+    ProgressList->setColumnCount(ProgressColumnCount);
+    ProgressList->setHeaderLabels(ProgressColumns());
     ProgressList->setRootIsDecorated(false);
     ProgressList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ProgressList->setSelectionMode(QAbstractItemView::SingleSelection);
     ProgressList->header()->setStretchLastSection(false);
     ProgressList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < ProgressColumns.size(); ++column) {
+    for (int column = 1; column < ProgressColumnCount; ++column) {
         ProgressList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     page->Place(ProgressList, QRect(QPoint(0, 0), PageSize), FollowAll);
-    PageControl->addTab(TabSheet3, QStringLiteral("&Progress"));
+    PageControl->addTab(TabSheet3, tr("&Progress"));
 }
 
 void TMainForm::CheckLocalFiles() {
@@ -73,10 +77,10 @@ void TMainForm::CheckLocalFiles() {
         total.Findings += progress.Findings;
     }
     if (!Checks.Progress().empty()) {
-        QTreeWidgetItem* item = ProgressItem(QStringLiteral("Total"), total);
+        QTreeWidgetItem* item = ProgressItem(tr("Total"), total);
         QFont bold = ProgressList->font();
         bold.setBold(true);
-        for (int column = 0; column < ProgressColumns.size(); ++column) {
+        for (int column = 0; column < ProgressColumnCount; ++column) {
             item->setFont(column, bold);
         }
         ProgressList->addTopLevelItem(item);

@@ -107,9 +107,8 @@ void TMainForm::Convert1Click() {
         names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     }
     const std::optional<QString> target = TDialogs::Current().ChooseItem(
-        this, QStringLiteral("Convert"),
-        QStringLiteral("Convert the local files from %1 to")
-            .arg(QString::fromStdString(current.Name())),
+        this, tr("Convert"),
+        tr("Convert the local files from %1 to").arg(QString::fromStdString(current.Name())),
         names, preselected);
     if (!target) {
         return;
@@ -173,8 +172,7 @@ void TMainForm::Find1Click() {
         return;
     }
     QString key;
-    if (!TDialogs::Current().InputQuery(QStringLiteral("Find"), QStringLiteral("Enter Key name"),
-                                        key)) {
+    if (!TDialogs::Current().InputQuery(tr("Find"), tr("Enter Key name"), key)) {
         return;
     }
     const std::optional<std::string> bytes = SearchBytes(*target, key);
@@ -193,8 +191,7 @@ void TMainForm::FindInValues() {
         return;
     }
     QString text = FindText;
-    if (!TDialogs::Current().InputQuery(QStringLiteral("Find Value"),
-                                        QStringLiteral("Enter any text to find"), text)) {
+    if (!TDialogs::Current().InputQuery(tr("Find Value"), tr("Enter any text to find"), text)) {
         return;
     }
     FindText = text;
@@ -202,7 +199,7 @@ void TMainForm::FindInValues() {
     if (const MyParser::TWordItem* word = bytes ? target->FindFirstValue(*bytes) : nullptr) {
         SelectWord(word->Variable->Name, word->Key);
     } else {
-        TDialogs::Current().ShowMessage(QStringLiteral("Not found"));
+        TDialogs::Current().ShowMessage(tr("Not found"));
     }
 }
 
@@ -219,6 +216,6 @@ void TMainForm::FindNext1Click() {
     if (const MyParser::TWordItem* word = bytes ? target->FindNextValue(*bytes) : nullptr) {
         SelectWord(word->Variable->Name, word->Key);
     } else {
-        TDialogs::Current().ShowMessage(QStringLiteral("End of search"));
+        TDialogs::Current().ShowMessage(tr("End of search"));
     }
 }

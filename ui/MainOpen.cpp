@@ -27,14 +27,14 @@ std::string FolderBytes(const QString& folder) {
 // load as an empty set, and every English word would then look untranslated.
 void CheckFolder(const QString& folder, bool english) {
     const QString box =
-        english ? QStringLiteral("English Lang Folder") : QStringLiteral("Local Lang Folder");
+        english ? TMainForm::tr("English Lang Folder") : TMainForm::tr("Local Lang Folder");
     if (folder.isEmpty()) {
-        throw EFolderError(QStringLiteral("%1: no folder is given").arg(box).toStdString(),
+        throw EFolderError(TMainForm::tr("%1: no folder is given").arg(box).toStdString(),
                            english);
     }
     if (!QFileInfo(folder).isDir()) {
         throw EFolderError(
-            QStringLiteral("%1: \"%2\" is not an existing folder").arg(box, folder).toStdString(),
+            TMainForm::tr("%1: \"%2\" is not an existing folder").arg(box, folder).toStdString(),
             english);
     }
 }
@@ -72,8 +72,8 @@ bool TMainForm::QuerySaveModified() {
     if (!LocalFiles || !LocalFiles->Modified) {
         return true;
     }
-    switch (TDialogs::Current().Ask(this, QStringLiteral("Files was changed, save before exit?"),
-                                    QStringLiteral("Save"))) {
+    switch (
+        TDialogs::Current().Ask(this, tr("Files was changed, save before exit?"), tr("Save"))) {
     case TDialogs::TAnswer::Yes:
         SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
         return true;
