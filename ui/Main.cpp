@@ -268,6 +268,8 @@ void TMainForm::CreateMenu() {
         item(Edit1, "NextProblem1", QStringLiteral("Next Problem"), QKeySequence(Qt::Key_F8));
     NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
                              QKeySequence(Qt::Key_F9));
+    MarkReviewed1 = item(Edit1, "MarkReviewed1", QStringLiteral("Mark Reviewed"),
+                         QKeySequence(Qt::CTRL | Qt::Key_M));
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -282,6 +284,7 @@ void TMainForm::CreateMenu() {
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(MarkReviewed1, &QAction::triggered, &TMainForm::MarkReviewed1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 
@@ -401,10 +404,7 @@ void TMainForm::ShowWord() {
                                    .arg(QString::fromStdString(codePage.Name())));
     // CurrentWord is none here, so the change this raises stores nothing.
     ValueEdit->setPlainText(ToScreen(codePage, word->Value));
-    const MyParser::TVariableItem* english = OrgFiles ? OrgFiles->FindVariable(name) : nullptr;
-    EnValueEdit->setPlainText(
-        OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
-                 : QString());
+    ShowEnglish(*word);
     KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
     CurrentWord = word;
 }

@@ -1,9 +1,10 @@
 #include "WordChecks.h"
 
 void TWordChecks::CheckAll(const MyParser::TLangFiles& english,
-                           const MyParser::TLangFiles& local) {
+                           const MyParser::TLangFiles& local,
+                           const MyParser::TLangFiles* previousEnglish) {
     Clear();
-    all_ = MyParser::CheckLangFiles(english, local);
+    all_ = MyParser::CheckLangFiles(english, local, previousEnglish);
     findingsOf_.reserve(all_.Findings.size());
     for (const MyParser::TFinding& finding : all_.Findings) {
         if (finding.Word) {
@@ -13,8 +14,9 @@ void TWordChecks::CheckAll(const MyParser::TLangFiles& english,
 }
 
 void TWordChecks::CheckWord(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
-                            const MyParser::TWordItem& word) {
-    since_[&word] = MyParser::CheckWord(english, local, word);
+                            const MyParser::TWordItem& word,
+                            const MyParser::TLangFiles* previousEnglish) {
+    since_[&word] = MyParser::CheckWord(english, local, word, previousEnglish);
 }
 
 void TWordChecks::Clear() {

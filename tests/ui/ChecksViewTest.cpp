@@ -243,7 +243,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 7u);
+        QCOMPARE(shortcuts.size(), 8u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

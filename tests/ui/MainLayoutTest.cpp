@@ -273,7 +273,8 @@ private slots:
         QCOMPARE(file, QStringList({"Open", "Save", "Save All", "-", "Exit"}));
         QCOMPARE(edit,
                  QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next", "Find",
-                              "Find Next", "-", "Next Problem", "Next Untranslated"}));
+                              "Find Next", "-", "Next Problem", "Next Untranslated",
+                              "Mark Reviewed"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 
