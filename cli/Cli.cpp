@@ -46,11 +46,21 @@ constexpr std::string_view Usage =
     "      unknown-encoding, and with DIR, the English folder that LOCAL was made\n"
     "      for, english-changed. Words marked reviewed in LOCAL's .verbilo-reviewed\n"
     "      are neither english-changed nor untranslated.\n"
+    "  export-po ENGLISH LOCAL OUT.po\n"
+    "      Writes the translation as a gettext PO file: one entry per English word, its\n"
+    "      context \"file.php:variable=>key\", the English text as msgid, the local text\n"
+    "      as msgstr (empty where it is missing or still the English text), in UTF-8.\n"
+    "  import-po ENGLISH LOCAL IN.po OUTPUT [--fuzzy] [--all]\n"
+    "      Sets every local word that a translated entry of IN.po names (fuzzy entries\n"
+    "      too with --fuzzy) to its text, prints each word taken and each entry skipped\n"
+    "      with the reason, and saves the files that changed (every file with --all)\n"
+    "      into the folder OUTPUT.\n"
     "  --help\n"
     "      This text.\n"
     "\n"
     "Exit status: 0 when every word had its counterpart (report, upgrade) or something\n"
-    "was found (find) or nothing was found (check); 1 otherwise; 2 on any error, with the reason on standard error.\n";
+    "was found (find) or nothing was found (check) or every translated entry was taken\n"
+    "(import-po); 1 otherwise; 2 on any error, with the reason on standard error.\n";
 
 // A command line that names no command this program has, or that lacks or adds
 // arguments.
@@ -64,6 +74,7 @@ struct TArguments {
     std::vector<std::string> Positional;
     bool All = false;
     bool Key = false;
+    bool Fuzzy = false;
     std::optional<std::string> Encoding;
     std::optional<std::string> PreviousEnglish;
 };
@@ -71,6 +82,7 @@ struct TArguments {
 struct TOptionsAllowed {
     bool All = false;
     bool Key = false;
+    bool Fuzzy = false;
     bool Encoding = false;
     bool PreviousEnglish = false;
 };
@@ -89,6 +101,8 @@ TArguments ParseArguments(const std::string& command, std::vector<std::string>::
             result.All = true;
         } else if (arg == "--key" && allowed.Key) {
             result.Key = true;
+        } else if (arg == "--fuzzy" && allowed.Fuzzy) {
+            result.Fuzzy = true;
         } else if (arg == "--encoding" && allowed.Encoding) {
             if (++it == end) {
                 throw EUsageError(command + ": --encoding needs a code page name");
@@ -269,6 +283,38 @@ int Check(const TArguments& args, std::ostream& out) {
     return ExitMissing;
 }
 
+int ExportPo(const TArguments& args, std::ostream& out) {
+    RequireFolder("ENGLISH", args.Positional[0]);
+    RequireFolder("LOCAL", args.Positional[1]);
+    const auto english = LoadFolder(args.Positional[0]);
+    const auto local = LoadFolder(args.Positional[1]);
+    const TPoCatalog catalog = MakePoCatalog(*english, *local);
+    WritePoFile(args.Positional[2], catalog);
+    std::size_t translated = 0;
+    for (const TPoEntry& entry : catalog.Entries) {
+        translated += entry.MsgStr.empty() ? 0 : 1;
+    }
+    out << catalog.Entries.size() << " entries, " << translated << " translated\n";
+    return ExitOk;
+}
+
+int ImportPo(const TArguments& args, std::ostream& out) {
+    RequireFolder("ENGLISH", args.Positional[0]);
+    RequireFolder("LOCAL", args.Positional[1]);
+    RequireFolder("OUTPUT", args.Positional[3]);
+    const TPoCatalog catalog = ReadPoFile(args.Positional[2]);
+    const auto english = LoadFolder(args.Positional[0]);
+    const auto local = LoadFolder(args.Positional[1]);
+    const TPoImport import = PlanPoImport(*english, *local, catalog, args.Fuzzy);
+    ApplyPoImport(import);
+    WriteLog(out, import.Log);
+    out << import.Summary() << '\n';
+    // The report is worth having even when the save then fails.
+    out.flush();
+    local->SaveToFolder(args.Positional[3], args.All);
+    return import.AllTaken() ? ExitOk : ExitMissing;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.empty()) {
         throw EUsageError("missing argument COMMAND");
@@ -295,6 +341,17 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
         const TArguments parsed = ParseArguments(command, rest, args.end(), {.All = true, .PreviousEnglish = true});
         ExpectPositional(command, parsed, {"ENGLISH", "OLD_LOCAL", "OUTPUT"});
         return Upgrade(parsed, out);
+    }
+    if (command == "export-po") {
+        const TArguments parsed = ParseArguments(command, rest, args.end(), {});
+        ExpectPositional(command, parsed, {"ENGLISH", "LOCAL", "OUT.po"});
+        return ExportPo(parsed, out);
+    }
+    if (command == "import-po") {
+        const TArguments parsed =
+            ParseArguments(command, rest, args.end(), {.All = true, .Fuzzy = true});
+        ExpectPositional(command, parsed, {"ENGLISH", "LOCAL", "IN.po", "OUTPUT"});
+        return ImportPo(parsed, out);
     }
     if (command == "find") {
         const TArguments parsed =

@@ -237,6 +237,16 @@ std::vector<std::string> Placeholders(std::string_view text) {
 
 std::vector<std::string> HtmlTags(std::string_view text) { return Collect(text, '<', ScanTag); }
 
+std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
+    std::string name;
+    return ScanPlaceholder(text, i, name);
+}
+
+std::size_t TagEnd(std::string_view text, std::size_t i) {
+    std::string name;
+    return ScanTag(text, i, name);
+}
+
 std::vector<std::pair<const char*, std::string>>
 CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage) {
     std::vector<std::pair<const char*, std::string>> found;

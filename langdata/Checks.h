@@ -21,6 +21,7 @@ inline constexpr const char* Spaces = "spaces";
 inline constexpr const char* FileNotInEnglish = "file-not-in-english";
 inline constexpr const char* FileNotInLocal = "file-not-in-local";
 inline constexpr const char* UnknownEncoding = "unknown-encoding";
+inline constexpr const char* Spelling = "spelling";
 inline constexpr const char* EnglishChanged = "english-changed";
 } // namespace CheckName
 
@@ -110,5 +111,9 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
 std::vector<std::string> Placeholders(std::string_view text);
 // The HTML tags of text in order, by name, e.g. {"<b>", "</b>", "<br>"}.
 std::vector<std::string> HtmlTags(std::string_view text);
+// The end of the placeholder that starts at text[i] ('%'), or 0 where none starts there.
+std::size_t PlaceholderEnd(std::string_view text, std::size_t i);
+// The end of the HTML tag that starts at text[i] ('<'), or 0 where none starts there.
+std::size_t TagEnd(std::string_view text, std::size_t i);
 
 } // namespace MyParser

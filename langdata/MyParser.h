@@ -1,8 +1,8 @@
 #pragma once
 
 // The language data: language files parsed into variables and words, written back
-// value by value, loaded folder by folder as sets, searched, compared, upgraded and
-// checked against English.
+// value by value, loaded folder by folder as sets, searched, compared, upgraded,
+// checked against English and exchanged with PO catalogs.
 
 #include "Checks.h"
 #include "CodePage.h"
@@ -12,5 +12,8 @@
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "ObjectList.h"
+#include "PhpText.h"
+#include "PoExchange.h"
+#include "PoFile.h"
 #include "ReviewMarks.h"
 #include "Upgrade.h"

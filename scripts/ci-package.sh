@@ -29,12 +29,18 @@ for path in /usr/bin/verbilo /usr/bin/verbilo-cli \
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu qt6-qpa-plugins fonts-liberation libstdc++6 hicolor-icon-theme; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu libhunspell libgettextpo0 qt6-qpa-plugins fonts-liberation libstdc++6 hicolor-icon-theme; do
     if ! grep -q "$dep" <<<"$depends"; then
         echo "missing dependency: $dep"
         fail=1
     fi
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "recommends: $recommends"
+if ! grep -q hunspell-dictionary <<<"$recommends"; then
+    echo "missing recommendation: hunspell-dictionary"
+    fail=1
+fi
 desktop-file-validate packaging/org.example.verbilo.Verbilo.desktop || fail=1
 appstreamcli validate --no-net packaging/org.example.verbilo.Verbilo.metainfo.xml || fail=1
 [ $fail -eq 0 ] || exit 1

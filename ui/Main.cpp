@@ -138,6 +138,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
+    setAcceptDrops(true);
     FormCreate();
 }
 
@@ -241,6 +242,7 @@ void TMainForm::CreateMenu() {
 
     Files1 = Named(MainMenu->addMenu(QStringLiteral("File")), "Files1");
     Wizard1 = item(Files1, "Wizard1", QStringLiteral("Open"));
+    CreateRecentMenu();
     Save1 = item(Files1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"));
     N1 = Named(Files1->addSeparator(), "N1");

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,7 +33,15 @@ enum class TOpenMode {
 
 // The folders that OpenLangFolders opens.
 struct TOpenRequest {
-    TOpenMode Mode = TOpenMode::Load;
+    // A constructor rather than an aggregate, so that a request that names no previous
+    // English folder reads as the pair of folders it is.
+    TOpenRequest(TOpenMode mode = TOpenMode::Load, QString englishFolder = {},
+                 QString localFolder = {}, QString previousEnglishFolder = {})
+        : Mode(mode), EnglishFolder(std::move(englishFolder)),
+          LocalFolder(std::move(localFolder)),
+          PreviousEnglishFolder(std::move(previousEnglishFolder)) {}
+
+    TOpenMode Mode;
     QString EnglishFolder;
     QString LocalFolder;
     // The English folder of the release the translation was made for; empty for none.
@@ -84,6 +93,8 @@ public:
     QMenuBar* MainMenu;
     QMenu* Files1;
     QAction* Wizard1;
+    // File, Recent: the folder pairs opened last.
+    QMenu* RecentMnu;
     QAction* Save1;
     QAction* SaveAll1;
     QAction* N1;
@@ -126,7 +137,8 @@ public:
     // nothing asked); a modified local set is offered for saving with the close
     // question (Cancel answers false, a failed save throws its error); the new sets
     // are built aside; only when all of that succeeded do they replace the window's
-    // sets, the folder boxes, the log and the view, and the folders are remembered.
+    // sets, the folder boxes, the log and the view, and the folders are remembered
+    // (also among the recent ones).
     // Throws the sets' error when a file cannot be read; the window is then exactly as
     // it was. Answers whether the folders were opened.
     bool OpenLangFolders(const TOpenRequest& request);
@@ -159,6 +171,14 @@ public:
 
     // Opens the open wizard modally.
     void ShowWizard();
+    // Opens the two folders at the first activation in place of the wizard (the
+    // command line's folders).
+    void OpenAtStart(const QString& englishFolder, const QString& localFolder);
+    // Lists the recent folder pairs in RecentMnu, each opening its pair.
+    void FillRecentMenu();
+    // Offers to open folder, dropped onto the window, as the local folder beside the
+    // English folder in use (or else the remembered one). Answers whether it was opened.
+    bool OfferDroppedFolder(const QString& folder);
     // Writes the marked files of set, or all of them when force is true, into folder.
     // Does nothing without a set. Throws the set's error when a file cannot be written.
     void SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force);
@@ -193,6 +213,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A single folder may be dropped onto the window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Keeps Enter out of the value editor and the menu's shortcuts out of the edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -226,6 +249,10 @@ private:
     // Shows the first word after the current one, in the order of Next, for which
     // qualifies answers true; beeps when there is none.
     void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
+
+    void CreateRecentMenu();
+    // The folders of the command line, opened at the first activation.
+    std::optional<TOpenRequest> StartRequest;
 
     // The variable whose keys KeyList lists, entry by entry; none when it lists nothing.
     const MyParser::TVariableItem* KeyListVariable = nullptr;

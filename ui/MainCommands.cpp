@@ -52,6 +52,10 @@ void TMainForm::FormActivate() {
     }
     // Set first: the activation that follows the wizard's closing must not reopen it.
     Activated = true;
+    if (StartRequest) {
+        OpenLangFolders(*StartRequest);
+        return;
+    }
     ShowWizard();
 }
 

@@ -141,5 +141,6 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
         WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text());
         WritePreviousLangPath(PrevLangFolder);
     });
+    RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
     return true;
 }

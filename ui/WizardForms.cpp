@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,12 +86,31 @@ public:
         return text;
     }
 
+    // The text of name, or nothing when it is missing or not a text.
+    std::optional<QString> ReadTextIfAny(const QString& name) const {
+        const QVariant value = settings_.value(name);
+        if (!value.isValid() || value.typeId() != QMetaType::QString) {
+            return std::nullopt;
+        }
+        return value.toString();
+    }
+
+    void Remove(const QString& name) {
+        settings_.remove(name);
+        Sync(name);
+    }
+
     // Leaves the stored value as it was for an empty text, unless evenEmpty.
     void WriteText(const QString& name, const QString& text, bool evenEmpty = false) {
         if (text.isEmpty() && !evenEmpty) {
             return;
         }
         settings_.setValue(name, text);
+        Sync(name);
+    }
+
+private:
+    void Sync(const QString& name) {
         settings_.sync();
         if (settings_.status() != QSettings::NoError) {
             throw SettingsError(
@@ -99,7 +119,6 @@ public:
         }
     }
 
-private:
     static QString KindOf(const QVariant& value) {
         switch (value.typeId()) {
         case QMetaType::QStringList:
@@ -149,6 +168,50 @@ void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath) {
     TSettingsStore store;
     store.WriteText(OrgLangPathValue, orgLangPath);
     store.WriteText(LclLangPathValue, lclLangPath);
+}
+
+namespace {
+
+// The recent folder pairs sit beside the remembered folders, one numbered pair of
+// values each, 1 the newest.
+QString RecentEnglishValue(int number) {
+    return QStringLiteral("RecentEnglishLangPath%1").arg(number);
+}
+
+QString RecentLocalValue(int number) {
+    return QStringLiteral("RecentLocalLangPath%1").arg(number);
+}
+
+} // namespace
+
+std::vector<TFolderPair> ReadRecentFolders() {
+    TSettingsStore store;
+    store.CheckReadable();
+    std::vector<TFolderPair> pairs;
+    for (int number = 1; number <= RecentFolderCount; ++number) {
+        const std::optional<QString> english = store.ReadTextIfAny(RecentEnglishValue(number));
+        const std::optional<QString> local = store.ReadTextIfAny(RecentLocalValue(number));
+        if (english && local && !english->isEmpty() && !local->isEmpty()) {
+            pairs.push_back({*english, *local});
+        }
+    }
+    return pairs;
+}
+
+void AddRecentFolders(const TFolderPair& pair) {
+    std::vector<TFolderPair> pairs = ReadRecentFolders();
+    std::erase(pairs, pair);
+    pairs.insert(pairs.begin(), pair);
+    TSettingsStore store;
+    for (int number = 1; number <= RecentFolderCount; ++number) {
+        if (number <= static_cast<int>(pairs.size())) {
+            store.WriteText(RecentEnglishValue(number), pairs[number - 1].EnglishFolder);
+            store.WriteText(RecentLocalValue(number), pairs[number - 1].LocalFolder);
+        } else {
+            store.Remove(RecentEnglishValue(number));
+            store.Remove(RecentLocalValue(number));
+        }
+    }
 }
 
 TWizardForm::TWizardForm(TMainForm* mainForm) : QDialog(mainForm), mainForm_(mainForm) {

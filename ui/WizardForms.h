@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,23 @@ void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath);
 QString ReadPreviousLangPath();
 // Stores that folder, also when it is empty (none). Throws as WriteLangPaths does.
 void WritePreviousLangPath(const QString& prevLangPath);
+
+// A pair of folders opened together.
+struct TFolderPair {
+    QString EnglishFolder;
+    QString LocalFolder;
+    bool operator==(const TFolderPair&) const = default;
+};
+
+// How many folder pairs File, Recent keeps.
+constexpr int RecentFolderCount = 8;
+// The folder pairs opened last, the newest first; an entry that is not a pair of texts
+// is left out. Throws ESettingsError for a store that cannot be read.
+std::vector<TFolderPair> ReadRecentFolders();
+// Puts pair first among the recent folder pairs, in place of an equal earlier entry,
+// and forgets those past RecentFolderCount. Throws ESettingsError naming the value that
+// could not be stored.
+void AddRecentFolders(const TFolderPair& pair);
 
 // The open wizard: a mode and two folders, then the load or the upgrade into the main
 // window. Its creation offers the remembered folders; an error reading them is shown and

@@ -1,8 +1,10 @@
+#include "MyParser.h"
 #include "ReviewMarks.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #ifdef _WIN32
@@ -456,6 +458,209 @@ TEST_F(CliTest, HelpPrintsTheUsage) {
         }
         EXPECT_EQ(r.err, "");
     }
+}
+
+// PO exchange: an English set in UTF-8 and a translation in windows-1251 with CR LF line
+// ends, so that a save changes nothing but the values it sets.
+constexpr char PoEnglish[] = "<?php\n"
+                             "$lang_common = array(\n"
+                             "'lang_identifier' => 'en',\n"
+                             "'lang_encoding' => 'UTF-8',\n"
+                             "'yes' => 'Yes',\n"
+                             "'quote' => 'Don\\'t',\n"
+                             "'path' => 'C:\\\\',\n"
+                             "'html' => '<b>%s</b> posts',\n"
+                             "'new' => 'New',\n"
+                             ");\n";
+constexpr char PoLocal[] = "<?php\r\n"
+                           "$lang_common = array(\r\n"
+                           "'lang_identifier' => 'ru',\r\n"
+                           "'lang_encoding' => 'windows-1251',\r\n"
+                           "'yes' => '\xC4\xE0', // comment\r\n"
+                           "'quote' => '\xCD\xE5 \xED\xE0\xE4\xEE',\r\n"
+                           "'path' => 'a\\\\b',\r\n"
+                           "'html' => '<b>%s</b> posts',\r\n"
+                           ");\r\n";
+
+// A PO header as editors write it.
+constexpr char PoHeader[] = "# Russian translation.\n"
+                            "msgid \"\"\n"
+                            "msgstr \"\"\n"
+                            "\"Project-Id-Version: forum\\n\"\n"
+                            "\"Language: ru\\n\"\n"
+                            "\"MIME-Version: 1.0\\n\"\n"
+                            "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                            "\"Content-Transfer-Encoding: 8bit\\n\"\n\n";
+
+class PoCliTest : public CliTest {
+protected:
+    std::string local = dir.MakeDir("local");
+    std::string po = dir / "local.po";
+
+    void SetUp() override {
+        if (!MyParser::PoFilesSupported()) {
+            GTEST_SKIP() << "built without libgettextpo";
+        }
+        dir.Write("english/common.php", PoEnglish);
+        std::filesystem::remove(english + "/other.php");
+        dir.Write("local/common.php", PoLocal);
+    }
+
+    // The files a command wrote into a new folder of its own.
+    std::vector<std::string> Written(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+};
+
+#ifndef _WIN32
+// gettext's own validator.
+int Msgfmt(const std::string& po) {
+    return std::system(("msgfmt --check-format -o /dev/null '" + po + "'").c_str());
+}
+#endif
+
+TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
+    Result r = RunCli({"export-po", english, local, po});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "7 entries, 5 translated\n");
+    const std::string bytes = ReadBytes(po);
+    for (const char* part :
+         {"\"Language: ru\\n\"", "\"Content-Type: text/plain; charset=UTF-8\\n\"",
+          "\"X-Generator: Verbilo ",
+          "#: common.php:5\nmsgctxt \"common.php:lang_common=>yes\"\n"
+          "msgid \"Yes\"\nmsgstr \"Да\"\n",
+          "msgid \"Don't\"\nmsgstr \"Не надо\"\n", "msgid \"C:\\\\\"\nmsgstr \"a\\\\b\"\n",
+          "msgid \"<b>%s</b> posts\"\nmsgstr \"\"\n",
+          "msgctxt \"common.php:lang_common=>new\"\nmsgid \"New\"\nmsgstr \"\"\n"}) {
+        EXPECT_NE(bytes.find(part), std::string::npos) << part << "\n" << bytes;
+    }
+#ifndef _WIN32
+    EXPECT_EQ(Msgfmt(po), 0) << bytes;
+#endif
+
+    r = RunCli({"import-po", english, local, po, output});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 taken, 5 unchanged, 0 skipped, 2 untranslated\n");
+    EXPECT_EQ(Written(output), std::vector<std::string>{});
+}
+
+TEST_F(PoCliTest, ImportOfAnEditedPoChangesOnlyTheTranslatedValues) {
+    // Entries reordered, lines wrapped, comments added, as PO editors write them.
+    dir.Write("edited.po", std::string(PoHeader) + "#. Generated comment.\n"
+                                                   "#: common.php:7\n"
+                                                   "msgctxt \"common.php:lang_common=>path\"\n"
+                                                   "msgid \"C:\\\\\"\n"
+                                                   "msgstr \"a\\\\b\"\n\n"
+                                                   "# Checked by the reviewer.\n"
+                                                   "msgctxt \"common.php:lang_common=>yes\"\n"
+                                                   "msgid \"Yes\"\n"
+                                                   "msgstr \"\"\n"
+                                                   "\"Да, \"\n"
+                                                   "\"конечно\"\n\n"
+                                                   "msgctxt \"\"\n"
+                                                   "\"common.php:lang_common=>html\"\n"
+                                                   "msgid \"<b>%s</b> posts\"\n"
+                                                   "msgstr \"<b>%s</b> сообщений\"\n\n"
+                                                   "msgctxt \"common.php:lang_common=>quote\"\n"
+                                                   "msgid \"Don't\"\n"
+                                                   "msgstr \"Не 'надо' \\\\\"\n");
+    const Result r = RunCli({"import-po", english, local, dir / "edited.po", output});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Taken: common.php Line:5 : lang_common=>yes\n"
+                     "Taken: common.php Line:8 : lang_common=>html\n"
+                     "Taken: common.php Line:6 : lang_common=>quote\n"
+                     "3 taken, 1 unchanged, 0 skipped, 0 untranslated\n");
+    std::string expected = PoLocal;
+    auto replace = [&expected](const std::string& from, const std::string& to) {
+        expected.replace(expected.find(from), from.size(), to);
+    };
+    replace("'\xC4\xE0'", "'\xC4\xE0, \xEA\xEE\xED\xE5\xF7\xED\xEE'");
+    replace("'\xCD\xE5 \xED\xE0\xE4\xEE'", "'\xCD\xE5 \\'\xED\xE0\xE4\xEE\\' \\\\'");
+    replace("posts',", "\xF1\xEE\xEE\xE1\xF9\xE5\xED\xE8\xE9',");
+    EXPECT_EQ(ReadBytes(output + "/common.php"), expected);
+    EXPECT_EQ(ReadBytes(local + "/common.php"), PoLocal);
+}
+
+TEST_F(PoCliTest, ImportReportsEverySkippedEntryAndTakesFuzzyOnesOnlyWhenAsked) {
+    dir.Write("skips.po", std::string(PoHeader) + "#, fuzzy\n"
+                                                  "msgctxt \"common.php:lang_common=>yes\"\n"
+                                                  "msgid \"Yes\"\n"
+                                                  "msgstr \"Ага\"\n\n"
+                                                  "msgctxt \"common.php:lang_common=>new\"\n"
+                                                  "msgid \"New\"\n"
+                                                  "msgstr \"Новый\"\n\n"
+                                                  "msgctxt \"common.php:lang_common=>gone\"\n"
+                                                  "msgid \"Gone\"\n"
+                                                  "msgstr \"Нет\"\n\n"
+                                                  "msgctxt \"common.php:lang_common=>quote\"\n"
+                                                  "msgid \"Don't\"\n"
+                                                  "msgstr \"日本\"\n");
+    const std::string skipped =
+        "Skipped: common.php:lang_common=>new: not in the local files (an upgrade adds it)\n"
+        "Skipped: common.php:lang_common=>gone: unknown context\n"
+        "Skipped: common.php:lang_common=>quote: The character \"日\" cannot be written in the "
+        "code page windows-1251\n";
+    const std::string plain = dir.MakeDir("plain");
+    const std::string fuzzy = dir.MakeDir("fuzzy");
+    ExpectOutputs({
+        {"fuzzy left out",
+         {"import-po", english, local, dir / "skips.po", plain},
+         1,
+         "Skipped: common.php:lang_common=>yes: fuzzy\n" + skipped +
+             "0 taken, 0 unchanged, 4 skipped, 0 untranslated\n"},
+        {"fuzzy taken",
+         {"import-po", "--fuzzy", english, local, dir / "skips.po", fuzzy},
+         1,
+         "Taken: common.php Line:5 : lang_common=>yes\n" + skipped +
+             "1 taken, 0 unchanged, 3 skipped, 0 untranslated\n"},
+    });
+    EXPECT_EQ(Written(plain), std::vector<std::string>{});
+    EXPECT_NE(ReadBytes(fuzzy + "/common.php").find("'yes' => '\xC0\xE3\xE0', // comment\r\n"),
+              std::string::npos);
+
+    const std::string all = dir.MakeDir("all");
+    EXPECT_EQ(RunCli({"import-po", "--all", english, local, po, all}).status, 2); // no PO yet
+    ASSERT_EQ(RunCli({"export-po", english, local, po}).status, 0);
+    EXPECT_EQ(RunCli({"import-po", "--all", english, local, po, all}).status, 0);
+    EXPECT_EQ(ReadBytes(all + "/common.php"), PoLocal);
+}
+
+TEST_F(PoCliTest, ErrorsExitWith2AndWriteNothing) {
+    const std::string broken =
+        dir.Write("broken.po", "msgctxt \"a\"\nmsgid \"b\"\nmsgstr \"c\"\nmsgstr \"d\"\n");
+    const std::string missing = dir / "missing";
+    ExpectErrors({
+        {"PO file that does not parse",
+         {"import-po", english, local, broken, output},
+         {broken, "line 4"}},
+        {"PO file that does not exist",
+         {"import-po", english, local, dir / "none.po", output},
+         {dir / "none.po", "No such file"}},
+        {"OUTPUT that does not exist",
+         {"import-po", english, local, po, missing},
+         {"OUTPUT \"" + missing}},
+        {"LOCAL that does not exist", {"export-po", english, missing, po}, {"LOCAL \"" + missing}},
+        {"PO file that cannot be written",
+         {"export-po", english, local, missing + "/out.po"},
+         {missing + "/out.po"}},
+        {"unknown option", {"export-po", "--fuzzy", english, local, po}, {"--fuzzy"}},
+        {"missing OUTPUT", {"import-po", english, local, po}, {"missing argument OUTPUT"}},
+    });
+    EXPECT_EQ(Written(output), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(po));
+}
+
+TEST_F(CliTest, PoCommandsSayWhenTheBuildCannotReadPoFiles) {
+    if (MyParser::PoFilesSupported()) {
+        GTEST_SKIP() << "built with libgettextpo";
+    }
+    ExpectErrors(
+        {{"export", {"export-po", english, old, dir / "out.po"}, {"libgettextpo"}},
+         {"import", {"import-po", english, old, dir / "in.po", output}, {"libgettextpo"}}});
 }
 
 } // namespace

@@ -40,14 +40,14 @@ const std::vector<std::pair<std::string, std::string>> English = {
               ");\n"}};
 
 // The translation as an upgrade with the previous English folder leaves it on disk.
-const std::vector<std::pair<std::string, std::string>> Local = {
-    {"a.php", "<?php\n"
-              "$lang_a = array(\n"
-              "'same' => 'Pareil',\n"
-              "'post' => 'Repondre',\n"
-              "'New name' => 'Texte garde',\n"
-              "'ok' => 'OK',\n"
-              ");\n"}};
+const std::vector<std::pair<std::string, std::string>> Local = {{"a.php",
+                                                                 "<?php\n"
+                                                                 "$lang_a = array(\n"
+                                                                 "'same' => 'Pareil',\n"
+                                                                 "'post' => 'Repondre',\n"
+                                                                 "'New name' => 'Texte garde',\n"
+                                                                 "'ok' => 'OK',\n"
+                                                                 ");\n"}};
 
 // The marks of the key entries as "key", "key*" (modified), "key!" (findings).
 QStringList KeyMarks(const TListBox* list) {

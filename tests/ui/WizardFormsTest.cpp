@@ -594,7 +594,7 @@ void TWizardFormsTest::upgradeCarriesTranslationOver() {
 }
 
 void TWizardFormsTest::LoadEarlier() {
-    QVERIFY(main_->OpenLangFolders({TOpenMode::Load, Folder("en"), Folder("fr"), {}}));
+    QVERIFY(main_->OpenLangFolders({TOpenMode::Load, Folder("en"), Folder("fr")}));
     main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
     main_->SelectWord("lang_common", "Forum");
     QVERIFY(main_->CurrentWord);

@@ -1,0 +1,214 @@
+#include "PoExchange.h"
+
+#include "PhpText.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#ifndef VERBILO_VERSION
+#define VERBILO_VERSION "unknown"
+#endif
+
+namespace MyParser {
+
+namespace {
+
+// The UTF-8 of PO files, through the code pages' own conversion.
+const TCodePage& Utf8() {
+    // One per thread: a converter keeps state while it works.
+    thread_local const TCodePage utf8("UTF-8");
+    return utf8;
+}
+
+std::string Where(const TWordItem& word) {
+    return word.Variable->LangFile->FileName + ":" + std::to_string(word.LineIndex + 1);
+}
+
+// The name that the window finds a word by: its variable's and its key.
+std::string WordName(const TWordItem& word) {
+    std::string name = word.Variable->Name;
+    name += '\0';
+    name += word.Key.view();
+    return name;
+}
+
+std::string Header(const TLangFiles& local) {
+    std::string header = "MIME-Version: 1.0\n"
+                         "Content-Type: text/plain; charset=UTF-8\n"
+                         "Content-Transfer-Encoding: 8bit\n";
+    const std::string language = GetValue(local.FindVariable("lang_common"), "lang_identifier");
+    if (!language.empty()) {
+        std::string text = ExportedText(local.CodePage(), language);
+        // A header field is one line.
+        std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+        header += "Language: " + text + "\n";
+    }
+    header += "X-Generator: Verbilo " VERBILO_VERSION "\n";
+    return header;
+}
+
+} // namespace
+
+std::string ExportedText(const TCodePage& codePage, std::string_view raw) {
+    // Unescaped as bytes, as PHP reads them, before the code page makes characters of them.
+    return Utf8().Encode(codePage.Decode(UnescapeSingleQuoted(raw)));
+}
+
+std::string ImportedValue(const TCodePage& codePage, std::string_view text) {
+    // Escaped as bytes, so that a double-byte character ending in 0x5C has it doubled.
+    return EscapeSingleQuoted(codePage.Encode(Utf8().Decode(text)));
+}
+
+std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
+    std::string context = word.Variable->LangFile->FileName;
+    context += ':';
+    context += word.Variable->Name;
+    context += "=>";
+    context += word.Key.view();
+    return Utf8().Encode(codePage.Decode(context));
+}
+
+TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local) {
+    const TCodePage& englishPage = english.CodePage();
+    const TCodePage& localPage = local.CodePage();
+    TPoCatalog catalog;
+    catalog.Header = Header(local);
+    std::unordered_map<std::string, std::size_t> byName;
+    std::unordered_map<std::string, std::size_t> byContext;
+    for (const TLangFile* file : english) {
+        for (const TVariableItem* variable : file->Variables) {
+            for (const TWordItem* word : *variable) {
+                std::string context = PoContext(englishPage, *word);
+                const auto name = byName.find(WordName(*word));
+                const auto same = byContext.find(context);
+                if (name != byName.end() || same != byContext.end()) {
+                    const std::size_t first = name != byName.end() ? name->second : same->second;
+                    catalog.Entries[first].Comments +=
+                        "The key comes again at " + Where(*word) +
+                        "; this entry is for the first, the one Verbilo edits.\n";
+                    continue;
+                }
+                byName.emplace(WordName(*word), catalog.Entries.size());
+                byContext.emplace(context, catalog.Entries.size());
+
+                TPoEntry entry;
+                entry.Context = std::move(context);
+                entry.MsgId = ExportedText(englishPage, word->Value);
+                if (!englishPage.RoundTrips(UnescapeSingleQuoted(word->Value))) {
+                    entry.Comments += "The English text is not valid " + englishPage.Name() +
+                                      ": U+FFFD stands for the bytes that are not.\n";
+                }
+                const TWordItem* localWord = FindMatch(local, *variable, *word);
+                if (!localWord) {
+                    entry.Comments += "Not in the local files; an upgrade adds it.\n";
+                    catalog.Entries.push_back(std::move(entry));
+                    continue;
+                }
+                entry.ReferenceFile = localWord->Variable->LangFile->FileName;
+                entry.ReferenceLine = static_cast<std::size_t>(localWord->LineIndex) + 1;
+                std::string text = ExportedText(localPage, localWord->Value);
+                if (!localPage.RoundTrips(UnescapeSingleQuoted(localWord->Value))) {
+                    entry.Fuzzy = true;
+                    entry.Comments += "The local text is not valid " + localPage.Name() +
+                                      ": U+FFFD stands for the bytes that are not.\n";
+                    entry.MsgStr = std::move(text);
+                } else if (text != entry.MsgId) {
+                    entry.MsgStr = std::move(text);
+                }
+                catalog.Entries.push_back(std::move(entry));
+            }
+        }
+    }
+    return catalog;
+}
+
+std::string TPoImport::Summary() const {
+    return std::to_string(Taken) + " taken, " + std::to_string(Unchanged) + " unchanged, " +
+           std::to_string(Skipped) + " skipped, " + std::to_string(Untranslated) + " untranslated";
+}
+
+TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
+                       const TPoCatalog& catalog, bool fuzzy) {
+    const TCodePage& englishPage = english.CodePage();
+    const TCodePage& localPage = local.CodePage();
+    // The words by the context an export gives them; the first of a context wins, as
+    // in the export.
+    std::unordered_map<std::string, const TWordItem*> byContext;
+    for (const TLangFile* file : english) {
+        for (const TVariableItem* variable : file->Variables) {
+            for (const TWordItem* word : *variable) {
+                byContext.try_emplace(PoContext(englishPage, *word), word);
+            }
+        }
+    }
+
+    TPoImport import;
+    std::unordered_set<std::string> seen;
+    std::unordered_set<const TWordItem*> changed;
+    auto skip = [&import](const TPoEntry& entry, const std::string& reason) {
+        ++import.Skipped;
+        import.Log.push_back("Skipped: " + entry.Context + ": " + reason);
+    };
+    for (const TPoEntry& entry : catalog.Entries) {
+        if (entry.MsgStr.empty()) {
+            ++import.Untranslated;
+            continue;
+        }
+        if (!seen.insert(entry.Context).second) {
+            skip(entry, "the context comes again in the PO file");
+            continue;
+        }
+        const auto english = byContext.find(entry.Context);
+        if (english == byContext.end()) {
+            skip(entry, "unknown context");
+            continue;
+        }
+        const TWordItem& englishWord = *english->second;
+        TWordItem* word = FindMatch(local, *englishWord.Variable, englishWord);
+        if (!word) {
+            skip(entry, "not in the local files (an upgrade adds it)");
+            continue;
+        }
+        // Compared as text, so that a value the file writes "a\\b" is not rewritten "a\b".
+        if (entry.MsgStr == ExportedText(localPage, word->Value)) {
+            ++import.Unchanged;
+            continue;
+        }
+        if (entry.Fuzzy && !fuzzy) {
+            skip(entry, "fuzzy");
+            continue;
+        }
+        if (!IsValidUtf8(entry.MsgStr)) {
+            skip(entry, "the translation is not valid UTF-8");
+            continue;
+        }
+        std::string value;
+        try {
+            value = ImportedValue(localPage, entry.MsgStr);
+        } catch (const EEncodingError& e) {
+            skip(entry, e.what());
+            continue;
+        }
+        if (const std::string reason = UnsafeValueReason(value); !reason.empty()) {
+            skip(entry, reason);
+            continue;
+        }
+        if (!changed.insert(word).second) {
+            skip(entry, "another entry of the PO file sets this word");
+            continue;
+        }
+        ++import.Taken;
+        import.Log.push_back("Taken: " + Utf8().Encode(localPage.Decode(ReportLine(
+                                             *word->Variable->LangFile, *word->Variable, *word))));
+        import.Changes.push_back({word, std::move(value)});
+    }
+    return import;
+}
+
+void ApplyPoImport(const TPoImport& import) {
+    for (const TPoImport::TChange& change : import.Changes) {
+        change.Word->SetValue(change.Value);
+    }
+}
+
+} // namespace MyParser

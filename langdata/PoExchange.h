@@ -1,0 +1,82 @@
+#pragma once
+
+// Translations exchanged with gettext PO catalogs: one entry per English word, the
+// texts in UTF-8 as the forum shows them, and the way back into the local set's values,
+// changing only those a translator changed. Reading and writing the PO files themselves
+// is PoFile.h's.
+
+#include "Compare.h"
+#include "LangFiles.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MyParser {
+
+// One message of a PO catalog; every text in UTF-8.
+struct TPoEntry {
+    std::string Context;       // msgctxt, "common.php:lang_common=>yes"
+    std::string MsgId;         // the English text
+    std::string MsgStr;        // the translation; empty when untranslated
+    bool Fuzzy = false;        // the "#, fuzzy" flag
+    std::string Comments;      // the "#." comments, each line ending in '\n'
+    std::string ReferenceFile; // the "#:" reference, "common.php"; empty for none
+    std::size_t ReferenceLine = 0;
+};
+
+// A PO catalog: its header entry's text and its messages in order.
+struct TPoCatalog {
+    std::string Header; // "Field: value\n" lines
+    std::vector<TPoEntry> Entries;
+};
+
+// The text of raw value bytes as the forum shows it, in UTF-8: the single-quote escapes
+// undone, then decoded from codePage; bytes that are no character of it become U+FFFD.
+std::string ExportedText(const TCodePage& codePage, std::string_view raw);
+
+// The raw value bytes that make PHP show text (UTF-8) in codePage: encoded, then escaped
+// for the apostrophes. Throws EEncodingError for a character the code page lacks.
+std::string ImportedValue(const TCodePage& codePage, std::string_view text);
+
+// "file.php:variable=>key" of an English word, decoded with its set's code page.
+std::string PoContext(const TCodePage& codePage, const TWordItem& word);
+
+// The catalog of a translation: one entry per word of english (files in set order, each
+// file's variables and each variable's words in order), a variable and key that come
+// again taking no entry of their own but a comment on the first; the msgstr is the local
+// word's text, empty where local lacks the word or holds the English text. A local text
+// that does not decode is exported fuzzy, with a comment saying why.
+TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local);
+
+// What a catalog brings into a local set: the values to set, and a log line in UTF-8 for
+// every word taken and every entry skipped, with the reason.
+struct TPoImport {
+    struct TChange {
+        TWordItem* Word;
+        std::string Value; // raw, ready to stand between the apostrophes
+    };
+    std::vector<TChange> Changes;
+    TLog Log;
+    std::size_t Taken = 0;        // entries whose text was set
+    std::size_t Unchanged = 0;    // entries whose text is the word's already
+    std::size_t Skipped = 0;      // translated entries that were not taken
+    std::size_t Untranslated = 0; // entries without a translation
+    // Every translated entry was taken or was unchanged.
+    bool AllTaken() const { return Skipped == 0; }
+    // "2 taken, 40 unchanged, 1 skipped, 3 untranslated"
+    std::string Summary() const;
+};
+
+// Works out, without changing local, what importing catalog into it sets: every
+// translated entry (fuzzy ones too when fuzzy is true) whose context names a word of
+// english that local has, its text escaped and encoded into local's code page. An entry
+// whose text equals the word's exported text changes nothing.
+TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
+                       const TPoCatalog& catalog, bool fuzzy);
+
+// Sets the value of every change of import, marking each word and its holders.
+void ApplyPoImport(const TPoImport& import);
+
+} // namespace MyParser

@@ -1,0 +1,248 @@
+#include "PoFile.h"
+
+#include "Errors.h"
+#include "Platform.h"
+
+#include <gettext-po.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace MyParser {
+
+namespace {
+
+// What the library reported during one read or write. Its handler must not return from
+// a fatal error, so it jumps back to where the call began; the calls that may jump hold
+// no object that needs destroying.
+struct TPoProblems {
+    std::vector<std::string> Errors;
+    std::jmp_buf* Fatal = nullptr;
+};
+
+thread_local TPoProblems* problems = nullptr;
+
+void Record(int severity, const char* filename, size_t lineno, const char* text) {
+    if (severity == PO_SEVERITY_WARNING || !problems) {
+        return;
+    }
+    std::string message;
+    if (filename && lineno != static_cast<size_t>(-1)) {
+        message = "line " + std::to_string(lineno) + ": ";
+    }
+    message += text ? text : "unknown error";
+    while (!message.empty() && message.back() == '\n') {
+        message.pop_back();
+    }
+    problems->Errors.push_back(std::move(message));
+}
+
+extern "C" void OnError(int severity, po_message_t, const char* filename, size_t lineno, size_t,
+                        int, const char* text) {
+    Record(severity, filename, lineno, text);
+    if (severity == PO_SEVERITY_FATAL_ERROR && problems && problems->Fatal) {
+        std::longjmp(*problems->Fatal, 1);
+    }
+}
+
+extern "C" void OnError2(int severity, po_message_t, const char* filename1, size_t lineno1, size_t,
+                         int, const char* text1, po_message_t, const char*, size_t, size_t, int,
+                         const char* text2) {
+    Record(severity == PO_SEVERITY_FATAL_ERROR ? PO_SEVERITY_ERROR : severity, filename1, lineno1,
+           text1);
+    OnError(severity, nullptr, nullptr, static_cast<size_t>(-1), 0, 0, text2);
+}
+
+const po_xerror_handler Handler = {OnError, OnError2};
+
+po_file_t GuardedRead(const char* path, std::jmp_buf& fatal) {
+    if (setjmp(fatal) != 0) {
+        return nullptr;
+    }
+    return po_file_read(path, &Handler);
+}
+
+bool GuardedWrite(po_file_t file, const char* path, std::jmp_buf& fatal) {
+    if (setjmp(fatal) != 0) {
+        return false;
+    }
+    return po_file_write(file, path, &Handler) != nullptr;
+}
+
+// Installs problems for the calls made while it lives.
+class TProblemScope {
+public:
+    explicit TProblemScope(TPoProblems& p) : previous_(problems) { problems = &p; }
+    ~TProblemScope() { problems = previous_; }
+
+private:
+    TPoProblems* previous_;
+};
+
+std::string Joined(const std::vector<std::string>& errors) {
+    std::string text;
+    // The summary the library adds after the errors ("found 2 fatal errors") says no more.
+    for (const std::string& error : errors) {
+        if (!text.empty() && error.starts_with("found ")) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += "; ";
+        }
+        text += error;
+    }
+    return text.empty() ? "not a valid PO file" : text;
+}
+
+struct TFileFree {
+    void operator()(po_file_t file) const { po_file_free(file); }
+};
+using TPoFilePtr = std::unique_ptr<std::remove_pointer_t<po_file_t>, TFileFree>;
+
+struct TIteratorFree {
+    void operator()(po_message_iterator_t it) const { po_message_iterator_free(it); }
+};
+using TIteratorPtr = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, TIteratorFree>;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The charset that the header's Content-Type names; empty when it names none.
+std::string HeaderCharset(const char* header) {
+    if (!header) {
+        return {};
+    }
+    std::unique_ptr<char, decltype(&std::free)> field(po_header_field(header, "Content-Type"),
+                                                      &std::free);
+    if (!field) {
+        return {};
+    }
+    const std::string type = field.get();
+    const std::size_t at = Lower(type).find("charset=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string charset = type.substr(at + 8);
+    charset = charset.substr(0, charset.find_first_of("; \t"));
+    return charset;
+}
+
+// A temporary file name beside nothing of the user's, for the library to write into.
+std::string TemporaryPath() {
+    std::random_device random;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    return (dir / ("verbilo-po-" + std::to_string(random()) + std::to_string(random()) + ".po"))
+        .string();
+}
+
+} // namespace
+
+bool PoFilesSupported() {
+    return true;
+}
+
+void WritePoFile(const std::string& path, const TPoCatalog& catalog) {
+    TPoFilePtr file(po_file_create());
+    {
+        TIteratorPtr it(po_message_iterator(file.get(), nullptr));
+        po_message_t header = po_message_create();
+        po_message_set_msgid(header, "");
+        po_message_set_msgstr(header, catalog.Header.c_str());
+        po_message_insert(it.get(), header);
+        for (const TPoEntry& entry : catalog.Entries) {
+            po_message_t message = po_message_create();
+            po_message_set_msgctxt(message, entry.Context.c_str());
+            po_message_set_msgid(message, entry.MsgId.c_str());
+            po_message_set_msgstr(message, entry.MsgStr.c_str());
+            if (!entry.Comments.empty()) {
+                po_message_set_extracted_comments(message, entry.Comments.c_str());
+            }
+            if (!entry.ReferenceFile.empty()) {
+                po_message_add_filepos(message, entry.ReferenceFile.c_str(), entry.ReferenceLine);
+            }
+            po_message_set_fuzzy(message, entry.Fuzzy);
+            po_message_insert(it.get(), message);
+        }
+    }
+    // The library writes to a path of its own choosing only; the file then takes the
+    // place of the old one in one step.
+    const std::string temporary = TemporaryPath();
+    TPoProblems found;
+    bool written;
+    {
+        TProblemScope scope(found);
+        std::jmp_buf fatal;
+        found.Fatal = &fatal;
+        written = GuardedWrite(file.get(), temporary.c_str(), fatal);
+    }
+    std::string bytes;
+    try {
+        if (!written || !found.Errors.empty()) {
+            throw EFileError("Cannot write", path, Joined(found.Errors));
+        }
+        bytes = Platform::ReadFileBytes(temporary);
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    std::remove(temporary.c_str());
+    Platform::ReplaceFile(path, bytes);
+}
+
+TPoCatalog ReadPoFile(const std::string& path) {
+    // Read once first, for the system's reason when the file cannot be.
+    Platform::ReadFileBytes(path);
+    TPoProblems found;
+    TPoFilePtr file;
+    {
+        TProblemScope scope(found);
+        std::jmp_buf fatal;
+        found.Fatal = &fatal;
+        errno = 0;
+        file.reset(GuardedRead(path.c_str(), fatal));
+    }
+    if (!file || !found.Errors.empty()) {
+        if (!file && found.Errors.empty() && errno != 0) {
+            throw EFileError("Cannot read", path, std::strerror(errno));
+        }
+        throw ELangDataError("Cannot read the PO file \"" + path + "\": " + Joined(found.Errors));
+    }
+    TPoCatalog catalog;
+    const char* header = po_file_domain_header(file.get(), nullptr);
+    const std::string charset = HeaderCharset(header);
+    if (!charset.empty() && Lower(charset) != "utf-8" && Lower(charset) != "utf8" &&
+        Lower(charset) != "charset" && Lower(charset) != "ascii" && Lower(charset) != "us-ascii") {
+        throw ELangDataError("Cannot read the PO file \"" + path + "\": it is in " + charset +
+                             ", and only UTF-8 PO files can be read");
+    }
+    if (header) {
+        catalog.Header = header;
+    }
+    TIteratorPtr it(po_message_iterator(file.get(), nullptr));
+    while (po_message_t message = po_next_message(it.get())) {
+        const char* context = po_message_msgctxt(message);
+        const char* msgid = po_message_msgid(message);
+        if (po_message_is_obsolete(message) || (!context && msgid && *msgid == '\0')) {
+            continue;
+        }
+        TPoEntry entry;
+        entry.Context = context ? context : "";
+        entry.MsgId = msgid ? msgid : "";
+        const char* msgstr = po_message_msgstr(message);
+        entry.MsgStr = msgstr ? msgstr : "";
+        entry.Fuzzy = po_message_is_fuzzy(message) != 0;
+        catalog.Entries.push_back(std::move(entry));
+    }
+    return catalog;
+}
+
+} // namespace MyParser

@@ -1,0 +1,277 @@
+#include "LangSets.h"
+#include "MyParser.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace MyParser;
+using verbilo::test::MakeSet;
+using verbilo::test::Php;
+using verbilo::test::TempDir;
+using Lines = std::vector<std::string>;
+
+struct EscapeCase {
+    const char* name;
+    std::string text; // as the forum shows it
+    std::string raw;  // between the apostrophes
+};
+
+TEST(PhpTextTest, EscapingAndUnescapingAreEachOthersInverse) {
+    const EscapeCase cases[] = {
+        {"plain", "Hello", "Hello"},
+        {"apostrophe", "It's", "It\\'s"},
+        {"backslash before an apostrophe", "a\\'b", "a\\\\\\'b"},
+        {"backslash at the end", "C:\\", "C:\\\\"},
+        {"backslash before a backslash", "a\\\\b", "a\\\\\\b"},
+        {"other backslashes", "a\\nb \\d", "a\\nb \\d"},
+        {"placeholders and markup", "%s <a href=\"x\">%1$d</a> &amp;",
+         "%s <a href=\"x\">%1$d</a> &amp;"},
+        {"empty", "", ""},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EscapeSingleQuoted(c.text), c.raw);
+        EXPECT_EQ(UnescapeSingleQuoted(c.raw), c.text);
+        EXPECT_EQ(UnsafeValueReason(c.raw), "");
+    }
+}
+
+TEST(PhpTextTest, UnescapingReadsEveryRawFormAsPhpDoes) {
+    // Forms that a file may hold but escaping does not make.
+    const EscapeCase cases[] = {
+        {"doubled backslash before a letter", "a\\b", "a\\\\b"},
+        {"doubled backslash before n", "\\n", "\\\\n"},
+        {"lone backslash inside", "a\\b", "a\\b"},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnescapeSingleQuoted(c.raw), c.text);
+    }
+}
+
+struct CodePageCase {
+    const char* codePage;
+    std::string raw;  // bytes in the code page
+    std::string text; // UTF-8
+};
+
+TEST(PoTextTest, ConvertsBetweenCodePagesAndUtf8BothWays) {
+    const CodePageCase cases[] = {
+        {"windows-1251", "\xC4\xE0 \xED\xE5\xF2", "Да нет"},
+        {"windows-1251", "\xDD\xF2\xEE \\'\xF5\\'", "Это 'х'"},
+        {"windows-1256", "\xE4\xDA\xE3 %s", "نعم %s"},
+        {"UTF-8", "Oui, c\\'est \xC3\xA9t\xC3\xA9", "Oui, c'est été"},
+        {"Shift_JIS", "\x83\x5C\x5C", "ソ"}, // the second byte is a backslash
+    };
+    for (const CodePageCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TCodePage page(c.codePage);
+        EXPECT_EQ(ExportedText(page, c.raw), c.text);
+        EXPECT_EQ(ImportedValue(page, c.text), c.raw);
+    }
+    // A character the code page lacks, and bytes that are no character of it.
+    EXPECT_THROW(ImportedValue(TCodePage("windows-1251"), "日本"), EEncodingError);
+    EXPECT_THROW(ImportedValue(TCodePage("windows-1256"), "Да"), EEncodingError);
+    EXPECT_EQ(ExportedText(TCodePage("UTF-8"), "a\xFF"), "a\xEF\xBF\xBD");
+}
+
+std::unique_ptr<TLangFiles> English() {
+    return MakeSet({{"common.php", Php("lang_common",
+                                       {
+                                           "'lang_identifier' => 'en',",
+                                           "'yes' => 'Yes',",
+                                           "'same' => 'OK',",
+                                           "'quote' => 'It\\'s',",
+                                           "'yes' => 'Again',",
+                                           "'path' => 'a/b',",
+                                           "'new' => 'New',",
+                                       })},
+                    {"other.php", Php("lang_other", {"'more' => 'More',"})}});
+}
+
+std::unique_ptr<TLangFiles> Local() {
+    return MakeSet({{"common.php", Php("lang_common",
+                                       {
+                                           "'lang_identifier' => 'ru',",
+                                           "'lang_encoding' => 'windows-1251',",
+                                           "'same' => 'OK',",
+                                           "'yes' => '\xC4\xE0',",
+                                           "'quote' => '\xDD\xF2\xEE\\'',",
+                                           "'path' => 'a\\\\b',",
+                                       })},
+                    {"other.php", Php("lang_other", {"'more' => '',"})}});
+}
+
+TEST(PoExchangeTest, ExportsOneEntryPerEnglishWordWithTheLocalTextAsTheForumShowsIt) {
+    const auto english = English();
+    const auto local = Local();
+    const TPoCatalog po = MakePoCatalog(*english, *local);
+
+    EXPECT_NE(po.Header.find("Language: ru\n"), std::string::npos);
+    EXPECT_NE(po.Header.find("Content-Type: text/plain; charset=UTF-8\n"), std::string::npos);
+    EXPECT_NE(po.Header.find("X-Generator: Verbilo "), std::string::npos);
+
+    struct Expected {
+        std::string context, msgid, msgstr;
+        bool fuzzy;
+        std::size_t line;
+    };
+    const std::vector<Expected> expected = {
+        {"common.php:lang_common=>lang_identifier", "en", "ru", false, 3},
+        {"common.php:lang_common=>yes", "Yes", "Да", false, 6},
+        {"common.php:lang_common=>same", "OK", "", false, 5}, // the English text unchanged
+        {"common.php:lang_common=>quote", "It's", "Это'", false, 7},
+        {"common.php:lang_common=>path", "a/b", "a\\b", false, 8},
+        {"common.php:lang_common=>new", "New", "", false, 0},
+        {"other.php:lang_other=>more", "More", "", false, 3},
+    };
+    ASSERT_EQ(po.Entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].context);
+        const TPoEntry& entry = po.Entries[i];
+        EXPECT_EQ(entry.Context, expected[i].context);
+        EXPECT_EQ(entry.MsgId, expected[i].msgid);
+        EXPECT_EQ(entry.MsgStr, expected[i].msgstr);
+        EXPECT_EQ(entry.Fuzzy, expected[i].fuzzy);
+        EXPECT_EQ(entry.ReferenceLine, expected[i].line);
+        EXPECT_EQ(entry.ReferenceFile,
+                  expected[i].line ? entry.Context.substr(0, entry.Context.find(':')) : "");
+    }
+    // The key that comes again is named on the first.
+    EXPECT_NE(po.Entries[1].Comments.find("common.php:7"), std::string::npos);
+    EXPECT_NE(po.Entries[5].Comments.find("Not in the local files"), std::string::npos);
+}
+
+TEST(PoExchangeTest, ExportsALocalTextThatDoesNotDecodeAsFuzzyAndSaysWhy) {
+    const auto english = MakeSet({{"a.php", Php("lang_common", {"'k' => 'Key',"})}});
+    const auto local = MakeSet(
+        {{"a.php", Php("lang_common", {"'lang_encoding' => 'UTF-8',", "'k' => 'Cl\xE9',"})}});
+    const TPoCatalog po = MakePoCatalog(*english, *local);
+    ASSERT_EQ(po.Entries.size(), 1u);
+    EXPECT_TRUE(po.Entries[0].Fuzzy);
+    EXPECT_EQ(po.Entries[0].MsgStr, "Cl\xEF\xBF\xBD");
+    EXPECT_NE(po.Entries[0].Comments.find("not valid UTF-8"), std::string::npos);
+}
+
+TPoEntry Entry(std::string context, std::string msgstr, bool fuzzy = false) {
+    TPoEntry entry;
+    entry.Context = std::move(context);
+    entry.MsgStr = std::move(msgstr);
+    entry.Fuzzy = fuzzy;
+    return entry;
+}
+
+TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
+    const auto english = English();
+    const auto local = Local();
+    TPoCatalog po;
+    po.Entries = {
+        Entry("common.php:lang_common=>yes", "Нет 'да'"),
+        Entry("common.php:lang_common=>path", "a\\b"), // the file's "a\\b" as text
+        Entry("common.php:lang_common=>same", "OK"),
+        Entry("common.php:lang_common=>quote", "Что", true),
+        Entry("common.php:lang_common=>new", "Новый"),
+        Entry("common.php:lang_common=>nothing", "Ничто"),
+        Entry("other.php:lang_other=>more", "日本"),
+        Entry("common.php:lang_common=>lang_identifier", "ru\nuk"),
+        Entry("common.php:lang_common=>bad", ""),
+        Entry("common.php:lang_common=>yes", "Опять"),
+    };
+    const TPoImport import = PlanPoImport(*english, *local, po, false);
+    EXPECT_EQ(
+        import.Log,
+        (Lines{
+            "Taken: common.php Line:6 : lang_common=>yes",
+            "Skipped: common.php:lang_common=>quote: fuzzy",
+            "Skipped: common.php:lang_common=>new: not in the local files (an upgrade adds it)",
+            "Skipped: common.php:lang_common=>nothing: unknown context",
+            "Skipped: other.php:lang_other=>more: The character \"日\" cannot be written in "
+            "the code page windows-1251",
+            "Skipped: common.php:lang_common=>lang_identifier: the value holds a line break",
+            "Skipped: common.php:lang_common=>yes: the context comes again in the PO file",
+        }));
+    EXPECT_EQ(import.Summary(), "1 taken, 2 unchanged, 6 skipped, 1 untranslated");
+    EXPECT_FALSE(import.AllTaken());
+    EXPECT_FALSE(local->Modified); // a plan changes nothing
+
+    ApplyPoImport(import);
+    TWordItem* yes = local->FindVariable("lang_common")->FindWord("yes");
+    EXPECT_EQ(yes->Value, "\xCD\xE5\xF2 \\'\xE4\xE0\\'");
+    EXPECT_TRUE(yes->Modified);
+    EXPECT_TRUE(local->Modified);
+    EXPECT_FALSE(local->FindVariable("lang_common")->FindWord("path")->Modified);
+
+    // With fuzzy entries taken too; the word set above is now unchanged.
+    const TPoImport withFuzzy = PlanPoImport(*english, *local, po, true);
+    ASSERT_EQ(withFuzzy.Changes.size(), 1u);
+    EXPECT_EQ(withFuzzy.Log[0], "Taken: common.php Line:7 : lang_common=>quote");
+    EXPECT_EQ(withFuzzy.Changes[0].Value, "\xD7\xF2\xEE");
+}
+
+TEST(PoExchangeTest, ExportedCatalogImportsBackAsUnchanged) {
+    const auto english = English();
+    const auto local = Local();
+    const TPoImport import =
+        PlanPoImport(*english, *local, MakePoCatalog(*english, *local), false);
+    EXPECT_TRUE(import.Changes.empty());
+    EXPECT_TRUE(import.AllTaken()) << import.Summary();
+}
+
+TEST(PoFileTest, WritesAndReadsBackEveryField) {
+    if (!PoFilesSupported()) {
+        TempDir dir;
+        EXPECT_THROW(WritePoFile(dir / "out.po", {}), ELangDataError);
+        GTEST_SKIP() << "built without libgettextpo";
+    }
+    TempDir dir;
+    TPoCatalog po;
+    po.Header = "Content-Type: text/plain; charset=UTF-8\n";
+    po.Entries = {Entry("a.php:v=>k", "Это \"x\"\t\\ 'y' %s <b>", true),
+                  Entry("a.php:v=>empty", "")};
+    po.Entries[0].MsgId = std::string(100, 'w') + " \\n";
+    po.Entries[0].Comments = "Why.\n";
+    po.Entries[0].ReferenceFile = "a.php";
+    po.Entries[0].ReferenceLine = 12;
+    WritePoFile(dir / "out.po", po);
+    const std::string bytes = verbilo::test::ReadBytes(dir / "out.po");
+    EXPECT_NE(bytes.find("#. Why.\n#: a.php:12\n#, fuzzy\n"), std::string::npos) << bytes;
+
+    const TPoCatalog back = ReadPoFile(dir / "out.po");
+    EXPECT_EQ(back.Header, po.Header);
+    ASSERT_EQ(back.Entries.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.Entries[i].Context, po.Entries[i].Context);
+        EXPECT_EQ(back.Entries[i].MsgId, po.Entries[i].MsgId);
+        EXPECT_EQ(back.Entries[i].MsgStr, po.Entries[i].MsgStr);
+        EXPECT_EQ(back.Entries[i].Fuzzy, po.Entries[i].Fuzzy);
+    }
+}
+
+TEST(PoFileTest, ReadFailuresNameTheFileTheLineAndTheReason) {
+    if (!PoFilesSupported()) {
+        GTEST_SKIP() << "built without libgettextpo";
+    }
+    TempDir dir;
+    const std::string broken =
+        dir.Write("broken.po", "msgid \"a\"\nmsgstr \"b\"\nxyz\nmsgid \"c\"\nmsgstr \"d\"\n");
+    try {
+        ReadPoFile(broken);
+        FAIL() << "read a broken PO file";
+    } catch (const ELangDataError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(broken), std::string::npos) << message;
+        EXPECT_NE(message.find("line 3: keyword \"xyz\" unknown"), std::string::npos) << message;
+    }
+    const std::string latin1 = dir.Write(
+        "latin1.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n");
+    EXPECT_THROW(ReadPoFile(latin1), ELangDataError);
+    EXPECT_THROW(ReadPoFile(dir / "missing.po"), EFileError);
+    // Still usable after a failure.
+    EXPECT_EQ(ReadPoFile(dir.Write("ok.po", "msgctxt \"c\"\nmsgid \"a\"\nmsgstr \"b\"\n"))
+                  .Entries.size(),
+              1u);
+}
+
+} // namespace

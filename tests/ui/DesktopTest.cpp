@@ -1,0 +1,352 @@
+// The ways into the window besides the wizard: the command line, File › Recent and a
+// folder dropped onto the window.
+
+#include "CommandLine.h"
+#include "UiTestSupport.h"
+#include "WizardForms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include <stdexcept>
+
+using namespace verbilo::test;
+
+namespace {
+
+const std::string English = "<?php\n"
+                            "$lang_common = array(\n"
+                            "'yes' => 'Yes',\n"
+                            "'new' => 'New',\n"
+                            ");\n";
+const std::string French = "<?php\n"
+                           "$lang_common = array(\n"
+                           "'yes' => 'Oui',\n"
+                           ");\n";
+const std::string German = "<?php\n"
+                           "$lang_common = array(\n"
+                           "'yes' => 'Ja',\n"
+                           "'new' => 'Neu',\n"
+                           ");\n";
+
+QStringList ActionTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << action->text();
+    }
+    return texts;
+}
+
+// Sends a drag onto form and drops it there, as the user does; answers whether the
+// window took the drag.
+bool DropUrls(TMainForm& form, const QList<QUrl>& urls) {
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = form.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(dir_->MakeDir("settings")));
+        english_ = WriteLangFolder(*dir_, "English", {{"common.php", English}});
+        french_ = WriteLangFolder(*dir_, "French", {{"common.php", French}});
+        german_ = WriteLangFolder(*dir_, "German", {{"common.php", German}});
+        dialogs_ = std::make_unique<TScriptedDialogs>();
+    }
+    void cleanup() {
+        QVERIFY2((*dialogs_)->unexpected.isEmpty(),
+                 qPrintable((*dialogs_)->unexpected.join("; ")));
+        dialogs_.reset();
+        dir_.reset();
+    }
+
+    // The command line
+
+    void commandLineIsReadIntoFoldersOrAnError_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("remembered"); // "!" makes reading it fail
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("none: the wizard") << QStringList{} << "" << true << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("two: English, then local")
+            << QStringList{"English", "French"} << "" << true << "English"
+            << "French"
+            << "";
+        QTest::newRow("one: local, beside the remembered English")
+            << QStringList{"French"} << "/remembered/English" << true << "/remembered/English"
+            << "French"
+            << "";
+        QTest::newRow("one without a remembered English folder")
+            << QStringList{"French"} << "" << false << ""
+            << ""
+            << "no English folder";
+        QTest::newRow("one with unreadable settings")
+            << QStringList{"French"} << "!" << false << ""
+            << ""
+            << "settings are broken";
+        QTest::newRow("three") << QStringList{"English", "French", "German"} << "" << false << ""
+                               << ""
+                               << "too many arguments";
+        QTest::newRow("a missing folder") << QStringList{"English", "Spanish"} << "" << false << ""
+                                          << ""
+                                          << "Spanish\" does not exist";
+        QTest::newRow("a file") << QStringList{"English", "French/common.php"} << "" << false << ""
+                                << ""
+                                << "common.php\" is not a folder";
+        QTest::newRow("an unknown option")
+            << QStringList{"--frobnicate", "English", "French"} << "" << false << ""
+            << ""
+            << "frobnicate";
+    }
+    void commandLineIsReadIntoFoldersOrAnError() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, remembered);
+        QFETCH(bool, start);
+        QFETCH(QString, english);
+        QFETCH(QString, local);
+        QFETCH(QString, error);
+
+        // Relative folders are taken from the working folder and handed on absolute.
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(dir_->Path())));
+        const TCommandLine commandLine =
+            ParseCommandLine(QStringList{"verbilo"} + arguments, [&remembered] {
+                if (remembered == "!") {
+                    throw std::runtime_error("the settings are broken");
+                }
+                return remembered;
+            });
+        QDir::setCurrent(workingFolder);
+
+        QCOMPARE(commandLine.Start, start);
+        if (!start) {
+            QCOMPARE(commandLine.ExitCode, CommandLineErrorExit);
+            QVERIFY2(commandLine.Error.contains(error), qPrintable(commandLine.Error));
+            QVERIFY(!commandLine.HasFolders());
+            return;
+        }
+        QVERIFY(commandLine.Error.isEmpty());
+        auto absolute = [this](const QString& folder) {
+            return folder.isEmpty() || folder.startsWith('/')
+                       ? folder
+                       : QDir::toNativeSeparators(
+                             QString::fromStdString(*dir_ / folder.toStdString()));
+        };
+        QCOMPARE(commandLine.EnglishFolder, absolute(english));
+        QCOMPARE(commandLine.LocalFolder, absolute(local));
+    }
+
+    // The program itself: help and version on standard output, a wrong argument on
+    // standard error with exit code 2, and no window in any of these cases.
+    void programEndsAtOnceForHelpVersionAndWrongArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "ENGLISH_FOLDER"
+                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Verbilo 1.1.2"
+                                 << "";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                        << "verbilo: Unknown option 'frobnicate'";
+        QTest::newRow("missing folder")
+            << QStringList{"/no/such/English", "/no/such/French"} << 2 << ""
+            << "\"/no/such/English\" does not exist";
+    }
+    void programEndsAtOnceForHelpVersionAndWrongArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(*dir_ / "settings"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VERBILO_BINARY), arguments);
+        // A window would keep it running.
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(out.contains(output), qPrintable(out));
+        QVERIFY2(err.contains(error), qPrintable(err));
+        if (exitCode != 0) {
+            QVERIFY2(err.contains("--help"), qPrintable(err));
+        }
+    }
+
+    // Folders given at start are loaded as "Load files" loads them, and the wizard does
+    // not come up.
+    void startFoldersAreLoadedInPlaceOfTheWizard() {
+        TMainForm form;
+        form.OpenAtStart(english_, french_);
+        bool wizardOpened = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&wizardOpened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                wizardOpened = true;
+                modal->close();
+            }
+        });
+        watch.start(20);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_VERIFY(form.LocalFiles != nullptr);
+        QTest::qWait(200);
+        QVERIFY(!wizardOpened);
+
+        QCOMPARE(form.LclLangFolderEdit->text(), french_);
+        QCOMPARE(form.OrgLangFolderEdit->text(), english_);
+        QCOMPARE(form.ValueEdit->toPlainText(), QString("Oui"));
+        // The English key "new" is missing: the log names it and comes forward.
+        QVERIFY2(form.LogEdit->toPlainText().contains("common.php Line:4 : lang_common=>new"),
+                 qPrintable(form.LogEdit->toPlainText()));
+        QCOMPARE(form.PageControl->currentIndex(), 1);
+        // Remembered as any load is.
+        QString org, lcl;
+        ReadLangPaths(org, lcl);
+        QCOMPARE(lcl, french_);
+    }
+
+    // File › Recent
+
+    void recentListsTheLastPairsNewestFirstAndOpensThem() {
+        TMainForm form;
+        form.Activated = true;
+        form.FillRecentMenu();
+        QCOMPARE(ActionTexts(form.RecentMnu).size(), 1);
+        QVERIFY(!form.RecentMnu->actions().constFirst()->isEnabled());
+
+        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english_, french_}));
+        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english_, german_}));
+        // Sits after Open on the File menu.
+        const QList<QAction*> fileItems = form.Files1->actions();
+        QCOMPARE(fileItems.indexOf(form.RecentMnu->menuAction()),
+                 fileItems.indexOf(form.Wizard1) + 1);
+        form.FillRecentMenu();
+        QCOMPARE(ActionTexts(form.RecentMnu),
+                 (QStringList{QString("%1 (English: %2)").arg(german_, english_),
+                              QString("%1 (English: %2)").arg(french_, english_)}));
+
+        // A modified set is offered for saving first; Cancel keeps everything.
+        TypeText(form.ValueEdit, "!");
+        QVERIFY(form.LocalFiles->Modified);
+        (*dialogs_)->answers.push_back(TDialogs::TAnswer::Cancel);
+        form.RecentMnu->actions().at(1)->trigger();
+        QCOMPARE((*dialogs_)->questions,
+                 QStringList{"Save: Files was changed, save before exit?"});
+        QCOMPARE(form.LclLangFolderEdit->text(), german_);
+
+        (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);
+        form.RecentMnu->actions().at(1)->trigger();
+        QCOMPARE(form.LclLangFolderEdit->text(), french_);
+        QCOMPARE(form.ValueEdit->toPlainText(), QString("Oui"));
+        // Opening it again made it the newest, without a second entry.
+        QCOMPARE(ReadRecentFolders(),
+                 (std::vector<TFolderPair>{{english_, french_}, {english_, german_}}));
+    }
+
+    void recentKeepsEightPairsAndSkipsBrokenEntries() {
+        for (int i = 1; i <= RecentFolderCount + 2; ++i) {
+            AddRecentFolders({QString("/en%1").arg(i), QString("/local%1").arg(i)});
+        }
+        std::vector<TFolderPair> pairs = ReadRecentFolders();
+        QCOMPARE(pairs.size(), std::size_t(RecentFolderCount));
+        QCOMPARE(pairs.front(), (TFolderPair{"/en10", "/local10"}));
+        QCOMPARE(pairs.back(), (TFolderPair{"/en3", "/local3"}));
+
+        {
+            QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Options",
+                               "Verbilo");
+            settings.setValue("RecentLocalLangPath2", 42);
+        }
+        pairs = ReadRecentFolders();
+        QCOMPARE(pairs.size(), std::size_t(RecentFolderCount - 1));
+        QCOMPARE(pairs[1], (TFolderPair{"/en8", "/local8"}));
+        // The specified values stay untouched beside them.
+        QString org, lcl;
+        ReadLangPaths(org, lcl);
+        QVERIFY(org.isEmpty() && lcl.isEmpty());
+    }
+
+    // A dropped folder
+
+    void droppedFolderIsOfferedAsTheLocalFolder() {
+        TMainForm form;
+        form.Activated = true;
+        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english_, french_}));
+        form.show();
+
+        // A file, or two folders at once, is not taken.
+        QVERIFY(!DropUrls(form, {QUrl::fromLocalFile(german_ + "/common.php")}));
+        QVERIFY(!DropUrls(form, {QUrl::fromLocalFile(german_), QUrl::fromLocalFile(french_)}));
+
+        (*dialogs_)->answers = {TDialogs::TAnswer::No, TDialogs::TAnswer::Yes};
+        QVERIFY(DropUrls(form, {QUrl::fromLocalFile(german_)}));
+        QCOMPARE((*dialogs_)->questions.size(), 1);
+        QCOMPARE(form.LclLangFolderEdit->text(), french_);
+
+        QVERIFY(DropUrls(form, {QUrl::fromLocalFile(german_)}));
+        QCOMPARE((*dialogs_)->questions.size(), 2);
+        QVERIFY2((*dialogs_)->questions.last().contains(german_) &&
+                     (*dialogs_)->questions.last().contains(english_),
+                 qPrintable((*dialogs_)->questions.last()));
+        QCOMPARE(form.LclLangFolderEdit->text(), german_);
+        QCOMPARE(form.OrgLangFolderEdit->text(), english_);
+        QCOMPARE(form.ValueEdit->toPlainText(), QString("Ja"));
+    }
+
+    void droppedFolderWithoutAnyEnglishFolderIsOnlyExplained() {
+        TMainForm form;
+        form.Activated = true;
+        form.show();
+        QVERIFY(DropUrls(form, {QUrl::fromLocalFile(french_)}));
+        QCOMPARE((*dialogs_)->messages.size(), 1);
+        QVERIFY((*dialogs_)->questions.isEmpty());
+        QVERIFY(form.LocalFiles == nullptr);
+    }
+
+private:
+    std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<TScriptedDialogs> dialogs_;
+    QString english_;
+    QString french_;
+    QString german_;
+};
+
+VERBILO_QTEST_MAIN(DesktopTest)
+#include "DesktopTest.moc"

@@ -1,0 +1,109 @@
+// The ways into the main window besides the wizard: the command line's folders,
+// File, Recent and a folder dropped onto the window.
+
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "Main.h"
+#include "WizardForms.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The one local folder that mime holds, or nothing.
+QString DroppedFolder(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir()) {
+        return {};
+    }
+    return QDir::toNativeSeparators(QDir::cleanPath(url.toLocalFile()));
+}
+
+// A folder in a menu caption, where "&" would mark an access key.
+QString MenuText(const QString& text) {
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+void TMainForm::OpenAtStart(const QString& englishFolder, const QString& localFolder) {
+    StartRequest = TOpenRequest{TOpenMode::Load, englishFolder, localFolder};
+}
+
+void TMainForm::CreateRecentMenu() {
+    RecentMnu = new QMenu(tr("Recent"), this);
+    RecentMnu->setObjectName(QStringLiteral("RecentMnu"));
+    Files1->addMenu(RecentMnu);
+    // Read as it opens, so that it also shows what another Verbilo opened meanwhile.
+    connect(RecentMnu, &QMenu::aboutToShow, this,
+            [this] { RunHandler([this] { FillRecentMenu(); }); });
+}
+
+void TMainForm::FillRecentMenu() {
+    RecentMnu->clear();
+    const std::vector<TFolderPair> pairs = ReadRecentFolders();
+    if (pairs.empty()) {
+        RecentMnu->addAction(tr("No folders opened yet"))->setEnabled(false);
+        return;
+    }
+    for (const TFolderPair& pair : pairs) {
+        QAction* action = RecentMnu->addAction(
+            MenuText(tr("%1 (English: %2)").arg(pair.LocalFolder, pair.EnglishFolder)));
+        connect(action, &QAction::triggered, this, [this, pair] {
+            RunHandler([&] {
+                OpenLangFolders({TOpenMode::Load, pair.EnglishFolder, pair.LocalFolder});
+            });
+        });
+    }
+}
+
+bool TMainForm::OfferDroppedFolder(const QString& folder) {
+    QString englishFolder = OrgLangFolderEdit->text();
+    if (englishFolder.isEmpty()) {
+        QString lclLangPath;
+        ReadLangPaths(englishFolder, lclLangPath);
+    }
+    if (englishFolder.isEmpty()) {
+        TDialogs::Current().ShowMessage(
+            tr("No English folder is open or remembered. Open \"%1\" with File, Open.")
+                .arg(folder));
+        return false;
+    }
+    const QString question = tr("Open \"%1\" as the local folder, beside the English folder "
+                                "\"%2\"?")
+                                 .arg(folder, englishFolder);
+    if (TDialogs::Current().Ask(this, question, tr("Open")) != TDialogs::TAnswer::Yes) {
+        return false;
+    }
+    return OpenLangFolders({TOpenMode::Load, englishFolder, folder});
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFolder(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QString folder = DroppedFolder(event->mimeData());
+    if (folder.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The question is asked once the drop has ended, not while the program it came
+    // from waits for its answer.
+    QTimer::singleShot(0, this,
+                       [this, folder] { RunHandler([&] { OfferDroppedFolder(folder); }); });
+}
