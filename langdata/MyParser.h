@@ -7,6 +7,7 @@
 #include "Checks.h"
 #include "CodePage.h"
 #include "Compare.h"
+#include "Convert.h"
 #include "EnglishChanges.h"
 #include "Errors.h"
 #include "LangFile.h"

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "ScreenText.h"
+#include "ValueInput.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -77,8 +79,9 @@ QLineEdit* MakeFolderEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
-QPlainTextEdit* MakeMemo(const char* name, QWidget* parent, bool readOnly) {
-    auto* memo = Named(new QPlainTextEdit(parent), name);
+template <class Memo = QPlainTextEdit>
+Memo* MakeMemo(const char* name, QWidget* parent, bool readOnly) {
+    auto* memo = Named(new Memo(parent), name);
     memo->setReadOnly(readOnly);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -187,7 +190,20 @@ void TMainForm::CreateComponents() {
     SetTextDirection(EnValueEdit, Qt::LeftToRight);
     Label6 = MakeLabel("Label6", QStringLiteral("Local word(s)"), TabSheet1);
     ValueNoticeLbl = Named(new TNoticeLabel(TabSheet1), "ValueNoticeLbl");
-    ValueEdit = MakeMemo("ValueEdit", TabSheet1, false);
+    auto* valueEdit = MakeMemo<TValueEdit>("ValueEdit", TabSheet1, false);
+    valueEdit->SetMender([this](const QString& text, int backslashesBefore) {
+        if (!CurrentWord) {
+            return text;
+        }
+        TMendedText mended = MendValueText(text, backslashesBefore, LocalFiles->CodePage());
+        RefusedInput << mended.Refused;
+        if (mended.Text.isEmpty() && !mended.Refused.isEmpty()) {
+            // Nothing goes in, so no change will report what was refused.
+            ShowValueNotice(TakeRefusedNotice());
+        }
+        return mended.Text;
+    });
+    ValueEdit = valueEdit;
     SetValueEditDirection(Qt::LeftToRight);
     words->Place(Label2, LabelRect(Label2, 5, 2, 38, 13));
     words->Place(Label3, LabelRect(Label3, 153, 2, 18, 13));
@@ -227,6 +243,14 @@ void TMainForm::CreateComponents() {
 
     Bind(VariableList, &TListBox::Click, &TMainForm::VariableListClick);
     Bind(KeyList, &TListBox::Click, &TMainForm::KeyListClick);
+    // Where the text changed, reported just before textChanged.
+    connect(ValueEdit->document(), &QTextDocument::contentsChange, this,
+            [this](int from, int /*removed*/, int added) {
+                if (!MendingValue) {
+                    ValueInsertedFrom = from;
+                    ValueInsertedCount = added;
+                }
+            });
     // textChanged follows every change, typed or set by the program.
     Bind(ValueEdit, &QPlainTextEdit::textChanged, &TMainForm::ValueEditChange);
 }
@@ -453,15 +477,27 @@ void TMainForm::KeyListClick() {
 }
 
 void TMainForm::ValueEditChange() {
-    if (!CurrentWord) {
+    if (!CurrentWord || MendingValue) {
         return;
     }
     const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    {
+        // The editor mends what is typed, pasted or dropped as it goes in; what came
+        // any other way, such as an input method's text, must still fit the code page.
+        const QScopedValueRollback mending(MendingValue, true);
+        RefusedInput << MendInsertedRange(*ValueEdit->document(), ValueInsertedFrom,
+                                          ValueInsertedCount, codePage);
+        ValueInsertedCount = 0;
+    }
+    QStringList notices;
+    if (QString refused = TakeRefusedNotice(); !refused.isEmpty()) {
+        notices << refused;
+    }
     std::string bytes;
     try {
         bytes = FromScreen(codePage, ValueEditText());
     } catch (const MyParser::EEncodingError& error) {
-        // The word keeps its last stored value until the text can be written.
+        // Not reached through typing; the word keeps its last stored value.
         ShowValueNotice(QStringLiteral("\"%1\" is not in %2: not stored")
                             .arg(QString::fromStdString(error.character()),
                                  QString::fromStdString(error.codePage())));
@@ -470,10 +506,28 @@ void TMainForm::ValueEditChange() {
     const std::string unsafe = MyParser::UnsafeValueReason(bytes);
     CurrentWord->SetValue(std::move(bytes));
     CurrentWordChanged();
-    ShowValueNotice(
-        unsafe.empty()
-            ? QString()
-            : QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe)));
+    if (!unsafe.empty()) {
+        notices << QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
+    }
+    ShowValueNotice(notices.join(QStringLiteral("; ")));
+}
+
+QString TMainForm::TakeRefusedNotice() {
+    QStringList refused;
+    for (const QString& character : std::as_const(RefusedInput)) {
+        const QString quoted = QLatin1Char('"') + character + QLatin1Char('"');
+        if (!refused.contains(quoted)) {
+            refused << quoted;
+        }
+    }
+    RefusedInput.clear();
+    if (refused.isEmpty() || !LocalFiles) {
+        return {};
+    }
+    return QStringLiteral("%1 %2 not in %3: not inserted")
+        .arg(refused.join(QStringLiteral(", ")),
+             refused.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+             QString::fromStdString(LocalFiles->CodePage().Name()));
 }
 
 void TMainForm::Next1Click() {

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -256,6 +257,15 @@ private:
 
     // The variable whose keys KeyList lists, entry by entry; none when it lists nothing.
     const MyParser::TVariableItem* KeyListVariable = nullptr;
+    // The range of the value editor's last change, for ValueEditChange to mend.
+    int ValueInsertedFrom = 0;
+    int ValueInsertedCount = 0;
+    // Set while ValueEditChange mends what was inserted, whose changes it stores itself.
+    bool MendingValue = false;
+    // Characters the value editor refused since the last notice.
+    QStringList RefusedInput;
+    // The notice that names RefusedInput, which it empties; empty without any.
+    QString TakeRefusedNotice();
 };
 
 // The main window, created once at start-up.
