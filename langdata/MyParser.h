@@ -17,4 +17,6 @@
 #include "PoExchange.h"
 #include "PoFile.h"
 #include "ReviewMarks.h"
+#include "TextMatch.h"
+#include "Translation.h"
 #include "Upgrade.h"

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "ScreenText.h"
+#include "TranslationModel.h"
 #include "ValueInput.h"
 
 #include <QAction>
@@ -226,6 +227,7 @@ void TMainForm::CreateComponents() {
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
     PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
     CreateProgressPage();
+    CreateTablePage();
 
     // Tab order: the page control, then the page's controls in their order; the two
     // folder boxes take no Tab stop.
@@ -269,6 +271,7 @@ void TMainForm::CreateMenu() {
     CreateRecentMenu();
     Save1 = item(Files1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"));
+    Convert1 = item(Files1, "Convert1", QStringLiteral("Convert..."));
     N1 = Named(Files1->addSeparator(), "N1");
     Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"));
 
@@ -296,6 +299,8 @@ void TMainForm::CreateMenu() {
                              QKeySequence(Qt::Key_F9));
     MarkReviewed1 = item(Edit1, "MarkReviewed1", QStringLiteral("Mark Reviewed"),
                          QKeySequence(Qt::CTRL | Qt::Key_M));
+    N4 = Named(Edit1->addSeparator(), "N4");
+    Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -303,6 +308,7 @@ void TMainForm::CreateMenu() {
     Bind(Wizard1, &QAction::triggered, &TMainForm::Wizard1Click);
     Bind(Save1, &QAction::triggered, &TMainForm::Save1Click);
     Bind(SaveAll1, &QAction::triggered, &TMainForm::SaveAll1Click);
+    Bind(Convert1, &QAction::triggered, &TMainForm::Convert1Click);
     Bind(Exit1, &QAction::triggered, &TMainForm::Exit1Click);
     Bind(Find1, &QAction::triggered, &TMainForm::Find1Click);
     Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);
@@ -311,6 +317,7 @@ void TMainForm::CreateMenu() {
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
     Bind(MarkReviewed1, &QAction::triggered, &TMainForm::MarkReviewed1Click);
+    Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 
@@ -348,6 +355,10 @@ void TMainForm::FormCreate() {
 void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder) {
     if (&slot == &LocalFiles) {
         ForgetLocalFiles();
+    } else {
+        // The table pairs the local words with those of the English set being replaced.
+        TableModel->Clear();
+        ShowTableCount();
     }
     MyParser::LoadLangFiles(slot, QFile::encodeName(folder).toStdString());
 }
@@ -368,6 +379,8 @@ void TMainForm::ForgetLocalFiles() {
     VariableList->Clear();
     Checks.Clear();
     ProgressList->clear();
+    TableModel->Clear();
+    ShowTableCount();
 }
 
 void TMainForm::FillVariables() {

@@ -23,7 +23,10 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QTableView;
 class QTabWidget;
+class QToolButton;
+class TTranslationModel;
 class QTreeWidget;
 
 // How OpenLangFolders fills the window from its two folders.
@@ -90,6 +93,18 @@ public:
     // How far each local file is, on the page after the log.
     QWidget* TabSheet3;
     QTreeWidget* ProgressList;
+    // The whole translation as one table with a filter, on the page after the progress.
+    QWidget* TabSheet4;
+    QLineEdit* TableFilterEdit;
+    QToolButton* TableUntranslatedBtn;
+    QToolButton* TableProblemBtn;
+    QToolButton* TableModifiedBtn;
+    QToolButton* TableTranslatedBtn;
+    QToolButton* TableDeprecatedBtn;
+    QToolButton* TableMissingBtn;
+    QLabel* TableCountLbl;
+    QTableView* TableView;
+    TTranslationModel* TableModel;
 
     QMenuBar* MainMenu;
     QMenu* Files1;
@@ -98,6 +113,7 @@ public:
     QMenu* RecentMnu;
     QAction* Save1;
     QAction* SaveAll1;
+    QAction* Convert1;
     QAction* N1;
     QAction* Exit1;
     QMenu* Edit1;
@@ -113,6 +129,8 @@ public:
     QAction* NextProblem1;
     QAction* NextUntranslated1;
     QAction* MarkReviewed1;
+    QAction* N4;
+    QAction* Table1;
     QMenu* Help1;
     QAction* About1;
 
@@ -196,6 +214,8 @@ public:
     void Wizard1Click();
     void Save1Click();
     void SaveAll1Click();
+    // Asks for a code page and moves the local set's whole text into it, in memory.
+    void Convert1Click();
     void Exit1Click();
     void Find1Click();
     void FindinValues1Click();
@@ -209,6 +229,10 @@ public:
     // Accepts the shown word as it stands against its English text: it is no longer
     // english-changed nor untranslated until that English text changes.
     void MarkReviewed1Click();
+    void Table1Click();
+    void TableFilterEditChange();
+    void TableFilterEditReturn();
+    void TableViewActivate(const QModelIndex& index);
     void About1Click();
 
 protected:
@@ -224,6 +248,11 @@ private:
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();
+    void CreateTablePage();
+    // Lists the translation of the sets anew on the Table page.
+    void RefreshTable();
+    // Shows how many rows the filter keeps of all.
+    void ShowTableCount();
     // Connects signal of sender to handler through the default error handler.
     template <class Sender, class Signal>
     void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)());

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Main.h"
 #include "ScreenText.h"
+#include "TranslationModel.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -59,9 +60,11 @@ void TMainForm::CheckLocalFiles() {
     Checks.Clear();
     ProgressList->clear();
     if (!LocalFiles || !OrgFiles) {
+        RefreshTable();
         return;
     }
     Checks.CheckAll(*OrgFiles, *LocalFiles, PrevOrgFiles.get());
+    RefreshTable();
     MyParser::TFileProgress total;
     for (const MyParser::TFileProgress& progress : Checks.Progress()) {
         ProgressList->addTopLevelItem(ProgressItem(
@@ -125,6 +128,7 @@ void TMainForm::CurrentWordChanged(bool edited) {
     if (englishChanged != IsEnglishChanged(CurrentWord)) {
         ShowEnglish(*CurrentWord);
     }
+    TableModel->WordsChanged();
     // The word may be of another variable than the keys listed (after a click on a
     // variable); then no entry shows it.
     if (KeyListVariable != CurrentWord->Variable) {
