@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -93,6 +94,10 @@ std::unique_ptr<TDialogs>& Installed() {
 }
 
 } // namespace
+
+QAction* TDialogs::PopupMenu(QMenu& menu, const QPoint& globalPos) {
+    return menu.exec(globalPos);
+}
 
 TDialogs& TDialogs::Current() {
     std::unique_ptr<TDialogs>& dialogs = Installed();

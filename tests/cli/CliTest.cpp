@@ -807,3 +807,57 @@ TEST_F(CliTest, PoCommandsSayWhenTheBuildCannotReadPoFiles) {
 }
 
 } // namespace
+
+TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
+    // No lang_identifier: the folder's name tells the language.
+    const std::string french = dir.MakeDir("French");
+    dir.Write("French/common.php", "<?php\n$lang_common = array(\n"
+                                   "'lang_direction' => 'ltr',\n"
+                                   "'yes' => 'Oui',\n"
+                                   "'tab' => 'R\xC3\xA9pondre \xC3\xA0 la dicussion',\n"
+                                   ");\n");
+    const std::string unnamed = dir.MakeDir("x");
+    dir.Write("x/common.php", ReadBytes(french + "/common.php"));
+#ifndef _WIN32
+    // The user's personal words, of this test alone.
+    const std::string config = dir.MakeDir("config");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+#endif
+    Result r = RunCli({"check", english, french, "--spell"});
+#ifdef _WIN32
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("without Hunspell"), std::string::npos) << r.err;
+    return;
+#endif
+    const std::string spelling = "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\": discussion";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find(spelling), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nother.php\t0\t\tfile-not-in-local\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n2 findings in 2 files\n"), std::string::npos) << r.out;
+
+    // The language named, before or after the folders; without --spell, no spelling.
+    for (const Args& args : {Args{"check", "--spell", "fr", english, unnamed},
+                             Args{"check", english, unnamed, "--spell", "fr_FR"},
+                             Args{"check", english, unnamed, "--spell=fr_FR"}}) {
+        r = RunCli(args);
+        EXPECT_EQ(r.out.find(spelling), 0u) << args[1] << args.back() << r.out << r.err;
+    }
+    EXPECT_EQ(RunCli({"check", english, french}).out.find("spelling"), std::string::npos);
+
+    // What cannot be checked is an error, not a clean report.
+    r = RunCli({"check", english, unnamed, "--spell"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--spell fr_FR"), std::string::npos) << r.err;
+    r = RunCli({"check", english, french, "--spell", "xx_YY"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no Hunspell dictionary for \"xx_YY\""), std::string::npos) << r.err;
+
+#ifndef _WIN32
+    // A word of the personal list is right.
+    dir.Write("config/Verbilo/personal-words.txt", "dicussion\n");
+    r = RunCli({"check", english, french, "--spell"});
+    EXPECT_EQ(r.out.find("spelling"), std::string::npos) << r.out;
+    ::unsetenv("XDG_CONFIG_HOME");
+#endif
+}

@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
                                     "Previous", "Revert Word", "Find", "Find Next", "-",
                                     "Next Problem", "Next Untranslated", "Mark Reviewed", "-",
-                                    "Table"}));
+                                    "Table", "-", "Copy English", "Spelling Language"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 

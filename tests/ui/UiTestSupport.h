@@ -35,6 +35,8 @@ struct TDialogScript {
     // "caption: prompt: items, separated by |: the preselected item" of each ChooseItem
     QStringList offered;
     int beeps = 0;
+    std::deque<QString> menuChoices; // for PopupMenu: the text of the item to choose
+    QStringList menus; // the enabled items' texts of each menu popped up, "|" between
     QStringList unexpected; // dialogs that had no scripted answer
 };
 
