@@ -39,6 +39,8 @@ constexpr std::string_view Usage =
     "      Rebuilds the translation in OLD_LOCAL on the files of ENGLISH, prints the\n"
     "      deprecated words and the words still to translate, and saves the files that\n"
     "      received a translation (every file with --all) into the folder OUTPUT.\n"
+    "      Files OUTPUT holds are copied to OUTPUT-before-upgrade first; a file that\n"
+    "      another program changes meanwhile is not replaced. Line breaks stay.\n"
     "      With DIR, the English folder that OLD_LOCAL was made for, it also carries\n"
     "      the translation of a renamed key over by its English text and prints the\n"
     "      words whose English changed and the words carried. Texts taken from\n"
@@ -54,7 +56,8 @@ constexpr std::string_view Usage =
     "      finding (file, line number, variable=>key, check, detail, separated by TABs),\n"
     "      then a summary line. Checks: placeholders, html-tags, untranslated,\n"
     "      unsafe-value, spaces, file-not-in-english, file-not-in-local,\n"
-    "      unknown-encoding, and with DIR, the English folder that LOCAL was made\n"
+    "      unknown-encoding, double-quoted-line, repeated-key, and with DIR, the\n"
+    "      English folder that LOCAL was made\n"
     "      for, english-changed. Words marked reviewed in LOCAL's .verbilo-reviewed\n"
     "      are neither english-changed nor untranslated.\n"
     "  check ENGLISH LOCAL --spell [LANG]\n"
@@ -388,7 +391,22 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     }
     // The report is worth having even when the save then fails.
     out.flush();
-    localFiles->SaveToFolder(args.Positional[2], args.All);
+    // OUTPUT may hold the old translation itself: its files go to a copy before the
+    // save replaces them, and a file that changed since it was read is not replaced.
+    TSaveResult saved;
+    auto tellCopy = [&] {
+        if (!saved.BackupFolder.empty()) {
+            out << "The files replaced were copied to \"" << saved.BackupFolder << "\"\n";
+            out.flush();
+        }
+    };
+    try {
+        localFiles->SaveToFolder(args.Positional[2], args.All, {}, &saved);
+    } catch (...) {
+        tellCopy();
+        throw;
+    }
+    tellCopy();
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 

@@ -316,14 +316,42 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
     EXPECT_EQ(RunCli({"check", english}).status, 2);
 }
 
+// An upgrade saved into the old translation's own folder: the old files are copied
+// aside first, LF line ends stay, an unchanged file is written back identical, and the
+// old files, unchanged since they were read, are replaced without a question.
+TEST_F(CliTest, UpgradeIntoTheOldFolderCopiesItAsideAndKeepsTheBytes) {
+    dir.Write("old/other.php", EnglishOther);
+    const Result r = RunCli({"upgrade", "--all", english, old, old});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    const std::string backup = old + "-before-upgrade";
+    EXPECT_TRUE(r.out.ends_with("\nThe files replaced were copied to \"" + backup + "\"\n"))
+        << r.out;
+    EXPECT_EQ(ReadBytes(backup + "/common.php"), OldCommon);
+    EXPECT_EQ(ReadBytes(backup + "/other.php"), EnglishOther);
+    EXPECT_EQ(ReadBytes(old + "/common.php"), "<?php\n"
+                                              "$lang_common = array(\n"
+                                              "'lang_direction' => 'rtl',\n"
+                                              "'lang_encoding' => 'UTF-8',\n"
+                                              "'yes' => 'Oui', // comment\n"
+                                              "'tab' => 'x\ty',\n"
+                                              ");\n");
+    EXPECT_EQ(ReadBytes(old + "/other.php"), EnglishOther);
+
+    // A second upgrade makes a second copy beside the first.
+    EXPECT_EQ(RunCli({"upgrade", english, old, old}).err, "");
+    EXPECT_TRUE(std::filesystem::exists(backup + " 2/common.php"));
+}
+
 TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
-    const std::string upgradedCommon = "<?php\r\n"
-                                       "$lang_common = array(\r\n"
-                                       "'lang_direction' => 'rtl',\r\n"
-                                       "'lang_encoding' => 'UTF-8',\r\n"
-                                       "'yes' => 'Oui', // comment\r\n"
-                                       "'tab' => 'x\ty',\r\n"
-                                       ");\r\n";
+    // The English files' LF line ends stay.
+    const std::string upgradedCommon = "<?php\n"
+                                       "$lang_common = array(\n"
+                                       "'lang_direction' => 'rtl',\n"
+                                       "'lang_encoding' => 'UTF-8',\n"
+                                       "'yes' => 'Oui', // comment\n"
+                                       "'tab' => 'x\ty',\n"
+                                       ");\n";
     Result r = RunCli({"upgrade", english, old, output});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, UpgradeLog);
@@ -337,9 +365,7 @@ TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, UpgradeLog);
     EXPECT_EQ(ReadBytes(all + "/common.php"), upgradedCommon);
-    EXPECT_EQ(ReadBytes(all + "/other.php"),
-              "<?php\r\n$lang_other = array(\r\n'fresh' => 'Fresh',\r\n"
-              "'Hello' => 'Hello world',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(all + "/other.php"), EnglishOther) << "unchanged, byte for byte";
 
     const std::string same = dir.MakeDir("same");
     r = RunCli({"upgrade", english, english, same});
