@@ -296,8 +296,8 @@ void TMainForm::CreateMenu() {
     N2 = Named(Edit1->addSeparator(), "N2");
     Find1 = item(Edit1, "Find1", tr("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
     Next1 = item(Edit1, "Next1", tr("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    Previous1 = item(Edit1, "Previous1", QStringLiteral("Previous"),
-                     QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
+    Previous1 =
+        item(Edit1, "Previous1", tr("Previous"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
     RevertWord1 = item(Edit1, "RevertWord1", tr("Revert Word"));
     FindinValues1 = item(Edit1, "FindinValues1", tr("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
     FindNext1 = item(Edit1, "FindNext1", tr("Find Next"), QKeySequence(Qt::Key_F3));
@@ -305,6 +305,8 @@ void TMainForm::CreateMenu() {
     NextProblem1 = item(Edit1, "NextProblem1", tr("Next Problem"), QKeySequence(Qt::Key_F8));
     NextUntranslated1 =
         item(Edit1, "NextUntranslated1", tr("Next Untranslated"), QKeySequence(Qt::Key_F9));
+    MarkReviewed1 =
+        item(Edit1, "MarkReviewed1", tr("Mark Reviewed"), QKeySequence(Qt::CTRL | Qt::Key_M));
     N4 = Named(Edit1->addSeparator(), "N4");
     Table1 = item(Edit1, "Table1", tr("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
     N5 = Named(Edit1->addSeparator(), "N5");
@@ -334,6 +336,7 @@ void TMainForm::CreateMenu() {
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(MarkReviewed1, &QAction::triggered, &TMainForm::MarkReviewed1Click);
     Bind(CopyEnglish1, &QAction::triggered, &TMainForm::CopyEnglish1Click);
     Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
@@ -473,11 +476,12 @@ void TMainForm::ShowWord() {
             : tr("Read-only: not valid %1 text").arg(QString::fromStdString(codePage.Name())));
     // CurrentWord is none here, so the change this raises stores nothing.
     ValueEdit->setPlainText(ToScreen(codePage, word->Value));
-    const MyParser::TVariableItem* english = OrgFiles ? OrgFiles->FindVariable(name) : nullptr;
-    EnValueEdit->setPlainText(
-        OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
+    ShowEnglish(*word);
+    // The English text alone, without what English said before.
+    ValueHighlighter->SetEnglish(
+        OrgFiles ? ToScreen(OrgFiles->CodePage(),
+                            MyParser::GetValue(OrgFiles->FindVariable(name), word->Key))
                  : QString());
-    ValueHighlighter->SetEnglish(EnValueEdit->toPlainText());
     KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
     CurrentWord = word;
 }

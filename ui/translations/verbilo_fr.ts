@@ -385,6 +385,26 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <source>End of search</source>
         <translation>Fin de la recherche</translation>
     </message>
+    <message>
+        <source>Previous</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Mark Reviewed</source>
+        <translation>Marquer comme relu</translation>
+    </message>
+    <message>
+        <source>Previous English, under the key &quot;%1&quot; (carried over):</source>
+        <translation>Ancien anglais, sous la clé «&#xa0;%1&#xa0;» (repris)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Previous English (struck out: removed; highlighted: added):</source>
+        <translation>Ancien anglais (barré&#xa0;: retiré&#xa0;; surligné&#xa0;: ajouté)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Previous English Folder</source>
+        <translation>Ancien dossier anglais</translation>
+    </message>
 </context>
 <context>
     <name>TTranslationModel</name>
@@ -478,6 +498,10 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
     <message>
         <source>Select your lang folder</source>
         <translation>Choisissez votre dossier de langue</translation>
+    </message>
+    <message>
+        <source>Previous English Folder</source>
+        <translation>Ancien dossier anglais</translation>
     </message>
 </context>
 </TS>
