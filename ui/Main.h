@@ -85,6 +85,8 @@ public:
     QMenu* RecentMnu;
     QAction* Save1;
     QAction* SaveAll1;
+    QAction* ExportPo1;
+    QAction* ImportPo1;
     QAction* N1;
     QAction* Exit1;
     QMenu* Edit1;
@@ -177,6 +179,10 @@ public:
     void Wizard1Click();
     void Save1Click();
     void SaveAll1Click();
+    // Writes the translation, as the window holds it, into a PO file the user chooses.
+    void ExportPo1Click();
+    // Sets the local words that a PO file the user chooses translates; saves nothing.
+    void ImportPo1Click();
     void Exit1Click();
     void Find1Click();
     void FindinValues1Click();

@@ -270,7 +270,8 @@ private slots:
         for (QAction* a : form_->Edit1->actions()) {
             edit << (a->isSeparator() ? "-" : a->text());
         }
-        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "-", "Exit"}));
+        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Export PO...",
+                                    "Import PO...", "-", "Exit"}));
         QCOMPARE(edit,
                  QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next", "Find",
                               "Find Next", "-", "Next Problem", "Next Untranslated"}));

@@ -30,7 +30,9 @@ struct TDialogScript {
     QStringList queries;                        // "caption: prompt: preset" of each query
     QStringList messages;
     QStringList errors;
-    QStringList browsed; // "title: start folder"
+    QStringList browsed;                      // "title: start folder"
+    std::deque<std::optional<QString>> files; // for OpenFileName and SaveFileName
+    QStringList fileDialogs;                  // "title: suggested file" of each
     int beeps = 0;
     QStringList unexpected; // dialogs that had no scripted answer
 };
