@@ -45,6 +45,10 @@ public:
                                         const QString&) override {
         Stop("browse", title);
     }
+    std::optional<QString> ChooseItem(QWidget*, const QString& caption, const QString&,
+                                      const QStringList&, int) override {
+        Stop("choice", caption);
+    }
     void Beep() override {}
 
 private:

@@ -18,7 +18,7 @@ struct TOptions {
     std::size_t MaxWords = 1000000; // the largest set of figures 3 and 4
     std::string WorkDir;
     bool KeepWorkDir = false;
-    std::string Figures = "123456"; // the figures to measure
+    std::string Figures = "1234567"; // the figures to measure
     bool Wants(char figure) const { return Figures.find(figure) != std::string::npos; }
 };
 

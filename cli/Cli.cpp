@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,25 +20,31 @@ constexpr std::string_view Usage =
     "Usage: verbilo-cli COMMAND ARGUMENTS...\n"
     "Works on language folders: the *.php files of one folder are one set.\n"
     "\n"
-    "  words FOLDER\n"
+    "  words FOLDER [--utf8]\n"
     "      Every word of the set, one line each: file, line number, variable, key and\n"
     "      value, separated by TABs (a TAB inside a field is written as \\t).\n"
-    "  report ENGLISH LOCAL\n"
+    "  words --state ENGLISH LOCAL [--previous-english DIR] [--utf8]\n"
+    "      The words of LOCAL as above, each with one more field: its states against\n"
+    "      ENGLISH, comma-separated (Deprecated, Untranslated, Translated, Problem),\n"
+    "      then each English word that LOCAL lacks, its value empty, as Missing.\n"
+    "  report ENGLISH LOCAL [--utf8]\n"
     "      The deprecated words (in LOCAL, no longer in ENGLISH) and the new words\n"
     "      (in ENGLISH, missing from LOCAL).\n"
-    "  upgrade ENGLISH OLD_LOCAL OUTPUT [--all] [--previous-english DIR]\n"
+    "  upgrade ENGLISH OLD_LOCAL OUTPUT [--all] [--previous-english DIR] [--utf8]\n"
     "      Rebuilds the translation in OLD_LOCAL on the files of ENGLISH, prints the\n"
     "      deprecated words and the words still to translate, and saves the files that\n"
     "      received a translation (every file with --all) into the folder OUTPUT.\n"
     "      With DIR, the English folder that OLD_LOCAL was made for, it also carries\n"
     "      the translation of a renamed key over by its English text and prints the\n"
-    "      words whose English changed and the words carried.\n"
-    "  find FOLDER TEXT [--encoding NAME]\n"
-    "      Every word whose value contains TEXT, letter case ignored; the text is read\n"
-    "      in the set's code page, or in NAME (e.g. windows-1252, UTF-8, Shift_JIS).\n"
-    "  find --key FOLDER KEY\n"
-    "      The first word whose key is KEY, ASCII letter case ignored.\n"
-    "  check ENGLISH LOCAL [--previous-english DIR]\n"
+    "      words whose English changed and the words carried. Texts taken from\n"
+    "      OLD_LOCAL move into the code page of the new files where it differs.\n"
+    "  find FOLDER TEXT [--encoding NAME] [--utf8]\n"
+    "      Every word whose value contains TEXT, letter case ignored. TEXT is UTF-8\n"
+    "      and is searched for in the set's code page, or in NAME, in which the set\n"
+    "      is then read (e.g. windows-1252, UTF-8, Shift_JIS).\n"
+    "  find --key FOLDER KEY [--utf8]\n"
+    "      The first word whose key is KEY (UTF-8), ASCII letter case ignored.\n"
+    "  check ENGLISH LOCAL [--previous-english DIR] [--utf8]\n"
     "      What probably went wrong in LOCAL, word by word against ENGLISH: one line per\n"
     "      finding (file, line number, variable=>key, check, detail, separated by TABs),\n"
     "      then a summary line. Checks: placeholders, html-tags, untranslated,\n"
@@ -55,8 +61,16 @@ constexpr std::string_view Usage =
     "      too with --fuzzy) to its text, prints each word taken and each entry skipped\n"
     "      with the reason, and saves the files that changed (every file with --all)\n"
     "      into the folder OUTPUT.\n"
+    "  convert FOLDER OUTPUT --to NAME [--from NAME]\n"
+    "      Moves the whole text of the set into the code page NAME (lang_encoding\n"
+    "      included) and saves every file into the folder OUTPUT; the set is read in\n"
+    "      its own code page, or in the one --from names. Nothing is written when a\n"
+    "      character has no place in NAME; the error names the file, line and word.\n"
     "  --help\n"
     "      This text.\n"
+    "\n"
+    "The results are the language files' own bytes; with --utf8 every text taken\n"
+    "from them is written in UTF-8 instead, decoded from its set's code page.\n"
     "\n"
     "Exit status: 0 when every word had its counterpart (report, upgrade) or something\n"
     "was found (find) or nothing was found (check) or every translated entry was taken\n"
@@ -72,31 +86,62 @@ public:
 // The arguments of one command, options taken out.
 struct TArguments {
     std::vector<std::string> Positional;
+    std::vector<std::string> PositionalUtf8; // the same arguments, as UTF-8 text
     bool All = false;
+    bool Utf8 = false;
     bool Key = false;
     bool Fuzzy = false;
+    bool State = false;
     std::optional<std::string> Encoding;
     std::optional<std::string> PreviousEnglish;
+    std::optional<std::string> To;
+    std::optional<std::string> From;
 };
 
 struct TOptionsAllowed {
     bool All = false;
     bool Key = false;
     bool Fuzzy = false;
+    bool State = false;
     bool Encoding = false;
     bool PreviousEnglish = false;
+    bool Utf8 = false;
+    bool Convert = false; // --to and --from
 };
 
-TArguments ParseArguments(const std::string& command, std::vector<std::string>::const_iterator it,
-                          std::vector<std::string>::const_iterator end, TOptionsAllowed allowed) {
+// The command line: each argument as given, and as UTF-8 text.
+struct TCommandLine {
+    const std::vector<std::string>& Args;
+    const std::vector<std::string>& Utf8;
+};
+
+TArguments ParseArguments(const std::string& command, const TCommandLine& line,
+                          TOptionsAllowed allowed) {
     TArguments result;
     bool optionsEnded = false;
-    for (; it != end; ++it) {
+    const auto end = line.Args.end();
+    for (auto it = line.Args.begin() + 1; it != end; ++it) {
         const std::string& arg = *it;
+        auto value = [&](const char* what) {
+            if (++it == end) {
+                throw EUsageError(command + ": " + arg + " needs " + what);
+            }
+            return *it;
+        };
         if (optionsEnded || !arg.starts_with("--")) {
             result.Positional.push_back(arg);
+            result.PositionalUtf8.push_back(
+                line.Utf8[static_cast<std::size_t>(it - line.Args.begin())]);
+        } else if (arg == "--utf8" && allowed.Utf8) {
+            result.Utf8 = true;
+        } else if (arg == "--to" && allowed.Convert) {
+            result.To = value("a code page name");
+        } else if (arg == "--from" && allowed.Convert) {
+            result.From = value("a code page name");
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--state" && allowed.State) {
+            result.State = true;
         } else if (arg == "--all" && allowed.All) {
             result.All = true;
         } else if (arg == "--key" && allowed.Key) {
@@ -164,6 +209,40 @@ std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
     return LoadFolder(*args.PreviousEnglish);
 }
 
+// How the texts taken from language files are written: as their bytes, or with --utf8
+// decoded from the code page of the set they come from.
+class TTexts {
+public:
+    explicit TTexts(bool utf8) : utf8_(utf8 ? std::make_unique<TCodePage>("UTF-8") : nullptr) {}
+    std::string operator()(const TCodePage& codePage, std::string_view bytes) const {
+        return utf8_ ? utf8_->Encode(codePage.Decode(bytes)) : std::string(bytes);
+    }
+    std::string operator()(const TLangFiles& set, std::string_view bytes) const {
+        return utf8_ ? (*this)(set.CodePage(), bytes) : std::string(bytes);
+    }
+    // A report line ("common.php Line:3 : lang_common=>yes") with its variable and key
+    // written as the set's texts; any other line as it is.
+    std::string ReportLine(const TLangFiles& set, const std::string& line) const {
+        if (!utf8_) {
+            return line;
+        }
+        for (std::size_t at = line.find(" Line:"); at != std::string::npos;
+             at = line.find(" Line:", at + 1)) {
+            std::size_t digits = at + 6;
+            while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
+                ++digits;
+            }
+            if (digits > at + 6 && line.compare(digits, 3, " : ") == 0) {
+                return line.substr(0, digits + 3) + (*this)(set, line.substr(digits + 3));
+            }
+        }
+        return line;
+    }
+
+private:
+    std::unique_ptr<TCodePage> utf8_;
+};
+
 void WriteField(std::ostream& out, std::string_view field) {
     for (std::size_t tab; (tab = field.find('\t')) != std::string_view::npos;) {
         out << field.substr(0, tab) << "\\t";
@@ -172,15 +251,22 @@ void WriteField(std::ostream& out, std::string_view field) {
     out << field;
 }
 
-// file, line number, variable, key and value of word, as one line.
-void WriteWord(std::ostream& out, const TWordItem& word) {
+// file, line number, variable and key of word of set, and value, as the start of a line.
+void WriteWordFields(std::ostream& out, const TLangFiles& set, const TWordItem& word,
+                     std::string_view value, const TTexts& texts) {
     WriteField(out, word.Variable->LangFile->FileName);
     out << '\t' << static_cast<long long>(word.LineIndex) + 1 << '\t';
-    WriteField(out, word.Variable->Name);
+    WriteField(out, texts(set, word.Variable->Name));
     out << '\t';
-    WriteField(out, word.Key);
+    WriteField(out, texts(set, word.Key));
     out << '\t';
-    WriteField(out, word.Value);
+    WriteField(out, texts(set, value));
+}
+
+// file, line number, variable, key and value of word of set, as one line.
+void WriteWord(std::ostream& out, const TLangFiles& set, const TWordItem& word,
+               const TTexts& texts) {
+    WriteWordFields(out, set, word, word.Value, texts);
     out << '\n';
 }
 
@@ -190,13 +276,51 @@ void WriteLog(std::ostream& out, const TLog& log) {
     }
 }
 
+// log, whose deprecated words are words of walked and all later lines words of other.
+void WriteLog(std::ostream& out, const TLog& log, const TTexts& texts, const TLangFiles& walked,
+              const TLangFiles& other) {
+    const TLangFiles* set = &walked;
+    for (const std::string& line : log) {
+        if (line == NewWordsHeader) {
+            set = &other;
+        }
+        out << texts.ReportLine(*set, line) << '\n';
+    }
+}
+
+// The rows of the Table page, with the states it shows.
+int WordStates(const TArguments& args, std::ostream& out) {
+    RequireFolder("ENGLISH", args.Positional[0]);
+    RequireFolder("LOCAL", args.Positional[1]);
+    const auto english = LoadFolder(args.Positional[0]);
+    const auto local = LoadFolder(args.Positional[1]);
+    const auto previous = LoadPreviousEnglish(args);
+    const TCheckResult checks = CheckLangFiles(*english, *local, previous.get());
+    const TTranslationRows rows(*english, *local);
+    const TTexts texts(args.Utf8);
+    for (int row = 0; row < rows.Count(); ++row) {
+        const TWordItem* word = rows.Local(row);
+        const TWordItem* en = rows.English(row);
+        const TWordStates states = StatesOf(word, en, word && checks.IsUntranslated(word),
+                                            word && checks.HasFindings(word));
+        if (word) {
+            WriteWordFields(out, *local, *word, word->Value, texts);
+        } else {
+            WriteWordFields(out, *english, *en, {}, texts);
+        }
+        out << '\t' << WordStateNames(states, ",") << '\n';
+    }
+    return ExitOk;
+}
+
 int Words(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
     const auto files = LoadFolder(args.Positional[0]);
+    const TTexts texts(args.Utf8);
     for (const TLangFile* file : *files) {
         for (const TVariableItem* variable : file->Variables) {
             for (const TWordItem* word : *variable) {
-                WriteWord(out, *word);
+                WriteWord(out, *files, *word, texts);
             }
         }
     }
@@ -210,7 +334,7 @@ int Report(const TArguments& args, std::ostream& out) {
     const auto local = LoadFolder(args.Positional[1]);
     TLog log;
     const TReportResult result = ReportLoad(*local, *english, log);
-    WriteLog(out, log);
+    WriteLog(out, log, TTexts(args.Utf8), *local, *english);
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 
@@ -224,7 +348,13 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     TLog log;
     const TReportResult result = UpgradeLangFiles(args.Positional[0], args.Positional[1],
                                                   localFiles, orgFiles, log, previous.get());
-    WriteLog(out, log);
+    if (args.Utf8) {
+        // The deprecated words are the old translation's, in its own code page.
+        const auto old = LoadFolder(args.Positional[1]);
+        WriteLog(out, log, TTexts(true), *old, *localFiles);
+    } else {
+        WriteLog(out, log);
+    }
     // The report is worth having even when the save then fails.
     out.flush();
     localFiles->SaveToFolder(args.Positional[2], args.All);
@@ -234,24 +364,50 @@ int Upgrade(const TArguments& args, std::ostream& out) {
 int Find(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
     const auto files = LoadFolder(args.Positional[0]);
-    const std::string& text = args.Positional[1];
+    if (args.Encoding) {
+        files->SetCodePage(*args.Encoding);
+    }
+    const std::string& utf8 = args.PositionalUtf8[1];
+    if (!IsValidUtf8(utf8)) {
+        throw ELangDataError(std::string(args.Key ? "KEY" : "TEXT") + " \"" + args.Positional[1] +
+                             "\": not valid UTF-8");
+    }
+    std::string text;
+    try {
+        text = files->CodePage().Encode(TCodePage("UTF-8").Decode(utf8));
+    } catch (const EEncodingError&) {
+        // No word of the set can hold a character that its code page lacks.
+        return ExitMissing;
+    }
+    const TTexts texts(args.Utf8);
     bool found = false;
     if (args.Key) {
         if (const TWordItem* word = files->FindKey(text)) {
-            WriteWord(out, *word);
+            WriteWord(out, *files, *word, texts);
             found = true;
         }
     } else {
-        if (args.Encoding) {
-            files->SetCodePage(*args.Encoding);
-        }
         for (const TWordItem* word = files->FindFirstValue(text); word;
              word = files->FindNextValue(text)) {
-            WriteWord(out, *word);
+            WriteWord(out, *files, *word, texts);
             found = true;
         }
     }
     return found ? ExitOk : ExitMissing;
+}
+
+int Convert(const TArguments& args, std::ostream& out) {
+    RequireFolder("FOLDER", args.Positional[0]);
+    RequireFolder("OUTPUT", args.Positional[1]);
+    const auto files = LoadFolder(args.Positional[0]);
+    if (args.From) {
+        files->SetCodePage(*args.From);
+    }
+    const auto converted = ConvertLangFiles(*files, *args.To);
+    converted->SaveToFolder(args.Positional[1], true);
+    out << "Converted " << converted->Count() << (converted->Count() == 1 ? " file" : " files")
+        << " from " << files->CodePage().Name() << " to " << *args.To << '\n';
+    return ExitOk;
 }
 
 int Check(const TArguments& args, std::ostream& out) {
@@ -261,16 +417,17 @@ int Check(const TArguments& args, std::ostream& out) {
     const auto local = LoadFolder(args.Positional[1]);
     const auto previous = LoadPreviousEnglish(args);
     const TCheckResult result = CheckLangFiles(*english, *local, previous.get());
+    const TTexts texts(args.Utf8);
     std::set<std::string> files;
     for (const TFinding& finding : result.Findings) {
         files.insert(finding.FileName);
         WriteField(out, finding.FileName);
         out << '\t' << finding.Line << '\t';
         if (finding.Word) {
-            WriteField(out, finding.Variable + "=>" + finding.Key);
+            WriteField(out, texts(*local, finding.Variable + "=>" + finding.Key));
         }
         out << '\t' << finding.Check << '\t';
-        WriteField(out, finding.Detail);
+        WriteField(out, texts(*local, finding.Detail));
         out << '\n';
     }
     const std::size_t n = result.Findings.size();
@@ -315,47 +472,54 @@ int ImportPo(const TArguments& args, std::ostream& out) {
     return import.AllTaken() ? ExitOk : ExitMissing;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
-    if (args.empty()) {
+int RunCommand(const TCommandLine& line, std::ostream& out) {
+    if (line.Args.empty()) {
         throw EUsageError("missing argument COMMAND");
     }
-    const std::string& command = args[0];
-    const auto rest = args.begin() + 1;
+    const std::string& command = line.Args[0];
     if (command == "words") {
-        const TArguments parsed = ParseArguments(command, rest, args.end(), {});
+        const TArguments parsed = ParseArguments(
+            command, line, {.State = true, .PreviousEnglish = true, .Utf8 = true});
+        if (parsed.State) {
+            ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
+            return WordStates(parsed, out);
+        }
+        if (parsed.PreviousEnglish) {
+            throw EUsageError("words: --previous-english goes with --state only");
+        }
         ExpectPositional(command, parsed, {"FOLDER"});
         return Words(parsed, out);
     }
     if (command == "report") {
-        const TArguments parsed = ParseArguments(command, rest, args.end(), {});
+        const TArguments parsed = ParseArguments(command, line, {.Utf8 = true});
         ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
         return Report(parsed, out);
     }
     if (command == "check") {
         const TArguments parsed =
-            ParseArguments(command, rest, args.end(), {.PreviousEnglish = true});
+            ParseArguments(command, line, {.PreviousEnglish = true, .Utf8 = true});
         ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
         return Check(parsed, out);
     }
     if (command == "upgrade") {
-        const TArguments parsed = ParseArguments(command, rest, args.end(), {.All = true, .PreviousEnglish = true});
+        const TArguments parsed =
+            ParseArguments(command, line, {.All = true, .PreviousEnglish = true, .Utf8 = true});
         ExpectPositional(command, parsed, {"ENGLISH", "OLD_LOCAL", "OUTPUT"});
         return Upgrade(parsed, out);
     }
     if (command == "export-po") {
-        const TArguments parsed = ParseArguments(command, rest, args.end(), {});
+        const TArguments parsed = ParseArguments(command, line, {});
         ExpectPositional(command, parsed, {"ENGLISH", "LOCAL", "OUT.po"});
         return ExportPo(parsed, out);
     }
     if (command == "import-po") {
-        const TArguments parsed =
-            ParseArguments(command, rest, args.end(), {.All = true, .Fuzzy = true});
+        const TArguments parsed = ParseArguments(command, line, {.All = true, .Fuzzy = true});
         ExpectPositional(command, parsed, {"ENGLISH", "LOCAL", "IN.po", "OUTPUT"});
         return ImportPo(parsed, out);
     }
     if (command == "find") {
         const TArguments parsed =
-            ParseArguments(command, rest, args.end(), {.Key = true, .Encoding = true});
+            ParseArguments(command, line, {.Key = true, .Encoding = true, .Utf8 = true});
         if (parsed.Key && parsed.Encoding) {
             throw EUsageError("find: --encoding does not go with --key, which compares bytes");
         }
@@ -365,6 +529,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out) {
             ExpectPositional(command, parsed, {"FOLDER", "TEXT"});
         }
         return Find(parsed, out);
+    }
+    if (command == "convert") {
+        const TArguments parsed = ParseArguments(command, line, {.Convert = true});
+        ExpectPositional(command, parsed, {"FOLDER", "OUTPUT"});
+        if (!parsed.To) {
+            throw EUsageError("convert: missing option --to NAME");
+        }
+        return Convert(parsed, out);
     }
     throw EUsageError("unknown command \"" + command + "\"");
 }
@@ -383,7 +555,8 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 } // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const std::vector<std::string>& utf8Args) {
     if (AsksForHelp(args)) {
         out << Usage;
         out.flush();
@@ -391,7 +564,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     int status;
     try {
-        status = RunCommand(args, out);
+        status = RunCommand({args, utf8Args.size() == args.size() ? utf8Args : args}, out);
     } catch (const EUsageError& e) {
         out.flush();
         err << "verbilo-cli: " << e.what() << "\nTry 'verbilo-cli --help'.\n";

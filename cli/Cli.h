@@ -13,7 +13,9 @@ inline constexpr int ExitMissing = 1;
 inline constexpr int ExitError = 2;
 
 // Runs the command that args (without the program name) give, writing its results to
-// out and any error to err; answers the exit status.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// out and any error to err; answers the exit status. utf8Args are the same arguments as
+// UTF-8 text where the system hands them over in another form; empty when args are.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const std::vector<std::string>& utf8Args = {});
 
 } // namespace verbilo::cli

@@ -418,12 +418,18 @@ public:
 
     // The English word for (*variable)[index], the words asked for in order.
     const TWordItem* EnglishOf(int index) {
+        const int place = EnglishPlaceOf(index);
+        return place >= 0 ? (*english_)[place] : nullptr;
+    }
+
+    // The place of that word in the English variable, or -1.
+    int EnglishPlaceOf(int index) {
         const TWordItem& word = *variable_[index];
         if (!english_) {
-            return nullptr;
+            return -1;
         }
         if (!counting_ && variable_.FindWord(word) == &word) {
-            return english_->FindWord(word);
+            return english_->IndexOfKey(word);
         }
         if (!counting_) {
             StartCounting(index);
@@ -454,19 +460,19 @@ private:
         }
     }
 
-    // The English word that word pairs with, the words of the variable taken in order:
-    // the one after the English word that the last word of its key paired with.
-    const TWordItem* Next(const TWordItem& word) {
+    // The place of the English word that word pairs with, the words of the variable taken
+    // in order: the one after the English word that the last word of its key paired with.
+    int Next(const TWordItem& word) {
         int& pair = pairOfKey_[static_cast<std::size_t>(variable_.IndexOfKey(word))];
         if (pair == Unset) {
             pair = english_->IndexOfKey(word);
         }
         if (pair < 0) {
-            return nullptr;
+            return -1;
         }
-        const TWordItem* en = (*english_)[pair];
+        const int place = pair;
         pair = nextOfKey_[static_cast<std::size_t>(pair)];
-        return en;
+        return place;
     }
 
     const TVariableItem& variable_;
@@ -493,6 +499,15 @@ int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
 }
 
 } // namespace
+
+std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* english) {
+    std::vector<int> places(static_cast<std::size_t>(variable.Count()));
+    TWordPairing pairing(variable, english);
+    for (int i = 0; i < variable.Count(); ++i) {
+        places[static_cast<std::size_t>(i)] = pairing.EnglishPlaceOf(i);
+    }
+    return places;
+}
 
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish) {

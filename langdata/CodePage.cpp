@@ -12,6 +12,26 @@ bool TCodePage::RoundTrips(std::string_view bytes) const {
     }
 }
 
+bool TCodePage::SameAs(const TCodePage& other) const {
+    return Identity() == other.Identity();
+}
+
+bool TCodePage::IsUtf8() const {
+    return SameAs(TCodePage("UTF-8"));
+}
+
+bool TCodePage::KeepsAscii() const {
+    std::u16string text = u"\t\n\r";
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        text += c;
+    }
+    try {
+        return Encode(text) == std::string(text.begin(), text.end());
+    } catch (const EEncodingError&) {
+        return false;
+    }
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();

@@ -35,7 +35,15 @@ public:
     TCodePage& operator=(const TCodePage&) = delete;
 
     static bool IsKnown(std::string_view name);
+    // The name as the caller gave it.
     const std::string& Name() const { return name_; }
+    // Whether other is the same code page, whatever name each was given by
+    // ("cp1251" and "windows-1251" are one).
+    bool SameAs(const TCodePage& other) const;
+    bool IsUtf8() const;
+    // Whether tabs, line breaks and the printable ASCII characters are their own bytes
+    // here, as the parser of language files needs them to be.
+    bool KeepsAscii() const;
 
     // bytes as text; bytes that are no character of the code page become U+FFFD.
     std::u16string Decode(std::string_view bytes) const;
@@ -50,9 +58,22 @@ public:
     static bool HasLetters(std::u16string_view text);
 
 private:
+    // The system's own name of the code page, the same for all its names.
+    std::string Identity() const;
+
     struct Converter;
     std::string name_;
     std::unique_ptr<Converter> converter_;
+};
+
+// The code pages offered for a translation, UTF-8 first, then the 8-bit and double-byte
+// ones that the forum's languages use.
+inline constexpr std::string_view ForumCodePages[] = {
+    "UTF-8",        "windows-1250", "windows-1251", "windows-1252", "windows-1253",
+    "windows-1254", "windows-1255", "windows-1256", "windows-1257", "windows-1258",
+    "windows-874",  "iso-8859-1",   "iso-8859-2",   "iso-8859-5",   "iso-8859-7",
+    "iso-8859-8-i", "iso-8859-9",   "iso-8859-15",  "KOI8-R",       "KOI8-U",
+    "Shift_JIS",    "EUC-JP",       "GBK",          "Big5",         "EUC-KR",
 };
 
 // Whether bytes are well-formed UTF-8.

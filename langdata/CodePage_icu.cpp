@@ -63,6 +63,12 @@ bool TCodePage::IsKnown(std::string_view name) {
     return true;
 }
 
+std::string TCodePage::Identity() const {
+    UErrorCode status = U_ZERO_ERROR;
+    const char* name = ucnv_getName(converter_->handle, &status);
+    return U_SUCCESS(status) && name ? std::string(name) : name_;
+}
+
 std::u16string TCodePage::Decode(std::string_view bytes) const {
     UConverter* cnv = converter_->handle;
     ucnv_resetToUnicode(cnv);

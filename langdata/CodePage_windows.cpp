@@ -60,7 +60,8 @@ constexpr TNamedCodePage NamedCodePages[] = {
     {"iso88591", 28591}, {"latin1", 28591}, {"l1", 28591},
     {"iso88592", 28592}, {"latin2", 28592}, {"l2", 28592},
     {"iso88593", 28593}, {"iso88594", 28594}, {"iso88595", 28595}, {"iso88596", 28596},
-    {"iso88597", 28597}, {"iso88598", 28598}, {"iso88599", 28599}, {"latin5", 28599},
+    {"iso88597", 28597}, {"iso88598", 28598}, {"iso88598i", 38598},
+    {"iso88599", 28599}, {"latin5", 28599},
     {"iso885913", 28603}, {"iso885915", 28605}, {"latin9", 28605},
     {"macintosh", 10000}, {"macroman", 10000},
 };
@@ -173,6 +174,10 @@ TCodePage::~TCodePage() = default;
 
 bool TCodePage::IsKnown(std::string_view name) {
     return CodePageNumber(name) != 0;
+}
+
+std::string TCodePage::Identity() const {
+    return std::to_string(converter_->number);
 }
 
 std::u16string TCodePage::Decode(std::string_view bytes) const {

@@ -1,8 +1,9 @@
 #include "Upgrade.h"
 
+#include "Convert.h"
 #include "EnglishChanges.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace MyParser {
 
@@ -11,20 +12,37 @@ namespace {
 constexpr std::string_view CommonVariable = "lang_common";
 constexpr std::string_view CarriedKeys[] = {"lang_direction", "lang_encoding"};
 
-// Whether a value taken from the old set holds a byte beyond ASCII, which only the old
-// set's code page reads right.
-bool HoldsImportedText(const TLangFiles& files) {
+constexpr std::string_view EncodingKey = "lang_encoding";
+
+// Moves every value that the upgrade took from the old set, the marked words of files,
+// from the code page from into to. A value that cannot be moved gets its English text
+// back, loses its mark and is reported in log. Answers how many values changed bytes.
+std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const TCodePage& to,
+                                 TLog& log) {
+    std::size_t changed = 0;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
-            for (const TWordItem* word : *variable) {
-                if (word->Modified && std::any_of(word->Value.begin(), word->Value.end(),
-                                                  [](char c) { return c & 0x80; })) {
-                    return true;
+            for (TWordItem* word : *variable) {
+                if (!word->Modified) {
+                    continue;
                 }
+                if (std::optional<std::string> value = ConvertValue(word->Value, from, to)) {
+                    if (*value != word->Value) {
+                        word->Value = std::move(*value);
+                        ++changed;
+                    }
+                    continue;
+                }
+                // Nothing has been saved yet, so the line still holds the English text.
+                word->Value = file->Lines[static_cast<std::size_t>(word->LineIndex)].substr(
+                    static_cast<std::size_t>(word->ValueStart - 1),
+                    static_cast<std::size_t>(word->ValueLength));
+                word->Modified = false;
+                log.push_back(ReportLine(*file, *variable, *word));
             }
         }
     }
-    return false;
+    return changed;
 }
 
 } // namespace
@@ -68,10 +86,19 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         }
     }
 
-    // The imported texts are the old translation's bytes, while the lines that the code
-    // page would be guessed from are still the English ones.
-    if (HoldsImportedText(*localFiles)) {
-        localFiles->SetCodePage(oldFiles->CodePage().Name());
+    // The new files are in the code page that they declare after the carry-over, or else
+    // in that of the English files; the texts taken from the old translation move into it.
+    std::string codePage = GetValue(newCommon, EncodingKey);
+    if (!TCodePage::IsKnown(codePage)) {
+        codePage = orgFiles->CodePage().Name();
+    }
+    localFiles->SetCodePage(codePage);
+    const TCodePage& from = oldFiles->CodePage();
+    const TCodePage& to = localFiles->CodePage();
+    TLog notConverted;
+    std::size_t converted = 0;
+    if (!from.SameAs(to)) {
+        converted = ConvertImportedWords(*localFiles, from, to, notConverted);
     }
 
     if (previousEnglish) {
@@ -83,6 +110,17 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         log.emplace_back(CarriedByEnglishHeader);
         log.emplace_back();
         log.insert(log.end(), carried.begin(), carried.end());
+    }
+    if (!notConverted.empty()) {
+        log.emplace_back();
+        log.emplace_back(NotConvertedHeader);
+        log.emplace_back();
+        log.insert(log.end(), notConverted.begin(), notConverted.end());
+    }
+    if (converted > 0) {
+        log.emplace_back();
+        log.push_back("Converted " + std::to_string(converted) + " words from " + from.Name() +
+                      " to " + to.Name());
     }
     // The marks lapse by themselves where the English text they were made against changed.
     localFiles->ReviewMarks = oldFiles->ReviewMarks;

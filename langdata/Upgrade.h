@@ -8,6 +8,8 @@
 
 namespace MyParser {
 
+inline constexpr std::string_view NotConvertedHeader = "--------- Not converted ---------";
+
 // Frees the set in slot, puts a new one there and loads folder into it. The new set is
 // in the slot before it loads, so a load that throws leaves the files read until then.
 void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder);
@@ -15,8 +17,11 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // Rebuilds a translation on new English files: loads the old set from oldLocalFolder,
 // and localFiles and orgFiles each from englishFolder; replaces log with the old set's
 // deprecated words and, after the import of the old values into localFiles, the words
-// still to translate; then carries the old text direction and encoding over, and gives
-// localFiles the old set's code page when it took text beyond ASCII from it. With the
+// still to translate; then carries the old text direction and encoding over. localFiles
+// is in the code page that its lang_encoding names after that, or else in orgFiles' one;
+// where that is not the old set's, every imported text is converted into it, a text that
+// cannot be keeping the English one, and log ends with those texts under their header
+// and a line that counts the converted ones. With the
 // English set of the release the old translation was made for, previousEnglish, a new
 // word without an old text takes the old text of the key it was renamed from
 // (CarryByEnglishText), and log ends with the imported words whose English changed and

@@ -49,6 +49,18 @@ public:
         return true;
     }
 
+    std::optional<QString> ChooseItem(QWidget* owner, const QString& caption,
+                                      const QString& prompt, const QStringList& items,
+                                      int current) override {
+        bool ok = false;
+        const QString item =
+            QInputDialog::getItem(owner, caption, prompt, items, current, false, &ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+        return item;
+    }
+
     void ShowMessage(const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, AppTitle, text, QMessageBox::Ok);
         box.exec();

@@ -4,6 +4,7 @@
 // TDialogs object, so that tests can answer them without a modal loop.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -26,6 +27,11 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     // An error that reached the application's error handler.
     virtual void ShowError(const QString& text) = 0;
+    // A list to choose one item from, current preselected; the chosen item, or nothing
+    // when cancelled.
+    virtual std::optional<QString> ChooseItem(QWidget* owner, const QString& caption,
+                                              const QString& prompt, const QStringList& items,
+                                              int current) = 0;
     // The folder browse dialog; the chosen folder, or nothing when cancelled.
     virtual std::optional<QString> BrowseFolder(QWidget* owner, const QString& title,
                                                 const QString& startFolder) = 0;

@@ -6,6 +6,8 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "ScreenText.h"
+#include "TranslationModel.h"
+#include "ValueInput.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -77,8 +80,9 @@ QLineEdit* MakeFolderEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
-QPlainTextEdit* MakeMemo(const char* name, QWidget* parent, bool readOnly) {
-    auto* memo = Named(new QPlainTextEdit(parent), name);
+template <class Memo = QPlainTextEdit>
+Memo* MakeMemo(const char* name, QWidget* parent, bool readOnly) {
+    auto* memo = Named(new Memo(parent), name);
     memo->setReadOnly(readOnly);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -187,7 +191,20 @@ void TMainForm::CreateComponents() {
     SetTextDirection(EnValueEdit, Qt::LeftToRight);
     Label6 = MakeLabel("Label6", QStringLiteral("Local word(s)"), TabSheet1);
     ValueNoticeLbl = Named(new TNoticeLabel(TabSheet1), "ValueNoticeLbl");
-    ValueEdit = MakeMemo("ValueEdit", TabSheet1, false);
+    auto* valueEdit = MakeMemo<TValueEdit>("ValueEdit", TabSheet1, false);
+    valueEdit->SetMender([this](const QString& text, int backslashesBefore) {
+        if (!CurrentWord) {
+            return text;
+        }
+        TMendedText mended = MendValueText(text, backslashesBefore, LocalFiles->CodePage());
+        RefusedInput << mended.Refused;
+        if (mended.Text.isEmpty() && !mended.Refused.isEmpty()) {
+            // Nothing goes in, so no change will report what was refused.
+            ShowValueNotice(TakeRefusedNotice());
+        }
+        return mended.Text;
+    });
+    ValueEdit = valueEdit;
     SetValueEditDirection(Qt::LeftToRight);
     words->Place(Label2, LabelRect(Label2, 5, 2, 38, 13));
     words->Place(Label3, LabelRect(Label3, 153, 2, 18, 13));
@@ -210,6 +227,7 @@ void TMainForm::CreateComponents() {
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
     PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
     CreateProgressPage();
+    CreateTablePage();
 
     // Tab order: the page control, then the page's controls in their order; the two
     // folder boxes take no Tab stop.
@@ -227,6 +245,14 @@ void TMainForm::CreateComponents() {
 
     Bind(VariableList, &TListBox::Click, &TMainForm::VariableListClick);
     Bind(KeyList, &TListBox::Click, &TMainForm::KeyListClick);
+    // Where the text changed, reported just before textChanged.
+    connect(ValueEdit->document(), &QTextDocument::contentsChange, this,
+            [this](int from, int /*removed*/, int added) {
+                if (!MendingValue) {
+                    ValueInsertedFrom = from;
+                    ValueInsertedCount = added;
+                }
+            });
     // textChanged follows every change, typed or set by the program.
     Bind(ValueEdit, &QPlainTextEdit::textChanged, &TMainForm::ValueEditChange);
 }
@@ -245,6 +271,7 @@ void TMainForm::CreateMenu() {
     CreateRecentMenu();
     Save1 = item(Files1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"));
+    Convert1 = item(Files1, "Convert1", QStringLiteral("Convert..."));
     ExportPo1 = item(Files1, "ExportPo1", QStringLiteral("Export PO..."));
     ImportPo1 = item(Files1, "ImportPo1", QStringLiteral("Import PO..."));
     N1 = Named(Files1->addSeparator(), "N1");
@@ -272,6 +299,8 @@ void TMainForm::CreateMenu() {
         item(Edit1, "NextProblem1", QStringLiteral("Next Problem"), QKeySequence(Qt::Key_F8));
     NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
                              QKeySequence(Qt::Key_F9));
+    N4 = Named(Edit1->addSeparator(), "N4");
+    Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -279,6 +308,7 @@ void TMainForm::CreateMenu() {
     Bind(Wizard1, &QAction::triggered, &TMainForm::Wizard1Click);
     Bind(Save1, &QAction::triggered, &TMainForm::Save1Click);
     Bind(SaveAll1, &QAction::triggered, &TMainForm::SaveAll1Click);
+    Bind(Convert1, &QAction::triggered, &TMainForm::Convert1Click);
     Bind(ExportPo1, &QAction::triggered, &TMainForm::ExportPo1Click);
     Bind(ImportPo1, &QAction::triggered, &TMainForm::ImportPo1Click);
     Bind(Exit1, &QAction::triggered, &TMainForm::Exit1Click);
@@ -288,6 +318,7 @@ void TMainForm::CreateMenu() {
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
 
@@ -325,6 +356,10 @@ void TMainForm::FormCreate() {
 void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder) {
     if (&slot == &LocalFiles) {
         ForgetLocalFiles();
+    } else {
+        // The table pairs the local words with those of the English set being replaced.
+        TableModel->Clear();
+        ShowTableCount();
     }
     MyParser::LoadLangFiles(slot, QFile::encodeName(folder).toStdString());
 }
@@ -345,6 +380,8 @@ void TMainForm::ForgetLocalFiles() {
     VariableList->Clear();
     Checks.Clear();
     ProgressList->clear();
+    TableModel->Clear();
+    ShowTableCount();
 }
 
 void TMainForm::FillVariables() {
@@ -457,15 +494,27 @@ void TMainForm::KeyListClick() {
 }
 
 void TMainForm::ValueEditChange() {
-    if (!CurrentWord) {
+    if (!CurrentWord || MendingValue) {
         return;
     }
     const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    {
+        // The editor mends what is typed, pasted or dropped as it goes in; what came
+        // any other way, such as an input method's text, must still fit the code page.
+        const QScopedValueRollback mending(MendingValue, true);
+        RefusedInput << MendInsertedRange(*ValueEdit->document(), ValueInsertedFrom,
+                                          ValueInsertedCount, codePage);
+        ValueInsertedCount = 0;
+    }
+    QStringList notices;
+    if (QString refused = TakeRefusedNotice(); !refused.isEmpty()) {
+        notices << refused;
+    }
     std::string bytes;
     try {
         bytes = FromScreen(codePage, ValueEditText());
     } catch (const MyParser::EEncodingError& error) {
-        // The word keeps its last stored value until the text can be written.
+        // Not reached through typing; the word keeps its last stored value.
         ShowValueNotice(QStringLiteral("\"%1\" is not in %2: not stored")
                             .arg(QString::fromStdString(error.character()),
                                  QString::fromStdString(error.codePage())));
@@ -474,10 +523,28 @@ void TMainForm::ValueEditChange() {
     const std::string unsafe = MyParser::UnsafeValueReason(bytes);
     CurrentWord->SetValue(std::move(bytes));
     CurrentWordChanged();
-    ShowValueNotice(
-        unsafe.empty()
-            ? QString()
-            : QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe)));
+    if (!unsafe.empty()) {
+        notices << QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
+    }
+    ShowValueNotice(notices.join(QStringLiteral("; ")));
+}
+
+QString TMainForm::TakeRefusedNotice() {
+    QStringList refused;
+    for (const QString& character : std::as_const(RefusedInput)) {
+        const QString quoted = QLatin1Char('"') + character + QLatin1Char('"');
+        if (!refused.contains(quoted)) {
+            refused << quoted;
+        }
+    }
+    RefusedInput.clear();
+    if (refused.isEmpty() || !LocalFiles) {
+        return {};
+    }
+    return QStringLiteral("%1 %2 not in %3: not inserted")
+        .arg(refused.join(QStringLiteral(", ")),
+             refused.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+             QString::fromStdString(LocalFiles->CodePage().Name()));
 }
 
 void TMainForm::Next1Click() {

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -22,7 +23,10 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QTableView;
 class QTabWidget;
+class QToolButton;
+class TTranslationModel;
 class QTreeWidget;
 
 // How OpenLangFolders fills the window from its two folders.
@@ -77,6 +81,18 @@ public:
     // How far each local file is, on the page after the log.
     QWidget* TabSheet3;
     QTreeWidget* ProgressList;
+    // The whole translation as one table with a filter, on the page after the progress.
+    QWidget* TabSheet4;
+    QLineEdit* TableFilterEdit;
+    QToolButton* TableUntranslatedBtn;
+    QToolButton* TableProblemBtn;
+    QToolButton* TableModifiedBtn;
+    QToolButton* TableTranslatedBtn;
+    QToolButton* TableDeprecatedBtn;
+    QToolButton* TableMissingBtn;
+    QLabel* TableCountLbl;
+    QTableView* TableView;
+    TTranslationModel* TableModel;
 
     QMenuBar* MainMenu;
     QMenu* Files1;
@@ -85,6 +101,7 @@ public:
     QMenu* RecentMnu;
     QAction* Save1;
     QAction* SaveAll1;
+    QAction* Convert1;
     QAction* ExportPo1;
     QAction* ImportPo1;
     QAction* N1;
@@ -101,6 +118,8 @@ public:
     QAction* N3;
     QAction* NextProblem1;
     QAction* NextUntranslated1;
+    QAction* N4;
+    QAction* Table1;
     QMenu* Help1;
     QAction* About1;
 
@@ -179,6 +198,8 @@ public:
     void Wizard1Click();
     void Save1Click();
     void SaveAll1Click();
+    // Asks for a code page and moves the local set's whole text into it, in memory.
+    void Convert1Click();
     // Writes the translation, as the window holds it, into a PO file the user chooses.
     void ExportPo1Click();
     // Sets the local words that a PO file the user chooses translates; saves nothing.
@@ -193,6 +214,10 @@ public:
     void Next1Click();
     void NextProblem1Click();
     void NextUntranslated1Click();
+    void Table1Click();
+    void TableFilterEditChange();
+    void TableFilterEditReturn();
+    void TableViewActivate(const QModelIndex& index);
     void About1Click();
 
 protected:
@@ -208,6 +233,11 @@ private:
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();
+    void CreateTablePage();
+    // Lists the translation of the sets anew on the Table page.
+    void RefreshTable();
+    // Shows how many rows the filter keeps of all.
+    void ShowTableCount();
     // Connects signal of sender to handler through the default error handler.
     template <class Sender, class Signal>
     void Bind(Sender* sender, Signal signal, void (TMainForm::*handler)());
@@ -235,6 +265,15 @@ private:
 
     // The variable whose keys KeyList lists, entry by entry; none when it lists nothing.
     const MyParser::TVariableItem* KeyListVariable = nullptr;
+    // The range of the value editor's last change, for ValueEditChange to mend.
+    int ValueInsertedFrom = 0;
+    int ValueInsertedCount = 0;
+    // Set while ValueEditChange mends what was inserted, whose changes it stores itself.
+    bool MendingValue = false;
+    // Characters the value editor refused since the last notice.
+    QStringList RefusedInput;
+    // The notice that names RefusedInput, which it empties; empty without any.
+    QString TakeRefusedNotice();
 };
 
 // The main window, created once at start-up.

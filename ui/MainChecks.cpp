@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Main.h"
 #include "ScreenText.h"
+#include "TranslationModel.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -56,9 +57,11 @@ void TMainForm::CheckLocalFiles() {
     Checks.Clear();
     ProgressList->clear();
     if (!LocalFiles || !OrgFiles) {
+        RefreshTable();
         return;
     }
     Checks.CheckAll(*OrgFiles, *LocalFiles);
+    RefreshTable();
     MyParser::TFileProgress total;
     for (const MyParser::TFileProgress& progress : Checks.Progress()) {
         ProgressList->addTopLevelItem(ProgressItem(
@@ -113,6 +116,7 @@ void TMainForm::CurrentWordChanged() {
     if (LocalFiles && OrgFiles) {
         Checks.CheckWord(*OrgFiles, *LocalFiles, *CurrentWord);
     }
+    TableModel->WordsChanged();
     // The word may be of another variable than the keys listed (after a click on a
     // variable); then no entry shows it.
     if (KeyListVariable != CurrentWord->Variable) {

@@ -88,6 +88,45 @@ void TMainForm::SaveAll1Click() {
     SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), true);
 }
 
+void TMainForm::Convert1Click() {
+    if (!LocalFiles) {
+        return;
+    }
+    const MyParser::TCodePage& current = LocalFiles->CodePage();
+    QStringList names;
+    int preselected = 0;
+    for (std::string_view name : MyParser::ForumCodePages) {
+        if (MyParser::TCodePage(std::string(name)).SameAs(current)) {
+            preselected = static_cast<int>(names.size());
+        }
+        names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    const std::optional<QString> target = TDialogs::Current().ChooseItem(
+        this, QStringLiteral("Convert"),
+        QStringLiteral("Convert the local files from %1 to")
+            .arg(QString::fromStdString(current.Name())),
+        names, preselected);
+    if (!target) {
+        return;
+    }
+    // A conversion that fails throws before anything here has changed.
+    std::unique_ptr<MyParser::TLangFiles> converted =
+        MyParser::ConvertLangFiles(*LocalFiles, target->toStdString());
+    // The converted set holds the same variables and words in the same order, so the
+    // same entries show the same text again.
+    const int variableRow = VariableList->ItemIndex();
+    const int keyRow = KeyList->ItemIndex();
+    ForgetLocalFiles();
+    LocalFiles = std::move(converted);
+    RefreshView();
+    if (variableRow >= 0) {
+        VariableList->SetItemIndex(variableRow);
+        FillKeys();
+        KeyList->SetItemIndex(keyRow);
+        ShowWord();
+    }
+}
+
 void TMainForm::Exit1Click() {
     close();
 }

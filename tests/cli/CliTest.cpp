@@ -50,14 +50,23 @@ std::string Quote(const std::string& arg) {
     return quoted + "\"";
 }
 
-// Runs the program with its output going to the two files; answers its exit status.
+std::wstring WideFromUtf8(const std::string& text) {
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+// Runs the program with its output going to the two files; answers its exit status. The
+// arguments are UTF-8 and reach the program as Unicode text, as a terminal gives them.
 int Spawn(const Args& args, const std::string& outPath, const std::string& errPath) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -68,8 +77,10 @@ int Spawn(const Args& args, const std::string& outPath, const std::string& errPa
         commandLine += " " + Quote(arg);
     }
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(VERBILO_CLI, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    std::wstring wideCommandLine = WideFromUtf8(commandLine);
+    const BOOL started =
+        CreateProcessW(WideFromUtf8(VERBILO_CLI).c_str(), wideCommandLine.data(), nullptr, nullptr,
+                       TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(out);
     CloseHandle(err);
     if (!started) {
@@ -158,6 +169,17 @@ constexpr char EmptyLog[] = "--------- deprecated words ---------\n"
                             "--------- New words ---------\n"
                             "\n";
 
+constexpr char Cp1251Common[] = "<?php\r\n"
+                                "$lang_common = array(\r\n"
+                                "'lang_encoding' => 'windows-1251',\r\n"
+                                "'hello' => '\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0',\r\n"
+                                "'\xEA\xEB\xFE\xF7' => 'x', // \xEA\xEB\xFE\xF7\r\n"
+                                ");\r\n";
+// The same in UTF-8.
+constexpr char Utf8Hello[] =
+    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80";
+constexpr char Utf8Key[] = "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87";
+
 // A command line, the exit status it must give and all it must print.
 struct OutputCase {
     const char* name;
@@ -184,8 +206,15 @@ protected:
     std::string empty = dir.MakeDir("empty");
     std::string dbcs = dir.MakeDir("dbcs");
     std::string output = dir.MakeDir("output");
+    std::string cyrillic = dir.MakeDir("cyrillic");
+    std::string newEnglish = dir.MakeDir("new-english");
 
     void SetUp() override {
+        // "Привет мир", and a key "ключ" that the English files lack, in windows-1251.
+        dir.Write("cyrillic/common.php", Cp1251Common);
+        // The newer English files: UTF-8 and no lang_encoding.
+        dir.Write("new-english/common.php",
+                  "<?php\r\n$lang_common = array(\r\n'hello' => 'Hello world',\r\n);\r\n");
         dir.Write("english/common.php", EnglishCommon);
         dir.Write("english/other.php", EnglishOther);
         dir.Write("english/notes.txt", "not a language file");
@@ -199,6 +228,24 @@ TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
     const std::vector<OutputCase> cases = {
         {"words", {"words", english}, 0, EnglishWords},
         {"words of an empty folder", {"words", empty}, 0, ""},
+        // The rows and states of the Table page: the local words, then the missing ones.
+        {"words with their states",
+         {"words", "--state", english, old},
+         0,
+         "common.php\t3\tlang_common\tlang_direction\trtl\tTranslated\n"
+         "common.php\t4\tlang_common\tyes\tOui\tTranslated\n"
+         "common.php\t5\tlang_common\tgone\tParti\tDeprecated\n"
+         "common.php\t6\tlang_common\ttab\tx\\ty\tTranslated\n"
+         "common.php\t4\tlang_common\tlang_encoding\t\tMissing\n"
+         "other.php\t3\tlang_other\tfresh\t\tMissing\n"
+         "other.php\t4\tlang_other\tHello\t\tMissing\n"},
+        {"words with their states, all still English",
+         {"words", "--state", old, old},
+         0,
+         "common.php\t3\tlang_common\tlang_direction\trtl\tTranslated\n"
+         "common.php\t4\tlang_common\tyes\tOui\tUntranslated,Problem\n"
+         "common.php\t5\tlang_common\tgone\tParti\tUntranslated,Problem\n"
+         "common.php\t6\tlang_common\ttab\tx\\ty\tUntranslated,Problem\n"},
         {"report with missing words on both sides",
          {"report", english, old},
          1,
@@ -333,9 +380,9 @@ TEST_F(CliTest, PreviousEnglishReportsChangedWordsCarriesRenamedKeysAndHonoursRe
     // The window's review marks: "OK" is right as it is, and k was looked at.
     char hash[2][17];
     std::snprintf(hash[0], 17, "%016llx",
-                   static_cast<unsigned long long>(MyParser::EnglishTextHash("New")));
+                  static_cast<unsigned long long>(MyParser::EnglishTextHash("New")));
     std::snprintf(hash[1], 17, "%016llx",
-                   static_cast<unsigned long long>(MyParser::EnglishTextHash("OK")));
+                  static_cast<unsigned long long>(MyParser::EnglishTextHash("OK")));
     dir.Write("after/.verbilo-reviewed", std::string("a.php\tlang_a=>k\t1\t") + hash[0] +
                                              "\na.php\tlang_a=>ok\t1\t" + hash[1] + "\n");
     r = RunCli({"check", english, after, "--previous-english", previous});
@@ -379,6 +426,7 @@ TEST_F(CliTest, ArgumentErrorsExitWith2NamingTheArgumentAndTheReason) {
         {"unknown command", {"list", english}, {"unknown command \"list\""}},
         {"missing folder argument", {"words"}, {"words: missing argument FOLDER"}},
         {"missing LOCAL", {"report", english}, {"report: missing argument LOCAL"}},
+        {"states without LOCAL", {"words", "--state", english}, {"words: missing argument LOCAL"}},
         {"missing OUTPUT", {"upgrade", english, old}, {"missing argument OUTPUT"}},
         {"missing TEXT", {"find", english}, {"find: missing argument TEXT"}},
         {"missing KEY", {"find", "--key", english}, {"find: missing argument KEY"}},
@@ -446,6 +494,100 @@ TEST_F(CliTest, FileErrorsExitWith2NamingTheFileAndTheReasonOnWindows) {
 }
 #endif
 
+TEST_F(CliTest, FindTakesUtf8TextAndUtf8WritesTheFilesTextsInUtf8) {
+    const std::string hello =
+        std::string("common.php\t4\tlang_common\thello\t") + Utf8Hello + "\n";
+    const std::vector<OutputCase> cases = {
+        {"find UTF-8 capitals in a windows-1251 pack, written as the file's bytes",
+         {"find", cyrillic, "\xD0\x9C\xD0\x98\xD0\xA0"},
+         0,
+         "common.php\t4\tlang_common\thello\t\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0\n"},
+        {"find with --utf8", {"find", "--utf8", cyrillic, "\xD0\xBC\xD0\xB8\xD1\x80"}, 0, hello},
+        {"find a text the code page cannot hold", {"find", cyrillic, "\xC5\x81"}, 1, ""},
+        {"find a key in UTF-8",
+         {"find", "--key", cyrillic, Utf8Key, "--utf8"},
+         0,
+         std::string("common.php\t5\tlang_common\t") + Utf8Key + "\tx\n"},
+        {"words with --utf8",
+         {"words", cyrillic, "--utf8"},
+         0,
+         "common.php\t3\tlang_common\tlang_encoding\twindows-1251\n" + hello +
+             "common.php\t5\tlang_common\t" + Utf8Key + "\tx\n"},
+        {"report with --utf8",
+         {"report", "--utf8", newEnglish, cyrillic},
+         1,
+         std::string("--------- deprecated words ---------\n\n"
+                     "common.php Line:3 : lang_common=>lang_encoding\n"
+                     "common.php Line:5 : lang_common=>") +
+             Utf8Key + "\n\n--------- New words ---------\n\n"},
+        {"check with --utf8", {"check", newEnglish, cyrillic, "--utf8"}, 0, "No findings\n"},
+    };
+    ExpectOutputs(cases);
+#ifndef _WIN32 // Windows hands the program Unicode text, which is always valid
+    ExpectErrors({{"TEXT that is no UTF-8", {"find", cyrillic, "\xE9"}, {"TEXT", "UTF-8"}}});
+#endif
+}
+
+TEST_F(CliTest, UpgradeMovesAWindows1251TranslationOntoUtf8EnglishFiles) {
+    const Result r = RunCli({"upgrade", newEnglish, cyrillic, output, "--utf8"});
+    EXPECT_EQ(r.status, 1); // the words dropped
+    EXPECT_EQ(r.out, std::string("--------- deprecated words ---------\n\n"
+                                 "common.php Line:3 : lang_common=>lang_encoding\n"
+                                 "common.php Line:5 : lang_common=>") +
+                         Utf8Key +
+                         "\n\n--------- New words ---------\n\n\n"
+                         "Converted 1 words from windows-1251 to UTF-8\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(output + "/common.php"),
+              std::string("<?php\r\n$lang_common = array(\r\n'hello' => '") + Utf8Hello +
+                  "',\r\n);\r\n");
+}
+
+TEST_F(CliTest, ConvertSavesEveryFileInTheNewCodePageOrNothing) {
+    const std::string utf8Common = std::string("<?php\r\n$lang_common = array(\r\n"
+                                               "'lang_encoding' => 'UTF-8',\r\n'hello' => '") +
+                                   Utf8Hello + "',\r\n'" + Utf8Key + "' => 'x', // " + Utf8Key +
+                                   "\r\n);\r\n";
+    Result r = RunCli({"convert", cyrillic, output, "--to", "UTF-8"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Converted 1 file from windows-1251 to UTF-8\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(output + "/common.php"), utf8Common);
+    EXPECT_EQ(ReadBytes(cyrillic + "/common.php"), Cp1251Common);
+
+    // Back again, and the same bytes from a pack that does not say it is windows-1251.
+    const std::string back = dir.MakeDir("back");
+    EXPECT_EQ(RunCli({"convert", output, back, "--to", "windows-1251"}).status, 0);
+    EXPECT_EQ(ReadBytes(back + "/common.php"), Cp1251Common);
+    const std::string undeclared = dir.MakeDir("undeclared");
+    dir.Write("undeclared/a.php", "<?php\r\n$lang_x = array(\r\n'k' => '\xEC\xE8\xF0',\r\n);\r\n");
+    const std::string fromNamed = dir.MakeDir("from-named");
+    EXPECT_EQ(RunCli({"convert", "--from", "windows-1251", undeclared, fromNamed, "--to", "utf8"})
+                  .status,
+              0);
+    EXPECT_EQ(ReadBytes(fromNamed + "/a.php"),
+              "<?php\r\n$lang_x = array(\r\n'k' => '\xD0\xBC\xD0\xB8\xD1\x80',\r\n);\r\n");
+
+    const std::string untouched = dir.MakeDir("untouched");
+    dir.Write("polish/a.php",
+              "<?php\n$lang_x = array(\n'city' => '\xC5\x81\xC3\xB3\x64\xC5\xBA',\n);\n");
+    ExpectErrors({
+        {"a character the target lacks",
+         {"convert", dir / "polish", untouched, "--to", "windows-1251"},
+         {"\"a.php\" line 3", "lang_x=>city", "\xC5\x81", "windows-1251"}},
+        {"unknown target", {"convert", cyrillic, untouched, "--to", "klingon"}, {"\"klingon\""}},
+        {"unknown source",
+         {"convert", cyrillic, untouched, "--to", "UTF-8", "--from", "klingon"},
+         {"\"klingon\""}},
+        {"no target", {"convert", cyrillic, untouched}, {"--to"}},
+        {"--to without its name", {"convert", cyrillic, untouched, "--to"}, {"--to"}},
+        {"OUTPUT does not exist",
+         {"convert", cyrillic, dir / "missing", "--to", "UTF-8"},
+         {"OUTPUT \""}},
+    });
+    EXPECT_TRUE(std::filesystem::is_empty(untouched));
+}
+
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
         const Result r = RunCli(args);
@@ -453,7 +595,8 @@ TEST_F(CliTest, HelpPrintsTheUsage) {
         EXPECT_TRUE(r.out.starts_with("Usage: verbilo-cli")) << r.out;
         for (const char* command :
              {"words FOLDER", "report ENGLISH LOCAL", "upgrade ENGLISH OLD_LOCAL OUTPUT [--all]",
-              "find FOLDER TEXT [--encoding NAME]", "find --key FOLDER KEY"}) {
+              "find FOLDER TEXT [--encoding NAME]", "find --key FOLDER KEY",
+              "convert FOLDER OUTPUT --to NAME [--from NAME]"}) {
             EXPECT_NE(r.out.find(command), std::string::npos) << command;
         }
         EXPECT_EQ(r.err, "");

@@ -1,5 +1,6 @@
 #include "LangSets.h"
 #include "MyParser.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -264,7 +265,8 @@ TEST(EnglishChanges, ReviewMarksFileReadsWhatItWroteAndSkipsOtherLines) {
         local->LoadFromFolder(dir / "local");
         FAIL() << "no error";
     } catch (const EFileError& e) {
-        EXPECT_EQ(e.path(), dir / "local/.verbilo-reviewed");
+        EXPECT_EQ(e.path(),
+                  Platform::IncludeTrailingDelimiter(dir / "local") + ".verbilo-reviewed");
     }
 }
 

@@ -115,7 +115,7 @@ TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
     }
 }
 
-TEST(UpgradeTest, TheNewLocalSetTakesTheCodePageOfTheOldTranslation) {
+TEST(UpgradeTest, TheNewLocalSetTakesTheEnglishCodePageAndTheOldTextsMoveIntoIt) {
     // The English lines are plain ASCII, but the imported text is not UTF-8.
     Folders f;
     f.dir.Write("english/a.php", Php("lang_a", {"'k' => 'Coffee',"}));
@@ -124,15 +124,96 @@ TEST(UpgradeTest, TheNewLocalSetTakesTheCodePageOfTheOldTranslation) {
     std::unique_ptr<TLangFiles> orgFiles;
     Lines log;
     UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
-    EXPECT_EQ(localFiles->CodePage().Name(), "windows-1252");
+    EXPECT_EQ(localFiles->CodePage().Name(), "UTF-8");
     EXPECT_EQ(orgFiles->CodePage().Name(), "UTF-8");
-    EXPECT_NE(localFiles->FindFirstValue("CAF\xC9"), nullptr);
+    EXPECT_EQ(localFiles->FindVariable("lang_a")->GetValue("k"), "Caf\xC3\xA9");
+    EXPECT_NE(localFiles->FindFirstValue("CAF\xC3\x89"), nullptr);
+    EXPECT_EQ(log.back(), "Converted 1 words from windows-1252 to UTF-8");
 
     // Texts in plain ASCII read the same in every code page: the English files decide.
     f.dir.Write("english/a.php", Php("lang_common", {"'lang_encoding' => 'windows-1256',"}));
     f.dir.Write("old/a.php", Php("lang_common", {"'lang_direction' => 'rtl',"}));
     UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
     EXPECT_EQ(localFiles->CodePage().Name(), "windows-1256");
+}
+
+TEST(UpgradeTest, AWindows1251TranslationOnUtf8EnglishFilesIsSavedAsUtf8) {
+    Folders f;
+    // The newer English files are UTF-8 and declare no encoding.
+    f.dir.Write("english/common.php", Common({"'lang_direction' => 'ltr',", "'hello' => 'Hello',",
+                                              "'plain' => 'Plain', // caf\xC3\xA9"}));
+    f.dir.Write("english/other.php", Php("lang_other", {"'world' => 'World',"}));
+    // "Привет" and "мир".
+    f.dir.Write("old/common.php",
+                Common({"'lang_encoding' => 'windows-1251',", "'lang_direction' => 'ltr',",
+                        "'hello' => '\xCF\xF0\xE8\xE2\xE5\xF2',", "'plain' => 'ok',"}));
+    f.dir.Write("old/other.php", Php("lang_other", {"'world' => '\xEC\xE8\xF0',"}));
+    std::unique_ptr<TLangFiles> localFiles;
+    std::unique_ptr<TLangFiles> orgFiles;
+    Lines log;
+    const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "",
+                          "common.php Line:3 : lang_common=>lang_encoding", "",
+                          "--------- New words ---------", "", "",
+                          "Converted 2 words from windows-1251 to UTF-8"}));
+    EXPECT_TRUE(result.NoNewWords);
+    EXPECT_EQ(localFiles->CodePage().Name(), "UTF-8");
+
+    localFiles->SaveToFolder(f.output, false);
+    const std::string common = ReadBytes(f.output + "/common.php");
+    EXPECT_TRUE(IsValidUtf8(common));
+    EXPECT_EQ(common, "<?php\r\n$lang_common = array(\r\n'lang_direction' => 'ltr',\r\n"
+                      "'hello' => '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82',\r\n"
+                      "'plain' => 'ok', // caf\xC3\xA9\r\n);\r\n");
+    // Read again, the files are UTF-8 and hold the same text.
+    TLangFiles again;
+    again.LoadFromFolder(f.output);
+    EXPECT_EQ(again.CodePage().Name(), "UTF-8");
+    EXPECT_EQ(again.CodePage().Decode(again.FindVariable("lang_other")->GetValue("world")),
+              u"\u043C\u0438\u0440");
+}
+
+TEST(UpgradeTest, ATextTheNewCodePageCannotHoldKeepsTheEnglishTextAndIsReported) {
+    Folders f;
+    f.dir.Write("english/common.php", Common({"'lang_encoding' => 'windows-1251',",
+                                              "'hello' => 'Hello',", "'city' => 'City',"}));
+    // UTF-8 without a declared encoding: "Привет", and "Łódź", which has no place in
+    // windows-1251.
+    f.dir.Write("old/common.php",
+                Common({"'hello' => '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82',",
+                        "'city' => '\xC5\x81\xC3\xB3\x64\xC5\xBA',"}));
+    std::unique_ptr<TLangFiles> localFiles;
+    std::unique_ptr<TLangFiles> orgFiles;
+    Lines log;
+    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    EXPECT_EQ(
+        log,
+        (Lines{"--------- deprecated words ---------", "", "", "--------- New words ---------", "",
+               "common.php Line:3 : lang_common=>lang_encoding", "",
+               "--------- Not converted ---------", "", "common.php Line:5 : lang_common=>city",
+               "", "Converted 1 words from UTF-8 to windows-1251"}));
+    const TVariableItem* common = localFiles->FindVariable("lang_common");
+    EXPECT_EQ(common->GetValue("hello"), "\xCF\xF0\xE8\xE2\xE5\xF2");
+    EXPECT_EQ(common->GetValue("city"), "City");
+    EXPECT_FALSE(common->FindWord("city")->Modified);
+}
+
+TEST(UpgradeTest, BothInTheSameCodePageTheTextsAreTakenAsTheyAre) {
+    Folders f;
+    f.dir.Write("english/common.php",
+                Common({"'lang_encoding' => 'cp1251',", "'hello' => 'Hello',"}));
+    f.dir.Write("old/common.php",
+                Common({"'lang_encoding' => 'windows-1251',", "'hello' => '\xCF\xF0\x98',"}));
+    std::unique_ptr<TLangFiles> localFiles;
+    std::unique_ptr<TLangFiles> orgFiles;
+    Lines log;
+    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "",
+                          "--------- New words ---------", ""}));
+    localFiles->SaveToFolder(f.output, false);
+    EXPECT_EQ(ReadBytes(f.output + "/common.php"),
+              "<?php\r\n$lang_common = array(\r\n'lang_encoding' => 'windows-1251',\r\n"
+              "'hello' => '\xCF\xF0\x98',\r\n);\r\n");
 }
 
 TEST(UpgradeTest, TheSameFolderAsEnglishAndOldFindsEveryWordAndMarksEveryWord) {

@@ -243,7 +243,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 7u);
+        QCOMPARE(shortcuts.size(), 8u);
     }
 
     void theShortcutsWorkInTheEditors_data() {
@@ -266,7 +266,7 @@ private slots:
     }
 
     void theProgressPageFollowsTheLog() {
-        QCOMPARE(form_->PageControl->count(), 3);
+        QCOMPARE(form_->PageControl->count(), 4);
         QCOMPARE(form_->PageControl->widget(2), form_->TabSheet3);
         QCOMPARE(form_->PageControl->tabText(2), QString("&Progress"));
         QCOMPARE(form_->ProgressList->parentWidget(), form_->TabSheet3);

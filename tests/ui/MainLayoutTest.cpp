@@ -221,6 +221,9 @@ private slots:
         QTest::newRow("SaveAll1") << "File"
                                   << "SaveAll1"
                                   << "Save All" << none;
+        QTest::newRow("Convert1") << "File"
+                                  << "Convert1"
+                                  << "Convert..." << none;
         QTest::newRow("Exit1") << "File"
                                << "Exit1"
                                << "Exit" << none;
@@ -270,11 +273,11 @@ private slots:
         for (QAction* a : form_->Edit1->actions()) {
             edit << (a->isSeparator() ? "-" : a->text());
         }
-        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Export PO...",
-                                    "Import PO...", "-", "Exit"}));
-        QCOMPARE(edit,
-                 QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next", "Find",
-                              "Find Next", "-", "Next Problem", "Next Untranslated"}));
+        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Convert...",
+                                    "Export PO...", "Import PO...", "-", "Exit"}));
+        QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
+                                    "Find", "Find Next", "-", "Next Problem", "Next Untranslated",
+                                    "-", "Table"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 

@@ -1,8 +1,11 @@
 // Language data stays bytes: each editor decodes its word with its set's code page,
 // typed text is encoded with the local set's, and nothing is lost on the way.
 
+#include "ScreenText.h"
 #include "UiTestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,33 +77,101 @@ private slots:
         QVERIFY(form_->LocalFiles->Modified);
     }
 
-    void aCharacterTheCodePageLacksIsNotStored() {
-        MyParser::TWordItem* word = form_->CurrentWord;
+    // Types text, or pastes it through the clipboard, at the end of the value editor.
+    void Enter(const QString& text, bool paste) {
         form_->ValueEdit->setFocus();
         form_->ValueEdit->moveCursor(QTextCursor::End);
-        TypeText(form_->ValueEdit, "!");
-        QCOMPARE(std::string(word->Value), Da + "!");
-        // WHEN a character that windows-1251 cannot hold is typed
-        TypeText(form_->ValueEdit, "中");
-        // THEN the word keeps its last stored value and the notice names both.
-        QCOMPARE(std::string(word->Value), Da + "!");
-        const QString notice = form_->ValueNoticeLbl->toolTip();
-        QVERIFY2(notice.contains("中") && notice.contains("windows-1251"), qPrintable(notice));
+        if (paste) {
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(form_->ValueEdit, QKeySequence::Paste);
+        } else {
+            TypeText(form_->ValueEdit, text);
+        }
+    }
+
+    void aCharacterTheCodePageLacksIsNotInserted_data() {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("typed") << false << "!中"
+                               << "Да!"
+                               << "\"中\" is not in windows-1251";
+        QTest::newRow("pasted") << true << "a中b€c中😀"
+                                << "Даab€c"
+                                << "\"中\", \"😀\" are not in windows-1251";
+    }
+    void aCharacterTheCodePageLacksIsNotInserted() {
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, notice);
+        MyParser::TWordItem* word = form_->CurrentWord;
+
+        Enter(text, paste);
+
+        // What the editor shows is what the word holds, and what the save writes.
+        QCOMPARE(form_->ValueEdit->toPlainText(), shown);
+        QCOMPARE(QString::fromStdU16String(form_->LocalFiles->CodePage().Decode(word->Value)),
+                 shown);
+        QVERIFY2(form_->ValueNoticeLbl->toolTip().startsWith(notice),
+                 qPrintable(form_->ValueNoticeLbl->toolTip()));
         QVERIFY(form_->ValueNoticeLbl->isVisible());
         QVERIFY((*dialogs_)->errors.isEmpty() && (*dialogs_)->messages.isEmpty());
-        // Removing it stores the text again and clears the notice.
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Backspace);
-        TypeText(form_->ValueEdit, "?");
-        QCOMPARE(std::string(word->Value), Da + "!?");
+        form_->LclLangFolderEdit->setText(QString::fromStdString(*dir_ / "ru"));
+        form_->Save1->trigger();
+        const std::string bytes = FromScreen(form_->LocalFiles->CodePage(), shown).c_str();
+        QVERIFY(ReadBytes(*dir_ / "ru/common.php").find("'yes' => '" + bytes + "'") !=
+                std::string::npos);
+        // The next change that fits clears the notice.
+        Enter("!", false);
         QVERIFY(form_->ValueNoticeLbl->toolTip().isEmpty());
     }
 
+    void anApostropheIsEscapedAsItGoesIn_data() {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // after "Да"
+        QTest::newRow("typed") << false << "l'a"
+                               << "l\\'a";
+        QTest::newRow("typed after its backslash") << false << "l\\'a"
+                                                   << "l\\'a";
+        QTest::newRow("pasted") << true << "'it's'"
+                                << "\\'it\\'s\\'";
+        QTest::newRow("pasted, already escaped") << true << "it\\'s"
+                                                 << "it\\'s";
+        QTest::newRow("pasted after an escaped backslash") << true << "\\\\'"
+                                                           << "\\\\\\'";
+        QTest::newRow("beside a character that goes") << true << "\\中'"
+                                                      << "\\'";
+    }
+    void anApostropheIsEscapedAsItGoesIn() {
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+
+        Enter(text, paste);
+
+        QCOMPARE(form_->ValueEdit->toPlainText(), "Да" + shown);
+        QCOMPARE(QString::fromStdU16String(
+                     form_->LocalFiles->CodePage().Decode(form_->CurrentWord->Value)),
+                 "Да" + shown);
+        QVERIFY(!form_->ValueNoticeLbl->toolTip().contains("Cannot be saved"));
+    }
+
     void aValueThatCannotBeSavedIsNamedWhileTyping() {
-        form_->ValueEdit->setFocus();
-        TypeText(form_->ValueEdit, "'");
-        QCOMPARE(std::string(form_->CurrentWord->Value), "'" + Da);
-        QVERIFY(form_->ValueNoticeLbl->toolTip().contains("apostrophe"));
+        // One undo takes a typed apostrophe and its backslash out together.
+        Enter("'", false);
+        QTest::keySequence(form_->ValueEdit, QKeySequence::Undo);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Да"));
+        QCOMPARE(std::string(form_->CurrentWord->Value), Da);
+        // The backslash before an apostrophe taken away.
+        Enter("'", false);
+        QTest::keyClick(form_->ValueEdit, Qt::Key_Left);
         QTest::keyClick(form_->ValueEdit, Qt::Key_Backspace);
+        QCOMPARE(std::string(form_->CurrentWord->Value), Da + "'");
+        QVERIFY(form_->ValueNoticeLbl->toolTip().contains("apostrophe"));
+        QTest::keyClick(form_->ValueEdit, Qt::Key_Delete);
         QVERIFY(form_->ValueNoticeLbl->toolTip().isEmpty());
     }
 

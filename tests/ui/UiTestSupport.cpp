@@ -52,6 +52,19 @@ public:
         return folder;
     }
 
+    std::optional<QString> ChooseItem(QWidget*, const QString& caption, const QString& prompt,
+                                      const QStringList& items, int current) override {
+        script_->offered << caption + ": " + prompt + ": " + items.join('|') + ": " +
+                                items.value(current);
+        if (script_->choices.empty()) {
+            script_->unexpected << "ChooseItem " + caption;
+            return std::nullopt;
+        }
+        const std::optional<QString> choice = script_->choices.front();
+        script_->choices.pop_front();
+        return choice;
+    }
+
     std::optional<QString> OpenFileName(QWidget*, const QString& title, const QString&) override {
         return File(title, QString());
     }

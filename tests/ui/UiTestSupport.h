@@ -26,11 +26,14 @@ struct TDialogScript {
     std::deque<TDialogs::TAnswer> answers;      // for Ask, in order
     std::deque<std::optional<QString>> inputs;  // for InputQuery; nothing means Cancel
     std::deque<std::optional<QString>> folders; // for BrowseFolder; nothing means Cancel
+    std::deque<std::optional<QString>> choices; // for ChooseItem; nothing means Cancel
     QStringList questions;                      // "caption: text" of each Ask
     QStringList queries;                        // "caption: prompt: preset" of each query
     QStringList messages;
     QStringList errors;
-    QStringList browsed;                      // "title: start folder"
+    QStringList browsed; // "title: start folder"
+    // "caption: prompt: items, separated by |: the preselected item" of each ChooseItem
+    QStringList offered;
     std::deque<std::optional<QString>> files; // for OpenFileName and SaveFileName
     QStringList fileDialogs;                  // "title: suggested file" of each
     int beeps = 0;

@@ -1,0 +1,126 @@
+// File › Convert...: the local set moved into another code page in memory, through the
+// dialog seam.
+
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
+
+using namespace verbilo::test;
+
+namespace {
+
+// "Привет €" and "мир" in windows-1251; KOI8-R has no euro sign.
+const std::string Local = "<?php\r\n"
+                          "$lang_common = array(\r\n"
+                          "'lang_encoding' => 'windows-1251',\r\n"
+                          "'hello' => '\xCF\xF0\xE8\xE2\xE5\xF2 \x88',\r\n"
+                          "'world' => '\xEC\xE8\xF0',\r\n"
+                          ");\r\n";
+const std::string English = "<?php\r\n"
+                            "$lang_common = array(\r\n"
+                            "'lang_encoding' => 'UTF-8',\r\n"
+                            "'hello' => 'Hello',\r\n"
+                            "'world' => 'World',\r\n"
+                            ");\r\n";
+
+} // namespace
+
+class ConvertCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(dir_->MakeDir("settings")));
+        local_ = WriteLangFolder(*dir_, "local", {{"common.php", Local}});
+        english_ = WriteLangFolder(*dir_, "english", {{"common.php", English}});
+        dialogs_ = std::make_unique<TScriptedDialogs>();
+        form_ = OpenMainForm(local_, english_);
+        form_->LclLangFolderEdit->setText(local_);
+        // The word "world" is shown.
+        form_->KeyList->SetItemIndex(2);
+        form_->ShowWord();
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
+    }
+    void cleanup() {
+        QVERIFY2((*dialogs_)->unexpected.isEmpty(),
+                 qPrintable((*dialogs_)->unexpected.join("; ")));
+        form_.reset();
+        dialogs_.reset();
+        dir_.reset();
+    }
+
+    void theMenuOffersTheKnownCodePagesWithTheCurrentOneChosen() {
+        QCOMPARE(form_->Files1->actions().indexOf(form_->Convert1),
+                 form_->Files1->actions().indexOf(form_->SaveAll1) + 1);
+        QCOMPARE(form_->Convert1->text(), QStringLiteral("Convert..."));
+        (*dialogs_)->choices.push_back(std::nullopt);
+        form_->Convert1->trigger();
+        QCOMPARE((*dialogs_)->offered.size(), 1);
+        const QStringList parts = (*dialogs_)->offered[0].split(QStringLiteral(": "));
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts[0], QStringLiteral("Convert"));
+        QVERIFY2(parts[1].contains(QStringLiteral("windows-1251")), qPrintable(parts[1]));
+        const QStringList items = parts[2].split('|');
+        QCOMPARE(items.value(0), QStringLiteral("UTF-8"));
+        for (const char* name : {"windows-1250", "windows-1256", "iso-8859-2", "Shift_JIS"}) {
+            QVERIFY2(items.contains(QString::fromLatin1(name)), name);
+        }
+        QCOMPARE(parts[3], QStringLiteral("windows-1251"));
+        // Cancelled: nothing changed.
+        QVERIFY(!form_->LocalFiles->Modified);
+    }
+
+    void convertingShowsTheSameTextAndSavesTheNewBytes() {
+        const MyParser::TLangFiles* before = form_->LocalFiles.get();
+        (*dialogs_)->choices.push_back(QStringLiteral("UTF-8"));
+        form_->Convert1->trigger();
+        QVERIFY((*dialogs_)->errors.isEmpty());
+        QVERIFY(form_->LocalFiles.get() != before);
+        QCOMPARE(form_->LocalFiles->CodePage().Name(), std::string("UTF-8"));
+        QVERIFY(form_->LocalFiles->Modified);
+        // The same word shows the same text; its bytes are UTF-8 now.
+        QCOMPARE(form_->KeyList->ItemIndex(), 2);
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
+        QVERIFY(form_->CurrentWord);
+        QCOMPARE(form_->CurrentWord->Value.str(), std::string("\xD0\xBC\xD0\xB8\xD1\x80"));
+        // Nothing reached the disk before the save.
+        QCOMPARE(ReadBytes(dir_->Path() + "/local/common.php"), Local);
+        form_->Save1->trigger();
+        QCOMPARE(
+            ReadBytes(dir_->Path() + "/local/common.php"),
+            std::string("<?php\r\n$lang_common = array(\r\n'lang_encoding' => 'UTF-8',\r\n"
+                        "'hello' => '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+                        "\xE2\x82\xAC',\r\n'world' => '\xD0\xBC\xD0\xB8\xD1\x80',\r\n);\r\n"));
+    }
+
+    void aFailureIsShownAndChangesNothing() {
+        const MyParser::TLangFiles* before = form_->LocalFiles.get();
+        (*dialogs_)->choices.push_back(QStringLiteral("KOI8-R"));
+        form_->Convert1->trigger();
+        QCOMPARE((*dialogs_)->errors.size(), 1);
+        const QString error = (*dialogs_)->errors[0];
+        for (const char* part : {"common.php", "line 4", "lang_common=>hello", "KOI8-R"}) {
+            QVERIFY2(error.contains(QString::fromLatin1(part)), qPrintable(error));
+        }
+        QCOMPARE(form_->LocalFiles.get(), before);
+        QVERIFY(!form_->LocalFiles->Modified);
+        QCOMPARE(form_->LocalFiles->CodePage().Name(), std::string("windows-1251"));
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
+    }
+
+private:
+    std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<TScriptedDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+    QString local_;
+    QString english_;
+};
+
+VERBILO_QTEST_MAIN(ConvertCommandTest)
+#include "ConvertCommandTest.moc"

@@ -1,0 +1,228 @@
+// The Table page: every word of the translation with its states, the filter, the way to
+// the word on the Words page, and the table following edits, saves and loads.
+
+#include "TranslationModel.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextCursor>
+#include <QToolButton>
+
+using namespace verbilo::test;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> EnglishFiles = {{"a.php",
+                                                                        "<?php\n"
+                                                                        "$lang_common = array(\n"
+                                                                        "'yes' => 'Yes',\n"
+                                                                        "'no' => 'No',\n"
+                                                                        "'hello' => 'Hello\t%s',\n"
+                                                                        "'gone' => 'Gone',\n"
+                                                                        ");\n"}};
+
+// Translated, identical to English, a lost placeholder, a word English no longer has;
+// English's "gone" is missing.
+const std::vector<std::pair<std::string, std::string>> LocalFiles = {{"a.php",
+                                                                      "<?php\n"
+                                                                      "$lang_common = array(\n"
+                                                                      "'yes' => 'Oui',\n"
+                                                                      "'no' => 'No',\n"
+                                                                      "'hello' => 'Bonjour',\n"
+                                                                      "'old' => 'Vieux',\n"
+                                                                      ");\n"}};
+
+// The cells of every row shown, one string per row, separated by "|".
+QStringList Rows(const QAbstractItemModel& model) {
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            cells << model.index(row, column).data().toString();
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList Keys(const QAbstractItemModel& model) {
+    QStringList keys;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        keys << model.index(row, TTranslationModel::KeyColumn).data().toString();
+    }
+    return keys;
+}
+
+} // namespace
+
+class TablePageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        english_ = WriteLangFolder(*dir_, "English", EnglishFiles);
+        local_ = WriteLangFolder(*dir_, "Local", LocalFiles);
+        form_ = OpenMainForm(local_, english_);
+    }
+    void cleanup() {
+        form_.reset();
+        dir_.reset();
+    }
+
+    void listsEveryWordWithItsStates() {
+        QCOMPARE(form_->PageControl->widget(3), form_->TabSheet4);
+        QCOMPARE(form_->PageControl->tabText(3), QString("&Table"));
+        const QAbstractItemModel& model = *form_->TableView->model();
+        QCOMPARE(Rows(model),
+                 QStringList({"a.php|lang_common|yes|Yes|Oui|Translated",
+                              "a.php|lang_common|no|No|No|Untranslated, Problem",
+                              "a.php|lang_common|hello|Hello\u2192%s|Bonjour|Translated, Problem",
+                              "a.php|lang_common|old||Vieux|Deprecated",
+                              "a.php|lang_common|gone|Gone||Missing"}));
+        // The whole text and the reasons of the findings are in the tool tips.
+        QCOMPARE(model.index(2, TTranslationModel::EnglishColumn).data(Qt::ToolTipRole).toString(),
+                 QString("Hello\t%s"));
+        QVERIFY(model.index(2, TTranslationModel::StateColumn)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("placeholders: English %s, local none"));
+        QCOMPARE(form_->TableCountLbl->text(), QString("5 of 5"));
+
+        // Sorted by a column's header; the first column brings back the order of Next.
+        form_->TableView->sortByColumn(TTranslationModel::KeyColumn, Qt::AscendingOrder);
+        QCOMPARE(Keys(model), QStringList({"gone", "hello", "no", "old", "yes"}));
+        form_->TableView->sortByColumn(TTranslationModel::LocalColumn, Qt::DescendingOrder);
+        QCOMPARE(Keys(model), QStringList({"old", "yes", "no", "hello", "gone"}));
+        form_->TableView->sortByColumn(TTranslationModel::FileColumn, Qt::AscendingOrder);
+        QCOMPARE(Keys(model), QStringList({"yes", "no", "hello", "old", "gone"}));
+    }
+
+    void filtersByTextAndState_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("local text, case ignored")
+            << "BONJ" << QStringList() << QStringList{"hello"};
+        QTest::newRow("English text") << "hello\t" << QStringList() << QStringList{"hello"};
+        QTest::newRow("key of a missing word") << "gon" << QStringList() << QStringList{"gone"};
+        QTest::newRow("in no text") << "zzz" << QStringList() << QStringList();
+        QTest::newRow("one state") << "" << QStringList{"TableMissingBtn"} << QStringList{"gone"};
+        QTest::newRow("problems") << "" << QStringList{"TableProblemBtn"}
+                                  << QStringList{"no", "hello"};
+        QTest::newRow("any of two states")
+            << "" << QStringList{"TableUntranslatedBtn", "TableDeprecatedBtn"}
+            << QStringList{"no", "old"};
+        QTest::newRow("text and state")
+            << "o" << QStringList{"TableProblemBtn"} << QStringList{"no", "hello"};
+        QTest::newRow("text and state, none of both")
+            << "oui" << QStringList{"TableProblemBtn"} << QStringList();
+    }
+    void filtersByTextAndState() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, keys);
+        form_->Table1->trigger();
+        QTest::keyClicks(form_->TableFilterEdit, text);
+        for (const QString& name : buttons) {
+            auto* button = form_->findChild<QToolButton*>(name);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(Keys(*form_->TableView->model()), keys);
+        QCOMPARE(form_->TableCountLbl->text(), QString("%1 of 5").arg(keys.size()));
+        // Taking the filter back shows every row again.
+        form_->TableFilterEdit->clear();
+        for (QToolButton* button : form_->findChildren<QToolButton*>()) {
+            button->setChecked(false);
+        }
+        QCOMPARE(form_->TableView->model()->rowCount(), 5);
+    }
+
+    void typingNarrowsAndWideningWidensAgain() {
+        // Each letter keeps fewer rows; taking one back must bring rows back.
+        form_->Table1->trigger();
+        QTest::keyClicks(form_->TableFilterEdit, "ou");
+        QCOMPARE(Keys(*form_->TableView->model()), QStringList({"yes", "hello"}));
+        QTest::keyClicks(form_->TableFilterEdit, "i");
+        QCOMPARE(Keys(*form_->TableView->model()), QStringList({"yes"}));
+        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Backspace);
+        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Backspace);
+        QCOMPARE(Keys(*form_->TableView->model()),
+                 QStringList({"yes", "no", "hello", "old", "gone"}));
+    }
+
+    void enterShowsTheWordOnTheWordsPage() {
+        form_->PageControl->setCurrentIndex(1);
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(form_->PageControl->currentWidget(), form_->TabSheet4);
+        QCOMPARE(QApplication::focusWidget(), form_->TableFilterEdit);
+
+        // Enter in the filter box opens the first row shown.
+        QTest::keyClicks(form_->TableFilterEdit, "bon");
+        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Return);
+        QCOMPARE(form_->PageControl->currentWidget(), form_->TabSheet1);
+        QCOMPARE(form_->VariableList->currentItem()->text(), QString("lang_common"));
+        QCOMPARE(form_->KeyList->currentItem()->text(), QString("hello"));
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Bonjour"));
+        QCOMPARE(QApplication::focusWidget(), form_->ValueEdit);
+
+        // Enter on a row of the table opens that row.
+        form_->Table1->trigger();
+        form_->TableFilterEdit->clear();
+        form_->TableView->setFocus();
+        form_->TableView->setCurrentIndex(form_->TableView->model()->index(3, 0));
+        QTest::keyClick(form_->TableView, Qt::Key_Return);
+        QCOMPARE(form_->KeyList->currentItem()->text(), QString("old"));
+        QCOMPARE(QApplication::focusWidget(), form_->ValueEdit);
+    }
+
+    void aMissingWordOpensNothing() {
+        TScriptedDialogs dialogs;
+        form_->Table1->trigger();
+        QTest::keyClicks(form_->TableFilterEdit, "gone");
+        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Return);
+        QCOMPARE(form_->PageControl->currentWidget(), form_->TabSheet4);
+        QCOMPARE(dialogs->beeps, 1);
+    }
+
+    void followsEditsSavesAndLoads() {
+        form_->SelectWord("lang_common", "no");
+        form_->ValueEdit->moveCursor(QTextCursor::End);
+        TypeText(form_->ValueEdit, "n");
+        const QAbstractItemModel& model = *form_->TableView->model();
+        QCOMPARE(Rows(model)[1], QString("a.php|lang_common|no|No|Non|Translated, Modified"));
+
+        form_->TableMissingBtn->setChecked(true);
+        form_->TableModifiedBtn->setChecked(true);
+        QCOMPARE(Keys(model), QStringList({"no", "gone"}));
+        form_->Save1->trigger();
+        QVERIFY(!form_->LocalFiles->Modified);
+        // The filter stays and applies to the saved words.
+        QCOMPARE(Keys(model), QStringList({"gone"}));
+
+        // A new load lists the words of the new sets.
+        WriteBytes(QFile::encodeName(local_).toStdString() + "/a.php",
+                   "<?php\n$lang_common = array(\n'gone' => 'Parti',\n);\n");
+        form_->TableMissingBtn->setChecked(false);
+        form_->TableModifiedBtn->setChecked(false);
+        form_->LoadLangFiles(form_->LocalFiles, local_);
+        form_->RefreshView();
+        QCOMPARE(Keys(model), QStringList({"gone", "yes", "no", "hello"}));
+        QCOMPARE(form_->TableCountLbl->text(), QString("4 of 4"));
+    }
+
+private:
+    std::unique_ptr<TempDir> dir_;
+    QString english_;
+    QString local_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+VERBILO_QTEST_MAIN(TablePageTest)
+#include "TablePageTest.moc"

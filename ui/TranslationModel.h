@@ -1,0 +1,96 @@
+#pragma once
+
+// The whole translation as a table for the Table page: one row per word of the local set
+// (and per English word it lacks), narrowed by a filter and sorted by a column. It keeps
+// no text of the sets: every cell is read from the words when the view asks.
+
+#include "MyParser.h"
+#include "WordChecks.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TTranslationModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn {
+        FileColumn,
+        VariableColumn,
+        KeyColumn,
+        EnglishColumn,
+        LocalColumn,
+        StateColumn
+    };
+    static constexpr int ColumnCount = 6;
+
+    explicit TTranslationModel(const TWordChecks& checks, QObject* parent = nullptr);
+    ~TTranslationModel() override;
+
+    // Lists the translation of local against english anew, keeping the filter and the
+    // order; without either set it lists nothing.
+    void Reset(MyParser::TLangFiles* english, MyParser::TLangFiles* local);
+    // Lists nothing, as before the sets are freed.
+    void Clear();
+    // Shows the words' values and states as they stand now, after an edit.
+    void WordsChanged();
+    // Keeps the rows whose key, English or local text contains text (letter case ignored,
+    // as Find compares) and that carry one of states (any row when none).
+    void SetFilter(const QString& text, MyParser::TWordStates states);
+
+    // All rows, shown or not.
+    int AllRows() const { return rows_.Count(); }
+    // The words of the row shown at row.
+    const MyParser::TWordItem* LocalWord(int row) const { return rows_.Local(RowAt(row)); }
+    const MyParser::TWordItem* EnglishWord(int row) const { return rows_.English(RowAt(row)); }
+    MyParser::TWordStates States(int row) const { return StatesOfRow(RowAt(row)); }
+    // The bytes the rows, the order and the filter take.
+    std::size_t MemoryBytes() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // The first column's order is the order of Next.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    // A matcher of the filter text for one set; none when the text cannot be written in
+    // its code page, so that no text of the set holds it.
+    struct TSideMatch {
+        std::unique_ptr<MyParser::TCaseTable> Table;
+        std::optional<MyParser::TTextMatcher> Match;
+    };
+
+    // The row of rows_ shown at row.
+    int RowAt(int row) const;
+    MyParser::TWordStates StatesOfRow(int row) const;
+    bool Passes(int row) const;
+    // Fills shown_ from the order; only from the rows shown when narrow.
+    void Refilter(bool narrow);
+    void Order();
+    QString CellText(int row, int column) const;
+    QString ToolTip(int row, int column) const;
+    const MyParser::TCodePage& CodePageOf(int row) const;
+
+    const TWordChecks& checks_;
+    MyParser::TLangFiles* english_ = nullptr;
+    MyParser::TLangFiles* local_ = nullptr;
+    MyParser::TTranslationRows rows_;
+    // The rows in the order of the sort, or empty for the order of the rows.
+    std::vector<std::uint32_t> order_;
+    // The rows that pass the filter, in order; unused while nothing is filtered.
+    std::vector<std::uint32_t> shown_;
+    bool filtered_ = false;
+    QString filterText_;
+    MyParser::TWordStates filterStates_ = 0;
+    TSideMatch localMatch_;
+    TSideMatch englishMatch_;
+    int sortColumn_ = FileColumn;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
