@@ -18,6 +18,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for path in /usr/bin/verbilo /usr/bin/verbilo-cli \
     /usr/share/applications/org.example.verbilo.Verbilo.desktop \
     /usr/share/metainfo/org.example.verbilo.Verbilo.metainfo.xml \
+    /usr/share/verbilo/translations/verbilo_fr.qm \
     /usr/share/icons/hicolor/scalable/apps/verbilo.svg \
     /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/verbilo.png \
     /usr/share/man/man1/verbilo-cli.1 /usr/share/verbilo/examples/English/common.php \

@@ -135,14 +135,14 @@ private:
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     MainForm = this;
-    setWindowTitle(QStringLiteral("Verbilo"));
+    setWindowTitle(QStringLiteral("Verbilo[*]"));
     setWindowIcon(AppIcon());
     setFont(WindowFont());
     CreateComponents();
     CreateMenu();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
-    setAcceptDrops(true);
+    AcceptFolderDrops();
     FormCreate();
 }
 
@@ -267,15 +267,16 @@ void TMainForm::CreateMenu() {
     };
 
     Files1 = Named(MainMenu->addMenu(QStringLiteral("File")), "Files1");
-    Wizard1 = item(Files1, "Wizard1", QStringLiteral("Open"));
+    Wizard1 = item(Files1, "Wizard1", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
     CreateRecentMenu();
     Save1 = item(Files1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"));
+    SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     Convert1 = item(Files1, "Convert1", QStringLiteral("Convert..."));
     ExportPo1 = item(Files1, "ExportPo1", QStringLiteral("Export PO..."));
     ImportPo1 = item(Files1, "ImportPo1", QStringLiteral("Import PO..."));
     N1 = Named(Files1->addSeparator(), "N1");
-    Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"));
+    Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     Edit1 = Named(MainMenu->addMenu(QStringLiteral("Edit")), "Edit1");
     FindInLocalMnu = item(Edit1, "FindInLocalMnu", QStringLiteral("Find in Local"));
@@ -291,6 +292,9 @@ void TMainForm::CreateMenu() {
     N2 = Named(Edit1->addSeparator(), "N2");
     Find1 = item(Edit1, "Find1", QStringLiteral("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
     Next1 = item(Edit1, "Next1", QStringLiteral("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    Previous1 = item(Edit1, "Previous1", QStringLiteral("Previous"),
+                     QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
+    RevertWord1 = item(Edit1, "RevertWord1", QStringLiteral("Revert Word"));
     FindinValues1 =
         item(Edit1, "FindinValues1", QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
     FindNext1 = item(Edit1, "FindNext1", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
@@ -314,6 +318,14 @@ void TMainForm::CreateMenu() {
     Bind(Exit1, &QAction::triggered, &TMainForm::Exit1Click);
     Bind(Find1, &QAction::triggered, &TMainForm::Find1Click);
     Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);
+    Bind(Previous1, &QAction::triggered, &TMainForm::Previous1Click);
+    Bind(RevertWord1, &QAction::triggered, &TMainForm::RevertWord1Click);
+    // F10 opens the menu bar, as in other desktop programs.
+    auto* menuKey = Named(new QAction(this), "MenuKey");
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this,
+            [this] { MainMenu->setActiveAction(Files1->menuAction()); });
     Bind(FindinValues1, &QAction::triggered, &TMainForm::FindinValues1Click);
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
@@ -340,7 +352,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-    } else if (event->type() == QEvent::KeyPress && watched == ValueEdit) {
+    } else if (event->type() == QEvent::KeyPress) {
+        // Alt with a character is a command that found no taker, never text; AltGr
+        // arrives as Ctrl+Alt on some systems and types.
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = press->modifiers();
+        if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+            !press->text().isEmpty() && press->text()[0].isPrint()) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == ValueEdit) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             return true;
@@ -375,6 +397,7 @@ void TMainForm::ForgetLocalFiles() {
     // Also when the load that follows fails before a RefreshView brings the window up
     // to date, nothing may go on referring to the freed set.
     CurrentWord = nullptr;
+    RevertValues.clear();
     KeyList->Clear();
     KeyListVariable = nullptr;
     VariableList->Clear();
@@ -481,6 +504,7 @@ void TMainForm::RefreshView() {
     FillKeys();
     KeyList->SetItemIndex(0);
     ShowWord();
+    ShowModified();
 }
 
 void TMainForm::VariableListClick() {
@@ -521,8 +545,10 @@ void TMainForm::ValueEditChange() {
         return;
     }
     const std::string unsafe = MyParser::UnsafeValueReason(bytes);
+    RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
     CurrentWord->SetValue(std::move(bytes));
     CurrentWordChanged();
+    ShowModified();
     if (!unsafe.empty()) {
         notices << QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 class QAction;
 class QActionGroup;
@@ -113,6 +114,10 @@ public:
     QAction* N2;
     QAction* Find1;
     QAction* Next1;
+    // Steps back in the order of Next.
+    QAction* Previous1;
+    // Puts the shown word's text back as it was loaded or last saved.
+    QAction* RevertWord1;
     QAction* FindinValues1;
     QAction* FindNext1;
     QAction* N3;
@@ -191,6 +196,13 @@ public:
     bool FormCloseQuery();
     // Stores the folders in use and lets go of both sets, as the window closes.
     void FormClose();
+    // Puts the window where it was last closed, or where it is laid out, within the
+    // screen it is on in either case.
+    void RestorePlace();
+    // Remembers where the window is, for RestorePlace.
+    void StorePlace() const;
+    // The title's unsaved-changes mark, from whether the local set is modified.
+    void ShowModified();
 
     // Event handlers.
     void FormCreate();
@@ -212,6 +224,8 @@ public:
     void KeyListClick();
     void ValueEditChange();
     void Next1Click();
+    void Previous1Click();
+    void RevertWord1Click();
     void NextProblem1Click();
     void NextUntranslated1Click();
     void Table1Click();
@@ -260,6 +274,8 @@ private:
     void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
 
     void CreateRecentMenu();
+    // A folder may be dropped anywhere onto the window, also onto the value editor.
+    void AcceptFolderDrops();
     // The folders of the command line, opened at the first activation.
     std::optional<TOpenRequest> StartRequest;
 
@@ -270,6 +286,9 @@ private:
     int ValueInsertedCount = 0;
     // Set while ValueEditChange mends what was inserted, whose changes it stores itself.
     bool MendingValue = false;
+    // The texts of the words edited since they were loaded or last saved, as they
+    // were then, for Revert Word.
+    std::unordered_map<const MyParser::TWordItem*, std::string> RevertValues;
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
     // The notice that names RefusedInput, which it empties; empty without any.

@@ -68,16 +68,21 @@ void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool
         // No local set loaded (the wizard was cancelled): nothing to write.
         return;
     }
+    // Also after a failure: the files written before it are no longer modified.
+    auto saved = [this] {
+        CheckLocalFiles();
+        MarkKeys();
+        // A saved word reverts to what it was saved as from now on.
+        std::erase_if(RevertValues, [](const auto& entry) { return !entry.first->Modified; });
+        ShowModified();
+    };
     try {
         set->SaveToFolder(FolderBytes(folder), force);
     } catch (...) {
-        // The files written before the failure are no longer modified.
-        CheckLocalFiles();
-        MarkKeys();
+        saved();
         throw;
     }
-    CheckLocalFiles();
-    MarkKeys();
+    saved();
 }
 
 void TMainForm::Save1Click() {
@@ -140,6 +145,7 @@ void TMainForm::FormClose() {
     // staying open would fail the same way at every further close, and the question
     // to save has already run.
     RunHandler([this] { WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text()); });
+    StorePlace();
     ForgetLocalFiles();
     LocalFiles.reset();
     OrgFiles.reset();

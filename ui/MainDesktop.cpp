@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QUrl>
 
@@ -36,7 +37,46 @@ QString MenuText(const QString& text) {
     return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// Asks whether to open folder once the drop has ended, not while the program it came
+// from waits for the drop's answer.
+void OfferLater(TMainForm* form, const QString& folder) {
+    QTimer::singleShot(0, form,
+                       [form, folder] { RunHandler([&] { form->OfferDroppedFolder(folder); }); });
+}
+
+// Takes a folder dropped onto an editor, which would otherwise insert its path as text,
+// for the window.
+class TFolderDropFilter : public QObject {
+public:
+    explicit TFolderDropFilter(TMainForm* form) : QObject(form), form_(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString folder = DroppedFolder(drop->mimeData());
+        if (folder.isEmpty()) {
+            return QObject::eventFilter(watched, event);
+        }
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop) {
+            OfferLater(form_, folder);
+        }
+        return true;
+    }
+
+private:
+    TMainForm* form_;
+};
+
 } // namespace
+
+void TMainForm::AcceptFolderDrops() {
+    setAcceptDrops(true);
+    ValueEdit->viewport()->installEventFilter(new TFolderDropFilter(this));
+}
 
 void TMainForm::OpenAtStart(const QString& englishFolder, const QString& localFolder) {
     StartRequest = TOpenRequest{TOpenMode::Load, englishFolder, localFolder};
@@ -102,8 +142,5 @@ void TMainForm::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    // The question is asked once the drop has ended, not while the program it came
-    // from waits for its answer.
-    QTimer::singleShot(0, this,
-                       [this, folder] { RunHandler([&] { OfferDroppedFolder(folder); }); });
+    OfferLater(this, folder);
 }

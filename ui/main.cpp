@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "CommandLine.h"
 #include "ErrorHandler.h"
+#include "Translations.h"
 #include "WizardForms.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     TApplication::setApplicationName(QStringLiteral("Verbilo"));
     TApplication::setApplicationVersion(QStringLiteral(VERBILO_VERSION));
     TApplication::setDesktopFileName(QStringLiteral("org.example.verbilo.Verbilo"));
+    LoadTranslations(QLocale(), TranslationFolders());
 
     const TCommandLine commandLine = ParseCommandLine(TApplication::arguments(), [] {
         QString orgLangPath;
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     }
 
     TMainForm mainForm;
+    mainForm.RestorePlace();
     if (commandLine.HasFolders()) {
         mainForm.OpenAtStart(commandLine.EnglishFolder, commandLine.LocalFolder);
     }

@@ -243,7 +243,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 8u);
+        QCOMPARE(shortcuts.size(), 13u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

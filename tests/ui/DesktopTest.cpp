@@ -48,19 +48,26 @@ QStringList ActionTexts(const QMenu* menu) {
     return texts;
 }
 
-// Sends a drag onto form and drops it there, as the user does; answers whether the
-// window took the drag.
-bool DropUrls(TMainForm& form, const QList<QUrl>& urls) {
+// Sends a drag onto target and drops it there, as a file manager does (with the paths
+// also as text); answers whether the drag was taken.
+bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
     QMimeData mime;
     mime.setUrls(urls);
-    const QPoint at = form.rect().center();
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        paths << url.toLocalFile();
+    }
+    mime.setText(paths.join('\n'));
+    const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
+    QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) {
         return false;
     }
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
+    QApplication::sendEvent(target, &drop);
     QCoreApplication::processEvents();
     return true;
 }
@@ -312,15 +319,17 @@ private slots:
         form.show();
 
         // A file, or two folders at once, is not taken.
-        QVERIFY(!DropUrls(form, {QUrl::fromLocalFile(german_ + "/common.php")}));
-        QVERIFY(!DropUrls(form, {QUrl::fromLocalFile(german_), QUrl::fromLocalFile(french_)}));
+        QVERIFY(!DropUrls(&form, {QUrl::fromLocalFile(german_ + "/common.php")}));
+        QVERIFY(!DropUrls(&form, {QUrl::fromLocalFile(german_), QUrl::fromLocalFile(french_)}));
 
         (*dialogs_)->answers = {TDialogs::TAnswer::No, TDialogs::TAnswer::Yes};
-        QVERIFY(DropUrls(form, {QUrl::fromLocalFile(german_)}));
+        QVERIFY(DropUrls(&form, {QUrl::fromLocalFile(german_)}));
         QCOMPARE((*dialogs_)->questions.size(), 1);
         QCOMPARE(form.LclLangFolderEdit->text(), french_);
 
-        QVERIFY(DropUrls(form, {QUrl::fromLocalFile(german_)}));
+        // Onto the value editor too, which does not take the folder's path as text.
+        QVERIFY(DropUrls(form.ValueEdit->viewport(), {QUrl::fromLocalFile(german_)}));
+        QVERIFY(!form.LocalFiles->Modified);
         QCOMPARE((*dialogs_)->questions.size(), 2);
         QVERIFY2((*dialogs_)->questions.last().contains(german_) &&
                      (*dialogs_)->questions.last().contains(english_),
@@ -334,7 +343,7 @@ private slots:
         TMainForm form;
         form.Activated = true;
         form.show();
-        QVERIFY(DropUrls(form, {QUrl::fromLocalFile(french_)}));
+        QVERIFY(DropUrls(&form, {QUrl::fromLocalFile(french_)}));
         QCOMPARE((*dialogs_)->messages.size(), 1);
         QVERIFY((*dialogs_)->questions.isEmpty());
         QVERIFY(form.LocalFiles == nullptr);

@@ -48,7 +48,7 @@ private slots:
     void cleanup() { form_.reset(); }
 
     void startsEmptyWithTheWordsPage() {
-        QCOMPARE(form_->windowTitle(), QString("Verbilo"));
+        QCOMPARE(form_->windowTitle(), QString("Verbilo[*]"));
         QCOMPARE(MainForm, form_.get());
         QCOMPARE(form_->PageControl->currentIndex(), 0);
         QCOMPARE(form_->PageControl->tabText(0), QString("&Words"));
@@ -214,19 +214,19 @@ private slots:
         const QKeySequence none;
         QTest::newRow("Wizard1") << "File"
                                  << "Wizard1"
-                                 << "Open" << none;
+                                 << "Open" << QKeySequence("Ctrl+O");
         QTest::newRow("Save1") << "File"
                                << "Save1"
                                << "Save" << QKeySequence("Ctrl+S");
         QTest::newRow("SaveAll1") << "File"
                                   << "SaveAll1"
-                                  << "Save All" << none;
+                                  << "Save All" << QKeySequence("Ctrl+Shift+S");
         QTest::newRow("Convert1") << "File"
                                   << "Convert1"
                                   << "Convert..." << none;
         QTest::newRow("Exit1") << "File"
                                << "Exit1"
-                               << "Exit" << none;
+                               << "Exit" << QKeySequence("Ctrl+Q");
         QTest::newRow("FindInLocalMnu") << "Edit"
                                         << "FindInLocalMnu"
                                         << "Find in Local" << none;
@@ -239,6 +239,12 @@ private slots:
         QTest::newRow("Next1") << "Edit"
                                << "Next1"
                                << "Next" << QKeySequence("Ctrl+N");
+        QTest::newRow("Previous1") << "Edit"
+                                   << "Previous1"
+                                   << "Previous" << QKeySequence("Shift+Ctrl+N");
+        QTest::newRow("RevertWord1") << "Edit"
+                                     << "RevertWord1"
+                                     << "Revert Word" << none;
         QTest::newRow("FindinValues1") << "Edit"
                                        << "FindinValues1"
                                        << "Find" << QKeySequence("Ctrl+F");
@@ -276,8 +282,8 @@ private slots:
         QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Convert...",
                                     "Export PO...", "Import PO...", "-", "Exit"}));
         QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
-                                    "Find", "Find Next", "-", "Next Problem", "Next Untranslated",
-                                    "-", "Table"}));
+                                    "Previous", "Revert Word", "Find", "Find Next", "-",
+                                    "Next Problem", "Next Untranslated", "-", "Table"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 

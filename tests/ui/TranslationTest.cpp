@@ -1,0 +1,62 @@
+// The window in the user's language, here French (LANG=fr_FR.UTF-8): the program's own
+// texts and Qt's standard buttons are translated, the log's report is not.
+
+#include "Translations.h"
+#include "UiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+
+using namespace verbilo::test;
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(QLocale().language(), QLocale::French);
+        QVERIFY(LoadTranslations(QLocale(), {QStringLiteral(VERBILO_TRANSLATIONS_DIR)}));
+    }
+
+    void captionsAndStandardButtonsAreFrench() {
+        TMainForm form;
+        QCOMPARE(form.RecentMnu->title(), QString("Récents"));
+
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Annuler"));
+    }
+
+    // The log is the report that the command line and files also carry: it stays as it
+    // is in every language.
+    void reportInTheLogStaysEnglish() {
+        TempDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(dir.MakeDir("settings")));
+        const QString english = WriteLangFolder(dir, "English",
+                                                {{"common.php", "<?php\n$lang_common = array(\n"
+                                                                "'yes' => 'Yes',\n"
+                                                                "'new' => 'New',\n);\n"}});
+        const QString french = WriteLangFolder(dir, "French",
+                                               {{"common.php", "<?php\n$lang_common = array(\n"
+                                                               "'yes' => 'Oui',\n"
+                                                               "'old' => 'Vieux',\n);\n"}});
+        TScriptedDialogs dialogs;
+        TMainForm form;
+        form.Activated = true;
+        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english, french}));
+        QCOMPARE(form.LogEdit->toPlainText(), QString("--------- deprecated words ---------\n"
+                                                      "\n"
+                                                      "common.php Line:4 : lang_common=>old\n"
+                                                      "\n"
+                                                      "--------- New words ---------\n"
+                                                      "\n"
+                                                      "common.php Line:4 : lang_common=>new"));
+    }
+};
+
+VERBILO_QTEST_MAIN(TranslationTest)
+#include "TranslationTest.moc"
