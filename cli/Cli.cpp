@@ -1,14 +1,19 @@
 #include "Cli.h"
 
 #include "MyParser.h"
+#include "PersonalWords.h"
+#include "SpellChecks.h"
 
 #include <filesystem>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 namespace verbilo::cli {
 
@@ -34,6 +39,8 @@ constexpr std::string_view Usage =
     "      Rebuilds the translation in OLD_LOCAL on the files of ENGLISH, prints the\n"
     "      deprecated words and the words still to translate, and saves the files that\n"
     "      received a translation (every file with --all) into the folder OUTPUT.\n"
+    "      Files OUTPUT holds are copied to OUTPUT-before-upgrade first; a file that\n"
+    "      another program changes meanwhile is not replaced. Line breaks stay.\n"
     "      With DIR, the English folder that OLD_LOCAL was made for, it also carries\n"
     "      the translation of a renamed key over by its English text and prints the\n"
     "      words whose English changed and the words carried. Texts taken from\n"
@@ -49,9 +56,15 @@ constexpr std::string_view Usage =
     "      finding (file, line number, variable=>key, check, detail, separated by TABs),\n"
     "      then a summary line. Checks: placeholders, html-tags, untranslated,\n"
     "      unsafe-value, spaces, file-not-in-english, file-not-in-local,\n"
-    "      unknown-encoding, and with DIR, the English folder that LOCAL was made\n"
+    "      unknown-encoding, double-quoted-line, repeated-key, and with DIR, the\n"
+    "      English folder that LOCAL was made\n"
     "      for, english-changed. Words marked reviewed in LOCAL's .verbilo-reviewed\n"
     "      are neither english-changed nor untranslated.\n"
+    "  check ENGLISH LOCAL --spell [LANG]\n"
+    "      Also spelling: each word of LOCAL's texts that the Hunspell dictionary of\n"
+    "      LANG (e.g. fr_FR, or fr) lacks, with up to 3 suggestions. Without LANG, the\n"
+    "      language is LOCAL's lang_identifier, else the one its folder is named after.\n"
+    "      Dictionaries are looked for in the folders of DICPATH and the system's.\n"
     "  export-po ENGLISH LOCAL OUT.po\n"
     "      Writes the translation as a gettext PO file: one entry per English word, its\n"
     "      context \"file.php:variable=>key\", the English text as msgid, the local text\n"
@@ -94,6 +107,8 @@ struct TArguments {
     bool State = false;
     std::optional<std::string> Encoding;
     std::optional<std::string> PreviousEnglish;
+    bool Spell = false;
+    std::optional<std::string> SpellLanguage;
     std::optional<std::string> To;
     std::optional<std::string> From;
 };
@@ -105,6 +120,7 @@ struct TOptionsAllowed {
     bool State = false;
     bool Encoding = false;
     bool PreviousEnglish = false;
+    bool Spell = false;
     bool Utf8 = false;
     bool Convert = false; // --to and --from
 };
@@ -119,6 +135,9 @@ TArguments ParseArguments(const std::string& command, const TCommandLine& line,
                           TOptionsAllowed allowed) {
     TArguments result;
     bool optionsEnded = false;
+    // The argument after --spell is its language only when the others are all there
+    // without it: "--spell fr EN LOCAL" and "EN LOCAL --spell fr", not "--spell EN LOCAL".
+    std::optional<std::size_t> spellLanguageAt;
     const auto end = line.Args.end();
     for (auto it = line.Args.begin() + 1; it != end; ++it) {
         const std::string& arg = *it;
@@ -158,9 +177,24 @@ TArguments ParseArguments(const std::string& command, const TCommandLine& line,
                 throw EUsageError(command + ": --previous-english needs a folder");
             }
             result.PreviousEnglish = *it;
+        } else if (arg == "--spell" && allowed.Spell) {
+            result.Spell = true;
+            if (it + 1 != end && !(it + 1)->starts_with("-")) {
+                spellLanguageAt = result.Positional.size();
+            }
+        } else if (arg.starts_with("--spell=") && allowed.Spell) {
+            result.Spell = true;
+            result.SpellLanguage = arg.substr(8);
         } else {
             throw EUsageError(command + ": unknown option \"" + arg + "\"");
         }
+    }
+    if (spellLanguageAt && !result.SpellLanguage && result.Positional.size() == 3) {
+        const auto at = result.Positional.begin() + static_cast<std::ptrdiff_t>(*spellLanguageAt);
+        result.SpellLanguage = *at;
+        result.Positional.erase(at);
+        result.PositionalUtf8.erase(result.PositionalUtf8.begin() +
+                                    static_cast<std::ptrdiff_t>(*spellLanguageAt));
     }
     return result;
 }
@@ -357,7 +391,22 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     }
     // The report is worth having even when the save then fails.
     out.flush();
-    localFiles->SaveToFolder(args.Positional[2], args.All);
+    // OUTPUT may hold the old translation itself: its files go to a copy before the
+    // save replaces them, and a file that changed since it was read is not replaced.
+    TSaveResult saved;
+    auto tellCopy = [&] {
+        if (!saved.BackupFolder.empty()) {
+            out << "The files replaced were copied to \"" << saved.BackupFolder << "\"\n";
+            out.flush();
+        }
+    };
+    try {
+        localFiles->SaveToFolder(args.Positional[2], args.All, {}, &saved);
+    } catch (...) {
+        tellCopy();
+        throw;
+    }
+    tellCopy();
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 
@@ -396,6 +445,69 @@ int Find(const TArguments& args, std::ostream& out) {
     return found ? ExitOk : ExitMissing;
 }
 
+// The name of the folder at path, also when path ends in a delimiter.
+std::string FolderName(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).lexically_normal();
+    if (folder.filename().empty()) {
+        folder = folder.parent_path();
+    }
+    return folder.filename().string();
+}
+
+// The spell checker for local: of the language asked for, else of the one detected,
+// with the user's personal words. Throws when there is no such dictionary.
+std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TLangFiles& local) {
+    if (!Spelling::SpellingAvailable()) {
+        throw Spelling::ESpellingError(
+            "check --spell: spell checking is not available: this build of verbilo-cli was "
+            "made without Hunspell");
+    }
+    const auto folders = Spelling::StandardDictionaryFolders();
+    const auto dictionaries = Spelling::FindDictionaries(folders);
+    const std::string language =
+        args.SpellLanguage ? *args.SpellLanguage
+                           : Spelling::DetectLanguage(Spelling::LangIdentifier(local),
+                                                      FolderName(args.Positional[1]), dictionaries);
+    if (language.empty()) {
+        throw EUsageError("check --spell: the language of LOCAL is not known (it has no "
+                          "lang_identifier and its folder's name names no language of an "
+                          "installed dictionary): give it, e.g. --spell fr_FR");
+    }
+    const Spelling::TDictionary* dictionary = Spelling::FindDictionary(dictionaries, language);
+    if (!dictionary) {
+        std::string searched;
+        for (const std::string& folder : folders) {
+            searched += (searched.empty() ? "" : ", ") + folder;
+        }
+        throw Spelling::ESpellingError("check --spell: no Hunspell dictionary for \"" + language +
+                                       "\" is installed (looked in " + searched + ")");
+    }
+    auto speller = std::make_unique<Spelling::TSpeller>(*dictionary);
+    for (const std::u16string& word :
+         Spelling::TPersonalWords(Spelling::DefaultPersonalWordsPath()).Read()) {
+        speller->Accept(word);
+    }
+    return speller;
+}
+
+// The spelling findings joined to the others, each file's in the order of their lines;
+// the files in set order, then the English files that local lacks.
+void JoinSpelling(std::vector<TFinding>& findings, std::vector<TFinding> spelling,
+                  const TLangFiles& local) {
+    std::unordered_map<std::string, std::size_t> rank;
+    for (const TLangFile* file : local) {
+        rank.emplace(file->FileName, rank.size());
+    }
+    for (const TFinding& f : findings) {
+        rank.emplace(f.FileName, rank.size());
+    }
+    std::move(spelling.begin(), spelling.end(), std::back_inserter(findings));
+    std::stable_sort(findings.begin(), findings.end(), [&](const TFinding& a, const TFinding& b) {
+        const std::size_t ra = rank[a.FileName], rb = rank[b.FileName];
+        return ra != rb ? ra < rb : a.Line < b.Line;
+    });
+}
+
 int Convert(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
     RequireFolder("OUTPUT", args.Positional[1]);
@@ -416,7 +528,12 @@ int Check(const TArguments& args, std::ostream& out) {
     const auto english = LoadFolder(args.Positional[0]);
     const auto local = LoadFolder(args.Positional[1]);
     const auto previous = LoadPreviousEnglish(args);
-    const TCheckResult result = CheckLangFiles(*english, *local, previous.get());
+    TCheckResult result = CheckLangFiles(*english, *local, previous.get());
+    if (args.Spell) {
+        const auto speller = OpenSpeller(args, *local);
+        JoinSpelling(result.Findings, Spelling::CheckSpelling(*english, *local, *speller, 3),
+                     *local);
+    }
     const TTexts texts(args.Utf8);
     std::set<std::string> files;
     for (const TFinding& finding : result.Findings) {
@@ -478,8 +595,8 @@ int RunCommand(const TCommandLine& line, std::ostream& out) {
     }
     const std::string& command = line.Args[0];
     if (command == "words") {
-        const TArguments parsed = ParseArguments(
-            command, line, {.State = true, .PreviousEnglish = true, .Utf8 = true});
+        const TArguments parsed =
+            ParseArguments(command, line, {.State = true, .PreviousEnglish = true, .Utf8 = true});
         if (parsed.State) {
             ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
             return WordStates(parsed, out);
@@ -497,7 +614,7 @@ int RunCommand(const TCommandLine& line, std::ostream& out) {
     }
     if (command == "check") {
         const TArguments parsed =
-            ParseArguments(command, line, {.PreviousEnglish = true, .Utf8 = true});
+            ParseArguments(command, line, {.PreviousEnglish = true, .Spell = true, .Utf8 = true});
         ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
         return Check(parsed, out);
     }

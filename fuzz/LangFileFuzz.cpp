@@ -51,10 +51,11 @@ void Check(bool ok, const char* what) {
     }
 }
 
-// Splits bytes at CR LF, lone CR and lone LF; written here on its own so that the
-// library's splitting is checked, not trusted.
-std::vector<std::string> LinesOf(std::string_view bytes) {
+// Splits bytes at CR LF, lone CR and lone LF, each line's break going to breaks; written
+// here on its own so that the library's splitting is checked, not trusted.
+std::vector<std::string> LinesOf(std::string_view bytes, std::vector<std::string>& breaks) {
     std::vector<std::string> lines;
+    breaks.clear();
     std::string line;
     bool pending = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -65,6 +66,9 @@ std::vector<std::string> LinesOf(std::string_view bytes) {
             pending = false;
             if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
                 ++i;
+                breaks.emplace_back("\r\n");
+            } else {
+                breaks.emplace_back(1, c);
             }
         } else {
             line += c;
@@ -73,15 +77,27 @@ std::vector<std::string> LinesOf(std::string_view bytes) {
     }
     if (pending) {
         lines.push_back(line);
+        breaks.emplace_back();
     }
     return lines;
 }
 
+// Every line followed by CR LF.
 std::string WithCrLf(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Every line followed by its own break.
+std::string Joined(const std::vector<std::string>& lines, const std::vector<std::string>& breaks) {
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bytes += lines[i];
+        bytes += breaks[i];
     }
     return bytes;
 }
@@ -200,7 +216,8 @@ struct TExpectedWord {
 // One round: new values for every word, a real save, and the checks. lines are the
 // file's lines as the previous round left them.
 void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>& lines,
-                      TValueSource& values, bool tryUnsafe) {
+                      const std::vector<std::string>& breaks, TValueSource& values,
+                      bool tryUnsafe) {
     const std::vector<TWordItem*> words = WordsOf(file);
     const std::string path = g_folder + "/" + FileName;
 
@@ -236,6 +253,18 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
     for (std::size_t i = 0; i < words.size(); ++i) {
         TWordItem* w = words[i];
         std::string candidate = values.Next();
+        if (w->ReadOnly) {
+            // A line whose double-quoted string holds an apostrophe is never written into.
+            bool refused = false;
+            try {
+                w->SetValue(candidate);
+            } catch (const ELangDataError&) {
+                refused = true;
+            }
+            Check(refused && !w->Modified, "a read-only word took a value");
+            expectedWords.push_back({w->LineIndex, w->ValueStart, w->Value.str()});
+            continue;
+        }
         if (tryUnsafe && unsafeWord == words.size() && !UnsafeValueReason(candidate).empty()) {
             unsafe = candidate;
             unsafeWord = i;
@@ -279,7 +308,7 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
     g_figures.Words += words.size();
 
     const std::string bytes = ReadAll(path);
-    Check(bytes == WithCrLf(expected), "the saved bytes differ from the old ones spliced");
+    Check(bytes == Joined(expected, breaks), "the saved bytes differ from the old ones spliced");
     Check(SameLines(file.Lines, expected), "the file's lines differ from the old ones spliced");
     Check(!file.Modified && !set.Modified, "the save left a mark");
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -325,7 +354,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ++g_figures.Inputs;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> lines = LinesOf(bytes);
+    std::vector<std::string> breaks;
+    std::vector<std::string> lines = LinesOf(bytes, breaks);
 
     TLangFiles set;
     TLangFile& file = *set.AddFile(std::make_unique<TLangFile>());
@@ -336,7 +366,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Values are drawn from the middle of the input on, so that they are not simply the
     // file's own first bytes.
     TValueSource values(data, size, size / 2);
-    EditSaveAndCheck(set, file, lines, values, true);
-    EditSaveAndCheck(set, file, lines, values, false);
+    // Unedited, a forced save writes the bytes back as they are.
+    set.SaveToFolder(g_folder, true);
+    Check(ReadAll(g_folder + "/" + FileName) == bytes, "an unedited file was not written back");
+    EditSaveAndCheck(set, file, lines, breaks, values, true);
+    EditSaveAndCheck(set, file, lines, breaks, values, false);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Compare.h"
 #include "EnglishChanges.h"
+#include "WordPairing.h"
 
 #include <algorithm>
 #include <iterator>
@@ -390,6 +391,23 @@ std::string UnknownEncodingDetail(const TWordItem& encoding) {
     return "\"" + encoding.Value + "\" is not a known code page";
 }
 
+// The findings about word's place in its file rather than its text: a read-only line, and
+// a key that stands again on another line of the variable (PHP keeps the last one, while
+// look-ups by key, the window's among them, take the first).
+template <class Add> void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add) {
+    if (word.ReadOnly) {
+        add(CheckName::DoubleQuotedLine,
+            "a double-quoted string on the line holds an apostrophe: Verbilo does not write "
+            "into this line");
+    }
+    const TWordItem* first = variable.FindWord(word);
+    if (first != &word && first->LineIndex != word.LineIndex) {
+        add(CheckName::RepeatedKey,
+            "the key stands on line " + std::to_string(std::int64_t(first->LineIndex) + 1) +
+                " too; PHP keeps the last one");
+    }
+}
+
 TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const char* check,
                      std::string detail) {
     TFinding f;
@@ -406,84 +424,6 @@ TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const
 } // namespace
 
 namespace {
-
-// The pairing of a variable's words with the words of its English variable: the n-th
-// word of a key with the n-th English word of that key. A word that is the first of its
-// key (nearly all are) pairs with the English first match; the counting starts only in
-// a variable where a key comes again.
-class TWordPairing {
-public:
-    TWordPairing(const TVariableItem& variable, const TVariableItem* english)
-        : variable_(variable), english_(english) {}
-
-    // The English word for (*variable)[index], the words asked for in order.
-    const TWordItem* EnglishOf(int index) {
-        const int place = EnglishPlaceOf(index);
-        return place >= 0 ? (*english_)[place] : nullptr;
-    }
-
-    // The place of that word in the English variable, or -1.
-    int EnglishPlaceOf(int index) {
-        const TWordItem& word = *variable_[index];
-        if (!english_) {
-            return -1;
-        }
-        if (!counting_ && variable_.FindWord(word) == &word) {
-            return english_->IndexOfKey(word);
-        }
-        if (!counting_) {
-            StartCounting(index);
-        }
-        return Next(word);
-    }
-
-private:
-    static constexpr int Unset = -2;
-
-    // Chains each English word to the next English word of its key, and takes the words
-    // before index through their pairings.
-    void StartCounting(int index) {
-        counting_ = true;
-        const auto englishCount = static_cast<std::size_t>(english_->Count());
-        nextOfKey_.assign(englishCount, -1);
-        std::vector<int> lastOfKey(englishCount, -1);
-        for (int j = 0; j < english_->Count(); ++j) {
-            const auto first = static_cast<std::size_t>(english_->IndexOfKey(*(*english_)[j]));
-            if (lastOfKey[first] >= 0) {
-                nextOfKey_[static_cast<std::size_t>(lastOfKey[first])] = j;
-            }
-            lastOfKey[first] = j;
-        }
-        pairOfKey_.assign(static_cast<std::size_t>(variable_.Count()), Unset);
-        for (int i = 0; i < index; ++i) {
-            Next(*variable_[i]);
-        }
-    }
-
-    // The place of the English word that word pairs with, the words of the variable taken
-    // in order: the one after the English word that the last word of its key paired with.
-    int Next(const TWordItem& word) {
-        int& pair = pairOfKey_[static_cast<std::size_t>(variable_.IndexOfKey(word))];
-        if (pair == Unset) {
-            pair = english_->IndexOfKey(word);
-        }
-        if (pair < 0) {
-            return -1;
-        }
-        const int place = pair;
-        pair = nextOfKey_[static_cast<std::size_t>(pair)];
-        return place;
-    }
-
-    const TVariableItem& variable_;
-    const TVariableItem* english_;
-    bool counting_ = false;
-    // By English place: the place of the next English word of the same key, or -1.
-    std::vector<int> nextOfKey_;
-    // By the place of the first local word of a key: the English place that the next
-    // word of that key pairs with, -1 for none, Unset before the first.
-    std::vector<int> pairOfKey_;
-};
 
 // The words of the English file named like a local one that local lacks.
 int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
@@ -504,7 +444,7 @@ std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem
     std::vector<int> places(static_cast<std::size_t>(variable.Count()));
     TWordPairing pairing(variable, english);
     for (int i = 0; i < variable.Count(); ++i) {
-        places[static_cast<std::size_t>(i)] = pairing.EnglishPlaceOf(i);
+        places[static_cast<std::size_t>(i)] = pairing.PlaceOf(i);
     }
     return places;
 }
@@ -557,9 +497,12 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
             for (int i = 0; i < variable->Count(); ++i) {
                 const TWordItem* word = (*variable)[i];
                 ++progress.Words;
-                history.PreviousWord = history.Previous ? previousPairing.EnglishOf(i) : nullptr;
+                history.PreviousWord = history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
+                CheckPlace(*variable, *word, [&](const char* check, std::string detail) {
+                    add(*variable, *word, check, std::move(detail));
+                });
                 const TWordState state =
-                    CheckPair(*variable, *word, pairing.EnglishOf(i), codePage, history,
+                    CheckPair(*variable, *word, pairing.CounterpartOf(i), codePage, history,
                               [&](const char* check, std::string detail) {
                                   add(*variable, *word, check, std::move(detail));
                               });
@@ -646,6 +589,7 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
     if (UnknownEncodingWord(local, *variable) == &word) {
         add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
     }
+    CheckPlace(*variable, word, add);
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
     auto nth = [&](const TLangFiles* set) {
         return set ? EnglishCounterpart(*set, word) : nullptr;

@@ -23,6 +23,8 @@ inline constexpr const char* FileNotInLocal = "file-not-in-local";
 inline constexpr const char* UnknownEncoding = "unknown-encoding";
 inline constexpr const char* Spelling = "spelling";
 inline constexpr const char* EnglishChanged = "english-changed";
+inline constexpr const char* DoubleQuotedLine = "double-quoted-line";
+inline constexpr const char* RepeatedKey = "repeated-key";
 } // namespace CheckName
 
 // One thing a check found. A finding about a whole file has no word, line 0 and

@@ -4,6 +4,14 @@
 
 namespace MyParser {
 
+void TCodePage::CheckSize(std::size_t size) {
+    if (size > MaxConversion) {
+        throw ELangDataError("A text of " + std::to_string(size) +
+                             " bytes is longer than the 256 MiB that one conversion of "
+                             "characters takes");
+    }
+}
+
 bool TCodePage::RoundTrips(std::string_view bytes) const {
     try {
         return Encode(Decode(bytes)) == bytes;

@@ -28,6 +28,10 @@ private:
 // encodes typed text back.
 class TCodePage {
 public:
+    // The longest text one conversion takes, in bytes or UTF-16 units: the system's
+    // conversions count in 32 bits, and a text may grow to four times its size.
+    static constexpr std::size_t MaxConversion = std::size_t(1) << 28;
+
     // Throws ELangDataError naming name when the code page is not known.
     explicit TCodePage(std::string name);
     ~TCodePage();
@@ -46,13 +50,16 @@ public:
     bool KeepsAscii() const;
 
     // bytes as text; bytes that are no character of the code page become U+FFFD.
+    // Throws ELangDataError naming the limit for more than MaxConversion bytes.
     std::u16string Decode(std::string_view bytes) const;
-    // text as bytes. Throws EEncodingError for the first character the code page lacks.
+    // text as bytes. Throws EEncodingError for the first character the code page lacks,
+    // ELangDataError naming the limit for more than MaxConversion units.
     std::string Encode(std::u16string_view text) const;
     // Whether bytes decode and encode back to exactly the same bytes, so that text
     // shown from them can be edited without damage.
     bool RoundTrips(std::string_view bytes) const;
-    // text in capitals, as the user's locale has them.
+    // text in capitals, as the user's locale has them. Throws ELangDataError naming the
+    // limit for more than MaxConversion units.
     static std::u16string Upper(std::u16string_view text);
     // Whether text holds at least one letter of any script.
     static bool HasLetters(std::u16string_view text);
@@ -60,6 +67,7 @@ public:
 private:
     // The system's own name of the code page, the same for all its names.
     std::string Identity() const;
+    static void CheckSize(std::size_t size);
 
     struct Converter;
     std::string name_;

@@ -70,6 +70,7 @@ std::string TCodePage::Identity() const {
 }
 
 std::u16string TCodePage::Decode(std::string_view bytes) const {
+    CheckSize(bytes.size());
     UConverter* cnv = converter_->handle;
     ucnv_resetToUnicode(cnv);
     std::u16string out;
@@ -95,6 +96,7 @@ std::u16string TCodePage::Decode(std::string_view bytes) const {
 }
 
 std::string TCodePage::Encode(std::u16string_view text) const {
+    CheckSize(text.size());
     UConverter* cnv = converter_->handle;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -131,6 +133,7 @@ std::string TCodePage::Encode(std::u16string_view text) const {
 }
 
 std::u16string TCodePage::Upper(std::u16string_view text) {
+    CheckSize(text.size());
     std::u16string out(text.size() + 8, u'\0');
     UErrorCode status = U_ZERO_ERROR;
     int32_t n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),

@@ -60,7 +60,8 @@ constexpr TNamedCodePage NamedCodePages[] = {
     {"iso88591", 28591}, {"latin1", 28591}, {"l1", 28591},
     {"iso88592", 28592}, {"latin2", 28592}, {"l2", 28592},
     {"iso88593", 28593}, {"iso88594", 28594}, {"iso88595", 28595}, {"iso88596", 28596},
-    {"iso88597", 28597}, {"iso88598", 28598}, {"iso88598i", 38598},
+    // The logical-order twin of iso-8859-8 has the same characters on the same bytes.
+    {"iso88597", 28597}, {"iso88598", 28598}, {"iso88598i", 28598},
     {"iso88599", 28599}, {"latin5", 28599},
     {"iso885913", 28603}, {"iso885915", 28605}, {"latin9", 28605},
     {"macintosh", 10000}, {"macroman", 10000},
@@ -181,12 +182,14 @@ std::string TCodePage::Identity() const {
 }
 
 std::u16string TCodePage::Decode(std::string_view bytes) const {
+    CheckSize(bytes.size());
     // Without MB_ERR_INVALID_CHARS a byte that is no character becomes U+FFFD (or the
     // code page's own replacement character) and the rest is still decoded.
     return ToText(converter_->number, bytes, 0);
 }
 
 std::string TCodePage::Encode(std::u16string_view text) const {
+    CheckSize(text.size());
     std::string out;
     if (ToBytes(converter_->number, text, out)) {
         return out;
@@ -206,6 +209,7 @@ std::string TCodePage::Encode(std::u16string_view text) const {
 }
 
 std::u16string TCodePage::Upper(std::u16string_view text) {
+    CheckSize(text.size());
     std::u16string out(text);
     if (!out.empty()) {
         ::CharUpperBuffW(reinterpret_cast<wchar_t*>(out.data()), static_cast<DWORD>(out.size()));

@@ -1,5 +1,7 @@
 #include "Compare.h"
 
+#include "WordPairing.h"
+
 namespace MyParser {
 
 std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
@@ -21,6 +23,9 @@ std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
         .append(word.Key.view());
     return text;
 }
+
+const std::string_view ReadOnlyNote =
+    " (not imported: a double-quoted string on the line holds an apostrophe)";
 
 TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable,
                      const TWordItem& word) {
@@ -72,11 +77,16 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
     bool result = true;
     for (const TLangFile* file : newFiles) {
         for (const TVariableItem* variable : file->Variables) {
-            const TVariableItem* old = oldFiles.FindVariable(variable->Name);
+            // The n-th word of a key takes the n-th old word of that key.
+            TWordPairing pairing(*variable, oldFiles.FindVariable(variable->Name));
             for (int i = 0; i < variable->Count(); ++i) {
                 FetchAhead(*variable, i);
                 TWordItem* word = (*variable)[i];
-                if (const TWordItem* match = FindWord(old, *word)) {
+                const TWordItem* match = pairing.CounterpartOf(i);
+                if (match && word->ReadOnly) {
+                    log.push_back(ReportLine(*file, *variable, *word).append(ReadOnlyNote));
+                    result = false;
+                } else if (match) {
                     // SetValue, with the value copied once rather than twice.
                     word->Value = match->Value;
                     word->SetModified();

@@ -14,6 +14,9 @@ using TLog = std::vector<std::string>;
 inline constexpr std::string_view DeprecatedWordsHeader = "--------- deprecated words ---------";
 inline constexpr std::string_view NewWordsHeader = "--------- New words ---------";
 
+// What the report line of a word that the import skipped as read-only ends with.
+extern const std::string_view ReadOnlyNote;
+
 // The line that reports word of variable in file, e.g. "common.php Line:12 : lang_common=>yes".
 std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
                        const TWordItem& word);
@@ -27,7 +30,9 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log);
 
 // Gives every word of newFiles its match's value from oldFiles, marking it, and appends a
-// report line to log for every word without a match. True when every word has one.
+// report line to log for every word without a match. The n-th word of a key matches the
+// n-th old word of that key. A ReadOnly word keeps its text, and its report line says
+// why (ReadOnlyNote). True when every word took a value.
 bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log);
 
 // What the two reports of a load or an upgrade found.

@@ -190,6 +190,8 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
     TConvertedFile converted;
     converted.File = std::make_unique<TLangFile>();
     converted.File->LoadFromBytes(file.FileName, out);
+    // It replaces the same file on disk, as it was read.
+    converted.File->Stamp = file.Stamp;
     // A character whose bytes in the target hold an apostrophe or a backslash outside a
     // value would move where the strings of its line begin and end.
     const std::vector<const TWordItem*> results = WordsOf(*converted.File);
@@ -264,6 +266,7 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
     auto set = std::make_unique<TLangFiles>();
     set->SetCodePage(target);
     set->ReviewMarks = files.ReviewMarks;
+    set->UnsavedUpgrade = files.UnsavedUpgrade;
     for (TConvertedFile& result : converted) {
         TLangFile* file = set->AddFile(std::move(result.File));
         if (result.Changed) {

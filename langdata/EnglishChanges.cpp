@@ -60,7 +60,7 @@ bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
                 }
                 const TWordItem* from = RenamedFrom(previous, *en, *enWord);
                 const TWordItem* oldWord = from ? old->FindWord(*from) : nullptr;
-                if (oldWord) {
+                if (oldWord && !word->ReadOnly) {
                     word->SetValue(oldWord->Value);
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;

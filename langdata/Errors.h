@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace MyParser {
+
+class TWordItem;
 
 // Every error that the language data raises. The message names the file or
 // value concerned and the reason, ready to be shown to the user.
@@ -27,11 +31,65 @@ private:
     std::string reason_;
 };
 
-// A changed value that cannot be written back between its apostrophes without
-// breaking its line, e.g. one holding an unescaped apostrophe.
-class EUnsafeValueError : public ELangDataError {
+// A file that a save refused to replace before writing anything of it (its permissions,
+// owner, links, or a change on disk); a save of several files goes on with the others.
+class EFileRefusedError : public EFileError {
 public:
-    using ELangDataError::ELangDataError;
+    using EFileError::EFileError;
+};
+
+// A word that a save refused to write, and why.
+struct TRefusedWord {
+    std::string Path;      // the file it would have been written to
+    std::int64_t Line = 0; // 1-based
+    std::string Variable;
+    std::string Key;
+    std::string Reason;
+    const TWordItem* Word = nullptr; // valid while its set lives
+};
+
+// "line 3, lang_x=>bad: the value holds a line break", for messages.
+inline std::string DescribeRefusal(const TRefusedWord& word) {
+    return "line " + std::to_string(word.Line) + ", " + word.Variable + "=>" + word.Key + ": " +
+           word.Reason;
+}
+
+// What a save of several files could not do: the words it refused, each file of them
+// left unwritten and marked, and the files it could not write. The other files are saved.
+class ESaveError : public ELangDataError {
+public:
+    ESaveError(std::vector<TRefusedWord> words, std::vector<std::string> fileErrors)
+        : ELangDataError(Describe(words, fileErrors)), words_(std::move(words)),
+          fileErrors_(std::move(fileErrors)) {}
+    const std::vector<TRefusedWord>& RefusedWords() const { return words_; }
+    // The message of each file error.
+    const std::vector<std::string>& FileErrors() const { return fileErrors_; }
+
+private:
+    static std::string Describe(const std::vector<TRefusedWord>& words,
+                                const std::vector<std::string>& fileErrors) {
+        std::string text;
+        for (const TRefusedWord& word : words) {
+            text += text.empty() ? "" : "\n";
+            text += "Cannot save \"" + word.Path + "\": " + DescribeRefusal(word);
+        }
+        for (const std::string& error : fileErrors) {
+            text += text.empty() ? "" : "\n";
+            text += error;
+        }
+        return text;
+    }
+
+    std::vector<TRefusedWord> words_;
+    std::vector<std::string> fileErrors_;
+};
+
+// Changed values that cannot be written back between their apostrophes without
+// breaking their lines, e.g. ones holding an unescaped apostrophe; every one is listed.
+class EUnsafeValueError : public ESaveError {
+public:
+    explicit EUnsafeValueError(std::vector<TRefusedWord> words)
+        : ESaveError(std::move(words), {}) {}
 };
 
 } // namespace MyParser

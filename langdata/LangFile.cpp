@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <ostream>
 
 namespace MyParser {
@@ -16,6 +17,12 @@ std::ostream& operator<<(std::ostream& out, const TText& text) {
 }
 
 void TWordItem::SetValue(std::string text) {
+    if (ReadOnly) {
+        throw ELangDataError("The word " + (Variable ? Variable->Name : std::string()) + "=>" +
+                             Key + " of line " + std::to_string(LineIndex + 1) +
+                             " is read-only: a double-quoted string on its line holds an "
+                             "apostrophe");
+    }
     Value = std::move(text);
     SetModified();
 }
@@ -139,13 +146,55 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return JoinAll(lines);
 }
 std::string JoinLines(const TLines& lines) {
-    return JoinAll(lines);
+    return lines.Join();
+}
+
+std::uint64_t HashBytes(std::string_view bytes) {
+    return std::hash<std::string_view>{}(bytes);
+}
+
+TFileStamp StampOf(const std::string& path, bool hash) {
+    const Platform::TFileState state = Platform::FileStateOf(path);
+    TFileStamp stamp{path, state.Exists, state.Size, state.ModifiedNs, 0};
+    if (hash && state.Exists) {
+        try {
+            stamp.Hash = HashBytes(Platform::ReadFileBytes(path));
+        } catch (const EFileError&) {
+            stamp.Size = UINT64_MAX;
+        }
+    }
+    return stamp;
+}
+
+bool ChangedSince(const TFileStamp& stamp) {
+    const TFileStamp now = StampOf(stamp.Path, false);
+    if (now.Exists != stamp.Exists) {
+        return true;
+    }
+    if (!now.Exists) {
+        return false;
+    }
+    if (now.Size != stamp.Size || now.ModifiedNs != stamp.ModifiedNs) {
+        return true;
+    }
+    // The same size and time may still be new bytes: a time of coarse grain, or one
+    // that a program set back.
+    return StampOf(stamp.Path, true).Hash != stamp.Hash;
 }
 
 void TLangFile::LoadFromFile(const std::string& path) {
     FileName = Platform::ExtractFileName(path);
     Lines.clear();
-    Lines.Assign(Platform::ReadFileBytes(path));
+    Stamp = {};
+    Platform::TFileState state;
+    std::string bytes = Platform::ReadFileBytes(path, &state, TLines::MaxText);
+    const std::uint64_t hash = HashBytes(bytes);
+    try {
+        Lines.Assign(std::move(bytes));
+    } catch (const ELangDataError& e) {
+        throw EFileError("Cannot load file", path, e.what());
+    }
+    Stamp = {path, true, state.Size, state.ModifiedNs, hash};
     Parse();
 }
 
@@ -160,11 +209,14 @@ void TLangFile::LoadFromBytes(std::string fileName, std::string_view bytes) {
 
 TWordItem* TLangFile::NewWord() {
     if (wordsLeft_ == 0) {
-        // The first block fits the words of a typical file of this size; each later
-        // one grows the file's room by half, so little is left unused.
-        const std::size_t size = wordCount_ == 0
-                                     ? std::max<std::size_t>(8, Lines.Text().size() / 96)
-                                     : std::max<std::size_t>(8, wordCount_ / 2);
+        // The first block fits the words of a typical file of this size, up to a limit
+        // that a huge file of few words does not fill; each later one grows the file's
+        // room by half, so little is left unused.
+        constexpr std::size_t MaxFirstBlock = 1 << 16;
+        const std::size_t size =
+            wordCount_ == 0
+                ? std::clamp<std::size_t>(Lines.Text().size() / 96, 8, MaxFirstBlock)
+                : std::max<std::size_t>(8, wordCount_ / 2);
         wordBlocks_.push_back(std::make_unique<TWordItem[]>(size));
         nextWord_ = wordBlocks_.back().get();
         wordsLeft_ = size;
@@ -258,11 +310,41 @@ void TLangFile::ParseLine() {
     std::string_view key;
     std::uint32_t keyHash = 0;
     TVariableItem* variable = Variables.Last();
+    // The words of a line whose double-quoted string holds an apostrophe are scanned
+    // from the wrong places: they are all kept from being written into.
+    struct TReadOnlyMark {
+        TVariableItem* Variable;
+        int FirstWord;
+        bool Set = false;
+        ~TReadOnlyMark() {
+            for (int i = FirstWord; Set && i < Variable->Count(); ++i) {
+                (*Variable)[i]->ReadOnly = true;
+            }
+        }
+    } readOnly{variable, variable->Count()};
+    const char* quotedEnd = begin; // after the closing quote of the last double-quoted string
     for (;;) {
         if (!stringStart) {
-            p = Scan::FindAny<'\'', ')', '/'>(p, end, asRead);
+            p = Scan::FindAny<'\'', ')', '/', '"'>(p, end, asRead);
             if (p == end) {
                 return;
+            }
+            if (*p == '"') {
+                // An opening quote: look ahead to its closing one, which the scan then
+                // passes over as the end of this string rather than the start of one.
+                if (p >= quotedEnd) {
+                    const char* q = p + 1;
+                    for (; q < end && *q != '"'; ++q) {
+                        if (*q == '\'') {
+                            readOnly.Set = true;
+                        } else if (*q == '\\' && q + 1 < end) {
+                            ++q;
+                        }
+                    }
+                    quotedEnd = q + (q < end ? 1 : 0);
+                }
+                ++p;
+                continue;
             }
             const bool hasNext = p + 1 < end;
             if (*p == ')' && hasNext && p[1] == ';') {
@@ -378,48 +460,100 @@ std::string UnsafeValueReason(std::string_view text) {
     return {};
 }
 
-void TLangFile::CheckChanges(const std::string& path) const {
+std::vector<TRefusedWord> TLangFile::RefusedWords(const std::string& path) const {
+    std::vector<TRefusedWord> refused;
+    auto refuse = [&](const TVariableItem& variable, const TWordItem& word, std::string reason) {
+        refused.push_back({path, std::int64_t(word.LineIndex) + 1, variable.Name, word.Key.str(),
+                           std::move(reason), &word});
+    };
+    // The saved file must load again, so it stays within what the lines hold; the lines
+    // as they stand are within it.
+    std::size_t size = Lines.Text().size();
     for (const TVariableItem* variable : Variables) {
         for (const TWordItem* word : *variable) {
             if (!word->Modified) {
                 continue;
             }
-            const std::string reason = UnsafeValueReason(word->Value);
+            if (word->ReadOnly) {
+                refuse(*variable, *word,
+                       "the line holds a double-quoted string with an apostrophe, which "
+                       "Verbilo cannot write into");
+                continue;
+            }
+            std::string reason = UnsafeValueReason(word->Value);
             if (!reason.empty()) {
-                throw EUnsafeValueError("Cannot save \"" + path + "\": line " +
-                                        std::to_string(word->LineIndex + 1) + ", " +
-                                        variable->Name + "=>" + word->Key + ": " + reason);
+                refuse(*variable, *word, std::move(reason));
+                continue;
+            }
+            size += word->Value.size();
+            if (size > TLines::MaxText) {
+                refuse(*variable, *word,
+                       "the file would reach 2 GiB, more than a language file may hold");
             }
         }
     }
+    return refused;
 }
 
-void TLangFile::SaveToFolder(const std::string& folder, bool force) {
+void TLangFile::CheckChanges(const std::string& path) const {
+    std::vector<TRefusedWord> refused = RefusedWords(path);
+    if (!refused.empty()) {
+        throw EUnsafeValueError(std::move(refused));
+    }
+}
+
+void TLangFile::SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options) {
     if (!force && !Modified) {
         return;
     }
     Platform::TFileReplacer replacer;
-    StageSave(folder, replacer);
+    if (!StageSave(folder, replacer, options)) {
+        return;
+    }
     try {
         replacer.Commit();
     } catch (...) {
         ApplyChanges();
         throw;
     }
-    ApplyChanges();
-    Modified = false;
+    Saved();
 }
 
-void TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& replacer) {
+bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& replacer,
+                          const TSaveOptions& options) {
     const std::string path = Platform::IncludeTrailingDelimiter(folder) + FileName;
     CheckChanges(path);
+    // A save into the folder the file came from replaces what was read there; elsewhere
+    // there is nothing the file knows to compare with.
+    if (Stamp.Path == path && ChangedSince(Stamp)) {
+        if (!options.OnChangedFile) {
+            throw EFileRefusedError("Cannot save file", path,
+                                    "another program changed it since Verbilo read it");
+        }
+        if (options.OnChangedFile(*this, path) == TChangedFileAnswer::Skip) {
+            return false;
+        }
+    }
     try {
-        replacer.Stage(path, SavedBytes());
+        const std::string bytes = SavedBytes();
+        replacer.Stage(path, bytes);
+        stagedPath_ = path;
+        stagedHash_ = HashBytes(bytes);
+    } catch (const EFileRefusedError&) {
+        throw; // nothing was written: the file stays as it was
     } catch (...) {
         // As a failed write of the file alone leaves it: spliced, and still marked.
         ApplyChanges();
         throw;
     }
+    return true;
+}
+
+void TLangFile::Saved() {
+    ApplyChanges();
+    Modified = false;
+    const Platform::TFileState state = Platform::FileStateOf(stagedPath_);
+    Stamp = {stagedPath_, state.Exists, state.Size, state.ModifiedNs, stagedHash_};
 }
 
 std::string TLangFile::SavedBytes() const {
@@ -434,7 +568,7 @@ std::string TLangFile::SavedBytes() const {
         }
     }
     if (marked.empty()) {
-        return JoinLines(Lines);
+        return Lines.Join();
     }
     std::stable_sort(marked.begin(), marked.end(), [](const TWordItem* a, const TWordItem* b) {
         return a->LineIndex < b->LineIndex;
@@ -459,7 +593,7 @@ std::string TLangFile::SavedBytes() const {
             copied = start + static_cast<std::size_t>((*next)->ValueLength);
         }
         bytes.append(line.substr(copied));
-        bytes += "\r\n";
+        bytes += BreakBytes(Lines.Break(i));
     }
     return bytes;
 }

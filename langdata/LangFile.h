@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Errors.h"
 #include "FirstMatchIndex.h"
 #include "Lines.h"
 #include "ObjectList.h"
 #include "Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,9 @@ class TVariableItem;
 class TWordItem {
 public:
     bool Modified = false;             // set since the file was last written
+    // The word's line holds a double-quoted string with an apostrophe in it, which the
+    // scan of apostrophe strings reads wrongly: writing into the line would break it.
+    bool ReadOnly = false;
     std::uint32_t KeyHash = 0;         // NameHash(Key), set with it for the look-ups
     TVariableItem* Variable = nullptr; // the holder; not owned
     TText Key;                         // the first string of the line, raw
@@ -34,6 +39,7 @@ public:
     std::int32_t ValueLength = 0;      // characters the value takes in the line
 
     // Stores text and marks the word and its holders, even when text equals Value.
+    // Throws ELangDataError naming the word, and changes nothing, when it is ReadOnly.
     void SetValue(std::string text);
     // Marks the word, its variable, its file and its set.
     void SetModified();
@@ -104,9 +110,39 @@ private:
 // Splits bytes into lines: a line ends at CR LF, at a lone CR or at a lone LF; a
 // last line without a break counts; a break at the very end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view bytes);
-// Every line followed by CR LF: the bytes a file with these lines is written as.
+// Every line followed by CR LF, for lines that come without breaks of their own.
 std::string JoinLines(const std::vector<std::string>& lines);
+// Every line followed by its own break: a file's lines as it is written.
 std::string JoinLines(const TLines& lines);
+
+// What a file on disk was when it was loaded or last saved, to tell whether another
+// program changed it since. An empty Path: the file was not read from disk.
+struct TFileStamp {
+    std::string Path;
+    bool Exists = false;
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNs = 0; // modification time, nanoseconds of the system's clock
+    std::uint64_t Hash = 0;      // HashBytes of the content
+};
+
+// A hash of bytes that tells two contents apart for the stamps of one run.
+std::uint64_t HashBytes(std::string_view bytes);
+// The stamp of the file at path as it is now; hashed only when hashing is asked for.
+TFileStamp StampOf(const std::string& path, bool hash);
+// Whether the file at stamp.Path is no longer what stamp says.
+bool ChangedSince(const TFileStamp& stamp);
+
+// What a save does with a file that another program changed since it was loaded or
+// last saved.
+enum class TChangedFileAnswer { Overwrite, Skip };
+// Asked, before a file that changed on disk is replaced, with the file and its path.
+using TChangedFileDecision =
+    std::function<TChangedFileAnswer(const TLangFile& file, const std::string& path)>;
+
+struct TSaveOptions {
+    // None: a changed file is refused with an error naming it, never overwritten.
+    TChangedFileDecision OnChangedFile;
+};
 
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
@@ -123,9 +159,10 @@ public:
     TVariableList Variables;         // the file's array variables
     bool Modified = false;           // a value was set since the file was last written
     TLangFiles* LangFiles = nullptr; // the holding set; not owned
+    TFileStamp Stamp;                // the file on disk as loaded or last saved
 
-    // Reads the file at path and parses it. Throws EFileError naming path; FileName
-    // is set and Lines empty then.
+    // Reads the file at path and parses it, stamping it. Throws EFileError naming
+    // path; FileName is set and Lines empty then.
     void LoadFromFile(const std::string& path);
     // Takes bytes as the text of a file named fileName and parses it; what
     // LoadFromFile does once the file is read.
@@ -138,23 +175,37 @@ public:
     // Splices every marked word's Value into its line and clears the word and
     // variable marks.
     void ApplyChanges();
-    // Throws EUnsafeValueError for the first marked word whose Value cannot stand
-    // between its apostrophes; naming path, the line, variable=>key and the reason.
+    // Every marked word that cannot be written: a Value that cannot stand between its
+    // apostrophes, a ReadOnly word, a line that would grow past the limit of a file.
+    std::vector<TRefusedWord> RefusedWords(const std::string& path) const;
+    // Throws EUnsafeValueError listing RefusedWords(path) when there are any.
     void CheckChanges(const std::string& path) const;
     // Writes the file into folder under FileName when force is true or the file is
-    // marked. Throws EUnsafeValueError before anything is changed, or EFileError
-    // after the splices, leaving the file marked either way.
-    void SaveToFolder(const std::string& folder, bool force);
+    // marked. Throws EUnsafeValueError before anything is changed, EFileError for a
+    // file that changed on disk and is not to be overwritten before anything is
+    // changed, or EFileError after the splices; the file stays marked each time.
+    void SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options = {});
     // The first half of SaveToFolder with force, for a save of several files at once:
-    // checks the marked words and writes the bytes the file is saved as into a temporary
-    // file of replacer, which puts it in place on its Commit; the lines and marks stay as
-    // they are until ApplyChanges. Throws as SaveToFolder does, the splices made then.
-    void StageSave(const std::string& folder, Platform::TFileReplacer& replacer);
+    // checks the marked words and the file on disk, and writes the bytes the file is
+    // saved as into a temporary file of replacer, which puts it in place on its Commit;
+    // the lines and marks stay as they are until Saved. False when the file is skipped
+    // as options answered. Throws as SaveToFolder does, the splices made on a failed write.
+    bool StageSave(const std::string& folder, Platform::TFileReplacer& replacer,
+                   const TSaveOptions& options = {});
+    // The second half, once the replacer put the staged file in place: splices, clears
+    // the marks and stamps the file as written.
+    void Saved();
     // The bytes the file is written as: its lines with every marked word's Value spliced
-    // in, as they stand after ApplyChanges, each followed by CR LF.
+    // in, as they stand after ApplyChanges, each followed by its own break.
     std::string SavedBytes() const;
+    // Whether the file on disk changed since it was loaded or last saved.
+    bool ChangedOnDisk() const { return !Stamp.Path.empty() && ChangedSince(Stamp); }
 
 private:
+    // The path and content hash of the staged save, for Saved.
+    std::string stagedPath_;
+    std::uint64_t stagedHash_ = 0;
+
     // A new word, kept by the file until it is freed.
     TWordItem* NewWord();
     // A copy of key that lives as long as the file.

@@ -93,62 +93,134 @@ TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
     return variableIndex_.Find(variables_, name);
 }
 
-void TLangFiles::SaveToFolder(const std::string& folder, bool force) {
-    // One batch, so that the files are flushed to the disk together, with the outcome
-    // of saving them one after the other: a file that fails stops the save, and the
-    // files before it are written all the same.
+std::string CopyBeforeUpgrade(const std::string& folder, const std::vector<std::string>& names) {
+    const std::string from = Platform::IncludeTrailingDelimiter(folder);
+    std::vector<std::string> present;
+    for (const std::string& name : names) {
+        if (Platform::FileStateOf(from + name).Exists) {
+            present.push_back(name);
+        }
+    }
+    if (present.empty()) {
+        return {};
+    }
+    std::string base = from;
+    while (base.size() > 1 && base.back() == Platform::PathDelimiter) {
+        base.pop_back();
+    }
+    base += "-before-upgrade";
+    std::string backup = base;
+    for (int n = 2; !Platform::CreateNewFolder(backup); ++n) {
+        backup = base + " " + std::to_string(n);
+    }
+    const std::string to = Platform::IncludeTrailingDelimiter(backup);
+    Platform::TFileReplacer replacer;
+    for (const std::string& name : present) {
+        replacer.Stage(to + name, Platform::ReadFileBytes(from + name));
+    }
+    replacer.Commit();
+    return backup;
+}
+
+void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options,
+                              TSaveResult* outcome) {
+    TSaveResult local;
+    TSaveResult& result = outcome ? *outcome : local;
+    result = {};
+    if (UnsavedUpgrade) {
+        std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(Count()));
+        for (const TLangFile* file : *this) {
+            names.push_back(file->FileName);
+        }
+        // Every file of the set, not only those this save writes: a later save may
+        // write the others, and the copy is made once.
+        result.BackupFolder = CopyBeforeUpgrade(folder, names);
+        UnsavedUpgrade = false;
+    }
+    // One batch, so that the files are flushed to the disk together. A file that
+    // cannot be written stays out of it; the others go on.
     Platform::TFileReplacer replacer;
     std::vector<TLangFile*> staged;
-    std::exception_ptr failure;
+    std::vector<TRefusedWord> refused;
+    std::vector<std::exception_ptr> fileErrors;
     for (TLangFile* file : *this) {
         if (!force && !file->Modified) {
             continue;
         }
         try {
-            file->StageSave(folder, replacer);
-        } catch (...) {
-            failure = std::current_exception();
+            if (file->StageSave(folder, replacer, options)) {
+                staged.push_back(file);
+            } else {
+                result.Skipped.push_back(file);
+            }
+        } catch (const EUnsafeValueError& e) {
+            refused.insert(refused.end(), e.RefusedWords().begin(), e.RefusedWords().end());
+        } catch (const EFileRefusedError&) {
+            fileErrors.push_back(std::current_exception());
+        } catch (const EFileError&) {
+            // A write that failed (a full disk, say) would fail for the next files too.
+            fileErrors.push_back(std::current_exception());
             break;
         }
-        staged.push_back(file);
     }
     // The marks go last, so that a language file that fails leaves them unwritten too.
-    const bool stageMarks = !failure && (ReviewMarks.Changed() || (force && !ReviewMarks.Empty()));
+    const bool stageMarks = fileErrors.empty() && refused.empty() &&
+                            (ReviewMarks.Changed() || (force && !ReviewMarks.Empty()));
     if (stageMarks) {
         try {
             replacer.Stage(Platform::IncludeTrailingDelimiter(folder) +
                                std::string(TReviewMarks::FileName),
                            ReviewMarks.Bytes());
-        } catch (...) {
-            failure = std::current_exception();
+        } catch (const EFileError&) {
+            fileErrors.push_back(std::current_exception());
         }
     }
     // The files in place are spliced and clear; a file that could not be put in place
     // is spliced and stays marked, as its own failed save leaves it; the files after it
     // stay as they were.
-    auto placed = [&] {
-        for (std::size_t i = 0; i < std::min(replacer.Placed(), staged.size()); ++i) {
-            staged[i]->ApplyChanges();
-            staged[i]->Modified = false;
-        }
-    };
     try {
         replacer.Commit();
-    } catch (...) {
-        placed();
+    } catch (const EFileError&) {
+        fileErrors.push_back(std::current_exception());
         if (replacer.Placed() < staged.size()) {
             staged[replacer.Placed()]->ApplyChanges();
         }
-        throw;
     }
-    placed();
-    if (failure) {
-        std::rethrow_exception(failure);
+    for (std::size_t i = 0; i < std::min(replacer.Placed(), staged.size()); ++i) {
+        staged[i]->Saved();
     }
-    if (stageMarks) {
+    if (stageMarks && replacer.Placed() > staged.size()) {
         ReviewMarks.SetChanged(false);
     }
-    Modified = false;
+    Modified = std::any_of(begin(), end(), [](const TLangFile* file) { return file->Modified; });
+    if (fileErrors.size() == 1 && refused.empty()) {
+        std::rethrow_exception(fileErrors.front());
+    }
+    if (!fileErrors.empty()) {
+        std::vector<std::string> messages;
+        for (const std::exception_ptr& error : fileErrors) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                messages.emplace_back(e.what());
+            }
+        }
+        throw ESaveError(std::move(refused), std::move(messages));
+    }
+    if (!refused.empty()) {
+        throw EUnsafeValueError(std::move(refused));
+    }
+}
+
+std::vector<TLangFile*> TLangFiles::ChangedOnDisk() const {
+    std::vector<TLangFile*> changed;
+    for (TLangFile* file : *this) {
+        if (file->ChangedOnDisk()) {
+            changed.push_back(file);
+        }
+    }
+    return changed;
 }
 
 const TCodePage& TLangFiles::CodePage() const {

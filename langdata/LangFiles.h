@@ -8,6 +8,20 @@
 
 namespace MyParser {
 
+// What a save did beside writing files.
+struct TSaveResult {
+    // The folder that the files the save replaced were copied into first, or empty.
+    std::string BackupFolder;
+    // The files that changed on disk and were left as they are there, as answered.
+    std::vector<const TLangFile*> Skipped;
+};
+
+// Before the first save of an upgraded set into folder: copies those of names that
+// stand in folder into a new sibling folder, "<folder>-before-upgrade" (with " 2",
+// " 3", ... after it when that is taken), and answers its path; empty when folder holds
+// none of them, and then no folder is made. Throws EFileError when a copy fails.
+std::string CopyBeforeUpgrade(const std::string& folder, const std::vector<std::string>& names);
+
 // Every language file of one folder, parsed, in load order. Owns its files.
 class TLangFiles : public TObjectList<TLangFile> {
 public:
@@ -19,6 +33,9 @@ public:
     std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
     // The words accepted as they are; read with the folder, written with the set.
     TReviewMarks ReviewMarks;
+    // The set is an upgrade not saved yet: its first save copies the translation it
+    // replaces aside (CopyBeforeUpgrade).
+    bool UnsavedUpgrade = false;
 
     // Appends every language file of folder, parsed, in listing order. A folder that
     // does not exist or holds no language file adds nothing. Reads the folder's review
@@ -30,10 +47,23 @@ public:
     // The first variable named exactly name, files in set order; or none.
     TVariableItem* FindVariable(std::string_view name) const;
     // Writes the marked files, or every file when force is true, into folder, in set
-    // order, and the review marks when they changed (or with force, when there are
-    // some), then clears Modified. A failure stops at the failing file and leaves the
-    // set marked.
-    void SaveToFolder(const std::string& folder, bool force);
+    // order, and the review marks when they changed (or with force, when there are some)
+    // and no file failed; Modified stays set while a file is still marked. A file with refused words,
+    // or refused as a whole (EFileRefusedError), is left as it is, marked, and the others
+    // are written all the same; a failed write stops the save at that file, as its own
+    // save would leave it (spliced, marked), the later files untouched. Then the one
+    // error of that file is thrown, or an ESaveError listing every refused word and every
+    // file error (an EUnsafeValueError when only words were refused). A file
+    // that another program changed since it was read is replaced or left as
+    // options.OnChangedFile answers; without it the file is refused. After an upgrade the
+    // first save copies the files of the set that stand in folder aside first, and a
+    // failed copy throws before anything is replaced. result, when given, tells what
+    // else the save did, also when it throws.
+    void SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options = {},
+                      TSaveResult* result = nullptr);
+    // The files of the set that another program changed on disk since they were read or
+    // last saved.
+    std::vector<TLangFile*> ChangedOnDisk() const;
     void SetModified() { Modified = true; }
 
     // The code page the set's text is in: the one a caller named; else the value of

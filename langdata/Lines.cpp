@@ -9,9 +9,24 @@ const char* FindLineBreak(const char* p, const char* end) {
     return Scan::FindAny<'\r', '\n'>(p, end, false);
 }
 
+std::string_view BreakBytes(TLineBreak brk) {
+    switch (brk) {
+    case TLineBreak::LF:
+        return "\n";
+    case TLineBreak::CR:
+        return "\r";
+    case TLineBreak::CRLF:
+        return "\r\n";
+    case TLineBreak::None:
+        break;
+    }
+    return {};
+}
+
 void TLines::Assign(std::string bytes) {
-    if (bytes.size() >= Replaced) {
-        throw ELangDataError("A text of 4 GB or more cannot be held as lines");
+    if (bytes.size() > MaxText) {
+        throw ELangDataError("A language file may have at most " + std::to_string(MaxText) +
+                             " bytes, not " + std::to_string(bytes.size()));
     }
     clear();
     text_ = std::move(bytes);
@@ -50,11 +65,28 @@ void TLines::clear() {
 void TLines::Replace(std::size_t i, std::string text) {
     TSpan& s = spans_.at(i);
     if (s.Length == Replaced) {
-        replaced_[s.Start] = std::move(text);
+        replaced_[s.Start].Text = std::move(text);
         return;
     }
-    replaced_.push_back(std::move(text));
+    replaced_.push_back({std::move(text), Break(i)});
     s = {static_cast<std::uint32_t>(replaced_.size() - 1), Replaced};
+}
+
+std::string TLines::Join() const {
+    if (replaced_.empty()) {
+        return std::string(Text());
+    }
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        size += (*this)[i].size() + 2;
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        bytes += (*this)[i];
+        bytes += BreakBytes(Break(i));
+    }
+    return bytes;
 }
 
 std::vector<std::string> TLines::ToVector() const {

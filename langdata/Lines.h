@@ -7,17 +7,28 @@
 
 namespace MyParser {
 
-// A file's text as lines without their breaks, addressed by 0-based index. It keeps the
+// The break that ends a line: the last line of a file may have none.
+enum class TLineBreak : std::uint8_t { None, LF, CR, CRLF };
+
+// The bytes of a break, "" for None.
+std::string_view BreakBytes(TLineBreak brk);
+
+// A file's text as lines without their breaks, addressed by 0-based index; each line
+// remembers its own break, so that the lines join back into the bytes read. It keeps the
 // bytes as read in one block, which never changes while the lines live, and a line that
 // is replaced in a block of its own; reading a line gives a view of its bytes.
 class TLines {
 public:
+    // The largest text the lines hold: the places in a line are 32-bit.
+    static constexpr std::size_t MaxText = (std::size_t(1) << 31) - 1;
+
     TLines() = default;
     TLines(const TLines&) = delete;
     TLines& operator=(const TLines&) = delete;
 
     // Takes bytes as the whole text: a line ends at CR LF, at a lone CR or at a lone LF;
     // a last line without a break counts; a break at the very end adds no empty line.
+    // Throws ELangDataError naming the limit for a text longer than MaxText.
     void Assign(std::string bytes);
     void clear();
 
@@ -25,11 +36,31 @@ public:
     bool empty() const { return spans_.empty(); }
     std::string_view operator[](std::size_t i) const {
         const TSpan& s = spans_[i];
-        return s.Length == Replaced ? std::string_view(replaced_[s.Start])
+        return s.Length == Replaced ? std::string_view(replaced_[s.Start].Text)
                                     : std::string_view(text_.data() + s.Start, s.Length);
     }
-    // Replaces line i by text; the other lines and the bytes as read stay as they are.
+    // The break after line i.
+    TLineBreak Break(std::size_t i) const {
+        const TSpan& s = spans_[i];
+        if (s.Length == Replaced) {
+            return replaced_[s.Start].Break;
+        }
+        const std::size_t after = std::size_t(s.Start) + s.Length;
+        if (after >= size_) {
+            return TLineBreak::None;
+        }
+        if (text_[after] == '\n') {
+            return TLineBreak::LF;
+        }
+        return after + 1 < size_ && text_[after + 1] == '\n' ? TLineBreak::CRLF : TLineBreak::CR;
+    }
+    // Replaces line i by text, keeping its break; the other lines and the bytes as read
+    // stay as they are.
     void Replace(std::size_t i, std::string text);
+    // Whether a line was replaced since the bytes were read.
+    bool AnyReplaced() const { return !replaced_.empty(); }
+    // Every line followed by its own break: the bytes as read while no line is replaced.
+    std::string Join() const;
 
     // The bytes as read, which parsed keys and values may refer to. The memory goes on
     // for Scan::Slack bytes after them.
@@ -75,8 +106,12 @@ private:
 
     std::string text_; // the bytes as read, then Scan::Slack bytes of room
     std::size_t size_ = 0;
+    struct TReplaced {
+        std::string Text;
+        TLineBreak Break;
+    };
     std::vector<TSpan> spans_;
-    std::vector<std::string> replaced_;
+    std::vector<TReplaced> replaced_;
 };
 
 // Where the line that starts at p ends: the first CR or LF in [p, end), or end.

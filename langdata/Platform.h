@@ -2,6 +2,7 @@
 
 // The one place where the language data touches the file system.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,26 @@ std::string IncludeTrailingDelimiter(std::string folder);
 // The part of path after its last delimiter; the whole path when it has none.
 std::string ExtractFileName(const std::string& path);
 
-// The whole content of the file at path. Throws EFileError naming path.
-std::string ReadFileBytes(const std::string& path);
+// A file's size and modification time, links followed.
+struct TFileState {
+    bool Exists = false;
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    friend bool operator==(const TFileState&, const TFileState&) = default;
+};
+
+// The state of the file at path now. A file that cannot be looked at for another reason
+// than its absence exists with a size no file has.
+TFileState FileStateOf(const std::string& path);
+
+// The whole content of the file at path, and its state as read when state is given.
+// Throws EFileError naming path, also for a file larger than maxSize, before reading it.
+std::string ReadFileBytes(const std::string& path, TFileState* state = nullptr,
+                          std::uint64_t maxSize = UINT64_MAX);
+
+// Creates the folder at path. False when something of that name is already there.
+// Throws EFileError naming path for any other failure.
+bool CreateNewFolder(const std::string& path);
 
 // Replaces the file at path with content, or creates it: through a temporary file in
 // the same folder that is renamed over the old one, so that a failure leaves the old
@@ -33,6 +52,12 @@ void ReplaceFile(const std::string& path, std::string_view content);
 // costs one flush to the disk rather than one each: every new content goes to its own
 // temporary file first, then all of them are flushed, then each is renamed over its old
 // file in the order staged. The new bytes are on the disk before any rename.
+//
+// A replaced file keeps its permissions, and where the system has them its owner and
+// group; a file whose permissions deny writing, whose owner or group could not be kept,
+// or that has more than one hard link (which a replacement would split) is refused.
+// The temporary files that an interrupted save left in a folder are removed by the
+// first replacement into that folder that finds no other save running there.
 class TFileReplacer {
 public:
     TFileReplacer();

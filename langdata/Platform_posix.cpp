@@ -10,6 +10,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,7 +104,130 @@ void WriteAll(int fd, std::string_view content) {
     }
 }
 
+TFileState StateOf(const struct stat& st) {
+    TFileState state;
+    state.Exists = true;
+    state.Size = static_cast<std::uint64_t>(st.st_size);
+#ifdef __APPLE__
+    state.ModifiedNs = std::int64_t(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
+#else
+    state.ModifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
+    return state;
+}
+
+// 0 when the permission bits of the file let this process write it, else the error a
+// write would meet. Root passes every check of the bits, so for root a file counts as
+// read-only when no one may write it.
+int WriteDenied(const std::string& path, const struct stat& st) {
+    if (::geteuid() == 0) {
+        return (st.st_mode & 0222) != 0 ? 0 : EACCES;
+    }
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+std::string UserName(uid_t uid) {
+    const passwd* user = ::getpwuid(uid);
+    return user ? std::string(user->pw_name) : std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+    const group* g = ::getgrgid(gid);
+    return g ? std::string(g->gr_name) : std::to_string(gid);
+}
+
+// Gives the temporary file at fd the owner and group of old. Throws the reason, naming
+// what would change, when the system does not allow it.
+void KeepOwner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) {
+        throw std::string(SystemReason(errno));
+    }
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) {
+        return;
+    }
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
+        return;
+    }
+    const int error = errno;
+    std::string change;
+    if (now.st_uid != old.st_uid) {
+        change = "the owner would change from " + UserName(old.st_uid) + " to " +
+                 UserName(now.st_uid);
+    }
+    if (now.st_gid != old.st_gid) {
+        change += change.empty() ? "the group" : " and the group";
+        change += " would change from " + GroupName(old.st_gid) + " to " + GroupName(now.st_gid);
+    }
+    throw change + " (" + SystemReason(error) + ")";
+}
+
+// Whether name is one of the temporary files that Stage makes: "." name ".verbilo-XXXXXX".
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::string_view Mark = ".verbilo-";
+    return name.size() > 1 + Mark.size() + 6 && name.front() == '.' &&
+           name.substr(name.size() - 6 - Mark.size(), Mark.size()) == Mark;
+}
+
+// Every save holds a shared lock on the folder it writes into for as long as its
+// temporary files may exist; one that can take the lock alone knows that every temporary
+// file there is left over from a save that was interrupted, and removes them.
+void LockFolderRemovingLeftovers(int dirFd) {
+    if (dirFd < 0) {
+        return;
+    }
+    if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
+        const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+            std::vector<std::string> stale;
+            while (const dirent* entry = ::readdir(dir)) {
+                struct stat st {};
+                if (IsTemporaryName(entry->d_name) &&
+                    ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(st.st_mode)) {
+                    stale.emplace_back(entry->d_name);
+                }
+            }
+            ::closedir(dir);
+            for (const std::string& name : stale) {
+                ::unlinkat(dirFd, name.c_str(), 0);
+            }
+        } else if (listFd >= 0) {
+            ::close(listFd);
+        }
+    }
+    // A file system without locks leaves the folder unlocked: the leftovers stay.
+    while (::flock(dirFd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+std::string TooLarge(std::uint64_t size, std::uint64_t maxSize) {
+    return "it has " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(maxSize) + " a language file may have";
+}
+
 } // namespace
+
+TFileState FileStateOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        return StateOf(st);
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        return {};
+    }
+    return {true, UINT64_MAX, 0};
+}
+
+bool CreateNewFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    throw EFileError("Cannot create folder", path, SystemReason(errno));
+}
 
 std::string IncludeTrailingDelimiter(std::string folder) {
     if (folder.empty() || folder.back() != PathDelimiter) {
@@ -115,7 +241,7 @@ std::string ExtractFileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint64_t maxSize) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) {
         throw EFileError("Cannot open file", path, SystemReason(errno));
@@ -126,6 +252,12 @@ std::string ReadFileBytes(const std::string& path) {
     }
     if (S_ISDIR(st.st_mode)) {
         throw EFileError("Cannot read file", path, SystemReason(EISDIR));
+    }
+    if (state) {
+        *state = StateOf(st);
+    }
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxSize) {
+        throw EFileError("Cannot load file", path, TooLarge(st.st_size, maxSize));
     }
     // Straight into the result, with a byte to spare so that the read that finds the
     // end needs no more room, and a little room after that for the parser's scans.
@@ -196,8 +328,23 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         slash == std::string::npos ? staged.Target : staged.Target.substr(slash + 1);
     if (std::none_of(folders_.begin(), folders_.end(),
                      [&](const TFolder& f) { return f.Path == folder; })) {
-        folders_.push_back(
-            {folder, ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY)});
+        const int dirFd =
+            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folders_.push_back({folder, dirFd});
+        LockFolderRemovingLeftovers(dirFd);
+    }
+
+    struct stat old {};
+    const bool exists = ::stat(staged.Target.c_str(), &old) == 0;
+    if (exists) {
+        if (const int denied = WriteDenied(staged.Target, old)) {
+            throw EFileRefusedError("Cannot create file", path, SystemReason(denied));
+        }
+        if (S_ISREG(old.st_mode) && old.st_nlink > 1) {
+            throw EFileRefusedError("Cannot save file", path,
+                             "it has " + std::to_string(old.st_nlink) +
+                                 " hard links, which replacing it would split");
+        }
     }
 
     // A leading dot keeps a left-over temporary file out of any folder listing.
@@ -207,9 +354,8 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         throw EFileError("Cannot create file", path, SystemReason(errno));
     }
     try {
-        struct stat old {};
         mode_t mode;
-        if (::stat(staged.Target.c_str(), &old) == 0) {
+        if (exists) {
             mode = old.st_mode & 07777;
         } else {
             const mode_t mask = ::umask(0);
@@ -217,6 +363,11 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
             mode = 0666 & ~mask;
         }
         WriteAll(fd.Get(), content);
+        // The owner first: a change of owner clears the set-user-ID bits that the mode
+        // then puts back.
+        if (exists) {
+            KeepOwner(fd.Get(), old);
+        }
         if (::fchmod(fd.Get(), mode) != 0) {
             throw errno;
         }
@@ -233,6 +384,10 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         fd.Close();
         ::unlink(staged.Temp.c_str());
         throw EFileError("Cannot write file", path, SystemReason(error));
+    } catch (const std::string& change) {
+        fd.Close();
+        ::unlink(staged.Temp.c_str());
+        throw EFileRefusedError("Cannot save file", path, change);
     }
     staged_.push_back(std::move(staged));
 }

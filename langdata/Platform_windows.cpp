@@ -173,7 +173,104 @@ void WriteAll(HANDLE file, std::string_view content) {
     }
 }
 
+std::int64_t FileTimeNs(const FILETIME& time) {
+    return static_cast<std::int64_t>((std::uint64_t(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime) *
+           100;
+}
+
+TFileState StateOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    TFileState state;
+    state.Exists = true;
+    state.Size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    state.ModifiedNs = FileTimeNs(info.ftLastWriteTime);
+    return state;
+}
+
+// The temporary files that Stage makes: "~" name "." process "-" serial ".tmp".
+// The process that made one is the process id in its name.
+bool IsTemporaryName(const std::wstring& name, DWORD& process) {
+    if (name.size() < 8 || name.front() != L'~' || name.compare(name.size() - 4, 4, L".tmp") != 0) {
+        return false;
+    }
+    const std::size_t dash = name.rfind(L'-');
+    const std::size_t dot = dash == std::wstring::npos ? dash : name.rfind(L'.', dash);
+    if (dot == std::wstring::npos || dot + 1 >= dash) {
+        return false;
+    }
+    process = 0;
+    for (std::size_t i = dot + 1; i < dash; ++i) {
+        if (name[i] < L'0' || name[i] > L'9') {
+            return false;
+        }
+        process = process * 10 + static_cast<DWORD>(name[i] - L'0');
+    }
+    return true;
+}
+
+// Whether the process with id process may still be running; when in doubt it is.
+bool MayBeRunning(DWORD process) {
+    if (process == ::GetCurrentProcessId()) {
+        return true;
+    }
+    HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (!handle) {
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    const bool running = ::WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(handle);
+    return running;
+}
+
+// Removes the temporary files in folder whose process has ended: an interrupted save's.
+// One that is still open elsewhere cannot be deleted and stays.
+void RemoveLeftovers(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = ::FindFirstFileExW((folder + L"~*.tmp").c_str(), FindExInfoBasic, &entry,
+                                       FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        DWORD process = 0;
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            IsTemporaryName(entry.cFileName, process) && !MayBeRunning(process)) {
+            ::DeleteFileW((folder + entry.cFileName).c_str());
+        }
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+}
+
 } // namespace
+
+TFileState FileStateOf(const std::string& path) {
+    Handle file(::CreateFileW(Wide(path).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return {};
+        }
+        return {true, UINT64_MAX, 0};
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.Get(), &info)) {
+        return {true, UINT64_MAX, 0};
+    }
+    return StateOf(info);
+}
+
+bool CreateNewFolder(const std::string& path) {
+    if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        return false;
+    }
+    throw EFileError("Cannot create folder", path, SystemReason(error));
+}
 
 std::string IncludeTrailingDelimiter(std::string folder) {
     // A "/" at the end is no delimiter here; a "\" is one only when it is a character
@@ -189,16 +286,28 @@ std::string ExtractFileName(const std::string& path) {
     return path.substr(AfterLastCharacter(path, IsDelimiter));
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint64_t maxSize) {
     Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid()) {
         throw EFileError("Cannot open file", path, SystemReason(::GetLastError()));
     }
+    if (state) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(file.Get(), &info)) {
+            throw EFileError("Cannot read file", path, SystemReason(::GetLastError()));
+        }
+        *state = StateOf(info);
+    }
     std::string bytes;
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0) {
+    if (::GetFileSizeEx(file.Get(), &size) && std::uint64_t(size.QuadPart) > maxSize) {
+        throw EFileError("Cannot load file", path,
+                         "it has " + std::to_string(size.QuadPart) + " bytes, more than the " +
+                             std::to_string(maxSize) + " a language file may have");
+    }
+    if (size.QuadPart > 0) {
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     }
     char buffer[1 << 16];
@@ -221,8 +330,11 @@ struct TFileReplacer::TStaged {
     std::wstring Temp;   // the temporary file beside Target
 };
 
-// Each file is flushed on its own here, so no folder is kept open.
-struct TFileReplacer::TFolder {};
+// Each file is flushed on its own here, so no folder is kept open; a folder is only
+// remembered as cleared of leftovers.
+struct TFileReplacer::TFolder {
+    std::wstring Path;
+};
 
 TFileReplacer::TFileReplacer() = default;
 
@@ -262,6 +374,30 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
     const std::wstring folder =
         slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
     const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    if (std::none_of(folders_.begin(), folders_.end(),
+                     [&](const TFolder& f) { return f.Path == folder; })) {
+        folders_.push_back({folder});
+        RemoveLeftovers(folder);
+    }
+
+    // Windows refuses to replace a read-only file; say so before writing anything. A file
+    // of several hard links would be split from the others by the replacement.
+    const DWORD old = ::GetFileAttributesW(target.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) {
+        throw EFileRefusedError("Cannot create file", path, SystemReason(ERROR_ACCESS_DENIED));
+    }
+    if (old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY)) {
+        Handle existing(::CreateFileW(target.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (existing.Valid() && ::GetFileInformationByHandle(existing.Get(), &info) &&
+            info.nNumberOfLinks > 1) {
+            throw EFileRefusedError("Cannot save file", path,
+                                    "it has " + std::to_string(info.nNumberOfLinks) +
+                                        " hard links, which replacing it would split");
+        }
+    }
 
     // Hidden, and named so that "*.php" matches neither its long nor its short name,
     // a left-over temporary file stays out of every folder listing.
@@ -285,11 +421,6 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         throw EFileError("Cannot create file", path, SystemReason(error));
     }
     try {
-        // Windows refuses to replace a read-only file; say so before writing anything.
-        const DWORD old = ::GetFileAttributesW(target.c_str());
-        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) {
-            throw static_cast<DWORD>(ERROR_ACCESS_DENIED);
-        }
         WriteAll(file.Get(), content);
         if (!::FlushFileBuffers(file.Get()) || !file.Close()) {
             throw ::GetLastError();

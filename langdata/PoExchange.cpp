@@ -169,6 +169,10 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             skip(entry, "not in the local files (an upgrade adds it)");
             continue;
         }
+        if (word->ReadOnly) {
+            skip(entry, "read-only: a double-quoted string on its line holds an apostrophe");
+            continue;
+        }
         // Compared as text, so that a value the file writes "a\\b" is not rewritten "a\b".
         if (entry.MsgStr == ExportedText(localPage, word->Value)) {
             ++import.Unchanged;

@@ -16,6 +16,48 @@ bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
            });
 }
 
+// A value longer than this is searched piece by piece, each piece within what one
+// conversion takes.
+constexpr std::size_t PieceBytes = std::size_t(64) << 20;
+
+// A place at or a little before at where a long value may be cut: before a byte below
+// 0x40, which is a character of its own in UTF-8 and in the usual single- and double-byte
+// code pages (no trail byte is below 0x40); at itself when there is none near.
+std::size_t CutNear(std::string_view bytes, std::size_t at) {
+    for (std::size_t i = at; i > 0 && at - i < 4096; --i) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x40) {
+            return i;
+        }
+    }
+    return at;
+}
+
+// Whether value, decoded and in capitals, holds wanted (which is in capitals).
+bool HoldsText(const TCodePage& codePage, std::string_view value, const std::u16string& wanted) {
+    if (value.size() <= PieceBytes) {
+        return TCodePage::Upper(codePage.Decode(value)).find(wanted) != std::u16string::npos;
+    }
+    // The pieces overlap by the bytes that the wanted text can take, so that a hit across
+    // a cut lies whole in one of them.
+    const std::size_t overlap = wanted.size() * 4 + 16;
+    for (std::size_t start = 0;;) {
+        std::size_t end = start + PieceBytes;
+        if (end >= value.size()) {
+            end = value.size();
+        } else {
+            end = CutNear(value, end);
+        }
+        if (TCodePage::Upper(codePage.Decode(value.substr(start, end - start))).find(wanted) !=
+            std::u16string::npos) {
+            return true;
+        }
+        if (end == value.size()) {
+            return false;
+        }
+        start = std::max(start + PieceBytes / 2, CutNear(value, end - std::min(end, overlap)));
+    }
+}
+
 } // namespace
 
 void TLangFiles::BuildWordIndex() {
@@ -56,7 +98,7 @@ TWordItem* TLangFiles::FindValue(std::int32_t start, std::string_view text) {
         if (word->Value.empty()) {
             continue;
         }
-        if (TCodePage::Upper(codePage.Decode(word->Value)).find(wanted) != std::u16string::npos) {
+        if (HoldsText(codePage, word->Value, wanted)) {
             FoundIndex = i;
             return word;
         }

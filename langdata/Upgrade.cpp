@@ -2,8 +2,11 @@
 
 #include "Convert.h"
 #include "EnglishChanges.h"
+#include "Platform.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace MyParser {
 
@@ -81,10 +84,26 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     const TVariableItem* oldCommon = oldFiles->FindVariable(CommonVariable);
     TVariableItem* newCommon = localFiles->FindVariable(CommonVariable);
     for (std::string_view key : CarriedKeys) {
-        if (const TWordItem* old = FindWord(oldCommon, key)) {
-            SetValue(newCommon, key, old->Value);
+        const TWordItem* old = FindWord(oldCommon, key);
+        TWordItem* word = FindWord(newCommon, key);
+        if (old && word && !word->ReadOnly) {
+            word->SetValue(old->Value);
         }
     }
+
+    // The files the upgraded set will replace are the old translation's: a save into
+    // its folder compares with them as they were read, or with their absence.
+    std::unordered_map<std::string_view, const TLangFile*> oldByName;
+    for (const TLangFile* file : *oldFiles) {
+        oldByName.emplace(file->FileName, file);
+    }
+    const std::string oldFolder = Platform::IncludeTrailingDelimiter(oldLocalFolder);
+    for (TLangFile* file : *localFiles) {
+        const auto old = oldByName.find(file->FileName);
+        file->Stamp = old != oldByName.end() ? old->second->Stamp
+                                             : TFileStamp{oldFolder + file->FileName};
+    }
+    localFiles->UnsavedUpgrade = true;
 
     // The new files are in the code page that they declare after the carry-over, or else
     // in that of the English files; the texts taken from the old translation move into it.

@@ -26,8 +26,10 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // word without an old text takes the old text of the key it was renamed from
 // (CarryByEnglishText), and log ends with the imported words whose English changed and
 // the words carried by their English text, each under its header. localFiles keeps the
-// old set's review marks. Nothing is written to disk. Throws EFileError for a file that
-// cannot be read, with the slots loaded until then holding their new sets.
+// old set's review marks. The files of localFiles are stamped as the old set's files of
+// their names (a save into oldLocalFolder compares with what was read there), and
+// localFiles is an UnsavedUpgrade. Nothing is written to disk. Throws EFileError for a
+// file that cannot be read, with the slots loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>& orgFiles, TLog& log,

@@ -2,6 +2,10 @@
 // translator sees it, into a PNG file. Runs on any Qt platform, offscreen included.
 //
 //   verbilo-screenshot ENGLISH LOCAL VARIABLE KEY OUTPUT.png
+//   verbilo-screenshot --table ENGLISH LOCAL FILTER OUTPUT.png
+//
+// The second form shows the Table page, the filter box holding FILTER (which may be
+// empty), in a window large enough for its columns.
 
 #include "ErrorHandler.h"
 #include "Main.h"
@@ -14,27 +18,40 @@
 #include <QTabWidget>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Verbilo"));
+    const bool table = argc == 6 && std::strcmp(argv[1], "--table") == 0;
     if (argc != 6) {
-        std::fprintf(stderr, "usage: verbilo-screenshot ENGLISH LOCAL VARIABLE KEY OUTPUT.png\n");
+        std::fprintf(stderr,
+                     "usage: verbilo-screenshot ENGLISH LOCAL VARIABLE KEY OUTPUT.png\n"
+                     "       verbilo-screenshot --table ENGLISH LOCAL FILTER OUTPUT.png\n");
         return 2;
     }
+    char** folders = table ? argv + 2 : argv + 1;
     TMainForm mainForm;
     mainForm.Activated = true; // the wizard is driven below, not opened by activation
+    if (table) {
+        mainForm.resize(820, 420);
+    }
     mainForm.show();
 
     TWizardForm wizard(&mainForm);
     wizard.LoadFilesChk->setChecked(true);
     wizard.NextBtnClick();
-    wizard.OrgLangFolderEdit->setText(QFile::decodeName(argv[1]));
-    wizard.LclLangFolderEdit->setText(QFile::decodeName(argv[2]));
+    wizard.OrgLangFolderEdit->setText(QFile::decodeName(folders[0]));
+    wizard.LclLangFolderEdit->setText(QFile::decodeName(folders[1]));
     wizard.FinishBtnClick();
 
-    mainForm.PageControl->setCurrentIndex(0);
-    mainForm.SelectWord(argv[3], argv[4]);
+    if (table) {
+        mainForm.Table1Click();
+        mainForm.TableFilterEdit->setText(QString::fromLocal8Bit(argv[4]));
+    } else {
+        mainForm.PageControl->setCurrentIndex(0);
+        mainForm.SelectWord(argv[3], argv[4]);
+    }
     application.processEvents();
     if (!mainForm.grab().save(QFile::decodeName(argv[5]))) {
         std::fprintf(stderr, "verbilo-screenshot: cannot write %s\n", argv[5]);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -111,6 +112,10 @@ std::unique_ptr<TDialogs>& Installed() {
 }
 
 } // namespace
+
+QAction* TDialogs::PopupMenu(QMenu& menu, const QPoint& globalPos) {
+    return menu.exec(globalPos);
+}
 
 std::optional<QString> TDialogs::OpenFileName(QWidget*, const QString&, const QString&) {
     return std::nullopt;

@@ -9,6 +9,9 @@
 #include <memory>
 #include <optional>
 
+class QAction;
+class QMenu;
+class QPoint;
 class QWidget;
 
 class TDialogs {
@@ -45,6 +48,9 @@ public:
                                                 const QString& suggested, const QString& filter);
     // The system's default beep.
     virtual void Beep() = 0;
+    // Pops menu up at globalPos (screen coordinates) and triggers the item chosen; the
+    // item, or none when the menu was closed without a choice.
+    virtual QAction* PopupMenu(QMenu& menu, const QPoint& globalPos);
 
     // The dialogs in use; real ones unless a test installed others.
     static TDialogs& Current();

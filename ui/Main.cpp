@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "ScreenText.h"
+#include "SpellHighlighter.h"
 #include "TranslationModel.h"
 #include "ValueInput.h"
 
@@ -227,6 +228,11 @@ void TMainForm::CreateComponents() {
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
     PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
     CreateProgressPage();
+    ValueHighlighter = new TSpellHighlighter(ValueEdit->document());
+    EnValueHighlighter = new TSpellHighlighter(EnValueEdit->document());
+    ValueEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ValueEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { RunHandler([this, pos] { ValueEditContextMenu(pos); }); });
     CreateTablePage();
 
     // Tab order: the page control, then the page's controls in their order; the two
@@ -305,6 +311,10 @@ void TMainForm::CreateMenu() {
                              QKeySequence(Qt::Key_F9));
     N4 = Named(Edit1->addSeparator(), "N4");
     Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    N5 = Named(Edit1->addSeparator(), "N5");
+    CopyEnglish1 = item(Edit1, "CopyEnglish1", QStringLiteral("Copy English"),
+                        QKeySequence(Qt::CTRL | Qt::Key_B));
+    CreateSpellingMenu();
 
     Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
     About1 = item(Help1, "About1", QStringLiteral("About"));
@@ -330,6 +340,7 @@ void TMainForm::CreateMenu() {
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(CopyEnglish1, &QAction::triggered, &TMainForm::CopyEnglish1Click);
     Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
 }
@@ -471,6 +482,7 @@ void TMainForm::ShowWord() {
     EnValueEdit->setPlainText(
         OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
                  : QString());
+    ValueHighlighter->SetEnglish(EnValueEdit->toPlainText());
     KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
     CurrentWord = word;
 }
@@ -491,6 +503,7 @@ void TMainForm::SelectWord(const std::string& variableName, const std::string& k
 
 void TMainForm::RefreshView() {
     CurrentWord = nullptr;
+    ChooseSpellingLanguage();
     // Before the lists are filled, so that the keys are marked as they are listed.
     CheckLocalFiles();
     ValueEdit->clear();

@@ -5,6 +5,8 @@
 
 #include "ListBox.h"
 #include "MyParser.h"
+#include "PersonalWords.h"
+#include "Speller.h"
 #include "WordChecks.h"
 
 #include <QMainWindow>
@@ -24,6 +26,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class TSpellHighlighter;
 class QTableView;
 class QTabWidget;
 class QToolButton;
@@ -125,6 +128,10 @@ public:
     QAction* NextUntranslated1;
     QAction* N4;
     QAction* Table1;
+    QAction* N5;
+    QAction* CopyEnglish1;
+    // The installed dictionaries, "None", and the dictionary folder of one's own.
+    QMenu* SpellingLanguageMnu;
     QMenu* Help1;
     QAction* About1;
 
@@ -139,6 +146,32 @@ public:
     QString FindText;
     // What the checks found in LocalFiles against OrgFiles.
     TWordChecks Checks;
+    // The marks and misspellings of the value editor, and the marks of the English one.
+    TSpellHighlighter* ValueHighlighter;
+    TSpellHighlighter* EnValueHighlighter;
+    // The language that LocalFiles is spelled in ("fr_FR", or "ru" without a dictionary
+    // for it), empty for none; and its spell checker, none without a dictionary.
+    std::string SpellingLanguage;
+    std::unique_ptr<Spelling::TSpeller> Speller;
+    // The installed dictionaries, as last looked for.
+    std::vector<Spelling::TDictionary> Dictionaries;
+    // The user's own words, which every spell checker takes as right.
+    Spelling::TPersonalWords PersonalWords{Spelling::DefaultPersonalWordsPath()};
+
+    // Takes the spelling language of LocalFiles: the one remembered for the local
+    // folder, else the one its identifier or its folder's name tells; opens its
+    // dictionary. A dictionary or setting that cannot be read is shown, and spelling
+    // is then off; a language without a dictionary is no error.
+    void ChooseSpellingLanguage();
+    // The user's choice of language (a dictionary's name, empty for none), remembered
+    // for the local folder; the set is checked again.
+    void SetSpellingLanguage(const std::string& language);
+    // Lists the dictionaries in the Spelling Language menu, the language in use marked.
+    void FillSpellingMenu();
+    // The value editor's menu at pos (in the editor's viewport): for a misspelled word
+    // there, up to 8 suggestions, Add to Dictionary and Ignore above the editing items.
+    void ValueEditContextMenu(const QPoint& pos);
+    void CopyEnglish1Click();
 
     // The one entry point that opens a pair of folders in the window, for the wizard and
     // every other way of opening. In order: both folders must exist (EFolderError,
@@ -247,6 +280,16 @@ private:
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();
+    void CreateSpellingMenu();
+    // Opens the dictionary of SpellingLanguage, or none, and hands it to the checks and
+    // the highlighter.
+    void OpenSpeller();
+    // Checks the set and underlines the value editor anew after the words a speller
+    // takes as right changed.
+    void SpellingChanged();
+    // Replaces length characters of the value editor from position with text, as typing
+    // would.
+    void ReplaceInValueEdit(int position, int length, const QString& text);
     void CreateTablePage();
     // Lists the translation of the sets anew on the Table page.
     void RefreshTable();

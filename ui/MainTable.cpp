@@ -85,12 +85,17 @@ void TMainForm::CreateTablePage() {
     // Rows of one height: a view of a million rows measures none of them.
     TableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     TableView->verticalHeader()->setDefaultSectionSize(TableView->fontMetrics().height() + 4);
-    TableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    TableView->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {70, 80, 90, 130, 130};
-    for (int column = 0; column < 5; ++column) {
-        TableView->setColumnWidth(column, widths[column]);
-    }
+    // The two texts share the room the others leave; no column is measured from its
+    // cells, which would read every row.
+    QHeaderView* header = TableView->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(TTranslationModel::EnglishColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(TTranslationModel::LocalColumn, QHeaderView::Stretch);
+    TableView->setColumnWidth(TTranslationModel::FileColumn, 75);
+    TableView->setColumnWidth(TTranslationModel::VariableColumn, 85);
+    TableView->setColumnWidth(TTranslationModel::KeyColumn, 95);
+    TableView->setColumnWidth(TTranslationModel::StateColumn, 125);
     TableView->setSortingEnabled(true);
     TableView->sortByColumn(TTranslationModel::FileColumn, Qt::AscendingOrder);
 

@@ -1,31 +1,60 @@
 #include "WordChecks.h"
 
+#include "SpellChecks.h"
+
 void TWordChecks::CheckAll(const MyParser::TLangFiles& english,
                            const MyParser::TLangFiles& local) {
     Clear();
     all_ = MyParser::CheckLangFiles(english, local);
-    findingsOf_.reserve(all_.Findings.size());
+    progress_ = all_.Progress;
+    if (speller_) {
+        // Without suggestions: they cost the dictionary far more than the checks, and the
+        // value editor's menu offers them for the word at hand.
+        spelling_ = Spelling::CheckSpelling(english, local, *speller_, 0);
+    }
+    findingsOf_.reserve(all_.Findings.size() + spelling_.size());
     for (const MyParser::TFinding& finding : all_.Findings) {
         if (finding.Word) {
             findingsOf_[finding.Word].push_back(&finding);
+        }
+    }
+    for (const MyParser::TFinding& finding : spelling_) {
+        findingsOf_[finding.Word].push_back(&finding);
+        for (MyParser::TFileProgress& progress : progress_) {
+            if (progress.FileName == finding.FileName) {
+                ++progress.Findings;
+                break;
+            }
         }
     }
 }
 
 void TWordChecks::CheckWord(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
                             const MyParser::TWordItem& word) {
-    since_[&word] = MyParser::CheckWord(english, local, word);
+    MyParser::TWordCheck check = MyParser::CheckWord(english, local, word);
+    if (speller_) {
+        for (MyParser::TFinding& finding :
+             Spelling::CheckWordSpelling(english, local, word, *speller_, 0)) {
+            check.Findings.push_back(std::move(finding));
+        }
+    }
+    since_[&word] = std::move(check);
 }
 
 void TWordChecks::Clear() {
     since_.clear();
     findingsOf_.clear();
+    spelling_.clear();
+    progress_.clear();
     all_ = MyParser::TCheckResult();
 }
 
 bool TWordChecks::HasFindings(const MyParser::TWordItem* word) const {
     const auto again = since_.find(word);
-    return again != since_.end() ? !again->second.Findings.empty() : all_.HasFindings(word);
+    if (again != since_.end()) {
+        return !again->second.Findings.empty();
+    }
+    return all_.HasFindings(word) || (!spelling_.empty() && findingsOf_.count(word));
 }
 
 bool TWordChecks::IsUntranslated(const MyParser::TWordItem* word) const {

@@ -9,8 +9,15 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Spelling {
+class TSpeller;
+}
+
 class TWordChecks {
 public:
+    // The spell checker whose "spelling" findings join the others from the next check
+    // on; none for no spell checking. It must outlive its use here.
+    void SetSpeller(const Spelling::TSpeller* speller) { speller_ = speller; }
     // Checks every word of local against english and forgets the words checked since.
     void CheckAll(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local);
     // Checks word of local again, whose value has changed.
@@ -26,10 +33,15 @@ public:
     // The findings of word as it stands, in the order found.
     std::vector<const MyParser::TFinding*> FindingsOf(const MyParser::TWordItem* word) const;
     // How far each local file was at the last check of the whole set.
-    const std::vector<MyParser::TFileProgress>& Progress() const { return all_.Progress; }
+    const std::vector<MyParser::TFileProgress>& Progress() const { return progress_; }
 
 private:
+    const Spelling::TSpeller* speller_ = nullptr;
     MyParser::TCheckResult all_;
+    // The spelling findings of the last check of the whole set.
+    std::vector<MyParser::TFinding> spelling_;
+    // all_'s figures, the spelling findings counted in.
+    std::vector<MyParser::TFileProgress> progress_;
     // The findings of all_ by word, for the words that have some.
     std::unordered_map<const MyParser::TWordItem*, std::vector<const MyParser::TFinding*>>
         findingsOf_;

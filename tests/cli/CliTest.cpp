@@ -316,14 +316,42 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
     EXPECT_EQ(RunCli({"check", english}).status, 2);
 }
 
+// An upgrade saved into the old translation's own folder: the old files are copied
+// aside first, LF line ends stay, an unchanged file is written back identical, and the
+// old files, unchanged since they were read, are replaced without a question.
+TEST_F(CliTest, UpgradeIntoTheOldFolderCopiesItAsideAndKeepsTheBytes) {
+    dir.Write("old/other.php", EnglishOther);
+    const Result r = RunCli({"upgrade", "--all", english, old, old});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    const std::string backup = old + "-before-upgrade";
+    EXPECT_TRUE(r.out.ends_with("\nThe files replaced were copied to \"" + backup + "\"\n"))
+        << r.out;
+    EXPECT_EQ(ReadBytes(backup + "/common.php"), OldCommon);
+    EXPECT_EQ(ReadBytes(backup + "/other.php"), EnglishOther);
+    EXPECT_EQ(ReadBytes(old + "/common.php"), "<?php\n"
+                                              "$lang_common = array(\n"
+                                              "'lang_direction' => 'rtl',\n"
+                                              "'lang_encoding' => 'UTF-8',\n"
+                                              "'yes' => 'Oui', // comment\n"
+                                              "'tab' => 'x\ty',\n"
+                                              ");\n");
+    EXPECT_EQ(ReadBytes(old + "/other.php"), EnglishOther);
+
+    // A second upgrade makes a second copy beside the first.
+    EXPECT_EQ(RunCli({"upgrade", english, old, old}).err, "");
+    EXPECT_TRUE(std::filesystem::exists(backup + " 2/common.php"));
+}
+
 TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
-    const std::string upgradedCommon = "<?php\r\n"
-                                       "$lang_common = array(\r\n"
-                                       "'lang_direction' => 'rtl',\r\n"
-                                       "'lang_encoding' => 'UTF-8',\r\n"
-                                       "'yes' => 'Oui', // comment\r\n"
-                                       "'tab' => 'x\ty',\r\n"
-                                       ");\r\n";
+    // The English files' LF line ends stay.
+    const std::string upgradedCommon = "<?php\n"
+                                       "$lang_common = array(\n"
+                                       "'lang_direction' => 'rtl',\n"
+                                       "'lang_encoding' => 'UTF-8',\n"
+                                       "'yes' => 'Oui', // comment\n"
+                                       "'tab' => 'x\ty',\n"
+                                       ");\n";
     Result r = RunCli({"upgrade", english, old, output});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, UpgradeLog);
@@ -337,9 +365,7 @@ TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, UpgradeLog);
     EXPECT_EQ(ReadBytes(all + "/common.php"), upgradedCommon);
-    EXPECT_EQ(ReadBytes(all + "/other.php"),
-              "<?php\r\n$lang_other = array(\r\n'fresh' => 'Fresh',\r\n"
-              "'Hello' => 'Hello world',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(all + "/other.php"), EnglishOther) << "unchanged, byte for byte";
 
     const std::string same = dir.MakeDir("same");
     r = RunCli({"upgrade", english, english, same});
@@ -807,3 +833,57 @@ TEST_F(CliTest, PoCommandsSayWhenTheBuildCannotReadPoFiles) {
 }
 
 } // namespace
+
+TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
+    // No lang_identifier: the folder's name tells the language.
+    const std::string french = dir.MakeDir("French");
+    dir.Write("French/common.php", "<?php\n$lang_common = array(\n"
+                                   "'lang_direction' => 'ltr',\n"
+                                   "'yes' => 'Oui',\n"
+                                   "'tab' => 'R\xC3\xA9pondre \xC3\xA0 la dicussion',\n"
+                                   ");\n");
+    const std::string unnamed = dir.MakeDir("x");
+    dir.Write("x/common.php", ReadBytes(french + "/common.php"));
+#ifndef _WIN32
+    // The user's personal words, of this test alone.
+    const std::string config = dir.MakeDir("config");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+#endif
+    Result r = RunCli({"check", english, french, "--spell"});
+#ifdef _WIN32
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("without Hunspell"), std::string::npos) << r.err;
+    return;
+#endif
+    const std::string spelling = "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\": discussion";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find(spelling), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nother.php\t0\t\tfile-not-in-local\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n2 findings in 2 files\n"), std::string::npos) << r.out;
+
+    // The language named, before or after the folders; without --spell, no spelling.
+    for (const Args& args : {Args{"check", "--spell", "fr", english, unnamed},
+                             Args{"check", english, unnamed, "--spell", "fr_FR"},
+                             Args{"check", english, unnamed, "--spell=fr_FR"}}) {
+        r = RunCli(args);
+        EXPECT_EQ(r.out.find(spelling), 0u) << args[1] << args.back() << r.out << r.err;
+    }
+    EXPECT_EQ(RunCli({"check", english, french}).out.find("spelling"), std::string::npos);
+
+    // What cannot be checked is an error, not a clean report.
+    r = RunCli({"check", english, unnamed, "--spell"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--spell fr_FR"), std::string::npos) << r.err;
+    r = RunCli({"check", english, french, "--spell", "xx_YY"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no Hunspell dictionary for \"xx_YY\""), std::string::npos) << r.err;
+
+#ifndef _WIN32
+    // A word of the personal list is right.
+    dir.Write("config/Verbilo/personal-words.txt", "dicussion\n");
+    r = RunCli({"check", english, french, "--spell"});
+    EXPECT_EQ(r.out.find("spelling"), std::string::npos) << r.out;
+    ::unsetenv("XDG_CONFIG_HOME");
+#endif
+}

@@ -202,3 +202,33 @@ TEST(Checks, WordsOfAKeyThatComesAgainPairInOrder) {
     // 'l', which has one; the fourth 'l' has none.
     EXPECT_EQ(untranslated, (Lines{"b Bee", "l Two", "a Again", "l Three", "d Dog", "g Gin"}));
 }
+
+TEST(Checks, RepeatedKeysAndDoubleQuotedLines) {
+    const std::string entries = "'sig' => 'robot'.\"\\n\".'(no reply)',\n"
+                                "'k' => 'first',\n"
+                                "'q' => \"it's\", 'r' => 'v',\n"
+                                "'k' => 'again',\n";
+    auto english = MakeSet({{"t.php", Array("lang_t", entries)}});
+    auto local = MakeSet({{"t.php", Array("lang_t", entries)}});
+    const TCheckResult result = CheckLangFiles(*english, *local);
+    Lines found;
+    for (const TFinding& f : result.Findings) {
+        if (f.Check != std::string(CheckName::Untranslated)) {
+            found.push_back(std::to_string(f.Line) + " " + f.Key + " " + f.Check + ": " + f.Detail);
+        }
+    }
+    // The quoted line scans as two words of q.
+    const std::string quoted = "5 q double-quoted-line: a double-quoted string on the line "
+                               "holds an apostrophe: Verbilo does not write into this line";
+    EXPECT_EQ(found, (Lines{quoted, quoted,
+                            "6 k repeated-key: the key stands on line 4 too; PHP keeps the last one"}))
+        << "two values after one key on one line are no repeated key";
+    // One word checked again finds the same.
+    for (const TWordItem* word : *local->FindVariable("lang_t")) {
+        std::size_t whole = 0;
+        for (const TFinding& f : result.Findings) {
+            whole += f.Word == word ? 1 : 0;
+        }
+        EXPECT_EQ(CheckWord(*english, *local, *word).Findings.size(), whole) << word->Key;
+    }
+}

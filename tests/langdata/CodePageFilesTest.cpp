@@ -73,8 +73,8 @@ TEST(CodePageFiles, Windows1251FileReadSearchedEditedAndWritten) {
     hello->SetValue(cp.Encode(u"\u041C\u0438\u0440!"));
     set.SaveToFolder(dir.MakeDir("out"), false);
     EXPECT_EQ(ReadBytes(dir / "out/common.php"),
-              "<?php\r\n$lang_common = array(\r\n'lang_encoding' => 'windows-1251',\r\n"
-              "'hello' => '\xCC\xE8\xF0!',\r\n'world' => '\xEC\xE8\xF0',\r\n);\r\n");
+              "<?php\n$lang_common = array(\n'lang_encoding' => 'windows-1251',\n"
+              "'hello' => '\xCC\xE8\xF0!',\n'world' => '\xEC\xE8\xF0',\n);\n");
 }
 
 TEST(CodePageFiles, Windows1256TextAndTheCharactersItCannotHold) {

@@ -70,7 +70,7 @@ TEST(CompareTest, ReportMissingWordsAppendsALineForEveryWordWithoutMatch) {
     }
 }
 
-TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
+TEST(CompareTest, ImportWordsPairsTheWordsOfAKeyInOrderAndMarksEveryMatchedWord) {
     const auto newSet = MakeSet({
         {"common.php",
          Php("lang_common", {"'same' => 'Same',", "'dup' => 'D1', 'D2',", "'new' => 'New',"})},
@@ -94,7 +94,7 @@ TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
         marks.push_back(word->Modified);
     }
     // An equal value is still set; a word without match keeps the English text.
-    EXPECT_EQ(values, (Lines{"Same", "first", "first", "New"}));
+    EXPECT_EQ(values, (Lines{"Same", "first", "second", "New"}));
     EXPECT_EQ(marks, (std::vector<bool>{true, true, true, false}));
     EXPECT_TRUE(common->Modified);
     EXPECT_TRUE((*newSet)[0]->Modified);
@@ -103,9 +103,9 @@ TEST(CompareTest, ImportWordsCopiesTheFirstMatchAndMarksEveryMatchedWord) {
     EXPECT_FALSE(oldSet->Modified);
     EXPECT_EQ(oldSet->FindVariable("lang_common")->GetValue("dup"), "first");
 
-    // Both values of the line get the new, longer text in their own places.
+    // Each value of the line gets its own old text, in its own place.
     (*newSet)[0]->ApplyChanges();
-    EXPECT_EQ((*newSet)[0]->Lines[3], "'dup' => 'first', 'first',");
+    EXPECT_EQ((*newSet)[0]->Lines[3], "'dup' => 'first', 'second',");
 }
 
 TEST(CompareTest, ImportWordsFromAnEmptyOrIntoAnEmptySet) {
@@ -143,3 +143,31 @@ TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
 }
 
 } // namespace
+
+TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLines) {
+    const auto newSet = MakeSet({{"common.php", Php("lang_common", {
+        R"('Email signature' => 'robot'."\n".'(do not reply)',)",
+        "'twice' => 'T1',",
+        "'twice' => 'T2',",
+        R"('quoted' => "it's", 'after' => 'A',)",
+    })}});
+    const auto oldSet = MakeSet({{"common.php", Php("lang_common", {
+        R"('Email signature' => 'robot-ru'."\n".'(ne pas repondre)',)",
+        "'twice' => 'only one',",
+        "'after' => 'apres',",
+        "'quoted' => 'cite',",
+    })}});
+    Lines log;
+    EXPECT_FALSE(ImportWords(*newSet, *oldSet, log));
+    // The quoted line scans as two words of the key quoted: the first has an old
+    // counterpart, which it does not take; the second has none.
+    EXPECT_EQ(log, (Lines{"common.php Line:5 : lang_common=>twice",
+                          "common.php Line:6 : lang_common=>quoted" + std::string(ReadOnlyNote),
+                          "common.php Line:6 : lang_common=>quoted"}));
+    TLangFile& file = *(*newSet)[0];
+    file.ApplyChanges();
+    EXPECT_EQ(file.Lines[2], R"('Email signature' => 'robot-ru'."\n".'(ne pas repondre)',)");
+    EXPECT_EQ(file.Lines[3], "'twice' => 'only one',");
+    EXPECT_EQ(file.Lines[4], "'twice' => 'T2',");
+    EXPECT_EQ(file.Lines[5], R"('quoted' => "it's", 'after' => 'A',)");
+}

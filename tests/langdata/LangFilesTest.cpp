@@ -134,12 +134,12 @@ TEST(SaveToFolder, WritesMarkedFilesOrAllIntoTheGivenFolder) {
     set.SaveToFolder(out, false);
     EXPECT_FALSE(set.Modified);
     EXPECT_FALSE(std::filesystem::exists(out + "/a.php"));
-    EXPECT_EQ(ReadBytes(out + "/b.php"), "<?php\r\n$b = array(\r\n'k' => 'two',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(out + "/b.php"), "<?php\n$b = array(\n'k' => 'two',\n);");
     EXPECT_FALSE(std::filesystem::exists(out + "/c.php"));
 
     const std::string all = dir.MakeDir("all");
     set.SaveToFolder(all, true);
-    EXPECT_EQ(ReadBytes(all + "/a.php"), "<?php\r\n$a = array(\r\n'k' => '1',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(all + "/a.php"), Lang("a", "k", "1"));
     EXPECT_EQ(ReadBytes(all + "/b.php"), ReadBytes(out + "/b.php"));
     EXPECT_EQ(ReadBytes(dir / "en/b.php"), "<?php\n$b = array(\n'k' => '2',\n);")
         << "the folder read from is not touched";
@@ -169,10 +169,10 @@ TEST(SaveToFolder, FailureStopsAtTheFailingFileAndKeepsTheRestMarked) {
     std::filesystem::remove_all(dir / "out/b.php");
     set.SaveToFolder(dir / "out", false);
     EXPECT_FALSE(set.Modified);
-    EXPECT_EQ(ReadBytes(dir / "out/c.php"), "<?php\r\n$c = array(\r\n'k' => 'new c',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(dir / "out/c.php"), Lang("c", "k", "new c"));
 }
 
-TEST(SaveToFolder, RoundTripOfAFolderOnlyChangesLineEnds) {
+TEST(SaveToFolder, RoundTripOfAFolderKeepsEveryByte) {
     TempDir dir;
     const std::map<std::string, std::string> files = {
         {"common.php",
@@ -189,6 +189,6 @@ TEST(SaveToFolder, RoundTripOfAFolderOnlyChangesLineEnds) {
     set.LoadFromFolder(dir / "in");
     set.SaveToFolder(dir.MakeDir("out"), true);
     for (const auto& [name, bytes] : files) {
-        EXPECT_EQ(ReadBytes(dir / ("out/" + name)), JoinLines(SplitLines(bytes))) << name;
+        EXPECT_EQ(ReadBytes(dir / ("out/" + name)), bytes) << name;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -282,4 +283,57 @@ TEST(LoadFromFile, MissingFileRaisesNamingIt) {
     EXPECT_EQ(file.FileName, "gone.php");
     EXPECT_TRUE(file.Lines.empty());
     EXPECT_EQ(file.Variables.Count(), 0);
+}
+
+// A double-quoted string is no string of the scan: an apostrophe inside one opens a
+// string at the wrong place, so every word of that line is kept from being written.
+TEST(ParseLine, WordsOnALineWhoseDoubleQuotedStringHoldsAnApostropheAreReadOnly) {
+    const struct {
+        const char* line;
+        bool readOnly;
+    } cases[] = {
+        {R"('k2' => "it's", 'k3' => 'v3',)", true},
+        {R"('a' => 'x', 'b' => "l'eau",)", true},
+        {R"('k' => "say \"hi\" it's",)", true},
+        {R"('k' => "never closed 'x',)", true},
+        {R"('Email signature' => 'robot'."\n".'(do not reply)',)", false},
+        {R"('k' => "no apostrophe", 'j' => 'it\'s',)", false},
+        {R"('k' => 'v', // "it's" in a comment)", false},
+        {R"('k' => 'he said "it\'s"',)", false},
+    };
+    for (const auto& c : cases) {
+        TLangFile file;
+        file.LoadFromBytes("t.php", "$a = array(\n'before' => 'b',\n"s + c.line + "\n'after' => 'a',\n);\n");
+        const TVariableItem& words = *file.Variables[0];
+        for (const TWordItem* word : words) {
+            EXPECT_EQ(word->ReadOnly, c.readOnly && word->LineIndex == 2) << c.line << " " << word->Key;
+        }
+    }
+}
+
+TEST(ParseLine, AReadOnlyWordCannotBeSetAndItsLineIsNeverWritten) {
+    TLangFiles set;
+    TLangFile* file = set.AddFile(std::make_unique<TLangFile>());
+    const std::string bytes = "$a = array(\n'k2' => \"it's\", 'k3' => 'v3',\n'ok' => 'v',\n);\n";
+    file->LoadFromBytes("t.php", bytes);
+    // The apostrophe inside the quotes opens a string: the line's words are all of k2.
+    TWordItem* k2 = FindWord(file->Variables[0], "k2");
+    ASSERT_NE(k2, nullptr);
+    ASSERT_TRUE(k2->ReadOnly);
+    EXPECT_THROW(k2->SetValue("x"), ELangDataError);
+    EXPECT_FALSE(k2->Modified);
+    EXPECT_FALSE(set.Modified);
+    // Marked by other means, it is refused at the save and nothing is written.
+    k2->Modified = true;
+    k2->Variable->SetModified();
+    verbilo::test::TempDir dir;
+    try {
+        set.SaveToFolder(dir.Path(), false);
+        FAIL() << "no error";
+    } catch (const EUnsafeValueError& e) {
+        ASSERT_EQ(e.RefusedWords().size(), 1u);
+        EXPECT_EQ(e.RefusedWords()[0].Key, "k2");
+        EXPECT_NE(e.RefusedWords()[0].Reason.find("double-quoted"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.php"));
 }

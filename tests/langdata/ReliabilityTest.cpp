@@ -2,6 +2,7 @@
 // the user had, on disk or in memory, may be lost.
 
 #include "MyParser.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -23,29 +24,6 @@ using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 
 namespace {
-
-// bytes as a forced save writes them: every line break, whichever kind, as CR LF,
-// and a CR LF after a last line that had none. Worked out byte by byte, apart from
-// the library's own splitting and joining.
-std::string WithCrLf(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8 + 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += c;
-        }
-    }
-    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') {
-        out += "\r\n";
-    }
-    return out;
-}
 
 std::string Repeat(const std::string& piece, std::size_t bytes) {
     std::string text;
@@ -80,7 +58,7 @@ const std::string ArrayLine = "<?php\n$lang_x = array(\n";
 
 // Each file is read from disk, saved with force into another folder and compared
 // with its own bytes; the words give a rough check that the scan went all the way.
-TEST(HostileInput, ForcedSaveOnlyChangesLineEnds) {
+TEST(HostileInput, ForcedSaveWritesEveryByteBack) {
     const struct {
         const char* name;
         std::function<std::string()> bytes;
@@ -129,7 +107,7 @@ TEST(HostileInput, ForcedSaveOnlyChangesLineEnds) {
             EXPECT_EQ(WordCount(*set[0]), c.words);
         }
         set.SaveToFolder(dir.MakeDir("out"), true);
-        EXPECT_TRUE(ReadBytes(dir / "out/x.php") == WithCrLf(bytes)) << "written bytes differ";
+        EXPECT_TRUE(ReadBytes(dir / "out/x.php") == bytes) << "written bytes differ";
     }
 }
 
@@ -148,8 +126,8 @@ TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
 
     // The key takes the line's first two apostrophes, the first value stands between
     // the next two and the last value between the line's last two.
-    std::string expected = WithCrLf(bytes);
-    const std::size_t line = WithCrLf(ArrayLine).size();
+    std::string expected = bytes;
+    const std::size_t line = ArrayLine.size();
     expected.insert(line + 3, "grown by ten");
     expected.insert(line + 12 + 128 * 1024 - 1, "last");
     ASSERT_TRUE(ReadBytes(dir / "x.php") == expected);
@@ -159,6 +137,46 @@ TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
     for (int i = 0; i < words.Count(); ++i) {
         ASSERT_EQ((*again.Variables[0])[i]->ValueStart, words[i]->ValueStart) << "word " << i;
         ASSERT_EQ((*again.Variables[0])[i]->Value, words[i]->Value) << "word " << i;
+    }
+}
+
+// Sizes past 32 bits: a value over 1 GiB is still searched, and a file of 2 GiB or more
+// is refused with a message naming the limit (a sparse file, so nothing is read).
+TEST(HostileInput, SizesPastThirtyTwoBits) {
+    TempDir dir;
+    {
+        // Written piece by piece and read straight into the lines: about 1 GiB in memory.
+        const std::string path = dir / "in/x.php";
+        std::filesystem::create_directory(dir / "in");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs((ArrayLine + "'k' => '").c_str(), f);
+        const std::string piece(1 << 20, 'a');
+        for (int i = 0; i < 1025; ++i) {
+            std::fwrite(piece.data(), 1, piece.size(), f);
+        }
+        std::fputs("needle',\n);\n", f);
+        ASSERT_EQ(std::fclose(f), 0);
+        TLangFiles set;
+        set.LoadFromFolder(dir / "in");
+        ASSERT_EQ(set.Count(), 1);
+        set.SetCodePage("windows-1252");
+        const TWordItem* hit = set.FindFirstValue("NEEDLE");
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Key, "k");
+        EXPECT_GT(hit->Value.size(), std::size_t(1) << 30);
+        EXPECT_EQ(set.FindFirstValue("haystack"), nullptr);
+    }
+    const std::string path = dir.Write("big.php", "");
+    std::filesystem::resize_file(path, TLines::MaxText + 1);
+    TLangFiles set;
+    try {
+        set.LoadFromFolder(dir.Path());
+        FAIL() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.path(), dir.Path() + Platform::PathDelimiter + "big.php");
+        EXPECT_NE(e.reason().find(std::to_string(TLines::MaxText)), std::string::npos)
+            << e.what();
     }
 }
 
@@ -277,7 +295,7 @@ TEST(FullDisk, SaveAllStopsAtTheFullFileAndLosesNothing) {
         // d is left unchanged: Save does not write it, Save All does.
         const std::string values[] = {"new a", std::string(4096, 'b'), "new c", "old"};
         for (int i = 0; i < 4; ++i) {
-            edited[i] = WithCrLf(Lang(names[i], values[i]));
+            edited[i] = Lang(names[i], values[i]);
         }
         auto path = [&](int i) { return dir / (std::string(names[i]) + ".php"); };
 

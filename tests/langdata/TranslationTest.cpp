@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace MyParser;
@@ -11,10 +13,11 @@ using verbilo::test::Php;
 
 // The matcher answers as the value search does, whichever way it takes to the answer.
 struct TMatchCase {
+    const char* Name;
     const char* CodePage;
     std::string Value;
     std::string Text;
-    bool Found;
+    std::optional<bool> Found; // none where the platform's capitals decide
 };
 
 class TextMatchTest : public testing::TestWithParam<TMatchCase> {};
@@ -24,35 +27,46 @@ TEST_P(TextMatchTest, AnswersAsTheValueSearch) {
     const auto set = MakeSet({{"a.php", Php("lang_a", {"'k' => '" + c.Value + "',"})}});
     set->SetCodePage(c.CodePage);
     const TCaseTable table(set->CodePage());
-    EXPECT_EQ(TTextMatcher(table, c.Text).Contains(c.Value), c.Found);
-    EXPECT_EQ(set->FindFirstValue(c.Text) != nullptr, c.Found);
+    const bool found = set->FindFirstValue(c.Text) != nullptr;
+    EXPECT_EQ(TTextMatcher(table, c.Text).Contains(c.Value), found);
+    if (c.Found) {
+        EXPECT_EQ(found, *c.Found);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextMatchTest,
-    testing::Values(
-        TMatchCase{"windows-1252", "Caf\xE9 noir", "CAF\xC9", true},
-        TMatchCase{"windows-1252",
-                   "\x9C"
-                   "uvre",
-                   "\x8C"
-                   "UVRE",
-                   true},
-        // A capital of two letters: the sharp s is "SS".
-        TMatchCase{"windows-1252",
-                   "Stra\xDF"
-                   "e",
-                   "strasse", true},
-        TMatchCase{"windows-1252", "abc", "abcd", false},
-        TMatchCase{"windows-1252", "Forum rules", "RULES!", false},
-        TMatchCase{"windows-1252", std::string(70, 'a') + "b", std::string(65, 'A') + "B", true},
-        TMatchCase{"windows-1252", std::string(70, 'a'), std::string(65, 'A') + "B", false},
-        TMatchCase{"UTF-8", "Caf\xC3\xA9 noir", "CAF\xC3\x89", true},
-        TMatchCase{"UTF-8", "plain words", "WORDS", true},
-        TMatchCase{"UTF-8", "plain words", "W\xC3\x96RDS", false},
-        // The second byte of a double-byte character is no letter of its own.
-        TMatchCase{"Shift_JIS", "\x83\x41", "a", false},
-        TMatchCase{"Shift_JIS", "\x83\x41 a", "A", true}));
+    testing::Values(TMatchCase{"Latin1Letters", "windows-1252", "Caf\xE9 noir", "CAF\xC9", true},
+                    TMatchCase{"Latin1Ligature", "windows-1252",
+                               "\x9C"
+                               "uvre",
+                               "\x8C"
+                               "UVRE",
+                               true},
+                    // A capital of two letters, where the platform has the sharp s as "SS".
+                    TMatchCase{"SharpSAsTwoLetters", "windows-1252",
+                               "Stra\xDF"
+                               "e",
+                               "strasse", std::nullopt},
+                    TMatchCase{"SharpSItself", "windows-1252",
+                               "Stra\xDF"
+                               "e",
+                               "STRA\xDF"
+                               "E",
+                               std::nullopt},
+                    TMatchCase{"LongerThanTheText", "windows-1252", "abc", "abcd", false},
+                    TMatchCase{"NotAllOfIt", "windows-1252", "Forum rules", "RULES!", false},
+                    TMatchCase{"LongText", "windows-1252", std::string(70, 'a') + "b",
+                               std::string(65, 'A') + "B", true},
+                    TMatchCase{"LongTextNotHeld", "windows-1252", std::string(70, 'a'),
+                               std::string(65, 'A') + "B", false},
+                    TMatchCase{"Utf8Letters", "UTF-8", "Caf\xC3\xA9 noir", "CAF\xC3\x89", true},
+                    TMatchCase{"Utf8Ascii", "UTF-8", "plain words", "WORDS", true},
+                    TMatchCase{"Utf8NotHeld", "UTF-8", "plain words", "W\xC3\x96RDS", false},
+                    // The second byte of a double-byte character is no letter of its own.
+                    TMatchCase{"DoubleByteTrail", "Shift_JIS", "\x83\x41", "a", false},
+                    TMatchCase{"DoubleByteThenAscii", "Shift_JIS", "\x83\x41 a", "A", true}),
+    [](const testing::TestParamInfo<TMatchCase>& info) { return std::string(info.param.Name); });
 
 // "key=English" of each row: the local key, or the English one on a missing row.
 std::vector<std::string> Pairs(const TTranslationRows& rows) {

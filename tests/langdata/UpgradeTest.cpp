@@ -57,17 +57,15 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
     EXPECT_EQ(orgFiles->FindVariable("lang_common")->GetValue("yes"), "Yes");
     EXPECT_EQ(localFiles->CodePage().Name(), "windows-1256");
 
-    // Save writes only the file that received translations: the English lines with the
-    // old values spliced in.
+    // Save writes only the file that received translations: the English lines, with
+    // their line breaks, with the old values spliced in.
     localFiles->SaveToFolder(f.output, false);
     EXPECT_EQ(ReadBytes(f.output + "/common.php"),
-              "<?php\r\n$lang_common = array(\r\n'lang_direction' => 'rtl',\r\n"
-              "'lang_encoding' => 'windows-1256',\r\n'yes' => 'Na\\'am', // kept comment\r\n"
-              ");\r\n");
+              Common({"'lang_direction' => 'rtl',", "'lang_encoding' => 'windows-1256',",
+                      "'yes' => 'Na\\'am', // kept comment"}));
     EXPECT_FALSE(std::filesystem::exists(f.output + "/other.php"));
     localFiles->SaveToFolder(f.output, true);
-    EXPECT_EQ(ReadBytes(f.output + "/other.php"),
-              "<?php\r\n$lang_other = array(\r\n'fresh' => 'Fresh',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(f.output + "/other.php"), Php("lang_other", {"'fresh' => 'Fresh',"}));
 }
 
 TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
@@ -162,9 +160,9 @@ TEST(UpgradeTest, AWindows1251TranslationOnUtf8EnglishFilesIsSavedAsUtf8) {
     localFiles->SaveToFolder(f.output, false);
     const std::string common = ReadBytes(f.output + "/common.php");
     EXPECT_TRUE(IsValidUtf8(common));
-    EXPECT_EQ(common, "<?php\r\n$lang_common = array(\r\n'lang_direction' => 'ltr',\r\n"
-                      "'hello' => '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82',\r\n"
-                      "'plain' => 'ok', // caf\xC3\xA9\r\n);\r\n");
+    EXPECT_EQ(common, "<?php\n$lang_common = array(\n'lang_direction' => 'ltr',\n"
+                      "'hello' => '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82',\n"
+                      "'plain' => 'ok', // caf\xC3\xA9\n);\n");
     // Read again, the files are UTF-8 and hold the same text.
     TLangFiles again;
     again.LoadFromFolder(f.output);
@@ -212,8 +210,8 @@ TEST(UpgradeTest, BothInTheSameCodePageTheTextsAreTakenAsTheyAre) {
                           "--------- New words ---------", ""}));
     localFiles->SaveToFolder(f.output, false);
     EXPECT_EQ(ReadBytes(f.output + "/common.php"),
-              "<?php\r\n$lang_common = array(\r\n'lang_encoding' => 'windows-1251',\r\n"
-              "'hello' => '\xCF\xF0\x98',\r\n);\r\n");
+              "<?php\n$lang_common = array(\n'lang_encoding' => 'windows-1251',\n"
+              "'hello' => '\xCF\xF0\x98',\n);\n");
 }
 
 TEST(UpgradeTest, TheSameFolderAsEnglishAndOldFindsEveryWordAndMarksEveryWord) {

@@ -84,8 +84,7 @@ TEST(ApplyChanges, SeveralWordsOnOneLineOverTwoSaves) {
     s.Word(0, 1)->SetValue("");
     s.Word(0, 2)->SetValue("THIRD");
     s.set.SaveToFolder(dir.Path(), false);
-    EXPECT_EQ(ReadBytes(dir / "t.php"),
-              "$a = array(\r\n'k' => array('1', '', 'THIRD'), // 'c'\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(dir / "t.php"), "$a = array(\n'k' => array('1', '', 'THIRD'), // 'c'\n);\n");
     // The file reads back with the same words at the same places.
     TLangFile again;
     again.LoadFromFile(dir / "t.php");
@@ -105,26 +104,34 @@ TEST(SaveToFolder, UnforcedLeavesUnchangedFilesAlone) {
     s.set.SaveToFolder(dir.Path(), false);
     EXPECT_EQ(ReadBytes(path), "old");
     s.set.SaveToFolder(dir.Path(), true);
-    EXPECT_EQ(ReadBytes(path), "$a = array(\r\n'k' => 'v',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(path), "$a = array(\n'k' => 'v',\n);\n");
 }
 
-TEST(SaveToFolder, ForcedRoundTripOnlyChangesLineEnds) {
+TEST(SaveToFolder, EachLineKeepsItsOwnBreak) {
+    // A forced save of an unchanged file writes it back byte for byte; an edit changes
+    // the bytes between its quotes only.
     const struct {
-        std::string name, bytes, written;
+        std::string name, bytes, edited;
     } cases[] = {
-        {"LF", "<?php\n$a = array(\n'k' => 'v',\n);\n",
-         "<?php\r\n$a = array(\r\n'k' => 'v',\r\n);\r\n"},
-        {"lone CR", "a\rb\r", "a\r\nb\r\n"},
-        {"no final break", "a\r\nb", "a\r\nb\r\n"},
-        {"LF CR", "a\n\rb", "a\r\n\r\nb\r\n"},
+        {"LF", "<?php\n$a = array(\n'k' => 'v',\n);\n", "<?php\n$a = array(\n'k' => 'NEW',\n);\n"},
+        {"lone CR", "$a = array(\r'k' => 'v',\r);\r", "$a = array(\r'k' => 'NEW',\r);\r"},
+        {"mixed, no final break", "$a = array(\r\n'k' => 'v',\n\r);",
+         "$a = array(\r\n'k' => 'NEW',\n\r);"},
+        {"edited last line without a break", "$a = array(\n'k' => 'v',", "$a = array(\n'k' => 'NEW',"},
+        {"LF CR", "a\n\rb", ""},
         {"empty", "", ""},
-        {"binary", "\xff\0\x01 'x\\"s, "\xff\0\x01 'x\\\r\n"s},
+        {"binary", "\xff\0\x01 'x\\"s, ""},
     };
     for (const auto& c : cases) {
         TempDir dir;
         OneFileSet s(c.bytes);
         s.set.SaveToFolder(dir.Path(), true);
-        EXPECT_EQ(ReadBytes(dir / "t.php"), c.written) << c.name;
+        EXPECT_EQ(ReadBytes(dir / "t.php"), c.bytes) << c.name;
+        if (!c.edited.empty()) {
+            s.Word(0, 0)->SetValue("NEW");
+            s.set.SaveToFolder(dir.Path(), false);
+            EXPECT_EQ(ReadBytes(dir / "t.php"), c.edited) << c.name;
+        }
     }
 }
 
@@ -134,7 +141,7 @@ TEST(SaveToFolder, WritesMarkedFileAndClearsEveryFlag) {
     s.Word(0, 1)->SetValue("same");
     s.set.SaveToFolder(dir.Path() + "/", false);
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"t.php"});
-    EXPECT_EQ(ReadBytes(dir / "t.php"), "$a = array(\r\n'x' => 'y',\r\n'k' => 'same',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(dir / "t.php"), "$a = array(\n'x' => 'y',\n'k' => 'same',\n);\n");
     EXPECT_FALSE(s.Word(0, 1)->Modified);
     EXPECT_FALSE(s.file->Variables[0]->Modified);
     EXPECT_FALSE(s.file->Modified);
@@ -174,8 +181,7 @@ TEST(SaveToFolder, UnsafeValuesAreRefusedNamingTheWord) {
         // Mended, the value saves.
         s.Word(0, 1)->SetValue("mended");
         s.set.SaveToFolder(dir.Path(), false);
-        EXPECT_EQ(ReadBytes(path),
-                  "$lang_x = array(\r\n'ok' => 'fine',\r\n'bad' => 'mended',\r\n);\r\n");
+        EXPECT_EQ(ReadBytes(path), "$lang_x = array(\n'ok' => 'fine',\n'bad' => 'mended',\n);\n");
     }
 }
 
@@ -213,7 +219,7 @@ TEST(SaveToFolder, MissingFolderFailsAndKeepsTheMarks) {
     EXPECT_EQ(s.file->Lines[1], "'k' => 'new',") << "the splice is kept for the next save";
     std::filesystem::create_directory(folder);
     s.set.SaveToFolder(folder, false);
-    EXPECT_EQ(ReadBytes(folder + "/t.php"), "$a = array(\r\n'k' => 'new',\r\n);\r\n");
+    EXPECT_EQ(ReadBytes(folder + "/t.php"), "$a = array(\n'k' => 'new',\n);\n");
     EXPECT_FALSE(s.set.Modified);
 }
 
@@ -227,7 +233,7 @@ TEST(SaveToFolder, ReplacesALinkedFileAtItsTargetAndKeepsItsMode) {
     OneFileSet s("x");
     s.set.SaveToFolder(folder, true);
     EXPECT_TRUE(std::filesystem::is_symlink(folder + "/t.php"));
-    EXPECT_EQ(ReadBytes(target), "x\r\n");
+    EXPECT_EQ(ReadBytes(target), "x");
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

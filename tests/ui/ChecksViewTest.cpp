@@ -243,7 +243,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 13u);
+        QCOMPARE(shortcuts.size(), 14u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

@@ -249,8 +249,7 @@ private slots:
         }
         auto path = [&](std::size_t i) { return *dir_ / ("local/" + names[i] + ".php"); };
         auto written = [&](std::size_t i) {
-            return "<?php\r\n$lang_" + names[i] + " = array(\r\n'k' => '" + values[i] +
-                   "',\r\n);\r\n";
+            return Lang("lang_" + names[i], values[i]);
         };
 
         {

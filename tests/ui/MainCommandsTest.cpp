@@ -40,17 +40,6 @@ const std::string EnglishA = "<?php\n"
                              "'Open' => 'Open now',\n"
                              ");\n";
 
-std::string Crlf(std::string text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n' && (out.empty() || out.back() != '\r')) {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 class MainCommandsTest : public QObject {
@@ -96,14 +85,14 @@ private slots:
     void saveAllWritesEveryFile() {
         form_->SaveAll1->trigger();
         QCOMPARE(ReadBytes(LocalPath("a.php")), LocalA);
-        QCOMPARE(ReadBytes(LocalPath("b.php")), Crlf(LocalB));
+        QCOMPARE(ReadBytes(LocalPath("b.php")), LocalB);
     }
 
     void savingGoesIntoTheLocalFolderBox() {
         const std::string elsewhere = dir_->MakeDir("elsewhere");
         form_->LclLangFolderEdit->setText(QString::fromStdString(elsewhere));
         form_->SaveAll1->trigger();
-        QCOMPARE(ReadBytes(elsewhere + "/b.php"), Crlf(LocalB));
+        QCOMPARE(ReadBytes(elsewhere + "/b.php"), LocalB);
         QCOMPARE(ReadBytes(LocalPath("b.php")), LocalB);
     }
 

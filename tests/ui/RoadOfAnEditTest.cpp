@@ -95,13 +95,13 @@ private slots:
         // THEN only the value between its apostrophes changed in the one changed file,
         // written in the set's code page, and nothing is marked any more.
         QCOMPARE(ReadBytes(local.toStdString() + "/common.php"),
-                 std::string("<?php\r\n"
-                             "// Mots communs\r\n"
-                             "$lang_common = array(\r\n"
-                             "'lang_encoding'\t=>\t'windows-1252',\r\n"
-                             "'Forum'\t=>\t'Forum',\r\n"
-                             "'Reply'\t=>\t'R\xe9pondre \xe0 tous', // a button\r\n"
-                             ");\r\n"));
+                 std::string("<?php\n"
+                             "// Mots communs\n"
+                             "$lang_common = array(\n"
+                             "'lang_encoding'\t=>\t'windows-1252',\n"
+                             "'Forum'\t=>\t'Forum',\n"
+                             "'Reply'\t=>\t'R\xe9pondre \xe0 tous', // a button\n"
+                             ");\n"));
         QCOMPARE(ReadBytes(local.toStdString() + "/index.php"), LocalIndex);
         QVERIFY(!form.LocalFiles->Modified);
         QVERIFY(dialogs->errors.isEmpty());

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 
 namespace verbilo::test {
 
@@ -75,6 +76,29 @@ public:
     }
 
     void Beep() override { ++script_->beeps; }
+
+    QAction* PopupMenu(QMenu& menu, const QPoint&) override {
+        QStringList items;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                items << action->text();
+            }
+        }
+        script_->menus << items.join(QLatin1Char('|'));
+        if (script_->menuChoices.empty()) {
+            script_->unexpected << "PopupMenu " + items.join(QLatin1Char('|'));
+            return nullptr;
+        }
+        const QString choice = script_->menuChoices.front();
+        script_->menuChoices.pop_front();
+        for (QAction* action : menu.actions()) {
+            if (action->text() == choice && action->isEnabled()) {
+                action->trigger();
+                return action;
+            }
+        }
+        return nullptr; // the menu closed without a choice
+    }
 
 private:
     std::optional<QString> File(const QString& title, const QString& suggested) {

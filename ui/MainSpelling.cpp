@@ -1,0 +1,295 @@
+// The main window's spelling: the language of the local set and its remembered choice,
+// the Spelling Language menu, the value editor's menu of suggestions, and Copy English.
+
+#include "Dialogs.h"
+#include "ErrorHandler.h"
+#include "Main.h"
+#include "SpellHighlighter.h"
+#include "ValueInput.h"
+#include "WizardForms.h"
+
+#include "SpellChecks.h"
+#include "Tokenizer.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <optional>
+
+namespace {
+
+// Settings beside the remembered folders: the chosen language of each local folder, and
+// a dictionary folder of the user's own.
+const QString LanguagesGroup = QStringLiteral("SpellingLanguages");
+const QString DictionaryFolderValue = QStringLiteral("SpellingDictionaryFolder");
+
+class TSpellingSettings {
+public:
+    TSpellingSettings()
+        : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Options"),
+                    QStringLiteral("Verbilo")) {
+        settings_.setFallbacksEnabled(false);
+    }
+
+    // The language chosen for folder: a dictionary's name, empty for None; nothing when
+    // none was chosen.
+    std::optional<std::string> Language(const QString& folder) const {
+        const QVariant value = settings_.value(LanguageKey(folder));
+        if (!value.isValid()) {
+            return std::nullopt;
+        }
+        return value.toString().toStdString();
+    }
+    void SetLanguage(const QString& folder, const std::string& language) {
+        settings_.setValue(LanguageKey(folder), QString::fromStdString(language));
+        Sync(LanguageKey(folder));
+    }
+    QString DictionaryFolder() const { return settings_.value(DictionaryFolderValue).toString(); }
+    void SetDictionaryFolder(const QString& folder) {
+        settings_.setValue(DictionaryFolderValue, folder);
+        Sync(DictionaryFolderValue);
+    }
+
+private:
+    // A folder's path as one value name: its separators would make groups of it.
+    static QString LanguageKey(const QString& folder) {
+        return LanguagesGroup + QLatin1Char('/') +
+               QString::fromLatin1(QDir::cleanPath(folder).toUtf8().toPercentEncoding());
+    }
+    void Sync(const QString& name) {
+        settings_.sync();
+        if (settings_.status() != QSettings::NoError) {
+            throw ESettingsError(QStringLiteral("Failed to set data for \"%1\" in the settings "
+                                                "store \"%2\"")
+                                     .arg(name, settings_.fileName())
+                                     .toStdString());
+        }
+    }
+    QSettings settings_;
+};
+
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString FromU16(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+} // namespace
+
+void TMainForm::CreateSpellingMenu() {
+    SpellingLanguageMnu = Edit1->addMenu(QStringLiteral("Spelling Language"));
+    SpellingLanguageMnu->setObjectName(QStringLiteral("SpellingLanguageMnu"));
+    // Dictionaries installed while the program runs show up the next time.
+    connect(SpellingLanguageMnu, &QMenu::aboutToShow, this,
+            [this] { RunHandler([this] { FillSpellingMenu(); }); });
+    FillSpellingMenu();
+}
+
+void TMainForm::FillSpellingMenu() {
+    std::vector<std::string> folders;
+    if (const QString own = TSpellingSettings().DictionaryFolder(); !own.isEmpty()) {
+        folders.push_back(QFile::encodeName(own).toStdString());
+    }
+    for (std::string& folder : Spelling::StandardDictionaryFolders()) {
+        folders.push_back(std::move(folder));
+    }
+    Dictionaries = Spelling::FindDictionaries(folders);
+
+    SpellingLanguageMnu->clear();
+    auto* group = new QActionGroup(SpellingLanguageMnu);
+    const Spelling::TDictionary* current =
+        Spelling::FindDictionary(Dictionaries, SpellingLanguage);
+    if (!Spelling::SpellingAvailable()) {
+        SpellingLanguageMnu->addAction(QStringLiteral("Spell checking is not available"))
+            ->setEnabled(false);
+    } else if (Dictionaries.empty()) {
+        SpellingLanguageMnu->addAction(QStringLiteral("No dictionaries installed"))
+            ->setEnabled(false);
+    } else if (!SpellingLanguage.empty() && !current) {
+        SpellingLanguageMnu
+            ->addAction(QStringLiteral("No dictionary installed for %1")
+                            .arg(QString::fromStdString(SpellingLanguage)))
+            ->setEnabled(false);
+    }
+    auto choice = [&](const QString& text, const std::string& language, bool checked) {
+        QAction* action = SpellingLanguageMnu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(checked);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, language] { RunHandler([&] { SetSpellingLanguage(language); }); });
+    };
+    choice(QStringLiteral("None"), std::string(), !current);
+    for (const Spelling::TDictionary& dictionary : Dictionaries) {
+        choice(QString::fromStdString(dictionary.Name), dictionary.Name,
+               current && current->Name == dictionary.Name);
+    }
+    SpellingLanguageMnu->addSeparator();
+    QAction* folder = SpellingLanguageMnu->addAction(QStringLiteral("Dictionary Folder..."));
+    connect(folder, &QAction::triggered, this, [this] {
+        RunHandler([this] {
+            TSpellingSettings settings;
+            const std::optional<QString> chosen = TDialogs::Current().BrowseFolder(
+                this, QStringLiteral("Folder of Hunspell dictionaries"),
+                settings.DictionaryFolder());
+            if (chosen) {
+                settings.SetDictionaryFolder(*chosen);
+                ChooseSpellingLanguage();
+                SpellingChanged();
+            }
+        });
+    });
+}
+
+void TMainForm::ChooseSpellingLanguage() {
+    FillSpellingMenu();
+    std::string language;
+    if (LocalFiles) {
+        const QString folder = LclLangFolderEdit->text();
+        std::optional<std::string> remembered;
+        try {
+            if (!folder.isEmpty()) {
+                remembered = TSpellingSettings().Language(folder);
+            }
+        } catch (const std::exception& error) {
+            TDialogs::Current().ShowError(ErrorText(error));
+        }
+        language = remembered ? *remembered
+                              : Spelling::DetectLanguage(
+                                    Spelling::LangIdentifier(*LocalFiles),
+                                    QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).fileName())
+                                        .toStdString(),
+                                    Dictionaries);
+    }
+    SpellingLanguage = language;
+    OpenSpeller();
+}
+
+void TMainForm::SetSpellingLanguage(const std::string& language) {
+    SpellingLanguage = language;
+    OpenSpeller();
+    SpellingChanged();
+    if (LocalFiles && !LclLangFolderEdit->text().isEmpty()) {
+        TSpellingSettings().SetLanguage(LclLangFolderEdit->text(), language);
+    }
+}
+
+void TMainForm::OpenSpeller() {
+    const Spelling::TDictionary* dictionary =
+        Spelling::FindDictionary(Dictionaries, SpellingLanguage);
+    if (!dictionary || !Speller || Speller->Name() != dictionary->Name) {
+        // Nothing may go on using the old one.
+        Checks.SetSpeller(nullptr);
+        ValueHighlighter->SetSpeller(nullptr);
+        Speller.reset();
+        if (dictionary) {
+            try {
+                auto speller = std::make_unique<Spelling::TSpeller>(*dictionary);
+                for (const std::u16string& word : PersonalWords.Read()) {
+                    speller->Accept(word);
+                }
+                Speller = std::move(speller);
+            } catch (const std::exception& error) {
+                TDialogs::Current().ShowError(ErrorText(error));
+            }
+        }
+    }
+    Checks.SetSpeller(Speller.get());
+    ValueHighlighter->SetSpeller(Speller.get());
+    FillSpellingMenu();
+}
+
+void TMainForm::SpellingChanged() {
+    CheckLocalFiles();
+    MarkKeys();
+    ValueHighlighter->rehighlight();
+}
+
+void TMainForm::ReplaceInValueEdit(int position, int length, const QString& text) {
+    QTextCursor cursor(ValueEdit->document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    // Mended as typed text is: apostrophes escaped, what the code page lacks left out.
+    TMendedText mended = MendValueText(text, BackslashesBefore(*ValueEdit->document(), position),
+                                       LocalFiles->CodePage());
+    RefusedInput << mended.Refused;
+    cursor.insertText(mended.Text);
+    ValueEdit->setTextCursor(cursor);
+}
+
+void TMainForm::ValueEditContextMenu(const QPoint& pos) {
+    std::unique_ptr<QMenu> menu(ValueEdit->createStandardContextMenu());
+    menu->setObjectName(QStringLiteral("ValueEditMenu"));
+    if (Speller && CurrentWord && !ValueEdit->isReadOnly()) {
+        const QTextCursor at = ValueEdit->cursorForPosition(pos);
+        const QTextBlock block = at.block();
+        const QString text = block.text();
+        const QString english = EnValueEdit->toPlainText();
+        const auto column = static_cast<std::size_t>(at.positionInBlock());
+        for (const Spelling::TMisspelling& m :
+             Spelling::Misspellings(*Speller, View(text), View(english))) {
+            if (column < m.Start || column > m.Start + m.Length) {
+                continue;
+            }
+            const int start = block.position() + static_cast<int>(m.Start);
+            const int length = static_cast<int>(m.Length);
+            QList<QAction*> items;
+            for (const std::u16string& suggestion : Speller->Suggest(m.Word, 8)) {
+                auto* item = new QAction(FromU16(suggestion), menu.get());
+                const QString replacement = FromU16(suggestion);
+                connect(item, &QAction::triggered, this, [this, start, length, replacement] {
+                    RunHandler([&] { ReplaceInValueEdit(start, length, replacement); });
+                });
+                items << item;
+            }
+            if (items.isEmpty()) {
+                auto* none = new QAction(QStringLiteral("No Suggestions"), menu.get());
+                none->setEnabled(false);
+                items << none;
+            }
+            auto* separator = new QAction(menu.get());
+            separator->setSeparator(true);
+            auto* add = new QAction(QStringLiteral("Add to Dictionary"), menu.get());
+            auto* ignore = new QAction(QStringLiteral("Ignore"), menu.get());
+            const std::u16string word = m.Word;
+            connect(add, &QAction::triggered, this, [this, word] {
+                RunHandler([&] {
+                    PersonalWords.Add(word);
+                    Speller->Accept(word);
+                    SpellingChanged();
+                });
+            });
+            connect(ignore, &QAction::triggered, this, [this, word] {
+                RunHandler([&] {
+                    // For this run only: the dictionary takes it until the program ends.
+                    Speller->Accept(word);
+                    SpellingChanged();
+                });
+            });
+            auto* after = new QAction(menu.get());
+            after->setSeparator(true);
+            items << separator << add << ignore << after;
+            menu->insertActions(menu->actions().value(0), items);
+            break;
+        }
+    }
+    TDialogs::Current().PopupMenu(*menu, ValueEdit->viewport()->mapToGlobal(pos));
+}
+
+void TMainForm::CopyEnglish1Click() {
+    if (!CurrentWord || ValueEdit->isReadOnly()) {
+        TDialogs::Current().Beep();
+        return;
+    }
+    const int length = static_cast<int>(ValueEdit->document()->characterCount()) - 1;
+    ReplaceInValueEdit(0, length, EnValueEdit->toPlainText());
+}
