@@ -270,6 +270,11 @@ QVariant TTranslationModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TTranslationModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole) {
+        // A first click on a header sorts up, so that one on File brings back the order
+        // of Next whatever the style's habit.
+        return static_cast<int>(Qt::AscendingOrder);
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
