@@ -149,6 +149,7 @@ void TMainForm::FormClose() {
     ForgetLocalFiles();
     LocalFiles.reset();
     OrgFiles.reset();
+    PrevOrgFiles.reset();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -48,13 +48,15 @@ void TTranslationModel::Reset(MyParser::TLangFiles* english, MyParser::TLangFile
         localMatch_.Table = std::make_unique<MyParser::TCaseTable>(local_->CodePage());
         englishMatch_.Table = std::make_unique<MyParser::TCaseTable>(english_->CodePage());
     }
-    endResetModel();
-    // The filter and the order stay as the user set them.
-    sort(sortColumn_, sortOrder_);
+    // The filter and the order stay as the user set them, applied to the new rows from
+    // the start: the matchers of the text are made anew for the new sets.
     const QString text = filterText_;
-    filterText_.clear();
     const MyParser::TWordStates states = filterStates_;
+    filterText_.clear();
     filterStates_ = 0;
+    filtered_ = false;
+    endResetModel();
+    sort(sortColumn_, sortOrder_);
     SetFilter(text, states);
 }
 

@@ -216,12 +216,17 @@ private slots:
         QVERIFY(!form_->LocalFiles->Modified);
         // The filter stays and applies to the saved words.
         QCOMPARE(Keys(model), QStringList({"gone"}));
+        form_->TableMissingBtn->setChecked(false);
+        form_->TableModifiedBtn->setChecked(false);
+        form_->TableFilterEdit->setText("on");
+        QCOMPARE(Keys(model), QStringList({"no", "hello", "gone"}));
+        form_->SaveAll1->trigger();
+        QCOMPARE(Keys(model), QStringList({"no", "hello", "gone"}));
+        form_->TableFilterEdit->clear();
 
         // A new load lists the words of the new sets.
         WriteBytes(QFile::encodeName(local_).toStdString() + "/a.php",
                    "<?php\n$lang_common = array(\n'gone' => 'Parti',\n);\n");
-        form_->TableMissingBtn->setChecked(false);
-        form_->TableModifiedBtn->setChecked(false);
         form_->LoadLangFiles(form_->LocalFiles, local_);
         form_->RefreshView();
         QCOMPARE(Keys(model), QStringList({"gone", "yes", "no", "hello"}));
