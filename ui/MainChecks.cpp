@@ -185,7 +185,7 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     cursor.insertText(change.Renamed
                           ? tr("Previous English, under the key \"%1\" (carried over):")
                                 .arg(ToScreen(PrevOrgFiles->CodePage(), change.Previous->Key))
-                          : tr("Previous English (struck out: removed; highlighted: added):"),
+                          : tr("Previous English:"),
                       caption);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextCharFormat removed;

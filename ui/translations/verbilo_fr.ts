@@ -398,12 +398,44 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>Ancien anglais, sous la clé «&#xa0;%1&#xa0;» (repris)&#xa0;:</translation>
     </message>
     <message>
-        <source>Previous English (struck out: removed; highlighted: added):</source>
-        <translation>Ancien anglais (barré&#xa0;: retiré&#xa0;; surligné&#xa0;: ajouté)&#xa0;:</translation>
-    </message>
-    <message>
         <source>Previous English Folder</source>
         <translation>Ancien dossier anglais</translation>
+    </message>
+    <message>
+        <source>Export PO...</source>
+        <translation>Exporter en PO...</translation>
+    </message>
+    <message>
+        <source>Import PO...</source>
+        <translation>Importer un PO...</translation>
+    </message>
+    <message>
+        <source>Previous English:</source>
+        <translation>Ancien anglais&#xa0;:</translation>
+    </message>
+    <message>
+        <source>PO files (*.po);;All files (*)</source>
+        <translation>Fichiers PO (*.po);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Open the English and the local folders first</source>
+        <translation>Ouvrez d’abord les dossiers anglais et local</translation>
+    </message>
+    <message>
+        <source>Export PO</source>
+        <translation>Exporter en PO</translation>
+    </message>
+    <message>
+        <source>%1 entries, %2 translated, written to %3</source>
+        <translation>%1 entrées, dont %2 traduites, écrites dans %3</translation>
+    </message>
+    <message>
+        <source>Import PO</source>
+        <translation>Importer un PO</translation>
+    </message>
+    <message>
+        <source>%1 translations of the PO file are marked fuzzy. Take them too?</source>
+        <translation>%1 traductions du fichier PO sont marquées «&#xa0;fuzzy&#xa0;». Les reprendre aussi&#xa0;?</translation>
     </message>
 </context>
 <context>
