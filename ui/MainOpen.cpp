@@ -121,6 +121,7 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     // "Load last files" means the last folders that opened, also before this run ends.
     // The folders are open whether or not they could be stored.
     RunHandler([this] { WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text()); });
+    WatchFolders();
     RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
     return true;
 }
