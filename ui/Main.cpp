@@ -307,6 +307,8 @@ void TMainForm::CreateMenu() {
         item(Edit1, "NextProblem1", QStringLiteral("Next Problem"), QKeySequence(Qt::Key_F8));
     NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
                              QKeySequence(Qt::Key_F9));
+    MarkReviewed1 = item(Edit1, "MarkReviewed1", QStringLiteral("Mark Reviewed"),
+                         QKeySequence(Qt::CTRL | Qt::Key_M));
     N4 = Named(Edit1->addSeparator(), "N4");
     Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
     N5 = Named(Edit1->addSeparator(), "N5");
@@ -336,6 +338,7 @@ void TMainForm::CreateMenu() {
     Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
     Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
     Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
+    Bind(MarkReviewed1, &QAction::triggered, &TMainForm::MarkReviewed1Click);
     Bind(CopyEnglish1, &QAction::triggered, &TMainForm::CopyEnglish1Click);
     Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
     Bind(About1, &QAction::triggered, &TMainForm::About1Click);
@@ -479,11 +482,12 @@ void TMainForm::ShowWord() {
                   .arg(QString::fromStdString(codePage.Name())));
     // CurrentWord is none here, so the change this raises stores nothing.
     ValueEdit->setPlainText(ToScreen(codePage, word->Value));
-    const MyParser::TVariableItem* english = OrgFiles ? OrgFiles->FindVariable(name) : nullptr;
-    EnValueEdit->setPlainText(
-        OrgFiles ? ToScreen(OrgFiles->CodePage(), MyParser::GetValue(english, word->Key))
+    ShowEnglish(*word);
+    // The English text alone, without what English said before.
+    ValueHighlighter->SetEnglish(
+        OrgFiles ? ToScreen(OrgFiles->CodePage(),
+                            MyParser::GetValue(OrgFiles->FindVariable(name), word->Key))
                  : QString());
-    ValueHighlighter->SetEnglish(EnValueEdit->toPlainText());
     KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
     CurrentWord = word;
 }

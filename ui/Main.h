@@ -44,18 +44,30 @@ enum class TOpenMode {
 
 // The folders that OpenLangFolders opens.
 struct TOpenRequest {
-    TOpenMode Mode = TOpenMode::Load;
+    // A constructor rather than an aggregate, so that a request that names no previous
+    // English folder reads as the pair of folders it is.
+    TOpenRequest(TOpenMode mode = TOpenMode::Load, QString englishFolder = {},
+                 QString localFolder = {}, QString previousEnglishFolder = {})
+        : Mode(mode), EnglishFolder(std::move(englishFolder)),
+          LocalFolder(std::move(localFolder)),
+          PreviousEnglishFolder(std::move(previousEnglishFolder)) {}
+
+    TOpenMode Mode;
     QString EnglishFolder;
     QString LocalFolder;
+    // The English folder of the release the translation was made for; empty for none.
+    QString PreviousEnglishFolder;
 };
 
 // A folder given to open that is empty or names no existing folder; nothing was loaded.
 class EFolderError : public std::runtime_error {
 public:
-    EFolderError(const std::string& message, bool english)
-        : std::runtime_error(message), English(english) {}
+    EFolderError(const std::string& message, bool english, bool previousEnglish = false)
+        : std::runtime_error(message), English(english), PreviousEnglish(previousEnglish) {}
     // Whether it is the English folder, else the local one.
     bool English;
+    // Whether it is the previous English folder (English is then false).
+    bool PreviousEnglish;
 };
 
 class TMainForm : public QMainWindow {
@@ -127,6 +139,7 @@ public:
     QAction* N3;
     QAction* NextProblem1;
     QAction* NextUntranslated1;
+    QAction* MarkReviewed1;
     QAction* N4;
     QAction* Table1;
     QAction* N5;
@@ -139,6 +152,11 @@ public:
     // The local set, the only one edited and saved, and the English reference set.
     std::unique_ptr<MyParser::TLangFiles> LocalFiles;
     std::unique_ptr<MyParser::TLangFiles> OrgFiles;
+    // The English set of the release the translation was made for, which the checks
+    // find changed English texts against; none when no such folder was opened.
+    std::unique_ptr<MyParser::TLangFiles> PrevOrgFiles;
+    // The folder PrevOrgFiles was loaded from; empty for none.
+    QString PrevLangFolder;
     // The word of LocalFiles that the value editor shows and edits; not owned.
     MyParser::TWordItem* CurrentWord = nullptr;
     // Set on the first activation, so that the open wizard opens by itself once.
@@ -263,6 +281,9 @@ public:
     void RevertWord1Click();
     void NextProblem1Click();
     void NextUntranslated1Click();
+    // Accepts the shown word as it stands against its English text: it is no longer
+    // english-changed nor untranslated until that English text changes.
+    void MarkReviewed1Click();
     void Table1Click();
     void TableFilterEditChange();
     void TableFilterEditReturn();
@@ -313,7 +334,13 @@ private:
     // Marks the key entry at row, which shows word.
     void MarkKey(int row, const MyParser::TWordItem* word);
     // Checks CurrentWord again after its value changed and marks the keys that show it.
-    void CurrentWordChanged();
+    // An edit of a word whose English changed marks it reviewed: it has been looked at.
+    void CurrentWordChanged(bool edited = true);
+    // Shows the English text of word, and under it what its English said before while
+    // the word is english-changed.
+    void ShowEnglish(const MyParser::TWordItem& word);
+    // Whether a check finds word english-changed.
+    bool IsEnglishChanged(const MyParser::TWordItem* word) const;
     // Shows the first word after the current one, in the order of Next, for which
     // qualifies answers true; beeps when there is none.
     void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);

@@ -1,5 +1,6 @@
 // The main window's view of the checks: marks in the key list, the walks to the next
-// problem and the next untranslated word, and the progress page.
+// problem and the next untranslated word, the progress page, and what a changed English
+// text said before.
 
 #include "Anchors.h"
 #include "Dialogs.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -60,7 +63,7 @@ void TMainForm::CheckLocalFiles() {
         RefreshTable();
         return;
     }
-    Checks.CheckAll(*OrgFiles, *LocalFiles);
+    Checks.CheckAll(*OrgFiles, *LocalFiles, PrevOrgFiles.get());
     RefreshTable();
     MyParser::TFileProgress total;
     for (const MyParser::TFileProgress& progress : Checks.Progress()) {
@@ -112,9 +115,18 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
     KeyList->SetItemMarks(row, marks);
 }
 
-void TMainForm::CurrentWordChanged() {
+void TMainForm::CurrentWordChanged(bool edited) {
+    const bool englishChanged = IsEnglishChanged(CurrentWord);
+    if (edited && englishChanged) {
+        if (const MyParser::TWordItem* en = MyParser::EnglishCounterpart(*OrgFiles, *CurrentWord)) {
+            LocalFiles->ReviewMarks.MarkReviewed(*CurrentWord, en->Value);
+        }
+    }
     if (LocalFiles && OrgFiles) {
-        Checks.CheckWord(*OrgFiles, *LocalFiles, *CurrentWord);
+        Checks.CheckWord(*OrgFiles, *LocalFiles, *CurrentWord, PrevOrgFiles.get());
+    }
+    if (englishChanged != IsEnglishChanged(CurrentWord)) {
+        ShowEnglish(*CurrentWord);
     }
     TableModel->WordsChanged();
     // The word may be of another variable than the keys listed (after a click on a
@@ -128,6 +140,77 @@ void TMainForm::CurrentWordChanged() {
             MarkKey(row, CurrentWord);
         }
     }
+}
+
+bool TMainForm::IsEnglishChanged(const MyParser::TWordItem* word) const {
+    if (!word || !PrevOrgFiles) {
+        return false;
+    }
+    for (const MyParser::TFinding* finding : Checks.FindingsOf(word)) {
+        if (std::string_view(finding->Check) == MyParser::CheckName::EnglishChanged) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
+    EnValueEdit->clear();
+    if (!OrgFiles) {
+        return;
+    }
+    const MyParser::TCodePage& codePage = OrgFiles->CodePage();
+    const MyParser::TVariableItem* english = OrgFiles->FindVariable(word.Variable->Name);
+    EnValueEdit->setPlainText(ToScreen(codePage, MyParser::GetValue(english, word.Key)));
+    if (!IsEnglishChanged(&word)) {
+        return;
+    }
+    const MyParser::TEnglishChange change =
+        MyParser::EnglishChangeOf(*OrgFiles, *PrevOrgFiles, word);
+    if (!change.Previous) {
+        return;
+    }
+    QTextCursor cursor(EnValueEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat caption;
+    caption.setFontItalic(true);
+    caption.setForeground(EnValueEdit->palette().color(QPalette::PlaceholderText));
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertBlock(QTextBlockFormat(), caption);
+    cursor.insertText(
+        change.Renamed
+            ? QStringLiteral("Previous English, under the key \"%1\" (carried over):")
+                  .arg(ToScreen(PrevOrgFiles->CodePage(), change.Previous->Key))
+            : QStringLiteral("Previous English (struck out: removed; highlighted: added):"),
+        caption);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextCharFormat removed;
+    removed.setFontStrikeOut(true);
+    removed.setForeground(QColor(0xB0, 0x00, 0x20));
+    QTextCharFormat added;
+    added.setBackground(QColor(0xFF, 0xE8, 0x80));
+    added.setForeground(QColor(Qt::black));
+    for (const MyParser::TDiffPart& part :
+         MyParser::WordDifference(change.Previous->Value, change.English->Value)) {
+        const QTextCharFormat format = part.Kind == MyParser::TDiffPart::Removed ? removed
+                                       : part.Kind == MyParser::TDiffPart::Added ? added
+                                                                                 : QTextCharFormat();
+        cursor.insertText(ToScreen(codePage, part.Text), format);
+    }
+    EnValueEdit->moveCursor(QTextCursor::Start);
+}
+
+void TMainForm::MarkReviewed1Click() {
+    const MyParser::TWordItem* en =
+        CurrentWord && OrgFiles ? MyParser::EnglishCounterpart(*OrgFiles, *CurrentWord) : nullptr;
+    if (!en) {
+        TDialogs::Current().Beep();
+        return;
+    }
+    LocalFiles->ReviewMarks.MarkReviewed(*CurrentWord, en->Value);
+    // The mark is stored with the set, so the set has something to save.
+    LocalFiles->SetModified();
+    CurrentWordChanged(false);
 }
 
 void TMainForm::NextProblem1Click() {

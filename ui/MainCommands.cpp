@@ -180,6 +180,7 @@ void TMainForm::FormClose() {
     ForgetLocalFiles();
     LocalFiles.reset();
     OrgFiles.reset();
+    PrevOrgFiles.reset();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -25,17 +25,18 @@ std::string FolderBytes(const QString& folder) {
 
 // Refuses a folder box's text that names no existing folder: a missing folder would
 // load as an empty set, and every English word would then look untranslated.
-void CheckFolder(const QString& folder, bool english) {
-    const QString box =
-        english ? QStringLiteral("English Lang Folder") : QStringLiteral("Local Lang Folder");
+void CheckFolder(const QString& folder, bool english, bool previousEnglish = false) {
+    const QString box = previousEnglish ? QStringLiteral("Previous English Folder")
+                        : english       ? QStringLiteral("English Lang Folder")
+                                        : QStringLiteral("Local Lang Folder");
     if (folder.isEmpty()) {
         throw EFolderError(QStringLiteral("%1: no folder is given").arg(box).toStdString(),
-                           english);
+                           english, previousEnglish);
     }
     if (!QFileInfo(folder).isDir()) {
         throw EFolderError(
             QStringLiteral("%1: \"%2\" is not an existing folder").arg(box, folder).toStdString(),
-            english);
+            english, previousEnglish);
     }
 }
 
@@ -88,6 +89,9 @@ bool TMainForm::QuerySaveModified() {
 bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     CheckFolder(request.EnglishFolder, true);
     CheckFolder(request.LocalFolder, false);
+    if (!request.PreviousEnglishFolder.isEmpty()) {
+        CheckFolder(request.PreviousEnglishFolder, false, true);
+    }
     if (!QuerySaveModified()) {
         return false;
     }
@@ -96,19 +100,32 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     std::unique_ptr<MyParser::TLangFiles> local;
     std::unique_ptr<MyParser::TLangFiles> english;
     MyParser::TLog log;
+    std::unique_ptr<MyParser::TLangFiles> previous;
     MyParser::TReportResult result;
+    if (!request.PreviousEnglishFolder.isEmpty()) {
+        MyParser::LoadLangFiles(previous, FolderBytes(request.PreviousEnglishFolder));
+    }
     if (request.Mode == TOpenMode::Upgrade) {
         result = MyParser::UpgradeLangFiles(FolderBytes(request.EnglishFolder),
-                                            FolderBytes(request.LocalFolder), local, english, log);
+                                            FolderBytes(request.LocalFolder), local, english, log,
+                                            previous.get());
     } else {
         MyParser::LoadLangFiles(local, FolderBytes(request.LocalFolder));
         MyParser::LoadLangFiles(english, FolderBytes(request.EnglishFolder));
         result = MyParser::ReportLoad(*local, *english, log);
+        if (previous) {
+            log.emplace_back();
+            log.emplace_back(MyParser::ChangedEnglishHeader);
+            log.emplace_back();
+            MyParser::ReportChangedEnglish(*previous, *english, *local, log);
+        }
     }
 
     ForgetLocalFiles();
     LocalFiles = std::move(local);
     OrgFiles = std::move(english);
+    PrevOrgFiles = std::move(previous);
+    PrevLangFolder = request.PreviousEnglishFolder;
     OrgLangFolderEdit->setText(request.EnglishFolder);
     LclLangFolderEdit->setText(request.LocalFolder);
     // Decoded as the window shows the local set; after an upgrade that is the old
@@ -120,7 +137,10 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     }
     // "Load last files" means the last folders that opened, also before this run ends.
     // The folders are open whether or not they could be stored.
-    RunHandler([this] { WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text()); });
+    RunHandler([this] {
+        WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text());
+        WritePreviousLangPath(PrevLangFolder);
+    });
     WatchFolders();
     RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
     return true;

@@ -107,7 +107,8 @@ void TMainForm::CheckFoldersOnDisk() {
             QStringLiteral("Reload"));
     }
     if (answer == TDialogs::TAnswer::Yes) {
-        OpenLangFolders({TOpenMode::Load, OrgLangFolderEdit->text(), LclLangFolderEdit->text()});
+        OpenLangFolders({TOpenMode::Load, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
+                         PrevLangFolder});
     } else {
         for (const auto& [path, state] : seen) {
             DeclinedReloads[path] = state;

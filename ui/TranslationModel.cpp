@@ -48,13 +48,15 @@ void TTranslationModel::Reset(MyParser::TLangFiles* english, MyParser::TLangFile
         localMatch_.Table = std::make_unique<MyParser::TCaseTable>(local_->CodePage());
         englishMatch_.Table = std::make_unique<MyParser::TCaseTable>(english_->CodePage());
     }
-    endResetModel();
-    // The filter and the order stay as the user set them.
-    sort(sortColumn_, sortOrder_);
+    // The filter and the order stay as the user set them, applied to the new rows from
+    // the start: the matchers of the text are made anew for the new sets.
     const QString text = filterText_;
-    filterText_.clear();
     const MyParser::TWordStates states = filterStates_;
+    filterText_.clear();
     filterStates_ = 0;
+    filtered_ = false;
+    endResetModel();
+    sort(sortColumn_, sortOrder_);
     SetFilter(text, states);
 }
 
@@ -270,6 +272,11 @@ QVariant TTranslationModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TTranslationModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole) {
+        // A first click on a header sorts up, so that one on File brings back the order
+        // of Next whatever the style's habit.
+        return static_cast<int>(Qt::AscendingOrder);
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }

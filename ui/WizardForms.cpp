@@ -30,6 +30,7 @@ const QString SettingsOrganisation = QStringLiteral("Options");
 const QString SettingsApplication = QStringLiteral("Verbilo");
 const QString OrgLangPathValue = QStringLiteral("OrginalLangPath");
 const QString LclLangPathValue = QStringLiteral("LocalLangPath");
+const QString PrevLangPathValue = QStringLiteral("PreviousLangPath");
 
 ESettingsError SettingsError(const QString& message) {
     return ESettingsError(message.toStdString());
@@ -99,8 +100,9 @@ public:
         Sync(name);
     }
 
-    void WriteText(const QString& name, const QString& text) {
-        if (text.isEmpty()) {
+    // Leaves the stored value as it was for an empty text, unless evenEmpty.
+    void WriteText(const QString& name, const QString& text, bool evenEmpty = false) {
+        if (text.isEmpty() && !evenEmpty) {
             return;
         }
         settings_.setValue(name, text);
@@ -149,6 +151,17 @@ void ReadLangPaths(QString& orgLangPath, QString& lclLangPath) {
     store.CheckReadable();
     orgLangPath = store.ReadText(OrgLangPathValue);
     lclLangPath = store.ReadText(LclLangPathValue);
+}
+
+QString ReadPreviousLangPath() {
+    TSettingsStore store;
+    store.CheckReadable();
+    return store.ReadText(PrevLangPathValue);
+}
+
+void WritePreviousLangPath(const QString& prevLangPath) {
+    TSettingsStore store;
+    store.WriteText(PrevLangPathValue, prevLangPath, true);
 }
 
 void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath) {
@@ -283,6 +296,21 @@ void TWizardForm::CreateComponents() {
     LclLangFolderEdit->setGeometry(107, 48, 313, 21);
     Button1 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button1");
     Button1->setGeometry(423, 49, 74, 19);
+    // Optional: the English folder of the release the translation was made for. Its
+    // caption is longer than the others, so it wraps beside its box.
+    PrevLangFolderLbl = named(new QLabel(QStringLiteral("Previous English Folder"), FolderSheet),
+                              "PrevLangFolderLbl");
+    PrevLangFolderLbl->move(8, 78);
+    PrevLangFolderLbl->adjustSize();
+    if (PrevLangFolderLbl->width() > 97) {
+        PrevLangFolderLbl->setWordWrap(true);
+        PrevLangFolderLbl->setGeometry(8, 72, 97, 30);
+    }
+    PrevLangFolderEdit = named(new QLineEdit(FolderSheet), "PrevLangFolderEdit");
+    PrevLangFolderEdit->setGeometry(107, 75, 313, 21);
+    PrevLangFolderEdit->setPlaceholderText(QStringLiteral("none"));
+    Button3 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button3");
+    Button3->setGeometry(423, 76, 74, 19);
 
     NextBtn = button("NextBtn", QStringLiteral("Next"), 7);
     CloseBtn = button("CloseBtn", QStringLiteral("Cancel"), 87);
@@ -294,7 +322,8 @@ void TWizardForm::CreateComponents() {
 
     QWidget* const tabOrder[] = {
         LoadLastChk,       LoadFilesChk, UpgradeFilesChk, OrgLangFolderEdit, Button2,
-        LclLangFolderEdit, Button1,      NextBtn,         CloseBtn,          FinishBtn};
+        LclLangFolderEdit, Button1,      PrevLangFolderEdit, Button3,  NextBtn,
+        CloseBtn,          FinishBtn};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
@@ -311,6 +340,7 @@ void TWizardForm::CreateComponents() {
     handle(CloseBtn, &TWizardForm::CloseBtnClick);
     handle(Button1, &TWizardForm::Button1Click);
     handle(Button2, &TWizardForm::Button2Click);
+    handle(Button3, &TWizardForm::Button3Click);
 }
 
 void TWizardForm::FormCreate() {
@@ -330,6 +360,8 @@ void TWizardForm::FormCreate() {
     anchors_->removeWidget(FinishBtn);
     anchors_->Place(FinishBtn, NextBtn->geometry(), ButtonFollows);
     LoadLastChk->setFocus();
+    // Last, as it is optional: a value that cannot be read leaves the rest in place.
+    PrevLangFolderEdit->setText(ReadPreviousLangPath());
 }
 
 void TWizardForm::ShowPage(QWidget* page) {
@@ -382,6 +414,10 @@ void TWizardForm::Button2Click() {
     BrowseFolder(OrgLangFolderEdit);
 }
 
+void TWizardForm::Button3Click() {
+    BrowseFolder(PrevLangFolderEdit);
+}
+
 void TWizardForm::BrowseFolder(QLineEdit* folderEdit) {
     if (const std::optional<QString> folder = TDialogs::Current().BrowseFolder(
             this, QStringLiteral("Select your lang folder"), folderEdit->text())) {
@@ -401,12 +437,16 @@ void TWizardForm::OpenFolders(TOpenMode mode) {
     bool opened = false;
     try {
         opened = mainForm_->OpenLangFolders(
-            {mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text()});
+            {mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
+             PrevLangFolderEdit->text()});
     } catch (const EFolderError& error) {
         // The box to mend, shown and ready for typing.
         ShowPage(FolderSheet);
         UpdateButtons();
-        (error.English ? OrgLangFolderEdit : LclLangFolderEdit)->setFocus();
+        (error.PreviousEnglish ? PrevLangFolderEdit
+         : error.English       ? OrgLangFolderEdit
+                               : LclLangFolderEdit)
+            ->setFocus();
         throw;
     }
     if (opened) {

@@ -34,6 +34,11 @@ void ReadLangPaths(QString& orgLangPath, QString& lclLangPath);
 // was. Throws ESettingsError naming the value that could not be stored; the English
 // folder is stored first.
 void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath);
+// The remembered English folder of the release the translation was made for; empty for
+// none. Throws as ReadLangPaths does.
+QString ReadPreviousLangPath();
+// Stores that folder, also when it is empty (none). Throws as WriteLangPaths does.
+void WritePreviousLangPath(const QString& prevLangPath);
 
 // A pair of folders opened together.
 struct TFolderPair {
@@ -77,6 +82,9 @@ public:
     QPushButton* Button1;
     QLineEdit* OrgLangFolderEdit;
     QPushButton* Button2;
+    QLabel* PrevLangFolderLbl;
+    QLineEdit* PrevLangFolderEdit;
+    QPushButton* Button3;
     QPushButton* FinishBtn;
     QLabel* LoadLastLbl;
     QLabel* LoadFilesLbl;
@@ -102,6 +110,7 @@ public:
     void CloseBtnClick();
     void Button1Click();
     void Button2Click();
+    void Button3Click();
 
 private:
     void CreateComponents();

@@ -3,9 +3,10 @@
 #include "SpellChecks.h"
 
 void TWordChecks::CheckAll(const MyParser::TLangFiles& english,
-                           const MyParser::TLangFiles& local) {
+                           const MyParser::TLangFiles& local,
+                           const MyParser::TLangFiles* previousEnglish) {
     Clear();
-    all_ = MyParser::CheckLangFiles(english, local);
+    all_ = MyParser::CheckLangFiles(english, local, previousEnglish);
     progress_ = all_.Progress;
     if (speller_) {
         // Without suggestions: they cost the dictionary far more than the checks, and the
@@ -30,8 +31,9 @@ void TWordChecks::CheckAll(const MyParser::TLangFiles& english,
 }
 
 void TWordChecks::CheckWord(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
-                            const MyParser::TWordItem& word) {
-    MyParser::TWordCheck check = MyParser::CheckWord(english, local, word);
+                            const MyParser::TWordItem& word,
+                            const MyParser::TLangFiles* previousEnglish) {
+    MyParser::TWordCheck check = MyParser::CheckWord(english, local, word, previousEnglish);
     if (speller_) {
         for (MyParser::TFinding& finding :
              Spelling::CheckWordSpelling(english, local, word, *speller_, 0)) {

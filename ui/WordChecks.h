@@ -19,10 +19,13 @@ public:
     // on; none for no spell checking. It must outlive its use here.
     void SetSpeller(const Spelling::TSpeller* speller) { speller_ = speller; }
     // Checks every word of local against english and forgets the words checked since.
-    void CheckAll(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local);
+    // previousEnglish, when given, is the English set the translation was made for.
+    void CheckAll(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
+                  const MyParser::TLangFiles* previousEnglish = nullptr);
     // Checks word of local again, whose value has changed.
     void CheckWord(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
-                   const MyParser::TWordItem& word);
+                   const MyParser::TWordItem& word,
+                   const MyParser::TLangFiles* previousEnglish = nullptr);
     // Forgets everything, as when the local set is about to be freed.
     void Clear();
 

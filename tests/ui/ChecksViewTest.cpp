@@ -243,7 +243,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 14u);
+        QCOMPARE(shortcuts.size(), 15u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

@@ -283,8 +283,8 @@ private slots:
                  QStringList({"Open", "Recent", "Save", "Save All", "Convert...", "-", "Exit"}));
         QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
                                     "Previous", "Revert Word", "Find", "Find Next", "-",
-                                    "Next Problem", "Next Untranslated", "-", "Table", "-",
-                                    "Copy English", "Spelling Language"}));
+                                    "Next Problem", "Next Untranslated", "Mark Reviewed", "-",
+                                    "Table", "-", "Copy English", "Spelling Language"}));
         QCOMPARE(form_->Help1->actions().size(), 1);
     }
 

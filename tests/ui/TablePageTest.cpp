@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -94,12 +95,22 @@ private slots:
                     .contains("placeholders: English %s, local none"));
         QCOMPARE(form_->TableCountLbl->text(), QString("5 of 5"));
 
-        // Sorted by a column's header; the first column brings back the order of Next.
-        form_->TableView->sortByColumn(TTranslationModel::KeyColumn, Qt::AscendingOrder);
+        // Sorted by a click on a column's header; a click on the first column brings back
+        // the order of Next.
+        form_->Table1->trigger();
+        QHeaderView* header = form_->TableView->horizontalHeader();
+        const auto click = [header](int column) {
+            const QPoint middle(header->sectionViewportPosition(column) +
+                                    header->sectionSize(column) / 2,
+                                header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+        };
+        click(TTranslationModel::KeyColumn);
         QCOMPARE(Keys(model), QStringList({"gone", "hello", "no", "old", "yes"}));
-        form_->TableView->sortByColumn(TTranslationModel::LocalColumn, Qt::DescendingOrder);
+        click(TTranslationModel::LocalColumn);
+        click(TTranslationModel::LocalColumn);
         QCOMPARE(Keys(model), QStringList({"old", "yes", "no", "hello", "gone"}));
-        form_->TableView->sortByColumn(TTranslationModel::FileColumn, Qt::AscendingOrder);
+        click(TTranslationModel::FileColumn);
         QCOMPARE(Keys(model), QStringList({"yes", "no", "hello", "old", "gone"}));
     }
 
@@ -205,12 +216,17 @@ private slots:
         QVERIFY(!form_->LocalFiles->Modified);
         // The filter stays and applies to the saved words.
         QCOMPARE(Keys(model), QStringList({"gone"}));
+        form_->TableMissingBtn->setChecked(false);
+        form_->TableModifiedBtn->setChecked(false);
+        form_->TableFilterEdit->setText("on");
+        QCOMPARE(Keys(model), QStringList({"no", "hello", "gone"}));
+        form_->SaveAll1->trigger();
+        QCOMPARE(Keys(model), QStringList({"no", "hello", "gone"}));
+        form_->TableFilterEdit->clear();
 
         // A new load lists the words of the new sets.
         WriteBytes(QFile::encodeName(local_).toStdString() + "/a.php",
                    "<?php\n$lang_common = array(\n'gone' => 'Parti',\n);\n");
-        form_->TableMissingBtn->setChecked(false);
-        form_->TableModifiedBtn->setChecked(false);
         form_->LoadLangFiles(form_->LocalFiles, local_);
         form_->RefreshView();
         QCOMPARE(Keys(model), QStringList({"gone", "yes", "no", "hello"}));
