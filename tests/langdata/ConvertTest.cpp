@@ -81,6 +81,16 @@ TEST(ConvertTest, EachCodePageToAndFromUtf8KeepsTheTextAndTheLayout) {
     }
 }
 
+TEST(ConvertTest, EachLineKeepsItsOwnBreak) {
+    // LF, CR LF, a lone CR, and a last line without a break.
+    const auto set = MakeSet({{"a.php", "<?php\n$lang_x = array(\r\n'k' => '\xCF\xF0',\r'l' => "
+                                        "'\xEC\xE8\xF0',\n);"}});
+    set->SetCodePage("windows-1251");
+    EXPECT_EQ((*ConvertLangFiles(*set, "UTF-8"))[0]->SavedBytes(),
+              "<?php\n$lang_x = array(\r\n'k' => '\xD0\x9F\xD1\x80',\r'l' => "
+              "'\xD0\xBC\xD0\xB8\xD1\x80',\n);");
+}
+
 TEST(ConvertTest, ACharacterTheTargetLacksConvertsNothingAndIsNamedWithItsPlace) {
     for (const CodePageCase& c : Cases()) {
         SCOPED_TRACE(c.codePage);
