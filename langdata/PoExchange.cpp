@@ -179,6 +179,7 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             continue;
         }
         if (entry.Fuzzy && !fuzzy) {
+            ++import.Fuzzy;
             skip(entry, "fuzzy");
             continue;
         }

@@ -63,6 +63,7 @@ struct TPoImport {
     std::size_t Unchanged = 0;    // entries whose text is the word's already
     std::size_t Skipped = 0;      // translated entries that were not taken
     std::size_t Untranslated = 0; // entries without a translation
+    std::size_t Fuzzy = 0;        // of Skipped, those left out for being fuzzy
     // Every translated entry was taken or was unchanged.
     bool AllTaken() const { return Skipped == 0; }
     // "2 taken, 40 unchanged, 1 skipped, 3 untranslated"

@@ -85,6 +85,24 @@ public:
         return QDir::toNativeSeparators(folder);
     }
 
+    std::optional<QString> OpenFileName(QWidget* owner, const QString& title,
+                                        const QString& filter) override {
+        const QString file = QFileDialog::getOpenFileName(owner, title, QString(), filter);
+        if (file.isEmpty()) {
+            return std::nullopt;
+        }
+        return QDir::toNativeSeparators(file);
+    }
+
+    std::optional<QString> SaveFileName(QWidget* owner, const QString& title,
+                                        const QString& suggested, const QString& filter) override {
+        const QString file = QFileDialog::getSaveFileName(owner, title, suggested, filter);
+        if (file.isEmpty()) {
+            return std::nullopt;
+        }
+        return QDir::toNativeSeparators(file);
+    }
+
     void Beep() override { QApplication::beep(); }
 };
 
@@ -97,6 +115,15 @@ std::unique_ptr<TDialogs>& Installed() {
 
 QAction* TDialogs::PopupMenu(QMenu& menu, const QPoint& globalPos) {
     return menu.exec(globalPos);
+}
+
+std::optional<QString> TDialogs::OpenFileName(QWidget*, const QString&, const QString&) {
+    return std::nullopt;
+}
+
+std::optional<QString> TDialogs::SaveFileName(QWidget*, const QString&, const QString&,
+                                              const QString&) {
+    return std::nullopt;
 }
 
 TDialogs& TDialogs::Current() {

@@ -38,6 +38,14 @@ public:
     // The folder browse dialog; the chosen folder, or nothing when cancelled.
     virtual std::optional<QString> BrowseFolder(QWidget* owner, const QString& title,
                                                 const QString& startFolder) = 0;
+    // The file dialog that chooses an existing file matching filter ("PO files (*.po)");
+    // the chosen path, or nothing when cancelled. Dialogs that ask nobody choose nothing.
+    virtual std::optional<QString> OpenFileName(QWidget* owner, const QString& title,
+                                                const QString& filter);
+    // The file dialog that chooses where to save, preset with suggested, asking before it
+    // replaces a file; the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& title,
+                                                const QString& suggested, const QString& filter);
     // The system's default beep.
     virtual void Beep() = 0;
     // Pops menu up at globalPos (screen coordinates) and triggers the item chosen; the

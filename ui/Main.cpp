@@ -279,6 +279,8 @@ void TMainForm::CreateMenu() {
     SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     Convert1 = item(Files1, "Convert1", QStringLiteral("Convert..."));
+    ExportPo1 = item(Files1, "ExportPo1", QStringLiteral("Export PO..."));
+    ImportPo1 = item(Files1, "ImportPo1", QStringLiteral("Import PO..."));
     N1 = Named(Files1->addSeparator(), "N1");
     Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -323,6 +325,8 @@ void TMainForm::CreateMenu() {
     Bind(Save1, &QAction::triggered, &TMainForm::Save1Click);
     Bind(SaveAll1, &QAction::triggered, &TMainForm::SaveAll1Click);
     Bind(Convert1, &QAction::triggered, &TMainForm::Convert1Click);
+    Bind(ExportPo1, &QAction::triggered, &TMainForm::ExportPo1Click);
+    Bind(ImportPo1, &QAction::triggered, &TMainForm::ImportPo1Click);
     Bind(Exit1, &QAction::triggered, &TMainForm::Exit1Click);
     Bind(Find1, &QAction::triggered, &TMainForm::Find1Click);
     Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);

@@ -118,6 +118,8 @@ public:
     QAction* Save1;
     QAction* SaveAll1;
     QAction* Convert1;
+    QAction* ExportPo1;
+    QAction* ImportPo1;
     QAction* N1;
     QAction* Exit1;
     QMenu* Edit1;
@@ -261,6 +263,10 @@ public:
     void SaveAll1Click();
     // Asks for a code page and moves the local set's whole text into it, in memory.
     void Convert1Click();
+    // Writes the translation, as the window holds it, into a PO file the user chooses.
+    void ExportPo1Click();
+    // Sets the local words that a PO file the user chooses translates; saves nothing.
+    void ImportPo1Click();
     void Exit1Click();
     void Find1Click();
     void FindinValues1Click();

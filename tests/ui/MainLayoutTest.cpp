@@ -279,8 +279,8 @@ private slots:
         for (QAction* a : form_->Edit1->actions()) {
             edit << (a->isSeparator() ? "-" : a->text());
         }
-        QCOMPARE(file,
-                 QStringList({"Open", "Recent", "Save", "Save All", "Convert...", "-", "Exit"}));
+        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Convert...",
+                                    "Export PO...", "Import PO...", "-", "Exit"}));
         QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
                                     "Previous", "Revert Word", "Find", "Find Next", "-",
                                     "Next Problem", "Next Untranslated", "Mark Reviewed", "-",

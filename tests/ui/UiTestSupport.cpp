@@ -66,6 +66,15 @@ public:
         return choice;
     }
 
+    std::optional<QString> OpenFileName(QWidget*, const QString& title, const QString&) override {
+        return File(title, QString());
+    }
+
+    std::optional<QString> SaveFileName(QWidget*, const QString& title, const QString& suggested,
+                                        const QString&) override {
+        return File(title, suggested);
+    }
+
     void Beep() override { ++script_->beeps; }
 
     QAction* PopupMenu(QMenu& menu, const QPoint&) override {
@@ -92,6 +101,17 @@ public:
     }
 
 private:
+    std::optional<QString> File(const QString& title, const QString& suggested) {
+        script_->fileDialogs << title + ": " + suggested;
+        if (script_->files.empty()) {
+            script_->unexpected << "File dialog " + title;
+            return std::nullopt;
+        }
+        const std::optional<QString> file = script_->files.front();
+        script_->files.pop_front();
+        return file;
+    }
+
     std::shared_ptr<TDialogScript> script_;
 };
 

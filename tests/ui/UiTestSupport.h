@@ -34,6 +34,8 @@ struct TDialogScript {
     QStringList browsed; // "title: start folder"
     // "caption: prompt: items, separated by |: the preselected item" of each ChooseItem
     QStringList offered;
+    std::deque<std::optional<QString>> files; // for OpenFileName and SaveFileName
+    QStringList fileDialogs;                  // "title: suggested file" of each
     int beeps = 0;
     std::deque<QString> menuChoices; // for PopupMenu: the text of the item to choose
     QStringList menus; // the enabled items' texts of each menu popped up, "|" between

@@ -1,0 +1,156 @@
+// File, Export PO... and Import PO...: the translation out to a PO file and back into
+// the local set in memory, through the dialog seam.
+
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTabWidget>
+
+using namespace verbilo::test;
+
+namespace {
+
+const std::string Local = "<?php\r\n"
+                          "$lang_common = array(\r\n"
+                          "'yes' => 'Oui',\r\n"
+                          "'no' => 'Non',\r\n"
+                          ");\r\n";
+const std::string English = "<?php\n"
+                            "$lang_common = array(\n"
+                            "'yes' => 'Yes',\n"
+                            "'no' => 'No',\n"
+                            "'new' => 'New',\n"
+                            ");\n";
+
+const std::string Edited = "msgid \"\"\n"
+                           "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                           "msgctxt \"a.php:lang_common=>yes\"\n"
+                           "msgid \"Yes\"\n"
+                           "msgstr \"Oui, c'est \\\"ça\\\"\"\n\n"
+                           "#, fuzzy\n"
+                           "msgctxt \"a.php:lang_common=>no\"\n"
+                           "msgid \"No\"\n"
+                           "msgstr \"Non merci\"\n\n"
+                           "msgctxt \"a.php:lang_common=>gone\"\n"
+                           "msgid \"Gone\"\n"
+                           "msgstr \"Parti\"\n";
+
+} // namespace
+
+class PoExchangeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        if (!MyParser::PoFilesSupported()) {
+            QSKIP("built without libgettextpo");
+        }
+        dir_ = std::make_unique<TempDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(dir_->MakeDir("settings")));
+        local_ = WriteLangFolder(*dir_, "French", {{"a.php", Local}});
+        english_ = WriteLangFolder(*dir_, "English", {{"a.php", English}});
+        dialogs_ = std::make_unique<TScriptedDialogs>();
+        form_ = OpenMainForm(local_, english_);
+        form_->OrgLangFolderEdit->setText(english_);
+        form_->LclLangFolderEdit->setText(local_);
+    }
+    void cleanup() {
+        if (dialogs_) {
+            QVERIFY2(script().unexpected.isEmpty(), qPrintable(script().unexpected.join("; ")));
+        }
+        form_.reset();
+        dialogs_.reset();
+        dir_.reset();
+    }
+
+    void exportWritesThePoFileTheUserChooses() {
+        const QString po = QString::fromStdString(*dir_ / "out.po");
+        // A cancelled dialog writes nothing.
+        script().files = {std::nullopt, po};
+        form_->ExportPo1->trigger();
+        QVERIFY(!QFile::exists(po));
+        form_->ExportPo1->trigger();
+        QCOMPARE(script().fileDialogs,
+                 QStringList({"Export PO: " + local_ + ".po", "Export PO: " + local_ + ".po"}));
+        const std::string bytes = ReadBytes(po.toStdString());
+        QVERIFY2(bytes.find("msgctxt \"a.php:lang_common=>yes\"\nmsgid \"Yes\"\nmsgstr \"Oui\"") !=
+                     std::string::npos,
+                 bytes.c_str());
+        QCOMPARE(script().messages, QStringList("3 entries, 2 translated, written to " + po));
+        QVERIFY(!form_->LocalFiles->Modified);
+    }
+
+    void importSetsTheWordsInMemoryAndLogsWhatItTookAndSkipped() {
+        const QString po = QString::fromStdString(dir_->Write("edited.po", Edited));
+        form_->LogEdit->setPlainText(QStringLiteral("The report of the load"));
+        script().files = {po};
+        script().answers = {TDialogs::TAnswer::No}; // the fuzzy entry stays out
+        form_->ImportPo1->trigger();
+
+        QCOMPARE(script().questions,
+                 QStringList("Import PO: 1 translations of the PO file are marked fuzzy. Take "
+                             "them too?"));
+        const MyParser::TVariableItem* common = form_->LocalFiles->FindVariable("lang_common");
+        QCOMPARE(common->GetValue("yes"), std::string("Oui, c\\'est \"ça\""));
+        QCOMPARE(common->GetValue("no"), std::string("Non"));
+        QVERIFY(form_->LocalFiles->Modified);
+        QCOMPARE(ReadBytes(LocalPath("a.php")), Local); // nothing written until Save
+        // The editor shows the word's new text, and the log what the import did.
+        QCOMPARE(form_->ValueEdit->toPlainText(), QStringLiteral("Oui, c\\'est \"ça\""));
+        QCOMPARE(form_->PageControl->currentIndex(), 1);
+        QCOMPARE(form_->LogEdit->toPlainText(),
+                 "The report of the load\n\n--------- Import of " + po + " ---------\n\n" +
+                     "Taken: a.php Line:3 : lang_common=>yes\n"
+                     "Skipped: a.php:lang_common=>no: fuzzy\n"
+                     "Skipped: a.php:lang_common=>gone: unknown context\n"
+                     "1 taken, 0 unchanged, 2 skipped, 0 untranslated");
+
+        form_->Save1->trigger();
+        QCOMPARE(ReadBytes(LocalPath("a.php")),
+                 std::string("<?php\r\n$lang_common = array(\r\n'yes' => 'Oui, c\\'est "
+                             "\"\xC3\xA7\x61\"',\r\n'no' => 'Non',\r\n);\r\n"));
+    }
+
+    void importTakesFuzzyEntriesWhenTheUserSaysSo() {
+        script().files = {QString::fromStdString(dir_->Write("edited.po", Edited))};
+        script().answers = {TDialogs::TAnswer::Yes};
+        form_->ImportPo1->trigger();
+        QCOMPARE(form_->LocalFiles->FindVariable("lang_common")->GetValue("no"),
+                 std::string("Non merci"));
+    }
+
+    void aFailedOrCancelledImportLeavesTheWindowAsItWas() {
+        const QString broken = QString::fromStdString(dir_->Write("broken.po", "msgid \"a\nx"));
+        const QString logBefore = form_->LogEdit->toPlainText();
+        script().files = {broken, std::nullopt,
+                          QString::fromStdString(dir_->Write("e.po", Edited))};
+        script().answers = {TDialogs::TAnswer::Cancel};
+        for (int i = 0; i < 3; ++i) {
+            form_->ImportPo1->trigger();
+        }
+        QCOMPARE(script().errors.size(), 1);
+        QVERIFY2(script().errors[0].contains(broken) && script().errors[0].contains("line 1"),
+                 qPrintable(script().errors[0]));
+        QVERIFY(!form_->LocalFiles->Modified);
+        QCOMPARE(form_->LogEdit->toPlainText(), logBefore);
+    }
+
+private:
+    TDialogScript& script() { return **dialogs_; }
+    std::string LocalPath(const std::string& name) const {
+        return local_.toStdString() + "/" + name;
+    }
+
+    std::unique_ptr<TempDir> dir_;
+    QString local_;
+    QString english_;
+    std::unique_ptr<TScriptedDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+VERBILO_QTEST_MAIN(PoExchangeTest)
+#include "PoExchangeTest.moc"

@@ -1,0 +1,108 @@
+// The main window's exchange with PO files: the translation out to one, and the
+// translations of one into the local set in memory.
+
+#include "Dialogs.h"
+#include "Main.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextDocument>
+
+namespace {
+
+constexpr int LogPage = 1;
+const QString PoFilter = QStringLiteral("PO files (*.po);;All files (*)");
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Both sets are needed: the entries are the English words, their texts the local ones.
+bool HasBothSets(const TMainForm& form) {
+    if (form.LocalFiles && form.OrgFiles) {
+        return true;
+    }
+    TDialogs::Current().ShowMessage(
+        QStringLiteral("Open the English and the local folders first"));
+    return false;
+}
+
+} // namespace
+
+void TMainForm::ExportPo1Click() {
+    if (!HasBothSets(*this)) {
+        return;
+    }
+    // Beside the local folder, named after it: ".../French" suggests ".../French.po".
+    const QString local = LclLangFolderEdit->text();
+    const QFileInfo folder(local);
+    const QString suggested = local.isEmpty() ? QString()
+                                              : folder.absolutePath() + QLatin1Char('/') +
+                                                    folder.fileName() + QStringLiteral(".po");
+    const std::optional<QString> path =
+        TDialogs::Current().SaveFileName(this, QStringLiteral("Export PO"), suggested, PoFilter);
+    if (!path) {
+        return;
+    }
+    const MyParser::TPoCatalog catalog = MyParser::MakePoCatalog(*OrgFiles, *LocalFiles);
+    MyParser::WritePoFile(PathBytes(*path), catalog);
+    std::size_t translated = 0;
+    for (const MyParser::TPoEntry& entry : catalog.Entries) {
+        translated += entry.MsgStr.empty() ? 0 : 1;
+    }
+    TDialogs::Current().ShowMessage(QStringLiteral("%1 entries, %2 translated, written to %3")
+                                        .arg(catalog.Entries.size())
+                                        .arg(translated)
+                                        .arg(*path));
+}
+
+void TMainForm::ImportPo1Click() {
+    if (!HasBothSets(*this)) {
+        return;
+    }
+    const std::optional<QString> path =
+        TDialogs::Current().OpenFileName(this, QStringLiteral("Import PO"), PoFilter);
+    if (!path) {
+        return;
+    }
+    // Read and worked out in full before anything of the set changes.
+    const MyParser::TPoCatalog catalog = MyParser::ReadPoFile(PathBytes(*path));
+    MyParser::TPoImport import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, false);
+    if (import.Fuzzy > 0) {
+        switch (TDialogs::Current().Ask(
+            this,
+            QStringLiteral("%1 translations of the PO file are marked fuzzy. Take them too?")
+                .arg(import.Fuzzy),
+            QStringLiteral("Import PO"))) {
+        case TDialogs::TAnswer::Yes:
+            import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, true);
+            break;
+        case TDialogs::TAnswer::No:
+            break;
+        case TDialogs::TAnswer::Cancel:
+            return;
+        }
+    }
+    MyParser::ApplyPoImport(import);
+
+    // Below the report of the load, which stays.
+    QStringList lines;
+    if (!LogEdit->document()->isEmpty()) {
+        lines << QString();
+    }
+    lines << QStringLiteral("--------- Import of %1 ---------").arg(*path) << QString();
+    for (const std::string& line : import.Log) {
+        lines << QString::fromStdString(line);
+    }
+    lines << QString::fromStdString(import.Summary());
+    LogEdit->appendPlainText(lines.join(QLatin1Char('\n')));
+    PageControl->setCurrentIndex(LogPage);
+
+    // The value editor shows what the word now holds.
+    ShowWord();
+    CheckLocalFiles();
+    MarkKeys();
+}
