@@ -437,6 +437,28 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <source>%1 translations of the PO file are marked fuzzy. Take them too?</source>
         <translation>%1 traductions du fichier PO sont marquées «&#xa0;fuzzy&#xa0;». Les reprendre aussi&#xa0;?</translation>
     </message>
+    <message>
+        <source>Read-only: its line holds a double-quoted string with an apostrophe, which an edit would break</source>
+        <translation>Lecture seule&#xa0;: sa ligne contient une chaîne entre guillemets doubles avec une apostrophe, qu’une modification casserait</translation>
+    </message>
+    <message>
+        <source>Another program changed these files of the open folders:
+%1
+Reload the folders?</source>
+        <translation>Un autre programme a modifié ces fichiers des dossiers ouverts&#xa0;:
+%1
+Recharger les dossiers&#xa0;?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed by another program since Verbilo read it.
+Overwrite it with your edits? No leaves it as it is on disk and your edits of it unsaved.</source>
+        <translation>«&#xa0;%1&#xa0;» a été modifié par un autre programme depuis que Verbilo l’a lu.
+L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le disque, et vos modifications non enregistrées.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
 </context>
 <context>
     <name>TTranslationModel</name>
