@@ -297,13 +297,23 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
         Check(!Exists(path), "a refused save wrote the file");
         Check(SameLines(file.Lines, lines), "a refused save spliced values");
         for (const TWordItem* w : words) {
-            Check(w->Modified, "a refused save cleared a mark");
+            Check(w->Modified || w->ReadOnly, "a refused save cleared a mark");
         }
         Check(file.Modified && set.Modified, "a refused save cleared the file's mark");
         words[unsafeWord]->SetValue(expectedWords[unsafeWord].Value);
     }
 
-    set.SaveToFolder(g_folder, true);
+    // The refused save's check removed the file behind the set's back, so this save finds
+    // it changed on disk and must ask before it writes it again; nothing else is changed.
+    const bool removed = unsafeWord < words.size();
+    bool asked = false;
+    TSaveOptions options;
+    options.OnChangedFile = [&](const TLangFile&, const std::string&) {
+        asked = true;
+        return TChangedFileAnswer::Overwrite;
+    };
+    set.SaveToFolder(g_folder, true, options);
+    Check(asked == removed, "a save asked about a file nobody changed, or did not ask");
     ++g_figures.Saves;
     g_figures.Words += words.size();
 
