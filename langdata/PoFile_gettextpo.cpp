@@ -217,7 +217,10 @@ TPoCatalog ReadPoFile(const std::string& path) {
         throw ELangDataError("Cannot read the PO file \"" + path + "\": " + Joined(found.Errors));
     }
     TPoCatalog catalog;
-    const char* header = po_file_domain_header(file.get(), nullptr);
+    // The library hands out a copy of the header, ours to free.
+    const std::unique_ptr<char, decltype(&std::free)> headerCopy(
+        const_cast<char*>(po_file_domain_header(file.get(), nullptr)), &std::free);
+    const char* header = headerCopy.get();
     const std::string charset = HeaderCharset(header);
     if (!charset.empty() && Lower(charset) != "utf-8" && Lower(charset) != "utf8" &&
         Lower(charset) != "charset" && Lower(charset) != "ascii" && Lower(charset) != "us-ascii") {

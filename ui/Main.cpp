@@ -473,12 +473,17 @@ void TMainForm::ShowWord() {
     }
     const MyParser::TCodePage& codePage = LocalFiles->CodePage();
     // Bytes that do not come back unchanged from the screen are shown but not
-    // offered for editing, so that an edit cannot damage them.
-    const bool editable = codePage.RoundTrips(word->Value);
+    // offered for editing, so that an edit cannot damage them; nor is a word whose
+    // line the scan of apostrophe strings reads wrongly.
+    const bool editable = !word->ReadOnly && codePage.RoundTrips(word->Value);
     ValueEdit->setReadOnly(!editable);
-    ShowValueNotice(editable ? QString()
-                             : QStringLiteral("Read-only: not valid %1 text")
-                                   .arg(QString::fromStdString(codePage.Name())));
+    ShowValueNotice(
+        editable ? QString()
+        : word->ReadOnly
+            ? QStringLiteral("Read-only: its line holds a double-quoted string with an "
+                             "apostrophe, which an edit would break")
+            : QStringLiteral("Read-only: not valid %1 text")
+                  .arg(QString::fromStdString(codePage.Name())));
     // CurrentWord is none here, so the change this raises stores nothing.
     ValueEdit->setPlainText(ToScreen(codePage, word->Value));
     ShowEnglish(*word);

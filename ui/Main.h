@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,8 @@
 #include <unordered_map>
 
 class QAction;
+class QFileSystemWatcher;
+class QTimer;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
@@ -247,6 +250,11 @@ public:
     bool FormCloseQuery();
     // Stores the folders in use and lets go of both sets, as the window closes.
     void FormClose();
+    // Watches the open folders and their files for changes by other programs.
+    void WatchFolders();
+    // Offers to reload the open folders when another program changed their files and
+    // the local set is not modified (a save asks about each changed file it replaces).
+    void CheckFoldersOnDisk();
     // Puts the window where it was last closed, or where it is laid out, within the
     // screen it is on in either case.
     void RestorePlace();
@@ -359,6 +367,14 @@ private:
     // The texts of the words edited since they were loaded or last saved, as they
     // were then, for Revert Word.
     std::unordered_map<const MyParser::TWordItem*, std::string> RevertValues;
+    // Tells of a save's backup copy and of the files it left as they are on disk.
+    void LogSave(const MyParser::TSaveResult& result);
+    // The watch over the open folders, and the short wait that gathers its reports.
+    QFileSystemWatcher* FolderWatcher = nullptr;
+    QTimer* FolderCheckTimer = nullptr;
+    // The changes on disk that the user chose not to reload, by path: size and time.
+    std::map<std::string, std::pair<std::uint64_t, std::int64_t>> DeclinedReloads;
+    bool ReloadQuestionOpen = false;
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
     // The notice that names RefusedInput, which it empties; empty without any.

@@ -181,7 +181,7 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
         change.Renamed
             ? QStringLiteral("Previous English, under the key \"%1\" (carried over):")
                   .arg(ToScreen(PrevOrgFiles->CodePage(), change.Previous->Key))
-            : QStringLiteral("Previous English (struck out: removed; highlighted: added):"),
+            : QStringLiteral("Previous English:"),
         caption);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextCharFormat removed;

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <optional>
@@ -76,13 +77,43 @@ void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool
         std::erase_if(RevertValues, [](const auto& entry) { return !entry.first->Modified; });
         ShowModified();
     };
+    // A file that another program changed since it was read is replaced only when the
+    // user says so; else it stays as it is on disk, and the edits of it unsaved.
+    MyParser::TSaveOptions options;
+    options.OnChangedFile = [this](const MyParser::TLangFile&, const std::string& path) {
+        const TDialogs::TAnswer answer = TDialogs::Current().Ask(
+            this,
+            QStringLiteral("\"%1\" was changed by another program since Verbilo read it.\n"
+                           "Overwrite it with your edits? No leaves it as it is on disk and "
+                           "your edits of it unsaved.")
+                .arg(QFile::decodeName(QByteArray::fromStdString(path))),
+            QStringLiteral("Save"));
+        return answer == TDialogs::TAnswer::Yes ? MyParser::TChangedFileAnswer::Overwrite
+                                                : MyParser::TChangedFileAnswer::Skip;
+    };
+    MyParser::TSaveResult result;
     try {
-        set->SaveToFolder(FolderBytes(folder), force);
+        set->SaveToFolder(FolderBytes(folder), force, options, &result);
     } catch (...) {
         saved();
+        LogSave(result);
         throw;
     }
     saved();
+    LogSave(result);
+}
+
+void TMainForm::LogSave(const MyParser::TSaveResult& result) {
+    if (!result.BackupFolder.empty()) {
+        LogEdit->appendPlainText(
+            QStringLiteral("The files this save replaced were first copied into \"%1\".")
+                .arg(QFile::decodeName(QByteArray::fromStdString(result.BackupFolder))));
+    }
+    for (const MyParser::TLangFile* file : result.Skipped) {
+        LogEdit->appendPlainText(
+            QStringLiteral("Not saved, as another program changed it: \"%1\".")
+                .arg(QFile::decodeName(QByteArray::fromStdString(file->FileName))));
+    }
 }
 
 void TMainForm::Save1Click() {
@@ -106,11 +137,11 @@ void TMainForm::Convert1Click() {
         }
         names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     }
-    const std::optional<QString> target = TDialogs::Current().ChooseItem(
-        this, QStringLiteral("Convert"),
-        QStringLiteral("Convert the local files from %1 to")
-            .arg(QString::fromStdString(current.Name())),
-        names, preselected);
+    const std::optional<QString> target =
+        TDialogs::Current().ChooseItem(this, QStringLiteral("Convert"),
+                                       QStringLiteral("Convert the local files from %1 to")
+                                           .arg(QString::fromStdString(current.Name())),
+                                       names, preselected);
     if (!target) {
         return;
     }

@@ -141,6 +141,7 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
         WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text());
         WritePreviousLangPath(PrevLangFolder);
     });
+    WatchFolders();
     RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
     return true;
 }

@@ -104,27 +104,36 @@ void TMainForm::FillSpellingMenu() {
     }
     Dictionaries = Spelling::FindDictionaries(folders);
 
+    // The items go with their group, and later: the item that the user chose may be the
+    // one whose signal is still being handled.
+    if (auto* old = SpellingLanguageMnu->findChild<QActionGroup*>(QStringLiteral("SpellingItems"),
+                                                                  Qt::FindDirectChildrenOnly)) {
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     SpellingLanguageMnu->clear();
     auto* group = new QActionGroup(SpellingLanguageMnu);
+    group->setObjectName(QStringLiteral("SpellingItems"));
+    auto add = [&](const QString& text) {
+        auto* action = new QAction(text, group);
+        SpellingLanguageMnu->addAction(action);
+        return action;
+    };
     const Spelling::TDictionary* current =
         Spelling::FindDictionary(Dictionaries, SpellingLanguage);
     if (!Spelling::SpellingAvailable()) {
-        SpellingLanguageMnu->addAction(QStringLiteral("Spell checking is not available"))
-            ->setEnabled(false);
+        add(QStringLiteral("Spell checking is not available"))->setEnabled(false);
     } else if (Dictionaries.empty()) {
-        SpellingLanguageMnu->addAction(QStringLiteral("No dictionaries installed"))
-            ->setEnabled(false);
+        add(QStringLiteral("No dictionaries installed"))->setEnabled(false);
     } else if (!SpellingLanguage.empty() && !current) {
-        SpellingLanguageMnu
-            ->addAction(QStringLiteral("No dictionary installed for %1")
-                            .arg(QString::fromStdString(SpellingLanguage)))
+        add(QStringLiteral("No dictionary installed for %1")
+                .arg(QString::fromStdString(SpellingLanguage)))
             ->setEnabled(false);
     }
     auto choice = [&](const QString& text, const std::string& language, bool checked) {
-        QAction* action = SpellingLanguageMnu->addAction(text);
+        QAction* action = add(text);
         action->setCheckable(true);
         action->setChecked(checked);
-        group->addAction(action);
         connect(action, &QAction::triggered, this,
                 [this, language] { RunHandler([&] { SetSpellingLanguage(language); }); });
     };
@@ -133,8 +142,8 @@ void TMainForm::FillSpellingMenu() {
         choice(QString::fromStdString(dictionary.Name), dictionary.Name,
                current && current->Name == dictionary.Name);
     }
-    SpellingLanguageMnu->addSeparator();
-    QAction* folder = SpellingLanguageMnu->addAction(QStringLiteral("Dictionary Folder..."));
+    add(QString())->setSeparator(true);
+    QAction* folder = add(QStringLiteral("Dictionary Folder..."));
     connect(folder, &QAction::triggered, this, [this] {
         RunHandler([this] {
             TSpellingSettings settings;

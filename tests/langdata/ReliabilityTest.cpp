@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +28,28 @@ using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 
 namespace {
+
+// The memory that the system can give now, or a lot when it does not say.
+std::uint64_t AvailableMemory() {
+#ifdef _WIN32
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    return ::GlobalMemoryStatusEx(&status) ? status.ullAvailPhys : UINT64_MAX;
+#else
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f) {
+        return UINT64_MAX;
+    }
+    char line[256];
+    unsigned long long kb = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) {
+        found = std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
+    }
+    std::fclose(f);
+    return found ? kb * 1024 : UINT64_MAX;
+#endif
+}
 
 std::string Repeat(const std::string& piece, std::size_t bytes) {
     std::string text;
@@ -144,7 +170,9 @@ TEST(HostileInput, OneLineOfManyWordsKeepsEveryPlaceAfterAnEdit) {
 // is refused with a message naming the limit (a sparse file, so nothing is read).
 TEST(HostileInput, SizesPastThirtyTwoBits) {
     TempDir dir;
-    {
+    if (AvailableMemory() < (std::uint64_t(3) << 30)) {
+        std::printf("skipping the value over 1 GiB: less than 3 GiB of memory free\n");
+    } else {
         // Written piece by piece and read straight into the lines: about 1 GiB in memory.
         const std::string path = dir / "in/x.php";
         std::filesystem::create_directory(dir / "in");

@@ -197,7 +197,7 @@ TEST(SaveGuards, TheFirstSaveAfterAnUpgradeCopiesTheOldTranslationAside) {
     TSaveResult result;
     u.local->SaveToFolder(u.old, false, {}, &result);
     const std::string backup = u.dir / "fr-before-upgrade 2";
-    EXPECT_EQ(result.BackupFolder, backup);
+    EXPECT_TRUE(std::filesystem::equivalent(result.BackupFolder, backup)) << result.BackupFolder;
     EXPECT_EQ(NamesIn(backup), std::vector<std::string>{"a.php"})
         << "the files of the set that stood there; gone.php is not replaced";
     EXPECT_EQ(ReadBytes(backup + "/a.php"), Lang("lang_a", "ancien a") + "// old\r\n");

@@ -305,8 +305,10 @@ private slots:
         std::filesystem::remove(bPhp);
         std::filesystem::create_directory(bPhp);
         const MyParser::TWordItem* k = form_->CurrentWord;
-        // WHEN saved: the error is shown, a.php is written and its word unmarked, and
-        // the entry of b.php's word goes by that word's mark as the failed save left it.
+        // WHEN saved, b.php overwritten when asked: the error is shown, a.php is written and
+        // its word unmarked, and the entry of b.php's word goes by that word's mark as the
+        // failed save left it.
+        (*dialogs_)->answers = {TDialogs::TAnswer::Yes};
         QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE((*dialogs_)->errors.size(), 1);
         QVERIFY(form_->LocalFiles->Modified);

@@ -203,7 +203,7 @@ private slots:
         form_->SelectWord("lang_a", "post");
         QCOMPARE(EnglishPieces(form_->EnValueEdit),
                  QStringList({"Post a new reply", "",
-                              "Previous English (struck out: removed; highlighted: added):",
+                              "Previous English:",
                               "Post a [new ]reply"}));
         form_->SelectWord("lang_a", "New name");
         QCOMPARE(EnglishPieces(form_->EnValueEdit).value(2),

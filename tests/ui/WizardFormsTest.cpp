@@ -755,11 +755,16 @@ void TWizardFormsTest::openingOverAModifiedSetAsks() {
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
     Script().answers = {TDialogs::TAnswer(answer)};
+    if (saveFails) {
+        // The link counts as a change on disk, to be overwritten.
+        Script().answers.push_back(TDialogs::TAnswer::Yes);
+    }
 
     // "Load last files" with the folders of the earlier load.
     PressKey(Qt::Key_Return);
 
-    QCOMPARE(Script().questions, QStringList{"Save: Files was changed, save before exit?"});
+    QCOMPARE(Script().questions.first(), QString("Save: Files was changed, save before exit?"));
+    QCOMPARE(Script().questions.size(), saveFails ? 2 : 1);
     QCOMPARE(Script().errors.size(), saveFails ? 1 : 0);
     QCOMPARE(finished.size(), opened ? 1 : 0);
     QCOMPARE(wizard->isVisible(), !opened);

@@ -1,0 +1,188 @@
+// What a save and an open folder do to protect the files on disk, seen from the window:
+// one message for every refused word while the other files are saved, a question
+// before a file that another program changed is replaced, the offer to reload such
+// files, the copy of the old translation before an upgrade's first save, and words
+// that cannot be written into shown read-only.
+
+#include "UiTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+
+#include <thread>
+
+using namespace verbilo::test;
+
+namespace {
+
+std::string Lang(const std::string& variable, const std::string& lines) {
+    return "<?php\n$" + variable + " = array(\n" + lines + ");\n";
+}
+
+const std::string LocalA = Lang("lang_a", "'k' => 'A',\n");
+const std::string LocalB = Lang("lang_b", "'k' => 'B',\n");
+const std::string LocalC = Lang("lang_c", "'k' => 'C',\n");
+
+} // namespace
+
+class DiskGuardsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<TempDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(dir_->MakeDir("settings")));
+        local_ = WriteLangFolder(*dir_, "local",
+                                 {{"a.php", LocalA}, {"b.php", LocalB}, {"c.php", LocalC}});
+        dialogs_ = std::make_unique<TScriptedDialogs>();
+        form_ = std::make_unique<TMainForm>();
+        form_->Activated = true;
+        form_->show();
+        QVERIFY(form_->OpenLangFolders({TOpenMode::Load, local_, local_}));
+    }
+    void cleanup() {
+        form_.reset();
+        dialogs_.reset();
+        dir_.reset();
+    }
+
+    void aRefusedWordDoesNotStopTheOtherFiles() {
+        // Bare apostrophes, as a program sets them, in a.php and c.php; b.php is fine.
+        Edit("lang_a", "l'a", false);
+        Edit("lang_b", "Bb", true);
+        Edit("lang_c", "l'c", false);
+
+        form_->Save1->trigger();
+
+        // One message names every refused word: file, line, variable=>key, reason.
+        QCOMPARE(script().errors.size(), 1);
+        const QString message = script().errors[0];
+        QVERIFY2(message.contains("a.php") && message.contains("line 3, lang_a=>k") &&
+                     message.contains("c.php") && message.contains("line 3, lang_c=>k") &&
+                     message.contains("apostrophe"),
+                 qPrintable(message));
+        QVERIFY(ReadBytes(*dir_ / "local/b.php").find("'k' => 'Bb'") != std::string::npos);
+        QCOMPARE(ReadBytes(*dir_ / "local/a.php"), LocalA);
+        QCOMPARE(ReadBytes(*dir_ / "local/c.php"), LocalC);
+        QVERIFY(form_->LocalFiles->Modified);
+        QVERIFY(form_->isWindowModified());
+
+        // Yes in the close question saves what it can and keeps the window open.
+        Edit("lang_b", "Bbb", true);
+        script().answers = {TDialogs::TAnswer::Yes};
+        QVERIFY(!form_->close());
+        QCOMPARE(script().errors.size(), 2);
+        QVERIFY(ReadBytes(*dir_ / "local/b.php").find("'k' => 'Bbb'") != std::string::npos);
+        QVERIFY(form_->isVisible());
+    }
+
+    void aFileChangedOnDiskIsAskedAbout_data() {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("overwrite") << true;
+        QTest::newRow("leave it") << false;
+    }
+    void aFileChangedOnDiskIsAskedAbout() {
+        QFETCH(bool, overwrite);
+        Edit("lang_a", "Mine", true);
+        const std::string theirs = Lang("lang_a", "'k' => 'Theirs, and longer',\n");
+        WriteBytes(*dir_ / "local/a.php", theirs);
+        script().answers = {overwrite ? TDialogs::TAnswer::Yes : TDialogs::TAnswer::No};
+
+        form_->Save1->trigger();
+
+        QCOMPARE(script().questions.size(), 1);
+        QVERIFY2(script().questions[0].contains(QString::fromStdString(*dir_ / "local/a.php")),
+                 qPrintable(script().questions[0]));
+        QCOMPARE(script().errors, QStringList());
+        const std::string onDisk = ReadBytes(*dir_ / "local/a.php");
+        if (overwrite) {
+            QCOMPARE(onDisk, Lang("lang_a", "'k' => 'Mine',\n"));
+            QVERIFY(!form_->LocalFiles->Modified);
+        } else {
+            QCOMPARE(onDisk, theirs);
+            QVERIFY(form_->LocalFiles->Modified);
+            QVERIFY(form_->LogEdit->toPlainText().contains("a.php"));
+        }
+    }
+
+    void changedFilesAreOfferedForReloading() {
+        form_->LogEdit->clear();
+        WriteBytes(*dir_ / "local/b.php", Lang("lang_b", "'k' => 'New B',\n"));
+        script().answers = {TDialogs::TAnswer::Yes};
+
+        QTRY_COMPARE(script().questions.size(), 1);
+        QVERIFY2(script().questions[0].startsWith("Reload: ") &&
+                     script().questions[0].contains("b.php"),
+                 qPrintable(script().questions[0]));
+        form_->SelectWord("lang_b", "k");
+        QCOMPARE(form_->ValueEdit->toPlainText(), QString("New B"));
+
+        // While the set is modified, the save's question covers it instead.
+        Edit("lang_a", "Mine", true);
+        WriteBytes(*dir_ / "local/c.php", Lang("lang_c", "'k' => 'New C',\n"));
+        QTest::qWait(1000);
+        QCOMPARE(script().questions.size(), 1);
+        QCOMPARE(script().unexpected, QStringList());
+    }
+
+    void anUpgradesFirstSaveCopiesTheOldFilesAside() {
+        const QString english =
+            WriteLangFolder(*dir_, "english", {{"a.php", Lang("lang_a", "'k' => 'A en',\n")}});
+        script().answers = {TDialogs::TAnswer::No};
+        QVERIFY(form_->OpenLangFolders({TOpenMode::Upgrade, english, local_}));
+
+        form_->Save1->trigger();
+
+        QCOMPARE(script().errors, QStringList());
+        const QString backup = local_ + "-before-upgrade";
+        QVERIFY2(form_->LogEdit->toPlainText().contains("\"" + backup + "\""),
+                 qPrintable(form_->LogEdit->toPlainText()));
+        QCOMPARE(ReadBytes(backup.toStdString() + "/a.php"), LocalA);
+        // The second save replaces without a second copy.
+        Edit("lang_a", "A2", true);
+        form_->Save1->trigger();
+        QVERIFY(!QFileInfo::exists(local_ + "-before-upgrade 2"));
+    }
+
+    void aWordOfADoubleQuotedLineIsReadOnly() {
+        const QString folder = WriteLangFolder(
+            *dir_, "quoted",
+            {{"a.php", Lang("lang_a", "'k1' => 'fine',\n'k2' => \"it's\", 'k3' => 'v3',\n")}});
+        script().answers = {TDialogs::TAnswer::No};
+        QVERIFY(form_->OpenLangFolders({TOpenMode::Load, folder, folder}));
+        form_->SelectWord("lang_a", "k2");
+        QVERIFY(form_->ValueEdit->isReadOnly());
+        QVERIFY2(form_->ValueNoticeLbl->toolTip().contains("double-quoted"),
+                 qPrintable(form_->ValueNoticeLbl->toolTip()));
+        form_->SelectWord("lang_a", "k1");
+        QVERIFY(!form_->ValueEdit->isReadOnly());
+    }
+
+private:
+    TDialogScript& script() { return **dialogs_; }
+    // Sets the value of the first word of variable, typed or set by the program.
+    void Edit(const std::string& variable, const QString& text, bool typed) {
+        form_->SelectWord(variable, "k");
+        QVERIFY(form_->CurrentWord);
+        if (typed) {
+            form_->ValueEdit->setFocus();
+            form_->ValueEdit->selectAll();
+            TypeText(form_->ValueEdit, text);
+        } else {
+            form_->ValueEdit->setPlainText(text);
+        }
+    }
+
+    std::unique_ptr<TempDir> dir_;
+    QString local_;
+    std::unique_ptr<TScriptedDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+VERBILO_QTEST_MAIN(DiskGuardsTest)
+#include "DiskGuardsTest.moc"
