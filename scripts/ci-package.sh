@@ -38,10 +38,12 @@ for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu libhunspell libgettextpo
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "recommends: $recommends"
-if ! grep -q hunspell-dictionary <<<"$recommends"; then
-    echo "missing recommendation: hunspell-dictionary"
-    fail=1
-fi
+for rec in hunspell-dictionary qt6-translations-l10n; do
+    if ! grep -q "$rec" <<<"$recommends"; then
+        echo "missing recommendation: $rec"
+        fail=1
+    fi
+done
 desktop-file-validate packaging/org.example.verbilo.Verbilo.desktop || fail=1
 appstreamcli validate --no-net packaging/org.example.verbilo.Verbilo.metainfo.xml || fail=1
 [ $fail -eq 0 ] || exit 1

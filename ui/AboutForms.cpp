@@ -59,7 +59,7 @@ QRect At(QLabel* label, int left, int top) {
 
 TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (owner) {
         setFont(owner->font());
@@ -70,14 +70,14 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     ProgramIcon->setPixmap(AppIcon().pixmap(32, 32));
     ProductName = MakeLabel("ProductName", QStringLiteral("Verbilo"), this);
     Version = MakeLabel("Version", QStringLiteral("1.1.2"), this);
-    Comments = MakeLabel(
-        "Comments", QStringLiteral("A translator for the languages of a PHP web forum"), this);
-    ForumSiteLbl = MakeLabel("ForumSiteLbl", QStringLiteral("forum site"), this);
+    Comments =
+        MakeLabel("Comments", tr("A translator for the languages of a PHP web forum"), this);
+    ForumSiteLbl = MakeLabel("ForumSiteLbl", tr("forum site"), this);
     ForumAddressLbl =
         MakeAddress("ForumAddressLbl", QStringLiteral("https://forum.example.org"), this);
-    ProjectSiteLbl = MakeLabel("ProjectSiteLbl", QStringLiteral("project site"), this);
-    ProjectAddressLbl = MakeAddress("ProjectAddressLbl",
-                                    QStringLiteral("https://verbilo.example.org"), this);
+    ProjectSiteLbl = MakeLabel("ProjectSiteLbl", tr("project site"), this);
+    ProjectAddressLbl =
+        MakeAddress("ProjectAddressLbl", QStringLiteral("https://verbilo.example.org"), this);
     LicenceMemo = new QPlainTextEdit(this);
     LicenceMemo->setObjectName(QStringLiteral("LicenceMemo"));
     LicenceMemo->setReadOnly(true);
@@ -87,7 +87,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     LicenceMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LicenceMemo->setTabChangesFocus(true);
     LicenceMemo->setPlainText(QString::fromLatin1(LicenceNotice));
-    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
+    CloseBtn = new QPushButton(tr("Close"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     CloseBtn->setDefault(true);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -9,18 +9,14 @@
 
 namespace {
 
-const char* const Context = "CommandLine";
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate(Context, text);
-}
-
 TCommandLine Failure(const QString& message) {
     TCommandLine commandLine;
     commandLine.Start = false;
     commandLine.ExitCode = CommandLineErrorExit;
-    commandLine.Error = QStringLiteral("verbilo: %1\n%2\n")
-                            .arg(message, Tr("Try \"verbilo --help\" for more information."));
+    commandLine.Error =
+        QStringLiteral("verbilo: %1\n%2\n")
+            .arg(message, QCoreApplication::translate(
+                              "CommandLine", "Try \"verbilo --help\" for more information."));
     return commandLine;
 }
 
@@ -35,11 +31,13 @@ TCommandLine Finished(const QString& output) {
 bool ToFolder(const QString& argument, QString& folder, QString& problem) {
     const QFileInfo info(argument);
     if (!info.exists()) {
-        problem = Tr("the folder \"%1\" does not exist").arg(argument);
+        problem = QCoreApplication::translate("CommandLine", "the folder \"%1\" does not exist")
+                      .arg(argument);
         return false;
     }
     if (!info.isDir()) {
-        problem = Tr("\"%1\" is not a folder").arg(argument);
+        problem =
+            QCoreApplication::translate("CommandLine", "\"%1\" is not a folder").arg(argument);
         return false;
     }
     folder = QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
@@ -51,18 +49,21 @@ bool ToFolder(const QString& argument, QString& folder, QString& problem) {
 TCommandLine ParseCommandLine(const QStringList& arguments,
                               const std::function<QString()>& rememberedEnglishFolder) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        Tr("Verbilo, the editor for translators of a PHP web forum's language files.\n"
-           "With two folders it opens them at once; with one, it opens it as the local "
-           "folder beside the English folder remembered from the last session."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
+        "Verbilo, the editor for translators of a PHP web forum's language files.\n"
+        "With two folders it opens them at once; with one, it opens it as the local "
+        "folder beside the English folder remembered from the last session."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("ENGLISH_FOLDER"),
-                                 Tr("The folder of the English language files."),
-                                 QStringLiteral("[ENGLISH_FOLDER"));
-    parser.addPositionalArgument(QStringLiteral("LOCAL_FOLDER"),
-                                 Tr("The folder of the translation."),
-                                 QStringLiteral("LOCAL_FOLDER]"));
+    parser.addPositionalArgument(
+        QStringLiteral("ENGLISH_FOLDER"),
+        QCoreApplication::translate("CommandLine", "The folder of the English language files."),
+        QStringLiteral("[ENGLISH_FOLDER"));
+    parser.addPositionalArgument(
+        QStringLiteral("LOCAL_FOLDER"),
+        QCoreApplication::translate("CommandLine", "The folder of the translation."),
+        QStringLiteral("LOCAL_FOLDER]"));
     if (!parser.parse(arguments)) {
         return Failure(parser.errorText());
     }
@@ -76,7 +77,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments,
 
     const QStringList folders = parser.positionalArguments();
     if (folders.size() > 2) {
-        return Failure(Tr("too many arguments: give at most ENGLISH_FOLDER and LOCAL_FOLDER"));
+        return Failure(QCoreApplication::translate(
+            "CommandLine", "too many arguments: give at most ENGLISH_FOLDER and LOCAL_FOLDER"));
     }
     TCommandLine commandLine;
     QString problem;
@@ -95,8 +97,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments,
             return Failure(QString::fromUtf8(error.what()));
         }
         if (commandLine.EnglishFolder.isEmpty()) {
-            return Failure(Tr("no English folder is remembered from an earlier session: give "
-                              "ENGLISH_FOLDER before LOCAL_FOLDER"));
+            return Failure(QCoreApplication::translate(
+                "CommandLine", "no English folder is remembered from an earlier session: give "
+                               "ENGLISH_FOLDER before LOCAL_FOLDER"));
         }
     }
     return commandLine;

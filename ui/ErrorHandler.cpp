@@ -13,7 +13,8 @@ bool RunHandler(const std::function<void()>& handler) {
     } catch (const std::exception& error) {
         TDialogs::Current().ShowError(ErrorText(error));
     } catch (...) {
-        TDialogs::Current().ShowError(QStringLiteral("Unknown error"));
+        TDialogs::Current().ShowError(
+            QCoreApplication::translate("ErrorHandler", "Unknown error"));
     }
     return false;
 }

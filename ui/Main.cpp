@@ -160,9 +160,9 @@ void TMainForm::CreateComponents() {
     setCentralWidget(ClientArea);
     auto* client = new TAnchorLayout(ClientArea, ClientSize);
 
-    Label10 = MakeLabel("Label10", QStringLiteral("English Lang Folder"), ClientArea);
+    Label10 = MakeLabel("Label10", tr("English Lang Folder"), ClientArea);
     OrgLangFolderEdit = MakeFolderEdit("OrgLangFolderEdit", ClientArea);
-    Label1 = MakeLabel("Label1", QStringLiteral("Local Lang Folder"), ClientArea);
+    Label1 = MakeLabel("Label1", tr("Local Lang Folder"), ClientArea);
     LclLangFolderEdit = MakeFolderEdit("LclLangFolderEdit", ClientArea);
     PageControl = Named(new QTabWidget(ClientArea), "PageControl");
     client->Place(Label10, LabelRect(Label10, 12, 3, 93, 13));
@@ -173,8 +173,8 @@ void TMainForm::CreateComponents() {
 
     TabSheet1 = Named(new QWidget, "TabSheet1");
     auto* words = new TAnchorLayout(TabSheet1, PageSize);
-    Label2 = MakeLabel("Label2", QStringLiteral("Variable"), TabSheet1);
-    Label3 = MakeLabel("Label3", QStringLiteral("Key"), TabSheet1);
+    Label2 = MakeLabel("Label2", tr("Variable"), TabSheet1);
+    Label3 = MakeLabel("Label3", tr("Key"), TabSheet1);
     KeyLbl = Named(new QLineEdit(TabSheet1), "KeyLbl");
     KeyLbl->setReadOnly(true);
     KeyLbl->setFrame(false);
@@ -184,13 +184,13 @@ void TMainForm::CreateComponents() {
     KeyLbl->setPalette(cream);
     VariableList = Named(new TListBox(TabSheet1), "VariableList");
     KeyList = Named(new TListBox(TabSheet1), "KeyList");
-    Label5 = MakeLabel("Label5", QStringLiteral("English word(s)"), TabSheet1);
+    Label5 = MakeLabel("Label5", tr("English word(s)"), TabSheet1);
     EnValueEdit = MakeMemo("EnValueEdit", TabSheet1, true);
     // The English text reads left to right whatever the window's or the value
     // editor's direction.
     EnValueEdit->setLayoutDirection(Qt::LeftToRight);
     SetTextDirection(EnValueEdit, Qt::LeftToRight);
-    Label6 = MakeLabel("Label6", QStringLiteral("Local word(s)"), TabSheet1);
+    Label6 = MakeLabel("Label6", tr("Local word(s)"), TabSheet1);
     ValueNoticeLbl = Named(new TNoticeLabel(TabSheet1), "ValueNoticeLbl");
     auto* valueEdit = MakeMemo<TValueEdit>("ValueEdit", TabSheet1, false);
     valueEdit->SetMender([this](const QString& text, int backslashesBefore) {
@@ -219,14 +219,14 @@ void TMainForm::CreateComponents() {
     words->Place(ValueNoticeLbl, QRect(noticeLeft, 124, 590 - noticeLeft, 13),
                  FollowLeftTop | FollowRight);
     words->Place(ValueEdit, QRect(298, 141, 292, 91), FollowAll);
-    PageControl->addTab(TabSheet1, QStringLiteral("&Words"));
+    PageControl->addTab(TabSheet1, tr("&Words"));
 
     TabSheet2 = Named(new QWidget, "TabSheet2");
     auto* log = new TAnchorLayout(TabSheet2, PageSize);
     LogEdit = MakeMemo("LogEdit", TabSheet2, false);
     LogEdit->setFont(LogFont());
     log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
-    PageControl->addTab(TabSheet2, QStringLiteral("&Log"));
+    PageControl->addTab(TabSheet2, tr("&Log"));
     CreateProgressPage();
     ValueHighlighter = new TSpellHighlighter(ValueEdit->document());
     EnValueHighlighter = new TSpellHighlighter(EnValueEdit->document());
@@ -272,21 +272,21 @@ void TMainForm::CreateMenu() {
         return action;
     };
 
-    Files1 = Named(MainMenu->addMenu(QStringLiteral("File")), "Files1");
-    Wizard1 = item(Files1, "Wizard1", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Files1 = Named(MainMenu->addMenu(tr("File")), "Files1");
+    Wizard1 = item(Files1, "Wizard1", tr("Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
     CreateRecentMenu();
-    Save1 = item(Files1, "Save1", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAll1 = item(Files1, "SaveAll1", QStringLiteral("Save All"),
-                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Convert1 = item(Files1, "Convert1", QStringLiteral("Convert..."));
-    ExportPo1 = item(Files1, "ExportPo1", QStringLiteral("Export PO..."));
-    ImportPo1 = item(Files1, "ImportPo1", QStringLiteral("Import PO..."));
+    Save1 = item(Files1, "Save1", tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAll1 =
+        item(Files1, "SaveAll1", tr("Save All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Convert1 = item(Files1, "Convert1", tr("Convert..."));
+    ExportPo1 = item(Files1, "ExportPo1", tr("Export PO..."));
+    ImportPo1 = item(Files1, "ImportPo1", tr("Import PO..."));
     N1 = Named(Files1->addSeparator(), "N1");
-    Exit1 = item(Files1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Exit1 = item(Files1, "Exit1", tr("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    Edit1 = Named(MainMenu->addMenu(QStringLiteral("Edit")), "Edit1");
-    FindInLocalMnu = item(Edit1, "FindInLocalMnu", QStringLiteral("Find in Local"));
-    FindinOriginal1 = item(Edit1, "FindinOriginal1", QStringLiteral("Find in Original"));
+    Edit1 = Named(MainMenu->addMenu(tr("Edit")), "Edit1");
+    FindInLocalMnu = item(Edit1, "FindInLocalMnu", tr("Find in Local"));
+    FindinOriginal1 = item(Edit1, "FindinOriginal1", tr("Find in Original"));
     // A click on the marked item unmarks it, leaving neither marked.
     FindTargetGroup = Named(new QActionGroup(this), "FindTargetGroup");
     FindTargetGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -296,30 +296,28 @@ void TMainForm::CreateMenu() {
     }
     FindInLocalMnu->setChecked(true);
     N2 = Named(Edit1->addSeparator(), "N2");
-    Find1 = item(Edit1, "Find1", QStringLiteral("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    Next1 = item(Edit1, "Next1", QStringLiteral("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    Previous1 = item(Edit1, "Previous1", QStringLiteral("Previous"),
-                     QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
-    RevertWord1 = item(Edit1, "RevertWord1", QStringLiteral("Revert Word"));
-    FindinValues1 =
-        item(Edit1, "FindinValues1", QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNext1 = item(Edit1, "FindNext1", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    Find1 = item(Edit1, "Find1", tr("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    Next1 = item(Edit1, "Next1", tr("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    Previous1 =
+        item(Edit1, "Previous1", tr("Previous"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
+    RevertWord1 = item(Edit1, "RevertWord1", tr("Revert Word"));
+    FindinValues1 = item(Edit1, "FindinValues1", tr("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindNext1 = item(Edit1, "FindNext1", tr("Find Next"), QKeySequence(Qt::Key_F3));
     N3 = Named(Edit1->addSeparator(), "N3");
-    NextProblem1 =
-        item(Edit1, "NextProblem1", QStringLiteral("Next Problem"), QKeySequence(Qt::Key_F8));
-    NextUntranslated1 = item(Edit1, "NextUntranslated1", QStringLiteral("Next Untranslated"),
-                             QKeySequence(Qt::Key_F9));
-    MarkReviewed1 = item(Edit1, "MarkReviewed1", QStringLiteral("Mark Reviewed"),
-                         QKeySequence(Qt::CTRL | Qt::Key_M));
+    NextProblem1 = item(Edit1, "NextProblem1", tr("Next Problem"), QKeySequence(Qt::Key_F8));
+    NextUntranslated1 =
+        item(Edit1, "NextUntranslated1", tr("Next Untranslated"), QKeySequence(Qt::Key_F9));
+    MarkReviewed1 =
+        item(Edit1, "MarkReviewed1", tr("Mark Reviewed"), QKeySequence(Qt::CTRL | Qt::Key_M));
     N4 = Named(Edit1->addSeparator(), "N4");
-    Table1 = item(Edit1, "Table1", QStringLiteral("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    Table1 = item(Edit1, "Table1", tr("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
     N5 = Named(Edit1->addSeparator(), "N5");
-    CopyEnglish1 = item(Edit1, "CopyEnglish1", QStringLiteral("Copy English"),
-                        QKeySequence(Qt::CTRL | Qt::Key_B));
+    CopyEnglish1 =
+        item(Edit1, "CopyEnglish1", tr("Copy English"), QKeySequence(Qt::CTRL | Qt::Key_B));
     CreateSpellingMenu();
 
-    Help1 = Named(MainMenu->addMenu(QStringLiteral("Help")), "Help1");
-    About1 = item(Help1, "About1", QStringLiteral("About"));
+    Help1 = Named(MainMenu->addMenu(tr("Help")), "Help1");
+    About1 = item(Help1, "About1", tr("About"));
 
     Bind(Wizard1, &QAction::triggered, &TMainForm::Wizard1Click);
     Bind(Save1, &QAction::triggered, &TMainForm::Save1Click);
@@ -480,10 +478,9 @@ void TMainForm::ShowWord() {
     ShowValueNotice(
         editable ? QString()
         : word->ReadOnly
-            ? QStringLiteral("Read-only: its line holds a double-quoted string with an "
-                             "apostrophe, which an edit would break")
-            : QStringLiteral("Read-only: not valid %1 text")
-                  .arg(QString::fromStdString(codePage.Name())));
+            ? tr("Read-only: its line holds a double-quoted string with an "
+                 "apostrophe, which an edit would break")
+            : tr("Read-only: not valid %1 text").arg(QString::fromStdString(codePage.Name())));
     // CurrentWord is none here, so the change this raises stores nothing.
     ValueEdit->setPlainText(ToScreen(codePage, word->Value));
     ShowEnglish(*word);
@@ -561,7 +558,7 @@ void TMainForm::ValueEditChange() {
         bytes = FromScreen(codePage, ValueEditText());
     } catch (const MyParser::EEncodingError& error) {
         // Not reached through typing; the word keeps its last stored value.
-        ShowValueNotice(QStringLiteral("\"%1\" is not in %2: not stored")
+        ShowValueNotice(tr("\"%1\" is not in %2: not stored")
                             .arg(QString::fromStdString(error.character()),
                                  QString::fromStdString(error.codePage())));
         return;
@@ -572,7 +569,7 @@ void TMainForm::ValueEditChange() {
     CurrentWordChanged();
     ShowModified();
     if (!unsafe.empty()) {
-        notices << QStringLiteral("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
+        notices << tr("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
     }
     ShowValueNotice(notices.join(QStringLiteral("; ")));
 }
@@ -589,9 +586,9 @@ QString TMainForm::TakeRefusedNotice() {
     if (refused.isEmpty() || !LocalFiles) {
         return {};
     }
-    return QStringLiteral("%1 %2 not in %3: not inserted")
+    return (refused.size() == 1 ? tr("%1 is not in %2: not inserted")
+                                : tr("%1 are not in %2: not inserted"))
         .arg(refused.join(QStringLiteral(", ")),
-             refused.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
              QString::fromStdString(LocalFiles->CodePage().Name()));
 }
 

@@ -11,24 +11,28 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 namespace {
 
 constexpr QSize PageSize(591, 233);
 
-const QStringList ProgressColumns = {QStringLiteral("File"),       QStringLiteral("Words"),
-                                     QStringLiteral("Translated"), QStringLiteral("Identical"),
-                                     QStringLiteral("Missing"),    QStringLiteral("Findings")};
+// The columns of the Progress page, the first naming the file.
+constexpr int ProgressColumnCount = 6;
+
+QStringList ProgressColumns() {
+    return {TMainForm::tr("File"),      TMainForm::tr("Words"),   TMainForm::tr("Translated"),
+            TMainForm::tr("Identical"), TMainForm::tr("Missing"), TMainForm::tr("Findings")};
+}
 
 QTreeWidgetItem* ProgressItem(const QString& name, const MyParser::TFileProgress& progress) {
     auto* item = new QTreeWidgetItem(
         QStringList{name, QString::number(progress.Words), QString::number(progress.Translated),
                     QString::number(progress.Identical), QString::number(progress.Missing),
                     QString::number(progress.Findings)});
-    for (int column = 1; column < ProgressColumns.size(); ++column) {
+    for (int column = 1; column < ProgressColumnCount; ++column) {
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     return item;
@@ -42,18 +46,18 @@ void TMainForm::CreateProgressPage() {
     auto* page = new TAnchorLayout(TabSheet3, PageSize);
     ProgressList = new QTreeWidget(TabSheet3);
     ProgressList->setObjectName(QStringLiteral("ProgressList"));
-    ProgressList->setColumnCount(static_cast<int>(ProgressColumns.size()));
-    ProgressList->setHeaderLabels(ProgressColumns);
+    ProgressList->setColumnCount(ProgressColumnCount);
+    ProgressList->setHeaderLabels(ProgressColumns());
     ProgressList->setRootIsDecorated(false);
     ProgressList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ProgressList->setSelectionMode(QAbstractItemView::SingleSelection);
     ProgressList->header()->setStretchLastSection(false);
     ProgressList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < ProgressColumns.size(); ++column) {
+    for (int column = 1; column < ProgressColumnCount; ++column) {
         ProgressList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     page->Place(ProgressList, QRect(QPoint(0, 0), PageSize), FollowAll);
-    PageControl->addTab(TabSheet3, QStringLiteral("&Progress"));
+    PageControl->addTab(TabSheet3, tr("&Progress"));
 }
 
 void TMainForm::CheckLocalFiles() {
@@ -76,10 +80,10 @@ void TMainForm::CheckLocalFiles() {
         total.Findings += progress.Findings;
     }
     if (!Checks.Progress().empty()) {
-        QTreeWidgetItem* item = ProgressItem(QStringLiteral("Total"), total);
+        QTreeWidgetItem* item = ProgressItem(tr("Total"), total);
         QFont bold = ProgressList->font();
         bold.setBold(true);
-        for (int column = 0; column < ProgressColumns.size(); ++column) {
+        for (int column = 0; column < ProgressColumnCount; ++column) {
             item->setFont(column, bold);
         }
         ProgressList->addTopLevelItem(item);
@@ -118,7 +122,8 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
 void TMainForm::CurrentWordChanged(bool edited) {
     const bool englishChanged = IsEnglishChanged(CurrentWord);
     if (edited && englishChanged) {
-        if (const MyParser::TWordItem* en = MyParser::EnglishCounterpart(*OrgFiles, *CurrentWord)) {
+        if (const MyParser::TWordItem* en =
+                MyParser::EnglishCounterpart(*OrgFiles, *CurrentWord)) {
             LocalFiles->ReviewMarks.MarkReviewed(*CurrentWord, en->Value);
         }
     }
@@ -177,12 +182,11 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     caption.setForeground(EnValueEdit->palette().color(QPalette::PlaceholderText));
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertBlock(QTextBlockFormat(), caption);
-    cursor.insertText(
-        change.Renamed
-            ? QStringLiteral("Previous English, under the key \"%1\" (carried over):")
-                  .arg(ToScreen(PrevOrgFiles->CodePage(), change.Previous->Key))
-            : QStringLiteral("Previous English:"),
-        caption);
+    cursor.insertText(change.Renamed
+                          ? tr("Previous English, under the key \"%1\" (carried over):")
+                                .arg(ToScreen(PrevOrgFiles->CodePage(), change.Previous->Key))
+                          : tr("Previous English:"),
+                      caption);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextCharFormat removed;
     removed.setFontStrikeOut(true);
@@ -193,8 +197,9 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     for (const MyParser::TDiffPart& part :
          MyParser::WordDifference(change.Previous->Value, change.English->Value)) {
         const QTextCharFormat format = part.Kind == MyParser::TDiffPart::Removed ? removed
-                                       : part.Kind == MyParser::TDiffPart::Added ? added
-                                                                                 : QTextCharFormat();
+                                       : part.Kind == MyParser::TDiffPart::Added
+                                           ? added
+                                           : QTextCharFormat();
         cursor.insertText(ToScreen(codePage, part.Text), format);
     }
     EnValueEdit->moveCursor(QTextCursor::Start);

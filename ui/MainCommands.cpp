@@ -83,11 +83,11 @@ void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool
     options.OnChangedFile = [this](const MyParser::TLangFile&, const std::string& path) {
         const TDialogs::TAnswer answer = TDialogs::Current().Ask(
             this,
-            QStringLiteral("\"%1\" was changed by another program since Verbilo read it.\n"
-                           "Overwrite it with your edits? No leaves it as it is on disk and "
-                           "your edits of it unsaved.")
+            tr("\"%1\" was changed by another program since Verbilo read it.\n"
+               "Overwrite it with your edits? No leaves it as it is on disk and "
+               "your edits of it unsaved.")
                 .arg(QFile::decodeName(QByteArray::fromStdString(path))),
-            QStringLiteral("Save"));
+            tr("Save"));
         return answer == TDialogs::TAnswer::Yes ? MyParser::TChangedFileAnswer::Overwrite
                                                 : MyParser::TChangedFileAnswer::Skip;
     };
@@ -137,11 +137,10 @@ void TMainForm::Convert1Click() {
         }
         names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     }
-    const std::optional<QString> target =
-        TDialogs::Current().ChooseItem(this, QStringLiteral("Convert"),
-                                       QStringLiteral("Convert the local files from %1 to")
-                                           .arg(QString::fromStdString(current.Name())),
-                                       names, preselected);
+    const std::optional<QString> target = TDialogs::Current().ChooseItem(
+        this, tr("Convert"),
+        tr("Convert the local files from %1 to").arg(QString::fromStdString(current.Name())),
+        names, preselected);
     if (!target) {
         return;
     }
@@ -205,8 +204,7 @@ void TMainForm::Find1Click() {
         return;
     }
     QString key;
-    if (!TDialogs::Current().InputQuery(QStringLiteral("Find"), QStringLiteral("Enter Key name"),
-                                        key)) {
+    if (!TDialogs::Current().InputQuery(tr("Find"), tr("Enter Key name"), key)) {
         return;
     }
     const std::optional<std::string> bytes = SearchBytes(*target, key);
@@ -225,8 +223,7 @@ void TMainForm::FindInValues() {
         return;
     }
     QString text = FindText;
-    if (!TDialogs::Current().InputQuery(QStringLiteral("Find Value"),
-                                        QStringLiteral("Enter any text to find"), text)) {
+    if (!TDialogs::Current().InputQuery(tr("Find Value"), tr("Enter any text to find"), text)) {
         return;
     }
     FindText = text;
@@ -234,7 +231,7 @@ void TMainForm::FindInValues() {
     if (const MyParser::TWordItem* word = bytes ? target->FindFirstValue(*bytes) : nullptr) {
         SelectWord(word->Variable->Name, word->Key);
     } else {
-        TDialogs::Current().ShowMessage(QStringLiteral("Not found"));
+        TDialogs::Current().ShowMessage(tr("Not found"));
     }
 }
 
@@ -251,6 +248,6 @@ void TMainForm::FindNext1Click() {
     if (const MyParser::TWordItem* word = bytes ? target->FindNextValue(*bytes) : nullptr) {
         SelectWord(word->Variable->Name, word->Key);
     } else {
-        TDialogs::Current().ShowMessage(QStringLiteral("End of search"));
+        TDialogs::Current().ShowMessage(tr("End of search"));
     }
 }

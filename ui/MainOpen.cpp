@@ -26,16 +26,16 @@ std::string FolderBytes(const QString& folder) {
 // Refuses a folder box's text that names no existing folder: a missing folder would
 // load as an empty set, and every English word would then look untranslated.
 void CheckFolder(const QString& folder, bool english, bool previousEnglish = false) {
-    const QString box = previousEnglish ? QStringLiteral("Previous English Folder")
-                        : english       ? QStringLiteral("English Lang Folder")
-                                        : QStringLiteral("Local Lang Folder");
+    const QString box = previousEnglish ? TMainForm::tr("Previous English Folder")
+                        : english       ? TMainForm::tr("English Lang Folder")
+                                        : TMainForm::tr("Local Lang Folder");
     if (folder.isEmpty()) {
-        throw EFolderError(QStringLiteral("%1: no folder is given").arg(box).toStdString(),
-                           english, previousEnglish);
+        throw EFolderError(TMainForm::tr("%1: no folder is given").arg(box).toStdString(), english,
+                           previousEnglish);
     }
     if (!QFileInfo(folder).isDir()) {
         throw EFolderError(
-            QStringLiteral("%1: \"%2\" is not an existing folder").arg(box, folder).toStdString(),
+            TMainForm::tr("%1: \"%2\" is not an existing folder").arg(box, folder).toStdString(),
             english, previousEnglish);
     }
 }
@@ -73,8 +73,8 @@ bool TMainForm::QuerySaveModified() {
     if (!LocalFiles || !LocalFiles->Modified) {
         return true;
     }
-    switch (TDialogs::Current().Ask(this, QStringLiteral("Files was changed, save before exit?"),
-                                    QStringLiteral("Save"))) {
+    switch (
+        TDialogs::Current().Ask(this, tr("Files was changed, save before exit?"), tr("Save"))) {
     case TDialogs::TAnswer::Yes:
         SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
         return true;

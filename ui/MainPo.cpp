@@ -14,7 +14,9 @@
 namespace {
 
 constexpr int LogPage = 1;
-const QString PoFilter = QStringLiteral("PO files (*.po);;All files (*)");
+QString PoFilter() {
+    return TMainForm::tr("PO files (*.po);;All files (*)");
+}
 
 std::string PathBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -25,8 +27,7 @@ bool HasBothSets(const TMainForm& form) {
     if (form.LocalFiles && form.OrgFiles) {
         return true;
     }
-    TDialogs::Current().ShowMessage(
-        QStringLiteral("Open the English and the local folders first"));
+    TDialogs::Current().ShowMessage(TMainForm::tr("Open the English and the local folders first"));
     return false;
 }
 
@@ -43,7 +44,7 @@ void TMainForm::ExportPo1Click() {
                                               : folder.absolutePath() + QLatin1Char('/') +
                                                     folder.fileName() + QStringLiteral(".po");
     const std::optional<QString> path =
-        TDialogs::Current().SaveFileName(this, QStringLiteral("Export PO"), suggested, PoFilter);
+        TDialogs::Current().SaveFileName(this, tr("Export PO"), suggested, PoFilter());
     if (!path) {
         return;
     }
@@ -53,7 +54,7 @@ void TMainForm::ExportPo1Click() {
     for (const MyParser::TPoEntry& entry : catalog.Entries) {
         translated += entry.MsgStr.empty() ? 0 : 1;
     }
-    TDialogs::Current().ShowMessage(QStringLiteral("%1 entries, %2 translated, written to %3")
+    TDialogs::Current().ShowMessage(tr("%1 entries, %2 translated, written to %3")
                                         .arg(catalog.Entries.size())
                                         .arg(translated)
                                         .arg(*path));
@@ -64,7 +65,7 @@ void TMainForm::ImportPo1Click() {
         return;
     }
     const std::optional<QString> path =
-        TDialogs::Current().OpenFileName(this, QStringLiteral("Import PO"), PoFilter);
+        TDialogs::Current().OpenFileName(this, tr("Import PO"), PoFilter());
     if (!path) {
         return;
     }
@@ -74,9 +75,9 @@ void TMainForm::ImportPo1Click() {
     if (import.Fuzzy > 0) {
         switch (TDialogs::Current().Ask(
             this,
-            QStringLiteral("%1 translations of the PO file are marked fuzzy. Take them too?")
+            tr("%1 translations of the PO file are marked fuzzy. Take them too?")
                 .arg(import.Fuzzy),
-            QStringLiteral("Import PO"))) {
+            tr("Import PO"))) {
         case TDialogs::TAnswer::Yes:
             import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, true);
             break;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,8 +69,9 @@ private:
     void Sync(const QString& name) {
         settings_.sync();
         if (settings_.status() != QSettings::NoError) {
-            throw ESettingsError(QStringLiteral("Failed to set data for \"%1\" in the settings "
-                                                "store \"%2\"")
+            throw ESettingsError(QCoreApplication::translate(
+                                     "Settings", "Failed to set data for \"%1\" in the settings "
+                                                 "store \"%2\"")
                                      .arg(name, settings_.fileName())
                                      .toStdString());
         }
@@ -86,7 +88,7 @@ QString FromU16(const std::u16string& text) { return QString::fromStdU16String(t
 } // namespace
 
 void TMainForm::CreateSpellingMenu() {
-    SpellingLanguageMnu = Edit1->addMenu(QStringLiteral("Spelling Language"));
+    SpellingLanguageMnu = Edit1->addMenu(tr("Spelling Language"));
     SpellingLanguageMnu->setObjectName(QStringLiteral("SpellingLanguageMnu"));
     // Dictionaries installed while the program runs show up the next time.
     connect(SpellingLanguageMnu, &QMenu::aboutToShow, this,
@@ -122,11 +124,11 @@ void TMainForm::FillSpellingMenu() {
     const Spelling::TDictionary* current =
         Spelling::FindDictionary(Dictionaries, SpellingLanguage);
     if (!Spelling::SpellingAvailable()) {
-        add(QStringLiteral("Spell checking is not available"))->setEnabled(false);
+        add(tr("Spell checking is not available"))->setEnabled(false);
     } else if (Dictionaries.empty()) {
-        add(QStringLiteral("No dictionaries installed"))->setEnabled(false);
+        add(tr("No dictionaries installed"))->setEnabled(false);
     } else if (!SpellingLanguage.empty() && !current) {
-        add(QStringLiteral("No dictionary installed for %1")
+        add(tr("No dictionary installed for %1")
                 .arg(QString::fromStdString(SpellingLanguage)))
             ->setEnabled(false);
     }
@@ -137,18 +139,18 @@ void TMainForm::FillSpellingMenu() {
         connect(action, &QAction::triggered, this,
                 [this, language] { RunHandler([&] { SetSpellingLanguage(language); }); });
     };
-    choice(QStringLiteral("None"), std::string(), !current);
+    choice(tr("None"), std::string(), !current);
     for (const Spelling::TDictionary& dictionary : Dictionaries) {
         choice(QString::fromStdString(dictionary.Name), dictionary.Name,
                current && current->Name == dictionary.Name);
     }
     add(QString())->setSeparator(true);
-    QAction* folder = add(QStringLiteral("Dictionary Folder..."));
+    QAction* folder = add(tr("Dictionary Folder..."));
     connect(folder, &QAction::triggered, this, [this] {
         RunHandler([this] {
             TSpellingSettings settings;
             const std::optional<QString> chosen = TDialogs::Current().BrowseFolder(
-                this, QStringLiteral("Folder of Hunspell dictionaries"),
+                this, tr("Folder of Hunspell dictionaries"),
                 settings.DictionaryFolder());
             if (chosen) {
                 settings.SetDictionaryFolder(*chosen);
@@ -261,14 +263,14 @@ void TMainForm::ValueEditContextMenu(const QPoint& pos) {
                 items << item;
             }
             if (items.isEmpty()) {
-                auto* none = new QAction(QStringLiteral("No Suggestions"), menu.get());
+                auto* none = new QAction(tr("No Suggestions"), menu.get());
                 none->setEnabled(false);
                 items << none;
             }
             auto* separator = new QAction(menu.get());
             separator->setSeparator(true);
-            auto* add = new QAction(QStringLiteral("Add to Dictionary"), menu.get());
-            auto* ignore = new QAction(QStringLiteral("Ignore"), menu.get());
+            auto* add = new QAction(tr("Add to Dictionary"), menu.get());
+            auto* ignore = new QAction(tr("Ignore"), menu.get());
             const std::u16string word = m.Word;
             connect(add, &QAction::triggered, this, [this, word] {
                 RunHandler([&] {

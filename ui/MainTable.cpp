@@ -43,7 +43,7 @@ void TMainForm::CreateTablePage() {
     row->setSpacing(2);
     TableFilterEdit = new QLineEdit(filterRow);
     TableFilterEdit->setObjectName(QStringLiteral("TableFilterEdit"));
-    TableFilterEdit->setPlaceholderText(QStringLiteral("Filter"));
+    TableFilterEdit->setPlaceholderText(tr("Filter"));
     TableFilterEdit->setClearButtonEnabled(true);
     row->addWidget(TableFilterEdit, 1);
     TableUntranslatedBtn =
@@ -101,7 +101,7 @@ void TMainForm::CreateTablePage() {
 
     page->Place(filterRow, QRect(0, 0, PageSize.width(), 22), FollowLeftTop | FollowRight);
     page->Place(TableView, QRect(0, 25, PageSize.width(), PageSize.height() - 25), FollowAll);
-    PageControl->addTab(TabSheet4, QStringLiteral("&Table"));
+    PageControl->addTab(TabSheet4, tr("&Table"));
 
     connect(TableFilterEdit, &QLineEdit::textChanged, this,
             [this] { RunHandler([this] { TableFilterEditChange(); }); });
@@ -122,8 +122,7 @@ void TMainForm::RefreshTable() {
 }
 
 void TMainForm::ShowTableCount() {
-    TableCountLbl->setText(
-        QStringLiteral("%1 of %2").arg(TableModel->rowCount()).arg(TableModel->AllRows()));
+    TableCountLbl->setText(tr("%1 of %2").arg(TableModel->rowCount()).arg(TableModel->AllRows()));
 }
 
 void TMainForm::Table1Click() {

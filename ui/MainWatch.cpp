@@ -101,10 +101,10 @@ void TMainForm::CheckFoldersOnDisk() {
         const QScopedValueRollback asking(ReloadQuestionOpen, true);
         answer = TDialogs::Current().Ask(
             this,
-            QStringLiteral("Another program changed these files of the open folders:\n%1\n"
-                           "Reload the folders?")
+            tr("Another program changed these files of the open folders:\n%1\n"
+               "Reload the folders?")
                 .arg(changed.join(QLatin1Char('\n'))),
-            QStringLiteral("Reload"));
+            tr("Reload"));
     }
     if (answer == TDialogs::TAnswer::Yes) {
         OpenLangFolders({TOpenMode::Load, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),

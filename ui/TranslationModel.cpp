@@ -280,9 +280,8 @@ QVariant TTranslationModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const QStringList Titles = {QStringLiteral("File"),  QStringLiteral("Variable"),
-                                       QStringLiteral("Key"),   QStringLiteral("English"),
-                                       QStringLiteral("Local"), QStringLiteral("State")};
+    static const QStringList Titles = {tr("File"),    tr("Variable"), tr("Key"),
+                                       tr("English"), tr("Local"),    tr("State")};
     return section >= 0 && section < Titles.size() ? Titles[section] : QVariant();
 }
 

@@ -7,6 +7,7 @@
 #include "MyParser.h"
 #include "ScreenText.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,10 +40,12 @@ ESettingsError SettingsError(const QString& message) {
 QString StoreProblem(QSettings::Status status) {
     switch (status) {
     case QSettings::AccessError:
-        return QStringLiteral("it cannot be accessed (it is missing its folder, is not a file or "
-                              "is not readable and writable)");
+        return QCoreApplication::translate(
+            "Settings", "it cannot be accessed (it is missing its folder, is not a file or "
+                        "is not readable and writable)");
     case QSettings::FormatError:
-        return QStringLiteral("its content is not in the settings format");
+        return QCoreApplication::translate("Settings",
+                                           "its content is not in the settings format");
     case QSettings::NoError:
         break;
     }
@@ -62,7 +65,8 @@ public:
     void CheckReadable() {
         settings_.sync();
         if (settings_.status() != QSettings::NoError) {
-            throw SettingsError(QStringLiteral("The settings store \"%1\" cannot be read: %2")
+            throw SettingsError(QCoreApplication::translate(
+                                    "Settings", "The settings store \"%1\" cannot be read: %2")
                                     .arg(settings_.fileName(), StoreProblem(settings_.status())));
         }
     }
@@ -74,8 +78,9 @@ public:
         }
         if (value.typeId() != QMetaType::QString) {
             throw SettingsError(
-                QStringLiteral("Invalid data type for \"%1\" in the settings store \"%2\": it "
-                               "holds %3, not a text")
+                QCoreApplication::translate(
+                    "Settings", "Invalid data type for \"%1\" in the settings store \"%2\": it "
+                                "holds %3, not a text")
                     .arg(name, settings_.fileName(), KindOf(value)));
         }
         QString text = value.toString();
@@ -114,7 +119,8 @@ private:
         settings_.sync();
         if (settings_.status() != QSettings::NoError) {
             throw SettingsError(
-                QStringLiteral("Failed to set data for \"%1\" in the settings store \"%2\": %3")
+                QCoreApplication::translate(
+                    "Settings", "Failed to set data for \"%1\" in the settings store \"%2\": %3")
                     .arg(name, settings_.fileName(), StoreProblem(settings_.status())));
         }
     }
@@ -122,17 +128,17 @@ private:
     static QString KindOf(const QVariant& value) {
         switch (value.typeId()) {
         case QMetaType::QStringList:
-            return QStringLiteral("a list of texts");
+            return QCoreApplication::translate("Settings", "a list of texts");
         case QMetaType::QByteArray:
-            return QStringLiteral("raw bytes");
+            return QCoreApplication::translate("Settings", "raw bytes");
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Double:
-            return QStringLiteral("a number");
+            return QCoreApplication::translate("Settings", "a number");
         default:
-            return QStringLiteral("a value of the type %1")
+            return QCoreApplication::translate("Settings", "a value of the type %1")
                 .arg(QString::fromLatin1(value.metaType().name()));
         }
     }
@@ -220,7 +226,7 @@ TWizardForm::TWizardForm(TMainForm* mainForm) : QDialog(mainForm), mainForm_(mai
 }
 
 void TWizardForm::CreateComponents() {
-    setWindowTitle(QStringLiteral("Wizard"));
+    setWindowTitle(tr("Wizard"));
     // A window does not inherit its owner's font; its texts are measured for it, so it
     // is in place before any of them.
     setFont(mainForm_->font());
@@ -252,54 +258,50 @@ void TWizardForm::CreateComponents() {
     PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     ChooseSheet = named(new QWidget, "ChooseSheet");
-    PageControl->addTab(ChooseSheet, QStringLiteral("Choose"));
-    LoadLastChk =
-        named(new QRadioButton(QStringLiteral("Load last files"), ChooseSheet), "LoadLastChk");
+    PageControl->addTab(ChooseSheet, tr("Choose"));
+    LoadLastChk = named(new QRadioButton(tr("Load last files"), ChooseSheet), "LoadLastChk");
     LoadLastChk->setGeometry(25, 16, 200, 17);
     LoadLastChk->setChecked(true);
-    LoadLastLbl = wrappedLabel("LoadLastLbl", ChooseSheet,
-                               QStringLiteral("Load last files you worked on it."), 48, 37);
-    LoadFilesChk =
-        named(new QRadioButton(QStringLiteral("Load files"), ChooseSheet), "LoadFilesChk");
+    LoadLastLbl =
+        wrappedLabel("LoadLastLbl", ChooseSheet, tr("Load last files you worked on it."), 48, 37);
+    LoadFilesChk = named(new QRadioButton(tr("Load files"), ChooseSheet), "LoadFilesChk");
     LoadFilesChk->setGeometry(25, 70, 200, 17);
-    LoadFilesLbl = wrappedLabel(
-        "LoadFilesLbl", ChooseSheet,
-        QStringLiteral("Choose folder of language and load files without losing your extra "
-                       "code or comments, it is safe for changing or updating your words."),
-        45, 91);
-    UpgradeFilesChk =
-        named(new QRadioButton(QStringLiteral("Upgrading old language files"), ChooseSheet),
-              "UpgradeFilesChk");
+    LoadFilesLbl =
+        wrappedLabel("LoadFilesLbl", ChooseSheet,
+                     tr("Choose folder of language and load files without losing your extra "
+                        "code or comments, it is safe for changing or updating your words."),
+                     45, 91);
+    UpgradeFilesChk = named(new QRadioButton(tr("Upgrading old language files"), ChooseSheet),
+                            "UpgradeFilesChk");
     UpgradeFilesChk->setGeometry(25, 125, 200, 17);
-    UpgradeFilesLbl = wrappedLabel(
-        "UpgradeFilesLbl", ChooseSheet,
-        QStringLiteral("It is like create new language folder but importing old words to the "
-                       "new language, you will lose any extra code found in old local "
-                       "language."),
-        45, 150);
+    UpgradeFilesLbl =
+        wrappedLabel("UpgradeFilesLbl", ChooseSheet,
+                     tr("It is like create new language folder but importing old words to the "
+                        "new language, you will lose any extra code found in old local "
+                        "language."),
+                     45, 150);
 
     FolderSheet = named(new QWidget, "FolderSheet");
-    PageControl->addTab(FolderSheet, QStringLiteral("Folders"));
+    PageControl->addTab(FolderSheet, tr("Folders"));
     OrgLangFolderLbl =
-        named(new QLabel(QStringLiteral("English Lang Folder"), FolderSheet), "OrgLangFolderLbl");
+        named(new QLabel(tr("English Lang Folder"), FolderSheet), "OrgLangFolderLbl");
     OrgLangFolderLbl->move(8, 24);
     OrgLangFolderLbl->adjustSize();
     OrgLangFolderEdit = named(new QLineEdit(FolderSheet), "OrgLangFolderEdit");
     OrgLangFolderEdit->setGeometry(107, 21, 313, 21);
-    Button2 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button2");
+    Button2 = named(new QPushButton(tr("Select"), FolderSheet), "Button2");
     Button2->setGeometry(423, 22, 74, 19);
-    LclLangFolderLbl =
-        named(new QLabel(QStringLiteral("Local Lang Folder"), FolderSheet), "LclLangFolderLbl");
+    LclLangFolderLbl = named(new QLabel(tr("Local Lang Folder"), FolderSheet), "LclLangFolderLbl");
     LclLangFolderLbl->move(8, 51);
     LclLangFolderLbl->adjustSize();
     LclLangFolderEdit = named(new QLineEdit(FolderSheet), "LclLangFolderEdit");
     LclLangFolderEdit->setGeometry(107, 48, 313, 21);
-    Button1 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button1");
+    Button1 = named(new QPushButton(tr("Select"), FolderSheet), "Button1");
     Button1->setGeometry(423, 49, 74, 19);
     // Optional: the English folder of the release the translation was made for. Its
     // caption is longer than the others, so it wraps beside its box.
-    PrevLangFolderLbl = named(new QLabel(QStringLiteral("Previous English Folder"), FolderSheet),
-                              "PrevLangFolderLbl");
+    PrevLangFolderLbl =
+        named(new QLabel(tr("Previous English Folder"), FolderSheet), "PrevLangFolderLbl");
     PrevLangFolderLbl->move(8, 78);
     PrevLangFolderLbl->adjustSize();
     if (PrevLangFolderLbl->width() > 97) {
@@ -309,21 +311,21 @@ void TWizardForm::CreateComponents() {
     PrevLangFolderEdit = named(new QLineEdit(FolderSheet), "PrevLangFolderEdit");
     PrevLangFolderEdit->setGeometry(107, 75, 313, 21);
     PrevLangFolderEdit->setPlaceholderText(QStringLiteral("none"));
-    Button3 = named(new QPushButton(QStringLiteral("Select"), FolderSheet), "Button3");
+    Button3 = named(new QPushButton(tr("Select"), FolderSheet), "Button3");
     Button3->setGeometry(423, 76, 74, 19);
 
-    NextBtn = button("NextBtn", QStringLiteral("Next"), 7);
-    CloseBtn = button("CloseBtn", QStringLiteral("Cancel"), 87);
-    FinishBtn = button("FinishBtn", QStringLiteral("Finish"), 166);
+    NextBtn = button("NextBtn", tr("Next"), 7);
+    CloseBtn = button("CloseBtn", tr("Cancel"), 87);
+    FinishBtn = button("FinishBtn", tr("Finish"), 166);
     FinishBtn->hide();
     // A dialog has one default button at a time; UpdateButtons hands the part to
     // whichever of Next and Finish is shown. Escape always cancels a dialog.
     NextBtn->setDefault(true);
 
     QWidget* const tabOrder[] = {
-        LoadLastChk,       LoadFilesChk, UpgradeFilesChk, OrgLangFolderEdit, Button2,
-        LclLangFolderEdit, Button1,      PrevLangFolderEdit, Button3,  NextBtn,
-        CloseBtn,          FinishBtn};
+        LoadLastChk, LoadFilesChk,      UpgradeFilesChk, OrgLangFolderEdit,
+        Button2,     LclLangFolderEdit, Button1,         PrevLangFolderEdit,
+        Button3,     NextBtn,           CloseBtn,        FinishBtn};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
@@ -420,7 +422,7 @@ void TWizardForm::Button3Click() {
 
 void TWizardForm::BrowseFolder(QLineEdit* folderEdit) {
     if (const std::optional<QString> folder = TDialogs::Current().BrowseFolder(
-            this, QStringLiteral("Select your lang folder"), folderEdit->text())) {
+            this, tr("Select your lang folder"), folderEdit->text())) {
         folderEdit->setText(*folder);
     }
 }
@@ -436,9 +438,9 @@ void TWizardForm::UpgradeFiles() {
 void TWizardForm::OpenFolders(TOpenMode mode) {
     bool opened = false;
     try {
-        opened = mainForm_->OpenLangFolders(
-            {mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
-             PrevLangFolderEdit->text()});
+        opened =
+            mainForm_->OpenLangFolders({mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
+                                        PrevLangFolderEdit->text()});
     } catch (const EFolderError& error) {
         // The box to mend, shown and ready for typing.
         ShowPage(FolderSheet);

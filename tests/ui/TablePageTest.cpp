@@ -70,6 +70,8 @@ private slots:
         english_ = WriteLangFolder(*dir_, "English", EnglishFiles);
         local_ = WriteLangFolder(*dir_, "Local", LocalFiles);
         form_ = OpenMainForm(local_, english_);
+        // The saves below go into the folder the box names, not the current drive's root.
+        form_->LclLangFolderEdit->setText(local_);
     }
     void cleanup() {
         form_.reset();

@@ -3,10 +3,12 @@
 
 #include "Translations.h"
 #include "UiTestSupport.h"
+#include "WizardForms.h"
 
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSettings>
 
@@ -23,7 +25,12 @@ private slots:
 
     void captionsAndStandardButtonsAreFrench() {
         TMainForm form;
+        QCOMPARE(form.Files1->title(), QString("Fichier"));
         QCOMPARE(form.RecentMnu->title(), QString("Récents"));
+        QCOMPARE(form.Save1->text(), QString("Enregistrer"));
+        TWizardForm wizard(&form);
+        QCOMPARE(wizard.windowTitle(), QString("Assistant"));
+        QCOMPARE(wizard.CloseBtn->text(), QString("Annuler"));
 
         QMessageBox box;
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);

@@ -2,6 +2,116 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Try &quot;verbilo --help&quot; for more information.</source>
+        <translation>Essayez «&#xa0;verbilo --help&#xa0;» pour en savoir plus.</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>le dossier «&#xa0;%1&#xa0;» n’existe pas</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>Verbilo, the editor for translators of a PHP web forum&apos;s language files.
+With two folders it opens them at once; with one, it opens it as the local folder beside the English folder remembered from the last session.</source>
+        <translation>Verbilo, l’éditeur des traducteurs des fichiers de langue d’un forum web en PHP.
+Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre comme dossier local à côté du dossier anglais mémorisé lors de la dernière session.</translation>
+    </message>
+    <message>
+        <source>The folder of the English language files.</source>
+        <translation>Le dossier des fichiers de langue anglais.</translation>
+    </message>
+    <message>
+        <source>The folder of the translation.</source>
+        <translation>Le dossier de la traduction.</translation>
+    </message>
+    <message>
+        <source>too many arguments: give at most ENGLISH_FOLDER and LOCAL_FOLDER</source>
+        <translation>trop d’arguments&#xa0;: donnez au plus ENGLISH_FOLDER et LOCAL_FOLDER</translation>
+    </message>
+    <message>
+        <source>no English folder is remembered from an earlier session: give ENGLISH_FOLDER before LOCAL_FOLDER</source>
+        <translation>aucun dossier anglais n’est mémorisé d’une session précédente&#xa0;: donnez ENGLISH_FOLDER avant LOCAL_FOLDER</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorHandler</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Failed to set data for &quot;%1&quot; in the settings store &quot;%2&quot;</source>
+        <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;» dans les réglages «&#xa0;%2&#xa0;»</translation>
+    </message>
+    <message>
+        <source>it cannot be accessed (it is missing its folder, is not a file or is not readable and writable)</source>
+        <translation>il est inaccessible (son dossier manque, ce n’est pas un fichier, ou il n’est pas lisible et modifiable)</translation>
+    </message>
+    <message>
+        <source>its content is not in the settings format</source>
+        <translation>son contenu n’est pas au format des réglages</translation>
+    </message>
+    <message>
+        <source>The settings store &quot;%1&quot; cannot be read: %2</source>
+        <translation>Les réglages «&#xa0;%1&#xa0;» ne peuvent pas être lus&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Invalid data type for &quot;%1&quot; in the settings store &quot;%2&quot;: it holds %3, not a text</source>
+        <translation>Type de donnée non valide pour «&#xa0;%1&#xa0;» dans les réglages «&#xa0;%2&#xa0;»&#xa0;: il contient %3, pas un texte</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &quot;%1&quot; in the settings store &quot;%2&quot;: %3</source>
+        <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;» dans les réglages «&#xa0;%2&#xa0;»&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>a list of texts</source>
+        <translation>une liste de textes</translation>
+    </message>
+    <message>
+        <source>raw bytes</source>
+        <translation>des octets bruts</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un nombre</translation>
+    </message>
+    <message>
+        <source>a value of the type %1</source>
+        <translation>une valeur du type %1</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>A translator for the languages of a PHP web forum</source>
+        <translation>Un traducteur pour les langues d’un forum web en PHP</translation>
+    </message>
+    <message>
+        <source>forum site</source>
+        <translation>site du forum</translation>
+    </message>
+    <message>
+        <source>project site</source>
+        <translation>site du projet</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>Recent</source>
@@ -9,23 +119,443 @@
     </message>
     <message>
         <source>No folders opened yet</source>
-        <translation>Aucun dossier ouvert pour l&apos;instant</translation>
+        <translation>Aucun dossier ouvert pour l’instant</translation>
     </message>
     <message>
         <source>%1 (English: %2)</source>
-        <translation>%1 (anglais : %2)</translation>
+        <translation>%1 (anglais&#xa0;: %2)</translation>
     </message>
     <message>
         <source>No English folder is open or remembered. Open &quot;%1&quot; with File, Open.</source>
-        <translation>Aucun dossier anglais n&apos;est ouvert ni mémorisé. Ouvrez « %1 » avec Fichier, Ouvrir.</translation>
+        <translation>Aucun dossier anglais n’est ouvert ni mémorisé. Ouvrez «&#xa0;%1&#xa0;» par Fichier, Ouvrir.</translation>
     </message>
     <message>
         <source>Open &quot;%1&quot; as the local folder, beside the English folder &quot;%2&quot;?</source>
-        <translation>Ouvrir « %1 » comme dossier local, à côté du dossier anglais « %2 » ?</translation>
+        <translation>Ouvrir «&#xa0;%1&#xa0;» comme dossier local, à côté du dossier anglais «&#xa0;%2&#xa0;»&#xa0;?</translation>
     </message>
     <message>
         <source>Open</source>
         <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>English Lang Folder</source>
+        <translation>Dossier anglais</translation>
+    </message>
+    <message>
+        <source>Local Lang Folder</source>
+        <translation>Dossier local</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Clé</translation>
+    </message>
+    <message>
+        <source>English word(s)</source>
+        <translation>Texte anglais</translation>
+    </message>
+    <message>
+        <source>Local word(s)</source>
+        <translation>Texte local</translation>
+    </message>
+    <message>
+        <source>&amp;Words</source>
+        <translation>&amp;Mots</translation>
+    </message>
+    <message>
+        <source>&amp;Log</source>
+        <translation>&amp;Journal</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Tout enregistrer</translation>
+    </message>
+    <message>
+        <source>Convert...</source>
+        <translation>Convertir...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>Find in Local</source>
+        <translation>Chercher dans le local</translation>
+    </message>
+    <message>
+        <source>Find in Original</source>
+        <translation>Chercher dans l’original</translation>
+    </message>
+    <message>
+        <source>Find Key</source>
+        <translation>Chercher une clé</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Revert Word</source>
+        <translation>Rétablir le texte</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Chercher</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Chercher le suivant</translation>
+    </message>
+    <message>
+        <source>Next Problem</source>
+        <translation>Problème suivant</translation>
+    </message>
+    <message>
+        <source>Next Untranslated</source>
+        <translation>Non traduit suivant</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tableau</translation>
+    </message>
+    <message>
+        <source>Copy English</source>
+        <translation>Copier l’anglais</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Read-only: not valid %1 text</source>
+        <translation>Lecture seule&#xa0;: texte %1 non valide</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not in %2: not stored</source>
+        <translation>«&#xa0;%1&#xa0;» n’existe pas en %2&#xa0;: non enregistré</translation>
+    </message>
+    <message>
+        <source>Cannot be saved: %1</source>
+        <translation>Ne peut pas être enregistré&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not in %2: not inserted</source>
+        <translation>%1 n’existe pas en %2&#xa0;: non inséré</translation>
+    </message>
+    <message>
+        <source>%1 are not in %2: not inserted</source>
+        <translation>%1 n’existent pas en %2&#xa0;: non insérés</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Mots</translation>
+    </message>
+    <message>
+        <source>Translated</source>
+        <translation>Traduits</translation>
+    </message>
+    <message>
+        <source>Identical</source>
+        <translation>Identiques</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Manquants</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Remarques</translation>
+    </message>
+    <message>
+        <source>&amp;Progress</source>
+        <translation>&amp;Progression</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtrer</translation>
+    </message>
+    <message>
+        <source>&amp;Table</source>
+        <translation>&amp;Tableau</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1: no folder is given</source>
+        <translation>%1&#xa0;: aucun dossier n’est indiqué</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not an existing folder</source>
+        <translation>%1&#xa0;: «&#xa0;%2&#xa0;» n’est pas un dossier existant</translation>
+    </message>
+    <message>
+        <source>Files was changed, save before exit?</source>
+        <translation>Des fichiers ont été modifiés. Les enregistrer avant de quitter&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Spelling Language</source>
+        <translation>Langue d’orthographe</translation>
+    </message>
+    <message>
+        <source>Spell checking is not available</source>
+        <translation>La vérification orthographique n’est pas disponible</translation>
+    </message>
+    <message>
+        <source>No dictionaries installed</source>
+        <translation>Aucun dictionnaire installé</translation>
+    </message>
+    <message>
+        <source>No dictionary installed for %1</source>
+        <translation>Aucun dictionnaire installé pour %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Dictionary Folder...</source>
+        <translation>Dossier des dictionnaires...</translation>
+    </message>
+    <message>
+        <source>Folder of Hunspell dictionaries</source>
+        <translation>Dossier des dictionnaires Hunspell</translation>
+    </message>
+    <message>
+        <source>No Suggestions</source>
+        <translation>Aucune suggestion</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Ajouter au dictionnaire</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert the local files from %1 to</source>
+        <translation>Convertir les fichiers locaux de %1 en</translation>
+    </message>
+    <message>
+        <source>Enter Key name</source>
+        <translation>Saisissez le nom de la clé</translation>
+    </message>
+    <message>
+        <source>Find Value</source>
+        <translation>Chercher un texte</translation>
+    </message>
+    <message>
+        <source>Enter any text to find</source>
+        <translation>Saisissez le texte à chercher</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message>
+        <source>End of search</source>
+        <translation>Fin de la recherche</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Mark Reviewed</source>
+        <translation>Marquer comme relu</translation>
+    </message>
+    <message>
+        <source>Previous English, under the key &quot;%1&quot; (carried over):</source>
+        <translation>Ancien anglais, sous la clé «&#xa0;%1&#xa0;» (repris)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Previous English Folder</source>
+        <translation>Ancien dossier anglais</translation>
+    </message>
+    <message>
+        <source>Export PO...</source>
+        <translation>Exporter en PO...</translation>
+    </message>
+    <message>
+        <source>Import PO...</source>
+        <translation>Importer un PO...</translation>
+    </message>
+    <message>
+        <source>Previous English:</source>
+        <translation>Ancien anglais&#xa0;:</translation>
+    </message>
+    <message>
+        <source>PO files (*.po);;All files (*)</source>
+        <translation>Fichiers PO (*.po);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Open the English and the local folders first</source>
+        <translation>Ouvrez d’abord les dossiers anglais et local</translation>
+    </message>
+    <message>
+        <source>Export PO</source>
+        <translation>Exporter en PO</translation>
+    </message>
+    <message>
+        <source>%1 entries, %2 translated, written to %3</source>
+        <translation>%1 entrées, dont %2 traduites, écrites dans %3</translation>
+    </message>
+    <message>
+        <source>Import PO</source>
+        <translation>Importer un PO</translation>
+    </message>
+    <message>
+        <source>%1 translations of the PO file are marked fuzzy. Take them too?</source>
+        <translation>%1 traductions du fichier PO sont marquées «&#xa0;fuzzy&#xa0;». Les reprendre aussi&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Read-only: its line holds a double-quoted string with an apostrophe, which an edit would break</source>
+        <translation>Lecture seule&#xa0;: sa ligne contient une chaîne entre guillemets doubles avec une apostrophe, qu’une modification casserait</translation>
+    </message>
+    <message>
+        <source>Another program changed these files of the open folders:
+%1
+Reload the folders?</source>
+        <translation>Un autre programme a modifié ces fichiers des dossiers ouverts&#xa0;:
+%1
+Recharger les dossiers&#xa0;?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed by another program since Verbilo read it.
+Overwrite it with your edits? No leaves it as it is on disk and your edits of it unsaved.</source>
+        <translation>«&#xa0;%1&#xa0;» a été modifié par un autre programme depuis que Verbilo l’a lu.
+L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le disque, et vos modifications non enregistrées.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
+</context>
+<context>
+    <name>TTranslationModel</name>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Clé</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>État</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardForm</name>
+    <message>
+        <source>Wizard</source>
+        <translation>Assistant</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Load last files</source>
+        <translation>Charger les derniers fichiers</translation>
+    </message>
+    <message>
+        <source>Load last files you worked on it.</source>
+        <translation>Charger les derniers fichiers sur lesquels vous avez travaillé.</translation>
+    </message>
+    <message>
+        <source>Load files</source>
+        <translation>Charger des fichiers</translation>
+    </message>
+    <message>
+        <source>Choose folder of language and load files without losing your extra code or comments, it is safe for changing or updating your words.</source>
+        <translation>Choisir le dossier de langue et charger les fichiers sans perdre votre code ni vos commentaires&#xa0;: sans risque pour modifier ou mettre à jour vos textes.</translation>
+    </message>
+    <message>
+        <source>Upgrading old language files</source>
+        <translation>Mettre à niveau une traduction</translation>
+    </message>
+    <message>
+        <source>It is like create new language folder but importing old words to the new language, you will lose any extra code found in old local language.</source>
+        <translation>Comme créer un nouveau dossier de langue en y important les anciens textes&#xa0;; le code ajouté dans l’ancienne traduction sera perdu.</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>English Lang Folder</source>
+        <translation>Dossier anglais</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Local Lang Folder</source>
+        <translation>Dossier local</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Terminer</translation>
+    </message>
+    <message>
+        <source>Select your lang folder</source>
+        <translation>Choisissez votre dossier de langue</translation>
+    </message>
+    <message>
+        <source>Previous English Folder</source>
+        <translation>Ancien dossier anglais</translation>
     </message>
 </context>
 </TS>
