@@ -191,6 +191,13 @@ private slots:
         QTest::newRow("missing folder")
             << QStringList{"/no/such/English", "/no/such/French"} << 2 << ""
             << "\"/no/such/English\" does not exist";
+        // In a terminal without a window system the answers are the same.
+        QTest::newRow("help without a display")
+            << QStringList{"--help", "no-display"} << 0 << "ENGLISH_FOLDER"
+            << "";
+        QTest::newRow("wrong argument without a display")
+            << QStringList{"--frobnicate", "no-display"} << 2 << ""
+            << "verbilo: Unknown option 'frobnicate'";
     }
     void programEndsAtOnceForHelpVersionAndWrongArguments() {
         QFETCH(QStringList, arguments);
@@ -200,6 +207,11 @@ private slots:
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (arguments.removeAll("no-display") > 0) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+                environment.remove(name);
+            }
+        }
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(*dir_ / "settings"));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(VERBILO_BINARY), arguments);
