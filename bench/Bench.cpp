@@ -233,16 +233,6 @@ void FigureSave(const TOptions& o, const std::string& local, const std::string& 
     verdicts.Target("(2) save vs plain writes, same flush", text, s / po >= 0.5);
 }
 
-std::unique_ptr<TLangFiles> MakeSet(const std::vector<TFileText>& files) {
-    auto set = std::make_unique<TLangFiles>();
-    for (const auto& [name, bytes] : files) {
-        auto file = std::make_unique<MyParser::TLangFile>();
-        file->LoadFromBytes(name, bytes);
-        set->AddFile(std::move(file));
-    }
-    return set;
-}
-
 std::vector<std::size_t> Sizes(std::size_t maxWords) {
     std::vector<std::size_t> sizes;
     for (std::size_t n = 1000; n <= maxWords; n *= 10) {

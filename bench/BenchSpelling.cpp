@@ -20,16 +20,6 @@ using namespace verbilo::bench;
 
 namespace {
 
-std::unique_ptr<MyParser::TLangFiles> SetOf(const std::vector<TFileText>& files) {
-    auto set = std::make_unique<MyParser::TLangFiles>();
-    for (const auto& [name, bytes] : files) {
-        auto file = std::make_unique<MyParser::TLangFile>();
-        file->LoadFromBytes(name, bytes);
-        set->AddFile(std::move(file));
-    }
-    return set;
-}
-
 std::unique_ptr<MyParser::TLangFiles> FolderSet(const std::string& folder) {
     std::unique_ptr<MyParser::TLangFiles> set;
     MyParser::LoadLangFiles(set, folder);
@@ -160,7 +150,8 @@ int main(int argc, char** argv) {
             Spelling::FindDictionaries(Spelling::StandardDictionaryFolders());
         const Spelling::TDictionary* french = Spelling::FindDictionary(dictionaries, "fr");
         if (!french) {
-            verdicts.Skipped("spelling", "no French dictionary (scripts/bootstrap.sh installs it)");
+            verdicts.Skipped("spelling",
+                             "no French dictionary (scripts/bootstrap.sh installs it)");
             verdicts.PrintSummary();
             return 0;
         }
@@ -174,8 +165,8 @@ int main(int argc, char** argv) {
         TGenOptions options;
         options.Entries = words * 10 / 11;
         const TLanguagePair pair = GenerateLanguagePair(options);
-        const auto genEnglish = SetOf(pair.English);
-        const auto genLocal = SetOf(pair.Local);
+        const auto genEnglish = MakeSet(pair.English);
+        const auto genLocal = MakeSet(pair.Local);
         Figure("generated " + std::to_string(pair.LocalWords) + " words", *genEnglish, *genLocal,
                speller, runs, verdicts);
         Keystroke(*genEnglish, *genLocal, speller, runs, verdicts);

@@ -27,16 +27,6 @@ using namespace verbilo::bench;
 
 namespace {
 
-std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files) {
-    auto set = std::make_unique<MyParser::TLangFiles>();
-    for (const auto& [name, bytes] : files) {
-        auto file = std::make_unique<MyParser::TLangFile>();
-        file->LoadFromBytes(name, bytes);
-        set->AddFile(std::move(file));
-    }
-    return set;
-}
-
 // The median seconds of runs calls of timed, each after an untimed call of before.
 double MedianOf(int runs, const std::function<void()>& before,
                 const std::function<void()>& timed) {

@@ -5,8 +5,11 @@
 // differ from the local side's by a few percent. The same options always give the same
 // bytes.
 
+#include "LangFiles.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,5 +50,8 @@ std::size_t EntriesForBytes(std::size_t bytes);
 
 // Writes the files into folder, which is created when missing.
 void WriteFolder(const std::string& folder, const std::vector<TFileText>& files);
+
+// A set of the files, parsed from memory in the given order.
+std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files);
 
 } // namespace verbilo::bench
