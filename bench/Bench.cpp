@@ -4,8 +4,8 @@
 
 #include "Generator.h"
 #include "Measure.h"
-#include "Options.h"
 #include "MyParser.h"
+#include "Options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +29,6 @@ using namespace verbilo::bench;
 using MyParser::TLangFiles;
 
 namespace {
-
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -348,44 +347,46 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             pairs.push_back(GenerateLanguagePair(PairOptions(n, layout)));
         }
         std::string unsound; // the first report that did not match its sets
-        const std::vector<TScaling> rows =
-            MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
-                const TLanguagePair& pair = pairs[k];
-                std::vector<double> perWord;
-                // Times operation(local, english, log) on fresh sets, per word of words.
-                // A report that lists other words than the made words the other side
-                // lacks would make every figure of the row meaningless, so each is counted.
-                auto time = [&](const char* what, auto operation, std::size_t words,
-                                std::size_t made) {
-                    MyParser::TLog log;
-                    auto local = MakeSet(pair.Local);
-                    auto english = MakeSet(pair.English);
-                    const double t0 = Now();
-                    operation(*local, *english, log);
-                    perWord.push_back((Now() - t0) / words);
-                    if (log.size() != made && unsound.empty()) {
-                        unsound = std::string(what) + " at " + std::to_string(sizes[k]) +
-                                  " words: " + std::to_string(log.size()) + " lines, " +
-                                  std::to_string(made) + " words made on one side only";
-                    }
-                };
-                time("local->English",
-                     [](auto& local, auto& english, auto& log) {
-                         MyParser::ReportMissingWords(local, english, log);
-                     },
-                     pair.LocalWords, pair.OnlyLocalWords);
-                time("English->local",
-                     [](auto& local, auto& english, auto& log) {
-                         MyParser::ReportMissingWords(english, local, log);
-                     },
-                     pair.EnglishWords, pair.OnlyEnglishWords);
-                time("ImportWords",
-                     [](auto& local, auto& english, auto& log) {
-                         MyParser::ImportWords(english, local, log);
-                     },
-                     pair.EnglishWords, pair.OnlyEnglishWords);
-                return perWord;
-            });
+        const std::vector<TScaling> rows = MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
+            const TLanguagePair& pair = pairs[k];
+            std::vector<double> perWord;
+            // Times operation(local, english, log) on fresh sets, per word of words.
+            // A report that lists other words than the made words the other side
+            // lacks would make every figure of the row meaningless, so each is counted.
+            auto time = [&](const char* what, auto operation, std::size_t words,
+                            std::size_t made) {
+                MyParser::TLog log;
+                auto local = MakeSet(pair.Local);
+                auto english = MakeSet(pair.English);
+                const double t0 = Now();
+                operation(*local, *english, log);
+                perWord.push_back((Now() - t0) / words);
+                if (log.size() != made && unsound.empty()) {
+                    unsound = std::string(what) + " at " + std::to_string(sizes[k]) +
+                              " words: " + std::to_string(log.size()) + " lines, " +
+                              std::to_string(made) + " words made on one side only";
+                }
+            };
+            time(
+                "local->English",
+                [](auto& local, auto& english, auto& log) {
+                    MyParser::ReportMissingWords(local, english, log);
+                },
+                pair.LocalWords, pair.OnlyLocalWords);
+            time(
+                "English->local",
+                [](auto& local, auto& english, auto& log) {
+                    MyParser::ReportMissingWords(english, local, log);
+                },
+                pair.EnglishWords, pair.OnlyEnglishWords);
+            time(
+                "ImportWords",
+                [](auto& local, auto& english, auto& log) {
+                    MyParser::ImportWords(english, local, log);
+                },
+                pair.EnglishWords, pair.OnlyEnglishWords);
+            return perWord;
+        });
         const std::string in = std::string(", ") + layout.Name;
         PrintScalingRow("local->English" + in, rows[0]);
         PrintScalingRow("English->local" + in, rows[1]);

@@ -33,16 +33,13 @@ namespace {
 // No dialog may wait for an answer in a measurement: any question or error ends the run.
 class TNoDialogs : public TDialogs {
 public:
-    TAnswer Ask(QWidget*, const QString& text, const QString&) override {
-        Stop("question", text);
-    }
+    TAnswer Ask(QWidget*, const QString& text, const QString&) override { Stop("question", text); }
     bool InputQuery(const QString&, const QString& prompt, QString&) override {
         Stop("input", prompt);
     }
     void ShowMessage(const QString& text) override { Stop("message", text); }
     void ShowError(const QString& text) override { Stop("error", text); }
-    std::optional<QString> BrowseFolder(QWidget*, const QString& title,
-                                        const QString&) override {
+    std::optional<QString> BrowseFolder(QWidget*, const QString& title, const QString&) override {
         Stop("browse", title);
     }
     std::optional<QString> ChooseItem(QWidget*, const QString& caption, const QString&,
@@ -53,8 +50,7 @@ public:
 
 private:
     [[noreturn]] static void Stop(const char* what, const QString& text) {
-        throw std::runtime_error(std::string("unexpected ") + what + ": " +
-                                 text.toStdString());
+        throw std::runtime_error(std::string("unexpected ") + what + ": " + text.toStdString());
     }
 };
 
@@ -160,8 +156,7 @@ int main(int argc, char** argv) {
         PrintLangDataShare(english, local, o.Runs);
         TVerdicts verdicts;
         char text[96];
-        std::snprintf(text, sizeof text, "first word shown within 1 s of Finish (%.3f s)",
-                      median);
+        std::snprintf(text, sizeof text, "first word shown within 1 s of Finish (%.3f s)", median);
         verdicts.Target("(5) window Finish -> first word", text, median < 1.0);
         verdicts.PrintSummary();
         TDialogs::Install(nullptr);

@@ -4,8 +4,8 @@
 #include "PersonalWords.h"
 #include "SpellChecks.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -465,9 +465,10 @@ std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TL
     const auto folders = Spelling::StandardDictionaryFolders();
     const auto dictionaries = Spelling::FindDictionaries(folders);
     const std::string language =
-        args.SpellLanguage ? *args.SpellLanguage
-                           : Spelling::DetectLanguage(Spelling::LangIdentifier(local),
-                                                      FolderName(args.Positional[1]), dictionaries);
+        args.SpellLanguage
+            ? *args.SpellLanguage
+            : Spelling::DetectLanguage(Spelling::LangIdentifier(local),
+                                       FolderName(args.Positional[1]), dictionaries);
     if (language.empty()) {
         throw EUsageError("check --spell: the language of LOCAL is not known (it has no "
                           "lang_identifier and its folder's name names no language of an "

@@ -99,9 +99,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 bool KeepsAscii(const TCodePage& codePage) {
     static constexpr std::string_view AsciiBased[] = {
         "utf-8", "utf8", "windows-125", "cp125", "iso-8859-", "iso8859", "us-ascii", "koi8-"};
-    return std::any_of(std::begin(AsciiBased), std::end(AsciiBased), [&](std::string_view p) {
-        return StartsWithNoCase(codePage.Name(), p);
-    });
+    return std::any_of(std::begin(AsciiBased), std::end(AsciiBased),
+                       [&](std::string_view p) { return StartsWithNoCase(codePage.Name(), p); });
 }
 
 bool HasLetters(std::string_view value, const TCodePage& codePage);
@@ -201,7 +200,9 @@ std::string WithoutMarkup(std::string_view text) {
 }
 
 // An ASCII letter outside the placeholders and tags of text.
-bool HasAsciiLetters(std::string_view text) { return AnyOutsideMarkup(text, IsAsciiLetter); }
+bool HasAsciiLetters(std::string_view text) {
+    return AnyOutsideMarkup(text, IsAsciiLetter);
+}
 
 bool HasLetters(std::string_view value, const TCodePage& codePage) {
     // Decoding is for the letters of other scripts; ASCII has only its own.
@@ -236,7 +237,9 @@ std::vector<std::string> Placeholders(std::string_view text) {
     return Collect(text, '%', ScanPlaceholder);
 }
 
-std::vector<std::string> HtmlTags(std::string_view text) { return Collect(text, '<', ScanTag); }
+std::vector<std::string> HtmlTags(std::string_view text) {
+    return Collect(text, '<', ScanTag);
+}
 
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
     std::string name;
@@ -394,7 +397,8 @@ std::string UnknownEncodingDetail(const TWordItem& encoding) {
 // The findings about word's place in its file rather than its text: a read-only line, and
 // a key that stands again on another line of the variable (PHP keeps the last one, while
 // look-ups by key, the window's among them, take the first).
-template <class Add> void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add) {
+template <class Add>
+void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add) {
     if (word.ReadOnly) {
         add(CheckName::DoubleQuotedLine,
             "a double-quoted string on the line holds an apostrophe: Verbilo does not write "
@@ -402,9 +406,9 @@ template <class Add> void CheckPlace(const TVariableItem& variable, const TWordI
     }
     const TWordItem* first = variable.FindWord(word);
     if (first != &word && first->LineIndex != word.LineIndex) {
-        add(CheckName::RepeatedKey,
-            "the key stands on line " + std::to_string(std::int64_t(first->LineIndex) + 1) +
-                " too; PHP keeps the last one");
+        add(CheckName::RepeatedKey, "the key stands on line " +
+                                        std::to_string(std::int64_t(first->LineIndex) + 1) +
+                                        " too; PHP keeps the last one");
     }
 }
 
@@ -497,7 +501,8 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
             for (int i = 0; i < variable->Count(); ++i) {
                 const TWordItem* word = (*variable)[i];
                 ++progress.Words;
-                history.PreviousWord = history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
+                history.PreviousWord =
+                    history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
                 CheckPlace(*variable, *word, [&](const char* check, std::string detail) {
                     add(*variable, *word, check, std::move(detail));
                 });

@@ -12,8 +12,8 @@ namespace MyParser {
 class EEncodingError : public ELangDataError {
 public:
     EEncodingError(std::string character, std::string codePage)
-        : ELangDataError("The character \"" + character + "\" cannot be written in the code page " +
-                         codePage),
+        : ELangDataError("The character \"" + character +
+                         "\" cannot be written in the code page " + codePage),
           character_(std::move(character)), codePage_(std::move(codePage)) {}
     const std::string& character() const { return character_; }
     const std::string& codePage() const { return codePage_; }

@@ -136,9 +136,10 @@ std::u16string TCodePage::Upper(std::u16string_view text) {
     CheckSize(text.size());
     std::u16string out(text.size() + 8, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                             reinterpret_cast<const UChar*>(text.data()),
-                             static_cast<int32_t>(text.size()), nullptr, &status);
+    int32_t n =
+        u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                     reinterpret_cast<const UChar*>(text.data()),
+                     static_cast<int32_t>(text.size()), nullptr, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.resize(static_cast<std::size_t>(n));
         status = U_ZERO_ERROR;

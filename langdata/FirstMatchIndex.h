@@ -176,7 +176,9 @@ private:
         std::uint32_t Item; // 1 + the item's place in the list; 0 for a free slot
     };
 
-    static constexpr bool KeepsHash = requires(const T* item) { NameOf::Hash(item); };
+    static constexpr bool KeepsHash = requires(const T* item) {
+        NameOf::Hash(item);
+    };
     static std::uint32_t HashOf(const T* item) {
         if constexpr (KeepsHash) {
             // A kept hash that no longer fits its name would make look-ups miss.
@@ -233,11 +235,11 @@ private:
         }
     }
 
-    std::vector<TSlot> slots_;               // a power of two of them, at most 3/4 used
-    std::uint64_t firstLow_ = 0;             // bit i: items[i] is the first of its name
-    std::vector<std::uint64_t> firstHigh_;   // the same for items[64] on
-    int indexed_ = 0;                        // items indexed, from the first
-    mutable std::size_t last_ = SIZE_MAX;    // the place of the last answer
+    std::vector<TSlot> slots_;             // a power of two of them, at most 3/4 used
+    std::uint64_t firstLow_ = 0;           // bit i: items[i] is the first of its name
+    std::vector<std::uint64_t> firstHigh_; // the same for items[64] on
+    int indexed_ = 0;                      // items indexed, from the first
+    mutable std::size_t last_ = SIZE_MAX;  // the place of the last answer
 };
 
 // Lists shorter than this are scanned: an index would cost more than it saves.

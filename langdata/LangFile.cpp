@@ -214,9 +214,8 @@ TWordItem* TLangFile::NewWord() {
         // room by half, so little is left unused.
         constexpr std::size_t MaxFirstBlock = 1 << 16;
         const std::size_t size =
-            wordCount_ == 0
-                ? std::clamp<std::size_t>(Lines.Text().size() / 96, 8, MaxFirstBlock)
-                : std::max<std::size_t>(8, wordCount_ / 2);
+            wordCount_ == 0 ? std::clamp<std::size_t>(Lines.Text().size() / 96, 8, MaxFirstBlock)
+                            : std::max<std::size_t>(8, wordCount_ / 2);
         wordBlocks_.push_back(std::make_unique<TWordItem[]>(size));
         nextWord_ = wordBlocks_.back().get();
         wordsLeft_ = size;

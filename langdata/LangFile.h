@@ -26,7 +26,7 @@ class TVariableItem;
 // One value of a language file with its place in the file's lines.
 class TWordItem {
 public:
-    bool Modified = false;             // set since the file was last written
+    bool Modified = false; // set since the file was last written
     // The word's line holds a double-quoted string with an apostrophe in it, which the
     // scan of apostrophe strings reads wrongly: writing into the line would break it.
     bool ReadOnly = false;

@@ -48,8 +48,8 @@ public:
     TVariableItem* FindVariable(std::string_view name) const;
     // Writes the marked files, or every file when force is true, into folder, in set
     // order, and the review marks when they changed (or with force, when there are some)
-    // and no file failed; Modified stays set while a file is still marked. A file with refused words,
-    // or refused as a whole (EFileRefusedError), is left as it is, marked, and the others
+    // and no file failed; Modified stays set while a file is still marked. A file with refused
+    // words, or refused as a whole (EFileRefusedError), is left as it is, marked, and the others
     // are written all the same; a failed write stops the save at that file, as its own
     // save would leave it (spliced, marked), the later files untouched. Then the one
     // error of that file is thrown, or an ESaveError listing every refused word and every

@@ -152,8 +152,8 @@ void KeepOwner(int fd, const struct stat& old) {
     const int error = errno;
     std::string change;
     if (now.st_uid != old.st_uid) {
-        change = "the owner would change from " + UserName(old.st_uid) + " to " +
-                 UserName(now.st_uid);
+        change =
+            "the owner would change from " + UserName(old.st_uid) + " to " + UserName(now.st_uid);
     }
     if (now.st_gid != old.st_gid) {
         change += change.empty() ? "the group" : " and the group";
@@ -202,8 +202,8 @@ void LockFolderRemovingLeftovers(int dirFd) {
 }
 
 std::string TooLarge(std::uint64_t size, std::uint64_t maxSize) {
-    return "it has " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(maxSize) + " a language file may have";
+    return "it has " + std::to_string(size) + " bytes, more than the " + std::to_string(maxSize) +
+           " a language file may have";
 }
 
 } // namespace
@@ -342,8 +342,8 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         }
         if (S_ISREG(old.st_mode) && old.st_nlink > 1) {
             throw EFileRefusedError("Cannot save file", path,
-                             "it has " + std::to_string(old.st_nlink) +
-                                 " hard links, which replacing it would split");
+                                    "it has " + std::to_string(old.st_nlink) +
+                                        " hard links, which replacing it would split");
         }
     }
 

@@ -190,7 +190,8 @@ TFileState StateOf(const BY_HANDLE_FILE_INFORMATION& info) {
 // The temporary files that Stage makes: "~" name "." process "-" serial ".tmp".
 // The process that made one is the process id in its name.
 bool IsTemporaryName(const std::wstring& name, DWORD& process) {
-    if (name.size() < 8 || name.front() != L'~' || name.compare(name.size() - 4, 4, L".tmp") != 0) {
+    if (name.size() < 8 || name.front() != L'~' ||
+        name.compare(name.size() - 4, 4, L".tmp") != 0) {
         return false;
     }
     const std::size_t dash = name.rfind(L'-');

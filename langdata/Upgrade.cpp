@@ -100,8 +100,8 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     const std::string oldFolder = Platform::IncludeTrailingDelimiter(oldLocalFolder);
     for (TLangFile* file : *localFiles) {
         const auto old = oldByName.find(file->FileName);
-        file->Stamp = old != oldByName.end() ? old->second->Stamp
-                                             : TFileStamp{oldFolder + file->FileName};
+        file->Stamp =
+            old != oldByName.end() ? old->second->Stamp : TFileStamp{oldFolder + file->FileName};
     }
     localFiles->UnsavedUpgrade = true;
 

@@ -14,8 +14,12 @@ namespace Spelling {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 // "pt-br" and "PT_br" as "pt_BR"; "fr" as "fr".
 std::string Normalised(std::string_view language) {
@@ -33,8 +37,7 @@ std::string Normalised(std::string_view language) {
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return Lower(x == '-' ? '_' : x) == Lower(y == '-' ? '_' : y);
            });
 }
@@ -50,24 +53,24 @@ struct TLanguageName {
     std::string_view Code;
 };
 constexpr std::array<TLanguageName, 72> LanguageNames = {{
-    {"afrikaans", "af"},  {"albanian", "sq"},   {"arabic", "ar"},     {"armenian", "hy"},
-    {"basque", "eu"},     {"belarusian", "be"}, {"bengali", "bn"},    {"bosnian", "bs"},
-    {"brazilian", "pt_BR"}, {"bulgarian", "bg"}, {"catala", "ca"},   {"catalan", "ca"},
-    {"cestina", "cs"},    {"chinese", "zh"},    {"croatian", "hr"},   {"czech", "cs"},
-    {"dansk", "da"},      {"danish", "da"},     {"deutsch", "de"},    {"dutch", "nl"},
-    {"english", "en"},    {"espanol", "es"},    {"esperanto", "eo"},  {"estonian", "et"},
-    {"finnish", "fi"},    {"francais", "fr"},   {"french", "fr"},     {"galician", "gl"},
-    {"georgian", "ka"},   {"german", "de"},     {"greek", "el"},      {"hebrew", "he"},
-    {"hindi", "hi"},      {"hungarian", "hu"},  {"icelandic", "is"},  {"indonesian", "id"},
-    {"irish", "ga"},      {"italian", "it"},    {"italiano", "it"},   {"japanese", "ja"},
-    {"kazakh", "kk"},     {"korean", "ko"},     {"latvian", "lv"},    {"lithuanian", "lt"},
-    {"macedonian", "mk"}, {"magyar", "hu"},     {"malay", "ms"},      {"nederlands", "nl"},
-    {"norsk", "nb"},      {"norwegian", "nb"},  {"persian", "fa"},    {"polish", "pl"},
-    {"polski", "pl"},     {"portugues", "pt"},  {"portuguese", "pt"}, {"romanian", "ro"},
-    {"russian", "ru"},    {"serbian", "sr"},    {"slovak", "sk"},     {"slovenian", "sl"},
-    {"spanish", "es"},    {"suomi", "fi"},      {"svenska", "sv"},    {"swedish", "sv"},
-    {"thai", "th"},       {"turkce", "tr"},     {"turkish", "tr"},    {"ukrainian", "uk"},
-    {"urdu", "ur"},       {"vietnamese", "vi"}, {"welsh", "cy"},      {"farsi", "fa"},
+    {"afrikaans", "af"},    {"albanian", "sq"},   {"arabic", "ar"},     {"armenian", "hy"},
+    {"basque", "eu"},       {"belarusian", "be"}, {"bengali", "bn"},    {"bosnian", "bs"},
+    {"brazilian", "pt_BR"}, {"bulgarian", "bg"},  {"catala", "ca"},     {"catalan", "ca"},
+    {"cestina", "cs"},      {"chinese", "zh"},    {"croatian", "hr"},   {"czech", "cs"},
+    {"dansk", "da"},        {"danish", "da"},     {"deutsch", "de"},    {"dutch", "nl"},
+    {"english", "en"},      {"espanol", "es"},    {"esperanto", "eo"},  {"estonian", "et"},
+    {"finnish", "fi"},      {"francais", "fr"},   {"french", "fr"},     {"galician", "gl"},
+    {"georgian", "ka"},     {"german", "de"},     {"greek", "el"},      {"hebrew", "he"},
+    {"hindi", "hi"},        {"hungarian", "hu"},  {"icelandic", "is"},  {"indonesian", "id"},
+    {"irish", "ga"},        {"italian", "it"},    {"italiano", "it"},   {"japanese", "ja"},
+    {"kazakh", "kk"},       {"korean", "ko"},     {"latvian", "lv"},    {"lithuanian", "lt"},
+    {"macedonian", "mk"},   {"magyar", "hu"},     {"malay", "ms"},      {"nederlands", "nl"},
+    {"norsk", "nb"},        {"norwegian", "nb"},  {"persian", "fa"},    {"polish", "pl"},
+    {"polski", "pl"},       {"portugues", "pt"},  {"portuguese", "pt"}, {"romanian", "ro"},
+    {"russian", "ru"},      {"serbian", "sr"},    {"slovak", "sk"},     {"slovenian", "sl"},
+    {"spanish", "es"},      {"suomi", "fi"},      {"svenska", "sv"},    {"swedish", "sv"},
+    {"thai", "th"},         {"turkce", "tr"},     {"turkish", "tr"},    {"ukrainian", "uk"},
+    {"urdu", "ur"},         {"vietnamese", "vi"}, {"welsh", "cy"},      {"farsi", "fa"},
 }};
 
 bool LooksLikeCode(std::string_view name) {
@@ -106,9 +109,9 @@ std::vector<std::string> StandardDictionaryFolders() {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         folders.push_back(std::string(home) + "/.local/share/hunspell");
     }
-    for (const char* folder : {"/usr/local/share/hunspell", "/usr/share/hunspell",
-                               "/usr/local/share/myspell", "/usr/share/myspell",
-                               "/usr/share/myspell/dicts", "/Library/Spelling"}) {
+    for (const char* folder :
+         {"/usr/local/share/hunspell", "/usr/share/hunspell", "/usr/local/share/myspell",
+          "/usr/share/myspell", "/usr/share/myspell/dicts", "/Library/Spelling"}) {
         folders.emplace_back(folder);
     }
 #endif
@@ -201,8 +204,7 @@ std::string DetectLanguage(std::string_view identifier, std::string_view folderN
     if (!identifier.empty()) {
         return Normalised(identifier);
     }
-    const TDictionary* dictionary =
-        FindDictionary(dictionaries, LanguageOfFolderName(folderName));
+    const TDictionary* dictionary = FindDictionary(dictionaries, LanguageOfFolderName(folderName));
     return dictionary ? dictionary->Name : std::string();
 }
 

@@ -33,11 +33,15 @@ std::string CodePageName(std::string set) {
     return set;
 }
 
-bool IsUtf8(const std::string& name) { return name == "UTF-8" || name == "utf-8"; }
+bool IsUtf8(const std::string& name) {
+    return name == "UTF-8" || name == "utf-8";
+}
 
 } // namespace
 
-bool SpellingAvailable() { return true; }
+bool SpellingAvailable() {
+    return true;
+}
 
 struct TSpeller::TImpl {
     std::string name;
@@ -66,7 +70,9 @@ TSpeller::TSpeller(const TDictionary& dictionary) : impl_(std::make_unique<TImpl
 
 TSpeller::~TSpeller() = default;
 
-const std::string& TSpeller::Name() const { return impl_->name; }
+const std::string& TSpeller::Name() const {
+    return impl_->name;
+}
 
 std::string TSpeller::ToDictionary(std::u16string_view word) const {
     if (!impl_->codePage) {

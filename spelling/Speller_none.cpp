@@ -4,7 +4,9 @@
 
 namespace Spelling {
 
-bool SpellingAvailable() { return false; }
+bool SpellingAvailable() {
+    return false;
+}
 
 struct TSpeller::TImpl {};
 
@@ -20,7 +22,9 @@ const std::string& TSpeller::Name() const {
     return none;
 }
 
-bool TSpeller::IsCorrect(std::u16string_view) const { return true; }
+bool TSpeller::IsCorrect(std::u16string_view) const {
+    return true;
+}
 
 std::vector<std::u16string> TSpeller::Suggest(std::u16string_view, std::size_t) const {
     return {};
@@ -28,8 +32,12 @@ std::vector<std::u16string> TSpeller::Suggest(std::u16string_view, std::size_t) 
 
 void TSpeller::Accept(std::u16string_view) {}
 
-std::string TSpeller::ToDictionary(std::u16string_view) const { return {}; }
+std::string TSpeller::ToDictionary(std::u16string_view) const {
+    return {};
+}
 
-bool TSpeller::IsCorrectEncoded(const std::string&) const { return true; }
+bool TSpeller::IsCorrectEncoded(const std::string&) const {
+    return true;
+}
 
 } // namespace Spelling

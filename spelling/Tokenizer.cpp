@@ -101,7 +101,7 @@ std::size_t EntityEnd(std::u16string_view text, std::size_t i) {
 // The end of the address at text[i] when one starts there; 0 for none.
 std::size_t UrlEnd(std::u16string_view text, std::size_t i) {
     static constexpr std::array<std::string_view, 5> Starts = {"http://", "https://", "ftp://",
-                                                                "mailto:", "www."};
+                                                               "mailto:", "www."};
     if (std::none_of(Starts.begin(), Starts.end(),
                      [&](std::string_view s) { return StartsWithNoCase(text, i, s); })) {
         return 0;
@@ -112,8 +112,8 @@ std::size_t UrlEnd(std::u16string_view text, std::size_t i) {
         ++j;
     }
     // Punctuation at its end belongs to the sentence around it.
-    while (j > i && std::u16string_view(u".,;:!?)").find(text[j - 1]) !=
-                        std::u16string_view::npos) {
+    while (j > i &&
+           std::u16string_view(u".,;:!?)").find(text[j - 1]) != std::u16string_view::npos) {
         --j;
     }
     return j;

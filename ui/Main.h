@@ -48,8 +48,7 @@ struct TOpenRequest {
     // English folder reads as the pair of folders it is.
     TOpenRequest(TOpenMode mode = TOpenMode::Load, QString englishFolder = {},
                  QString localFolder = {}, QString previousEnglishFolder = {})
-        : Mode(mode), EnglishFolder(std::move(englishFolder)),
-          LocalFolder(std::move(localFolder)),
+        : Mode(mode), EnglishFolder(std::move(englishFolder)), LocalFolder(std::move(localFolder)),
           PreviousEnglishFolder(std::move(previousEnglishFolder)) {}
 
     TOpenMode Mode;

@@ -80,10 +80,13 @@ private:
 };
 
 std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    return {reinterpret_cast<const char16_t*>(text.utf16()),
+            static_cast<std::size_t>(text.size())};
 }
 
-QString FromU16(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString FromU16(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
 
 } // namespace
 
@@ -128,8 +131,7 @@ void TMainForm::FillSpellingMenu() {
     } else if (Dictionaries.empty()) {
         add(tr("No dictionaries installed"))->setEnabled(false);
     } else if (!SpellingLanguage.empty() && !current) {
-        add(tr("No dictionary installed for %1")
-                .arg(QString::fromStdString(SpellingLanguage)))
+        add(tr("No dictionary installed for %1").arg(QString::fromStdString(SpellingLanguage)))
             ->setEnabled(false);
     }
     auto choice = [&](const QString& text, const std::string& language, bool checked) {
@@ -150,8 +152,7 @@ void TMainForm::FillSpellingMenu() {
         RunHandler([this] {
             TSpellingSettings settings;
             const std::optional<QString> chosen = TDialogs::Current().BrowseFolder(
-                this, tr("Folder of Hunspell dictionaries"),
-                settings.DictionaryFolder());
+                this, tr("Folder of Hunspell dictionaries"), settings.DictionaryFolder());
             if (chosen) {
                 settings.SetDictionaryFolder(*chosen);
                 ChooseSpellingLanguage();
@@ -174,12 +175,13 @@ void TMainForm::ChooseSpellingLanguage() {
         } catch (const std::exception& error) {
             TDialogs::Current().ShowError(ErrorText(error));
         }
-        language = remembered ? *remembered
-                              : Spelling::DetectLanguage(
-                                    Spelling::LangIdentifier(*LocalFiles),
-                                    QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).fileName())
-                                        .toStdString(),
-                                    Dictionaries);
+        language = remembered
+                       ? *remembered
+                       : Spelling::DetectLanguage(
+                             Spelling::LangIdentifier(*LocalFiles),
+                             QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).fileName())
+                                 .toStdString(),
+                             Dictionaries);
     }
     SpellingLanguage = language;
     OpenSpeller();

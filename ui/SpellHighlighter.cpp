@@ -6,7 +6,8 @@
 namespace {
 
 std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    return {reinterpret_cast<const char16_t*>(text.utf16()),
+            static_cast<std::size_t>(text.size())};
 }
 
 } // namespace
@@ -15,7 +16,9 @@ TSpellHighlighter::TSpellHighlighter(QTextDocument* document) : QSyntaxHighlight
     markup_.setForeground(MarkupColour());
 }
 
-QColor TSpellHighlighter::MarkupColour() { return QColor(0, 112, 160); }
+QColor TSpellHighlighter::MarkupColour() {
+    return QColor(0, 112, 160);
+}
 
 void TSpellHighlighter::SetSpeller(const Spelling::TSpeller* speller) {
     if (speller != speller_) {

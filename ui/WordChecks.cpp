@@ -2,8 +2,7 @@
 
 #include "SpellChecks.h"
 
-void TWordChecks::CheckAll(const MyParser::TLangFiles& english,
-                           const MyParser::TLangFiles& local,
+void TWordChecks::CheckAll(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
                            const MyParser::TLangFiles* previousEnglish) {
     Clear();
     all_ = MyParser::CheckLangFiles(english, local, previousEnglish);

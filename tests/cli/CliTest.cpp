@@ -855,7 +855,8 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     EXPECT_NE(r.err.find("without Hunspell"), std::string::npos) << r.err;
     return;
 #endif
-    const std::string spelling = "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\": discussion";
+    const std::string spelling =
+        "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\": discussion";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find(spelling), 0u) << r.out;

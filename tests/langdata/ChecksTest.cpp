@@ -118,7 +118,8 @@ TEST(Checks, SetsFileByFileWithProgress) {
 }
 
 TEST(Checks, UnknownEncoding) {
-    auto english = MakeSet({{"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n")}});
+    auto english =
+        MakeSet({{"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n")}});
     auto local =
         MakeSet({{"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
     const TCheckResult result = CheckLangFiles(*english, *local);
@@ -131,15 +132,15 @@ TEST(Checks, UnknownEncoding) {
 TEST(Checks, OneWordAsTheWholeSetFindsIt) {
     auto english =
         MakeSet({{"common.php",
-                Array("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
-                                     "'Posts' => '%d posts',\n"
-                                     "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
+                  Array("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
+                                       "'Posts' => '%d posts',\n"
+                                       "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
     auto local =
         MakeSet({{"common.php",
-                Array("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
-                                     "'Posts' => 'messages',\n"
-                                     "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
-                                     "'Only local' => 'It\\'s',\n")}});
+                  Array("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
+                                       "'Posts' => 'messages',\n"
+                                       "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
+                                       "'Only local' => 'It\\'s',\n")}});
     auto checksOf = [](const std::vector<TFinding>& findings, const TWordItem* word) {
         Lines out;
         for (const TFinding& f : findings) {
@@ -214,14 +215,16 @@ TEST(Checks, RepeatedKeysAndDoubleQuotedLines) {
     Lines found;
     for (const TFinding& f : result.Findings) {
         if (f.Check != std::string(CheckName::Untranslated)) {
-            found.push_back(std::to_string(f.Line) + " " + f.Key + " " + f.Check + ": " + f.Detail);
+            found.push_back(std::to_string(f.Line) + " " + f.Key + " " + f.Check + ": " +
+                            f.Detail);
         }
     }
     // The quoted line scans as two words of q.
     const std::string quoted = "5 q double-quoted-line: a double-quoted string on the line "
                                "holds an apostrophe: Verbilo does not write into this line";
-    EXPECT_EQ(found, (Lines{quoted, quoted,
-                            "6 k repeated-key: the key stands on line 4 too; PHP keeps the last one"}))
+    EXPECT_EQ(found,
+              (Lines{quoted, quoted,
+                     "6 k repeated-key: the key stands on line 4 too; PHP keeps the last one"}))
         << "two values after one key on one line are no repeated key";
     // One word checked again finds the same.
     for (const TWordItem* word : *local->FindVariable("lang_t")) {

@@ -145,18 +145,22 @@ TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
 } // namespace
 
 TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLines) {
-    const auto newSet = MakeSet({{"common.php", Php("lang_common", {
-        R"('Email signature' => 'robot'."\n".'(do not reply)',)",
-        "'twice' => 'T1',",
-        "'twice' => 'T2',",
-        R"('quoted' => "it's", 'after' => 'A',)",
-    })}});
-    const auto oldSet = MakeSet({{"common.php", Php("lang_common", {
-        R"('Email signature' => 'robot-ru'."\n".'(ne pas repondre)',)",
-        "'twice' => 'only one',",
-        "'after' => 'apres',",
-        "'quoted' => 'cite',",
-    })}});
+    const auto newSet =
+        MakeSet({{"common.php",
+                  Php("lang_common", {
+                                         R"('Email signature' => 'robot'."\n".'(do not reply)',)",
+                                         "'twice' => 'T1',",
+                                         "'twice' => 'T2',",
+                                         R"('quoted' => "it's", 'after' => 'A',)",
+                                     })}});
+    const auto oldSet = MakeSet(
+        {{"common.php",
+          Php("lang_common", {
+                                 R"('Email signature' => 'robot-ru'."\n".'(ne pas repondre)',)",
+                                 "'twice' => 'only one',",
+                                 "'after' => 'apres',",
+                                 "'quoted' => 'cite',",
+                             })}});
     Lines log;
     EXPECT_FALSE(ImportWords(*newSet, *oldSet, log));
     // The quoted line scans as two words of the key quoted: the first has an old

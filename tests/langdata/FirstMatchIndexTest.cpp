@@ -97,8 +97,7 @@ TEST(FirstMatchIndex, AnswersAsAScanFromTheFirstItem) {
             if (chunk == 64 && count > 1000) {
                 continue;
             }
-            SCOPED_TRACE("count " + std::to_string(count) + ", steps of " +
-                         std::to_string(chunk));
+            SCOPED_TRACE("count " + std::to_string(count) + ", steps of " + std::to_string(chunk));
             CheckAgainstScan<TNameOnly>(count, chunk);
             CheckAgainstScan<TNameAndHash>(count, chunk);
         }

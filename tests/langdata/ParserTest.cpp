@@ -303,10 +303,12 @@ TEST(ParseLine, WordsOnALineWhoseDoubleQuotedStringHoldsAnApostropheAreReadOnly)
     };
     for (const auto& c : cases) {
         TLangFile file;
-        file.LoadFromBytes("t.php", "$a = array(\n'before' => 'b',\n"s + c.line + "\n'after' => 'a',\n);\n");
+        file.LoadFromBytes("t.php", "$a = array(\n'before' => 'b',\n"s + c.line +
+                                        "\n'after' => 'a',\n);\n");
         const TVariableItem& words = *file.Variables[0];
         for (const TWordItem* word : words) {
-            EXPECT_EQ(word->ReadOnly, c.readOnly && word->LineIndex == 2) << c.line << " " << word->Key;
+            EXPECT_EQ(word->ReadOnly, c.readOnly && word->LineIndex == 2)
+                << c.line << " " << word->Key;
         }
     }
 }

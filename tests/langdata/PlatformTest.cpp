@@ -119,7 +119,8 @@ TEST(WindowsPlatform, AnsiNamesLoadAndSave) {
     const std::wstring wideFolder =
         std::filesystem::path(dir.Path()).wstring() + L"\\fran\u00E7ais";
     ASSERT_TRUE(::CreateDirectoryW(wideFolder.c_str(), nullptr)) << ::GetLastError();
-    const std::string folder = dir.Path() + "\\fran\xE7" "ais";
+    const std::string folder = dir.Path() + "\\fran\xE7"
+                                            "ais";
     TLangFiles set;
     TLangFile* file = set.AddFile(std::make_unique<TLangFile>());
     file->LoadFromBytes("caf\xE9.php", Lang("lang_cafe"));

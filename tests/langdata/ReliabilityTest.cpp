@@ -203,8 +203,7 @@ TEST(HostileInput, SizesPastThirtyTwoBits) {
         FAIL() << "no error";
     } catch (const EFileError& e) {
         EXPECT_EQ(e.path(), dir.Path() + Platform::PathDelimiter + "big.php");
-        EXPECT_NE(e.reason().find(std::to_string(TLines::MaxText)), std::string::npos)
-            << e.what();
+        EXPECT_NE(e.reason().find(std::to_string(TLines::MaxText)), std::string::npos) << e.what();
     }
 }
 

@@ -87,7 +87,8 @@ TEST(SaveGuards, EveryRefusedWordIsListedAndTheOtherFilesAreSaved) {
             EXPECT_EQ(words[i].Path, expected[i].path);
             EXPECT_EQ(words[i].Line, expected[i].line);
             EXPECT_EQ(words[i].Key, expected[i].key);
-            EXPECT_NE(words[i].Reason.find(expected[i].reason), std::string::npos) << words[i].Reason;
+            EXPECT_NE(words[i].Reason.find(expected[i].reason), std::string::npos)
+                << words[i].Reason;
             EXPECT_NE(std::string(e.what()).find(DescribeRefusal(words[i])), std::string::npos);
         }
         EXPECT_EQ(words[2].Variable, "lang_c");
@@ -133,8 +134,9 @@ TEST(SaveGuards, AFileChangedOnDiskIsReplacedOnlyWhenTheCallerSaysSo) {
         TSaveResult result;
         if (options.OnChangedFile) {
             f.set.SaveToFolder(f.folder, false, options, &result);
-            EXPECT_EQ(asked, std::vector<std::string>{
-                                 "a.php " + Platform::IncludeTrailingDelimiter(f.folder) + "a.php"});
+            EXPECT_EQ(asked,
+                      std::vector<std::string>{
+                          "a.php " + Platform::IncludeTrailingDelimiter(f.folder) + "a.php"});
         } else {
             try {
                 f.set.SaveToFolder(f.folder, false, options, &result);

@@ -84,7 +84,8 @@ TEST(ApplyChanges, SeveralWordsOnOneLineOverTwoSaves) {
     s.Word(0, 1)->SetValue("");
     s.Word(0, 2)->SetValue("THIRD");
     s.set.SaveToFolder(dir.Path(), false);
-    EXPECT_EQ(ReadBytes(dir / "t.php"), "$a = array(\n'k' => array('1', '', 'THIRD'), // 'c'\n);\n");
+    EXPECT_EQ(ReadBytes(dir / "t.php"),
+              "$a = array(\n'k' => array('1', '', 'THIRD'), // 'c'\n);\n");
     // The file reads back with the same words at the same places.
     TLangFile again;
     again.LoadFromFile(dir / "t.php");
@@ -117,7 +118,8 @@ TEST(SaveToFolder, EachLineKeepsItsOwnBreak) {
         {"lone CR", "$a = array(\r'k' => 'v',\r);\r", "$a = array(\r'k' => 'NEW',\r);\r"},
         {"mixed, no final break", "$a = array(\r\n'k' => 'v',\n\r);",
          "$a = array(\r\n'k' => 'NEW',\n\r);"},
-        {"edited last line without a break", "$a = array(\n'k' => 'v',", "$a = array(\n'k' => 'NEW',"},
+        {"edited last line without a break", "$a = array(\n'k' => 'v',",
+         "$a = array(\n'k' => 'NEW',"},
         {"LF CR", "a\n\rb", ""},
         {"empty", "", ""},
         {"binary", "\xff\0\x01 'x\\"s, ""},

@@ -27,7 +27,8 @@ std::vector<TDictionary> Named(std::initializer_list<const char*> names) {
 
 // The installed dictionary of name; fails the test without it.
 const TDictionary& Installed(const char* name) {
-    static const std::vector<TDictionary> installed = FindDictionaries(StandardDictionaryFolders());
+    static const std::vector<TDictionary> installed =
+        FindDictionaries(StandardDictionaryFolders());
     for (const TDictionary& d : installed) {
         if (d.Name == name) {
             return d;
@@ -69,8 +70,8 @@ TEST(Dictionaries, FoundInFoldersByName) {
 }
 
 TEST(Dictionaries, LanguageToDictionary) {
-    const auto dictionaries = Named({"de_AT", "de_DE", "en_GB", "en_US", "fr", "fr_CA",
-                                     "pt_BR", "pt_PT", "sr_Latn_RS"});
+    const auto dictionaries =
+        Named({"de_AT", "de_DE", "en_GB", "en_US", "fr", "fr_CA", "pt_BR", "pt_PT", "sr_Latn_RS"});
     const struct {
         const char* language;
         const char* dictionary; // "" for none
@@ -105,7 +106,8 @@ TEST(Dictionaries, DetectsTheLanguage) {
     for (const auto& c : cases) {
         EXPECT_EQ(DetectLanguage(c.identifier, c.folder, dictionaries), c.language) << c.name;
     }
-    const auto set = MakeSet({{"common.php", Php("lang_common", {"'lang_identifier' => ' fr ',"})}});
+    const auto set =
+        MakeSet({{"common.php", Php("lang_common", {"'lang_identifier' => ' fr ',"})}});
     EXPECT_EQ(LangIdentifier(*set), "fr");
 }
 
@@ -126,11 +128,9 @@ TEST(Speller, ChecksAgainstTheInstalledDictionaries) {
         Lines misspelled;
     } cases[] = {
         {"accents", u"Répondre à la dicussion", u"", {"dicussion"}},
-        {"escaped apostrophes", u"Vous n\\'avez pas la permision d\\'accéder", u"",
-         {"permision"}},
+        {"escaped apostrophes", u"Vous n\\'avez pas la permision d\\'accéder", u"", {"permision"}},
         {"elision with a typographic apostrophe", u"l’accès aujourd’hui", u"", {}},
-        {"marks are not words", u"<b>%s</b> messages &amp; réponses, https://exmple.org", u"",
-         {}},
+        {"marks are not words", u"<b>%s</b> messages &amp; réponses, https://exmple.org", u"", {}},
         {"words of the English text", u"Bienvenue sur PunBB", u"Welcome to PunBB", {}},
         {"only whole English words", u"Bienvenue sur PunBBx", u"Welcome to PunBB", {"PunBBx"}},
     };
@@ -186,25 +186,24 @@ TEST(SpellChecks, FindingsOfASet) {
     if (!SpellingAvailable()) {
         GTEST_SKIP() << "built without Hunspell";
     }
-    const auto english = MakeSet(
-        {{"common.php", Php("lang_common", {"'lang_direction' => 'ltr',",
-                                            "'Reply' => 'Reply to the discussion',",
-                                            "'Board' => 'Welcome to PunBB',"})}});
+    const auto english =
+        MakeSet({{"common.php", Php("lang_common", {"'lang_direction' => 'ltr',",
+                                                    "'Reply' => 'Reply to the discussion',",
+                                                    "'Board' => 'Welcome to PunBB',"})}});
     // windows-1252 bytes: "Répondre à la dicussion dicussion".
     const auto local = MakeSet(
         {{"common.php",
-          Php("lang_common", {"'lang_direction' => 'ltr',", "'lang_encoding' => 'windows-1252',",
-                              "'Reply' => 'R\xE9pondre \xE0 la dicussion dicussion',",
-                              "'Board' => 'Bienvenue sur PunBB',",
-                              "'Only' => 'Mauvaise requ\xEAte zzyzx',"})}});
+          Php("lang_common",
+              {"'lang_direction' => 'ltr',", "'lang_encoding' => 'windows-1252',",
+               "'Reply' => 'R\xE9pondre \xE0 la dicussion dicussion',",
+               "'Board' => 'Bienvenue sur PunBB',", "'Only' => 'Mauvaise requ\xEAte zzyzx',"})}});
     const TSpeller french(Installed("fr_FR"));
     const auto findings = CheckSpelling(*english, *local, french, 3);
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].Key, "Reply");
     EXPECT_EQ(findings[0].Line, 5);
     EXPECT_STREQ(findings[0].Check, MyParser::CheckName::Spelling);
-    EXPECT_TRUE(findings[0].Detail.starts_with("\"dicussion\": discussion"))
-        << findings[0].Detail;
+    EXPECT_TRUE(findings[0].Detail.starts_with("\"dicussion\": discussion")) << findings[0].Detail;
     EXPECT_EQ(findings[1].Key, "Only");
     EXPECT_TRUE(findings[1].Detail.starts_with("\"zzyzx\"")) << findings[1].Detail;
     // Without suggestions, the word alone.

@@ -202,9 +202,7 @@ private slots:
         Open();
         form_->SelectWord("lang_a", "post");
         QCOMPARE(EnglishPieces(form_->EnValueEdit),
-                 QStringList({"Post a new reply", "",
-                              "Previous English:",
-                              "Post a [new ]reply"}));
+                 QStringList({"Post a new reply", "", "Previous English:", "Post a [new ]reply"}));
         form_->SelectWord("lang_a", "New name");
         QCOMPARE(EnglishPieces(form_->EnValueEdit).value(2),
                  QString("Previous English, under the key \"Old name\" (carried over):"));

@@ -248,9 +248,7 @@ private slots:
             form->ValueEdit->setPlainText(QString::fromStdString(values[i]));
         }
         auto path = [&](std::size_t i) { return *dir_ / ("local/" + names[i] + ".php"); };
-        auto written = [&](std::size_t i) {
-            return Lang("lang_" + names[i], values[i]);
-        };
+        auto written = [&](std::size_t i) { return Lang("lang_" + names[i], values[i]); };
 
         {
             TFullDisk disk(1024);

@@ -44,8 +44,8 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(dir.MakeDir("settings")));
         const QString english = WriteLangFolder(dir, "english", {{"common.php", EnglishCommon}});
-        const QString local =
-            WriteLangFolder(dir, "local", {{"common.php", LocalCommon}, {"index.php", LocalIndex}});
+        const QString local = WriteLangFolder(
+            dir, "local", {{"common.php", LocalCommon}, {"index.php", LocalIndex}});
         TScriptedDialogs dialogs;
         dialogs->folders = {english, local};
 

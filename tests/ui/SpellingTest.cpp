@@ -165,7 +165,8 @@ private slots:
         (*dialogs_)->menuChoices = {"discussion"};
         MenuOn(*form_, "dicussion");
         QCOMPARE((*dialogs_)->menus.size(), 1);
-        QVERIFY2((*dialogs_)->menus[0].startsWith("discussion|"), qPrintable((*dialogs_)->menus[0]));
+        QVERIFY2((*dialogs_)->menus[0].startsWith("discussion|"),
+                 qPrintable((*dialogs_)->menus[0]));
         QVERIFY((*dialogs_)->menus[0].contains("|Add to Dictionary|Ignore|"));
         QCOMPARE(form_->ValueEdit->toPlainText(), QString("Répondre à la discussion"));
         QCOMPARE(form_->CurrentWord->Value.str(), std::string("Répondre à la discussion"));
@@ -194,13 +195,15 @@ private slots:
         MenuOn(*form_, "dicussion");
         QVERIFY(Underlined(form_->ValueEdit).isEmpty());
         QVERIFY(!form_->KeyList->ItemMarks(1).Problem);
-        QCOMPARE(ReadBytes(*dir_ / "config/Verbilo/personal-words.txt"), std::string("dicussion\n"));
+        QCOMPARE(ReadBytes(*dir_ / "config/Verbilo/personal-words.txt"),
+                 std::string("dicussion\n"));
 
         form_->ValueEdit->setPlainText("Bonjuor");
         (*dialogs_)->menuChoices = {"Ignore"};
         MenuOn(*form_, "Bonjuor");
         QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        QCOMPARE(ReadBytes(*dir_ / "config/Verbilo/personal-words.txt"), std::string("dicussion\n"));
+        QCOMPARE(ReadBytes(*dir_ / "config/Verbilo/personal-words.txt"),
+                 std::string("dicussion\n"));
 
         // A new window: the added word is still right, the ignored one is not.
         Open();
@@ -226,7 +229,8 @@ private slots:
                  qPrintable(items.join(", ")));
         // The identifier "fr" picks fr_FR... or the plain "fr" dictionary where the
         // system has one: the French package installs both.
-        QVERIFY2(items.contains("fr *") || items.contains("fr_FR *"), qPrintable(items.join(", ")));
+        QVERIFY2(items.contains("fr *") || items.contains("fr_FR *"),
+                 qPrintable(items.join(", ")));
 
         // None: nothing underlined, no spelling findings; remembered for the folder.
         Trigger(menu, "None");

@@ -8,8 +8,8 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 
 using namespace verbilo::test;

@@ -38,7 +38,7 @@ struct TDialogScript {
     QStringList fileDialogs;                  // "title: suggested file" of each
     int beeps = 0;
     std::deque<QString> menuChoices; // for PopupMenu: the text of the item to choose
-    QStringList menus; // the enabled items' texts of each menu popped up, "|" between
+    QStringList menus;      // the enabled items' texts of each menu popped up, "|" between
     QStringList unexpected; // dialogs that had no scripted answer
 };
 
