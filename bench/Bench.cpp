@@ -267,9 +267,10 @@ void FigureSave(const TOptions& o, const std::string& local, const std::string& 
     SpliceOneLine(o);
 }
 
-std::vector<std::size_t> Sizes(std::size_t maxWords) {
-    std::vector<std::size_t> sizes;
-    for (std::size_t n = 1000; n <= maxWords; n *= 10) {
+// The powers of ten from first to maxWords; first alone when maxWords is below it.
+std::vector<std::size_t> Sizes(std::size_t first, std::size_t maxWords) {
+    std::vector<std::size_t> sizes{first};
+    for (std::size_t n = first * 10; n <= maxWords; n *= 10) {
         sizes.push_back(n);
     }
     return sizes;
@@ -369,10 +370,12 @@ std::vector<TScaling> MeasureInRounds(const std::vector<std::size_t>& sizes, int
 
 void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
     std::printf("(3) ReportMissingWords both ways and ImportWords: time per word\n");
-    std::printf("  (fresh sets for every sample: the look-up indexes are built inside the "
-                "timing; the sizes are measured in turn, %d rounds)\n",
+    std::printf("  (fresh sets for every sample, the processor's caches emptied before it: "
+                "the look-up indexes are built inside the timing; the sizes are measured in "
+                "turn, %d rounds)\n",
                 o.Runs);
-    const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
+    const std::vector<std::size_t> sizes =
+        Sizes(std::min<std::size_t>(10000, o.MaxWords), o.MaxWords);
     PrintScalingHeader(sizes);
     bool met = true;
     double worst = 0;
@@ -385,14 +388,16 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
         const std::vector<TScaling> rows = MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
             const TLanguagePair& pair = pairs[k];
             std::vector<double> perWord;
-            // Times operation(local, english, log) on fresh sets, per word of words.
-            // A report that lists other words than the made words the other side
-            // lacks would make every figure of the row meaningless, so each is counted.
+            // Times operation(local, english, log) on fresh sets read from memory, per
+            // word of words. A report that lists other words than the made words the
+            // other side lacks would make every figure of the row meaningless, so each
+            // is counted.
             auto time = [&](const char* what, auto operation, std::size_t words,
                             std::size_t made) {
                 MyParser::TLog log;
                 auto local = MakeSet(pair.Local);
                 auto english = MakeSet(pair.English);
+                EmptyCaches();
                 const double t0 = Now();
                 operation(*local, *english, log);
                 perWord.push_back((Now() - t0) / words);
@@ -434,19 +439,6 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             std::printf("  the reports do not match the generated sets: %s\n", unsound.c_str());
             met = false;
         }
-        // For comparison only, in rounds of their own as emptying the caches slows what
-        // follows: every size timed from memory, as 10^6 words are.
-        const std::vector<TScaling> cold = MeasureInRounds(sizes, o.Runs, 1, [&](std::size_t k) {
-            const TLanguagePair& pair = pairs[k];
-            MyParser::TLog log;
-            auto local = MakeSet(pair.Local);
-            auto english = MakeSet(pair.English);
-            EmptyCaches();
-            const double t0 = Now();
-            MyParser::ReportMissingWords(*local, *english, log);
-            return std::vector<double>{(Now() - t0) / pair.LocalWords};
-        });
-        PrintScalingRow("  (local->English, caches emptied)", cold[0]);
     }
     char text[96];
     std::snprintf(text, sizeof text, "time per word within x2 over all sizes (worst x%.2f)",
@@ -458,7 +450,7 @@ void FigureSearch(const TOptions& o, TVerdicts& verdicts) {
     std::printf("(4) Value search through a whole set, and Find Next through all hits: "
                 "time per word\n");
     std::printf("  (the sizes are measured in turn, %d rounds)\n", o.Runs);
-    const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
+    const std::vector<std::size_t> sizes = Sizes(1000, o.MaxWords);
     PrintScalingHeader(sizes);
     std::vector<TLanguagePair> pairs;
     for (std::size_t n : sizes) {
