@@ -107,49 +107,6 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
     return nameIndex_.Find(Items(), name);
 }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char* brk = FindLineBreak(p, end);
-        lines.emplace_back(p, brk);
-        if (brk == end) {
-            break;
-        }
-        p = brk + 1;
-        if (*brk == '\r' && p < end && *p == '\n') {
-            ++p;
-        }
-    }
-    return lines;
-}
-
-namespace {
-
-template <class Lines> std::string JoinAll(const Lines& lines) {
-    std::size_t size = 0;
-    for (std::string_view line : lines) {
-        size += line.size() + 2;
-    }
-    std::string bytes;
-    bytes.reserve(size);
-    for (std::string_view line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
-} // namespace
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    return JoinAll(lines);
-}
-std::string JoinLines(const TLines& lines) {
-    return lines.Join();
-}
-
 std::uint64_t HashBytes(std::string_view bytes) {
     return std::hash<std::string_view>{}(bytes);
 }
