@@ -311,12 +311,9 @@ void WriteLog(std::ostream& out, const TLog& log) {
 // log, whose deprecated words are words of walked and all later lines words of other.
 void WriteLog(std::ostream& out, const TLog& log, const TTexts& texts, const TLangFiles& walked,
               const TLangFiles& other) {
-    const TLangFiles* set = &walked;
-    for (const std::string& line : log) {
-        if (line == NewWordsHeader) {
-            set = &other;
-        }
-        out << texts.ReportLine(*set, line) << '\n';
+    const std::size_t newWords = log.SectionHeader(LogSection::NewWords);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        out << texts.ReportLine(i < newWords ? walked : other, log[i]) << '\n';
     }
 }
 
