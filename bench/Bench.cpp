@@ -171,6 +171,40 @@ void FigureLoad(const TOptions& o, const std::string& local, TVerdicts& verdicts
     verdicts.Target("(1) load vs plain reads", text, l / p >= 0.5);
 }
 
+// Every word of one long line changed: the splices of a line take one pass over it,
+// however many of its words changed, so twice the words take about twice the time.
+void SpliceOneLine(const TOptions& o) {
+    std::printf("  every word of one line changed, SavedBytes + ApplyChanges:\n");
+    double previous = 0;
+    for (const int count : {100000, 200000}) {
+        std::string line = "'k' => array(";
+        for (int i = 0; i < count; ++i) {
+            line += i ? ", 'old'" : "'old'";
+        }
+        const std::string bytes = "<?php\n$lang_a = array(\n" + line + "),\n);\n";
+        std::vector<double> times;
+        for (int run = 0; run < o.Runs; ++run) {
+            MyParser::TLangFiles set;
+            MyParser::TLangFile* file = set.AddFile(std::make_unique<MyParser::TLangFile>());
+            file->LoadFromBytes("a.php", bytes);
+            for (MyParser::TWordItem* word : *file->Variables[0]) {
+                word->SetValue("a new value");
+            }
+            const double t0 = Now();
+            const std::string saved = file->SavedBytes();
+            file->ApplyChanges();
+            times.push_back(Now() - t0);
+        }
+        const double t = Median(times);
+        std::printf("    %7d words  %9.4f s", count, t);
+        if (previous > 0) {
+            std::printf("  (%.2f times the time of half the words)", t / previous);
+        }
+        std::printf("\n");
+        previous = t;
+    }
+}
+
 void FigureSave(const TOptions& o, const std::string& local, const std::string& work,
                 TVerdicts& verdicts) {
     std::printf("(2) Save a set with force, against plain writes of the same bytes\n");
@@ -230,11 +264,13 @@ void FigureSave(const TOptions& o, const std::string& local, const std::string& 
                   "save >= 0.5 of plain writes flushed the same way (%.2f; %.2f unflushed)",
                   s / po, s / p);
     verdicts.Target("(2) save vs plain writes, same flush", text, s / po >= 0.5);
+    SpliceOneLine(o);
 }
 
-std::vector<std::size_t> Sizes(std::size_t maxWords) {
-    std::vector<std::size_t> sizes;
-    for (std::size_t n = 1000; n <= maxWords; n *= 10) {
+// The powers of ten from first to maxWords; first alone when maxWords is below it.
+std::vector<std::size_t> Sizes(std::size_t first, std::size_t maxWords) {
+    std::vector<std::size_t> sizes{first};
+    for (std::size_t n = first * 10; n <= maxWords; n *= 10) {
         sizes.push_back(n);
     }
     return sizes;
@@ -334,10 +370,12 @@ std::vector<TScaling> MeasureInRounds(const std::vector<std::size_t>& sizes, int
 
 void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
     std::printf("(3) ReportMissingWords both ways and ImportWords: time per word\n");
-    std::printf("  (fresh sets for every sample: the look-up indexes are built inside the "
-                "timing; the sizes are measured in turn, %d rounds)\n",
+    std::printf("  (fresh sets for every sample, the processor's caches emptied before it: "
+                "the look-up indexes are built inside the timing; the sizes are measured in "
+                "turn, %d rounds)\n",
                 o.Runs);
-    const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
+    const std::vector<std::size_t> sizes =
+        Sizes(std::min<std::size_t>(10000, o.MaxWords), o.MaxWords);
     PrintScalingHeader(sizes);
     bool met = true;
     double worst = 0;
@@ -350,14 +388,16 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
         const std::vector<TScaling> rows = MeasureInRounds(sizes, o.Runs, 3, [&](std::size_t k) {
             const TLanguagePair& pair = pairs[k];
             std::vector<double> perWord;
-            // Times operation(local, english, log) on fresh sets, per word of words.
-            // A report that lists other words than the made words the other side
-            // lacks would make every figure of the row meaningless, so each is counted.
+            // Times operation(local, english, log) on fresh sets read from memory, per
+            // word of words. A report that lists other words than the made words the
+            // other side lacks would make every figure of the row meaningless, so each
+            // is counted.
             auto time = [&](const char* what, auto operation, std::size_t words,
                             std::size_t made) {
                 MyParser::TLog log;
                 auto local = MakeSet(pair.Local);
                 auto english = MakeSet(pair.English);
+                EmptyCaches();
                 const double t0 = Now();
                 operation(*local, *english, log);
                 perWord.push_back((Now() - t0) / words);
@@ -399,19 +439,6 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             std::printf("  the reports do not match the generated sets: %s\n", unsound.c_str());
             met = false;
         }
-        // For comparison only, in rounds of their own as emptying the caches slows what
-        // follows: every size timed from memory, as 10^6 words are.
-        const std::vector<TScaling> cold = MeasureInRounds(sizes, o.Runs, 1, [&](std::size_t k) {
-            const TLanguagePair& pair = pairs[k];
-            MyParser::TLog log;
-            auto local = MakeSet(pair.Local);
-            auto english = MakeSet(pair.English);
-            EmptyCaches();
-            const double t0 = Now();
-            MyParser::ReportMissingWords(*local, *english, log);
-            return std::vector<double>{(Now() - t0) / pair.LocalWords};
-        });
-        PrintScalingRow("  (local->English, caches emptied)", cold[0]);
     }
     char text[96];
     std::snprintf(text, sizeof text, "time per word within x2 over all sizes (worst x%.2f)",
@@ -423,7 +450,7 @@ void FigureSearch(const TOptions& o, TVerdicts& verdicts) {
     std::printf("(4) Value search through a whole set, and Find Next through all hits: "
                 "time per word\n");
     std::printf("  (the sizes are measured in turn, %d rounds)\n", o.Runs);
-    const std::vector<std::size_t> sizes = Sizes(o.MaxWords);
+    const std::vector<std::size_t> sizes = Sizes(1000, o.MaxWords);
     PrintScalingHeader(sizes);
     std::vector<TLanguagePair> pairs;
     for (std::size_t n : sizes) {

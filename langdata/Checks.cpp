@@ -70,8 +70,8 @@ std::string Describe(std::string_view spaces) {
 
 // The settings of a language are not text to translate, so equal values are expected.
 bool IsSetting(const TVariableItem& variable, const TWordItem& word) {
-    return variable.Name == "lang_common" &&
-           (word.Key == "lang_encoding" || word.Key == "lang_direction");
+    return variable.Name == CommonVariable &&
+           (word.Key == EncodingKey || word.Key == DirectionKey);
 }
 
 std::string WithoutMarkup(std::string_view text);
@@ -379,12 +379,12 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
 // The "lang_encoding" word of variable when the set's code page goes by it and it names
 // none the program knows; none otherwise.
 const TWordItem* UnknownEncodingWord(const TLangFiles& local, const TVariableItem& variable) {
-    if (variable.Name != "lang_common") {
+    if (variable.Name != CommonVariable) {
         return nullptr;
     }
-    const TWordItem* encoding = variable.FindWord("lang_encoding");
+    const TWordItem* encoding = variable.FindWord(EncodingKey);
     if (encoding && !encoding->Value.empty() && !TCodePage::IsKnown(encoding->Value) &&
-        local.FindVariable("lang_common") == &variable) {
+        local.Common() == &variable) {
         return encoding;
     }
     return nullptr;

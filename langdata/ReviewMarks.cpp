@@ -126,13 +126,8 @@ void TReviewMarks::MarkReviewed(const TWordItem& word, std::string_view english)
 }
 
 void TReviewMarks::Read(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    for (const std::string& text : SplitLines(bytes)) {
+        const std::string_view line = text;
         const std::size_t tab = line.rfind('\t');
         std::uint64_t hash = 0;
         if (line.empty() || line.front() == '#' || tab == std::string_view::npos ||

@@ -12,10 +12,7 @@ namespace MyParser {
 
 namespace {
 
-constexpr std::string_view CommonVariable = "lang_common";
-constexpr std::string_view CarriedKeys[] = {"lang_direction", "lang_encoding"};
-
-constexpr std::string_view EncodingKey = "lang_encoding";
+constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey};
 
 // Moves every value that the upgrade took from the old set, the marked words of files,
 // from the code page from into to. A value that cannot be moved gets its English text
@@ -78,11 +75,9 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     // An old translation that never had a direction or an encoding must not blank the
     // English one that the import kept.
-    const TVariableItem* oldCommon = oldFiles->FindVariable(CommonVariable);
-    TVariableItem* newCommon = localFiles->FindVariable(CommonVariable);
     for (std::string_view key : CarriedKeys) {
-        const TWordItem* old = FindWord(oldCommon, key);
-        TWordItem* word = FindWord(newCommon, key);
+        const TWordItem* old = oldFiles->SettingWord(key);
+        TWordItem* word = localFiles->SettingWord(key);
         if (old && word && !word->ReadOnly) {
             word->SetValue(old->Value);
         }
@@ -104,7 +99,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     // The new files are in the code page that they declare after the carry-over, or else
     // in that of the English files; the texts taken from the old translation move into it.
-    std::string codePage = GetValue(newCommon, EncodingKey);
+    std::string codePage = localFiles->EncodingName();
     if (!TCodePage::IsKnown(codePage)) {
         codePage = orgFiles->CodePage().Name();
     }

@@ -209,8 +209,7 @@ std::string DetectLanguage(std::string_view identifier, std::string_view folderN
 }
 
 std::string LangIdentifier(const MyParser::TLangFiles& local) {
-    const std::string identifier =
-        MyParser::GetValue(local.FindVariable("lang_common"), "lang_identifier");
+    const std::string identifier = local.Setting(MyParser::IdentifierKey);
     // Surrounding spaces are a slip of the pen, not part of the code.
     const std::size_t first = identifier.find_first_not_of(" \t");
     if (first == std::string::npos) {
