@@ -1,5 +1,7 @@
 #include "Checks.h"
 
+#include "AsciiCase.h"
+
 #include "Compare.h"
 #include "EnglishChanges.h"
 #include "WordPairing.h"
@@ -81,26 +83,14 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i];
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether every byte below 0x80 is the same character in codePage, whatever stands
 // around it: true of the usual code pages, not of UTF-16, UTF-7 or the ISO-2022 family.
 bool KeepsAscii(const TCodePage& codePage) {
     static constexpr std::string_view AsciiBased[] = {
         "utf-8", "utf8", "windows-125", "cp125", "iso-8859-", "iso8859", "us-ascii", "koi8-"};
-    return std::any_of(std::begin(AsciiBased), std::end(AsciiBased),
-                       [&](std::string_view p) { return StartsWithNoCase(codePage.Name(), p); });
+    return std::any_of(std::begin(AsciiBased), std::end(AsciiBased), [&](std::string_view p) {
+        return StartsWithAsciiNoCase(std::string_view(codePage.Name()), p);
+    });
 }
 
 bool HasLetters(std::string_view value, const TCodePage& codePage);
@@ -163,7 +153,7 @@ std::size_t ScanTag(std::string_view text, std::size_t i, std::string& name) {
     }
     name = closing ? "</" : "<";
     for (std::size_t c = j; c < k; ++c) {
-        name += text[c] >= 'A' && text[c] <= 'Z' ? char(text[c] - 'A' + 'a') : text[c];
+        name += AsciiLower(text[c]);
     }
     name += ">";
     return end + 1;
