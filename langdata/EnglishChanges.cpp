@@ -11,7 +11,7 @@ bool EnglishChanged(const TWordItem& word, const TWordItem* en, const TWordItem*
 }
 
 bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& english,
-                          const TLangFiles& local, TLog& log) {
+                          const TLangFiles& local, std::vector<std::string>& log) {
     bool result = true;
     for (const TLangFile* file : local) {
         for (const TVariableItem* variable : file->Variables) {
@@ -45,7 +45,8 @@ const TWordItem* RenamedFrom(const TVariableItem* previousVariable,
 }
 
 bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
-                        const TLangFiles& previousEnglish, const TLangFiles& english, TLog& log) {
+                        const TLangFiles& previousEnglish, const TLangFiles& english,
+                        std::vector<std::string>& log) {
     bool result = true;
     for (const TLangFile* file : newFiles) {
         for (const TVariableItem* variable : file->Variables) {
