@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 
 namespace verbilo::cli {
 
@@ -242,12 +240,9 @@ void WriteLog(std::ostream& out, const TLog& log) {
 // log, whose deprecated words are words of walked and all later lines words of other.
 void WriteLog(std::ostream& out, const TLog& log, const TTexts& texts, const TLangFiles& walked,
               const TLangFiles& other) {
-    const TLangFiles* set = &walked;
-    for (const std::string& line : log) {
-        if (line == NewWordsHeader) {
-            set = &other;
-        }
-        out << texts.ReportLine(*set, line) << '\n';
+    const std::size_t newWords = log.SectionHeader(LogSection::NewWords);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        out << texts.ReportLine(i < newWords ? walked : other, log[i]) << '\n';
     }
 }
 
@@ -420,24 +415,6 @@ std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TL
     return speller;
 }
 
-// The spelling findings joined to the others, each file's in the order of their lines;
-// the files in set order, then the English files that local lacks.
-void JoinSpelling(std::vector<TFinding>& findings, std::vector<TFinding> spelling,
-                  const TLangFiles& local) {
-    std::unordered_map<std::string, std::size_t> rank;
-    for (const TLangFile* file : local) {
-        rank.emplace(file->FileName, rank.size());
-    }
-    for (const TFinding& f : findings) {
-        rank.emplace(f.FileName, rank.size());
-    }
-    std::move(spelling.begin(), spelling.end(), std::back_inserter(findings));
-    std::stable_sort(findings.begin(), findings.end(), [&](const TFinding& a, const TFinding& b) {
-        const std::size_t ra = rank[a.FileName], rb = rank[b.FileName];
-        return ra != rb ? ra < rb : a.Line < b.Line;
-    });
-}
-
 int Convert(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
     RequireFolder("OUTPUT", args.Positional[1]);
@@ -461,8 +438,7 @@ int Check(const TArguments& args, std::ostream& out) {
     TCheckResult result = CheckLangFiles(*english, *local, previous.get());
     if (args.Spell) {
         const auto speller = OpenSpeller(args, *local);
-        JoinSpelling(result.Findings, Spelling::CheckSpelling(*english, *local, *speller, 3),
-                     *local);
+        result.Join(Spelling::CheckSpelling(*english, *local, *speller, 3));
     }
     const TTexts texts(args.Utf8);
     std::set<std::string> files;

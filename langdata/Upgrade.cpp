@@ -18,7 +18,7 @@ constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey};
 // from the code page from into to. A value that cannot be moved gets its English text
 // back, loses its mark and is reported in log. Answers how many values changed bytes.
 std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const TCodePage& to,
-                                 TLog& log) {
+                                 std::vector<std::string>& log) {
     std::size_t changed = 0;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
@@ -64,14 +64,11 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     TReportResult result;
     log.clear();
-    log.emplace_back(DeprecatedWordsHeader);
-    log.emplace_back();
+    log.BeginSection(LogSection::DeprecatedWords);
     result.NoDeprecatedWords = ReportMissingWords(*oldFiles, *orgFiles, log);
-    log.emplace_back();
-    log.emplace_back(NewWordsHeader);
-    log.emplace_back();
+    log.BeginSection(LogSection::NewWords);
     result.NoNewWords = ImportWords(*localFiles, *oldFiles, log);
-    TLog carried;
+    std::vector<std::string> carried;
     if (previousEnglish) {
         CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *orgFiles, carried);
     }
@@ -109,27 +106,19 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     localFiles->SetCodePage(codePage);
     const TCodePage& from = oldFiles->CodePage();
     const TCodePage& to = localFiles->CodePage();
-    TLog notConverted;
+    std::vector<std::string> notConverted;
     std::size_t converted = 0;
     if (!from.SameAs(to)) {
         converted = ConvertImportedWords(*localFiles, from, to, notConverted);
     }
 
     if (previousEnglish) {
-        log.emplace_back();
-        log.emplace_back(ChangedEnglishHeader);
-        log.emplace_back();
+        log.BeginSection(LogSection::ChangedEnglish);
         ReportChangedEnglish(*previousEnglish, *orgFiles, *localFiles, log);
-        log.emplace_back();
-        log.emplace_back(CarriedByEnglishHeader);
-        log.emplace_back();
-        log.insert(log.end(), carried.begin(), carried.end());
+        log.AddSection(LogSection::CarriedByEnglish, carried);
     }
     if (!notConverted.empty()) {
-        log.emplace_back();
-        log.emplace_back(NotConvertedHeader);
-        log.emplace_back();
-        log.insert(log.end(), notConverted.begin(), notConverted.end());
+        log.AddSection(LogSection::NotConverted, notConverted);
     }
     if (converted > 0) {
         log.emplace_back();

@@ -413,7 +413,7 @@ void TMainForm::ForgetLocalFiles() {
     KeyList->Clear();
     KeyListVariable = nullptr;
     VariableList->Clear();
-    Checks.Clear();
+    Checks = MyParser::TCheckResult();
     ProgressList->clear();
     TableModel->Clear();
     ShowTableCount();
