@@ -37,42 +37,8 @@ public:
             return;
         }
         Reserve(items.size());
-        // The table is now large enough for all of them, so its size stays. A table
-        // beyond the processor's caches costs a memory round trip per item; hashing a
-        // few items ahead and fetching their slots meanwhile keeps several under way.
-        const std::size_t mask = slots_.size() - 1;
-        if (slots_.size() < PrefetchFrom) {
-            // The table is in the caches; the items need not be.
-            for (int i = indexed_; i < count; ++i) {
-                if (i + Ahead < count) {
-                    Fetch(items[i + Ahead]);
-                }
-                Add(items, i, HashOf(items[i]));
-            }
-            indexed_ = count;
-            return;
-        }
-        std::uint32_t ahead[BuildAhead];
-        const int first = indexed_;
-        for (int i = first; i < count && i < first + BuildAhead; ++i) {
-            ahead[i % BuildAhead] = Prefetch(HashOf(items[i]), mask);
-        }
-        for (int i = first; i < count; ++i) {
-            const std::uint32_t tag = ahead[i % BuildAhead];
-            // The items, and the names that the hashing ahead reads, are fetched
-            // further ahead still.
-            if (i + 3 * BuildAhead < count) {
-                Fetch(items[i + 3 * BuildAhead]);
-            }
-            if constexpr (!KeepsHash) {
-                if (i + 2 * BuildAhead < count) {
-                    Fetch(NameOf()(items[i + 2 * BuildAhead]).data());
-                }
-            }
-            if (i + BuildAhead < count) {
-                ahead[i % BuildAhead] = Prefetch(HashOf(items[i + BuildAhead]), mask);
-            }
-            Add(items, i, tag);
+        for (int i = indexed_; i < count; ++i) {
+            Add(items, i, HashOf(items[i]));
         }
         indexed_ = count;
     }
@@ -100,14 +66,6 @@ public:
         }
         if (next < indexed && IsFirst(next) && Is(items[next], name, hash)) {
             last_ = next;
-            // The next look-ups are likely to go on in order: the items they try are
-            // fetched ahead, and the names of those fetched earlier.
-            if (next + Ahead < indexed) {
-                Fetch(items[next + Ahead]);
-            }
-            if (next + Ahead / 2 < indexed) {
-                Fetch(NameOf()(items[next + Ahead / 2]).data());
-            }
             return static_cast<int>(next);
         }
         if (last_ < indexed && Is(items[last_], name, hash)) {
@@ -127,11 +85,6 @@ public:
     int Indexed() const { return indexed_; }
 
 private:
-    // Tables of this many slots and more are built with their slots fetched ahead.
-    static constexpr std::size_t PrefetchFrom = std::size_t(1) << 15;
-    static constexpr int Ahead = 8;
-    // Slots a large table's build fetches ahead: enough to cover a memory round trip.
-    static constexpr int BuildAhead = 16;
     // Items stepped over at most in search of the next first item of its name.
     static constexpr int MaxSteps = 16;
 
@@ -152,33 +105,13 @@ private:
         }
     }
 
-    // Starts fetching the slot where tag's probe begins; gives tag back.
-    std::uint32_t Prefetch(std::uint32_t tag, std::size_t mask) const {
-#if defined(__GNUC__)
-        __builtin_prefetch(&slots_[tag & mask], 1);
-#else
-        (void)mask;
-#endif
-        return tag;
-    }
-
-    static void Fetch(const void* address) {
-#if defined(__GNUC__)
-        __builtin_prefetch(address);
-#else
-        (void)address;
-#endif
-    }
-
     // Tables stay below 2^32 slots, so the tag alone places a slot, also when growing.
     struct TSlot {
         std::uint32_t Tag;  // the name's hash
         std::uint32_t Item; // 1 + the item's place in the list; 0 for a free slot
     };
 
-    static constexpr bool KeepsHash = requires(const T* item) {
-        NameOf::Hash(item);
-    };
+    static constexpr bool KeepsHash = requires(const T* item) { NameOf::Hash(item); };
     static std::uint32_t HashOf(const T* item) {
         if constexpr (KeepsHash) {
             // A kept hash that no longer fits its name would make look-ups miss.
