@@ -53,10 +53,11 @@ public:
             return -1;
         }
         const auto indexed = static_cast<std::size_t>(indexed_);
-        // Two sets of one language mostly hold their words in the same order, so the
-        // item after the last answer is tried first: it is the answer when it is the
-        // first of its name and has this one (only those are ever answers), and it is
-        // next in memory.
+        // Benchmark figure (3) needs this guess (without it 10^6 words of one variable
+        // take over twice the time per word of 10^4): two sets of one language mostly
+        // hold their words in the same order, so the item after the last answer is tried
+        // before the table, whose slots lie beyond the caches. It is the answer when it
+        // is the first of its name and has this one (only those are ever answers).
         // Items that are not the first of their name (the words of a list) are stepped
         // over; and the same name asked again, as for every word of a list, has the same
         // answer.
