@@ -29,7 +29,7 @@ const std::string_view ReadOnlyNote =
 
 TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable,
                      const TWordItem& word) {
-    return FindWord(otherFiles.FindVariable(variable.Name), word);
+    return FindWord(otherFiles.FindVariable(variable.Name), word.Key);
 }
 
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log) {
@@ -40,7 +40,7 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, T
             const TVariableItem* other = otherFiles.FindVariable(variable->Name);
             for (int i = 0; i < variable->Count(); ++i) {
                 const TWordItem* word = (*variable)[i];
-                if (!FindWord(other, *word)) {
+                if (!FindWord(other, word->Key)) {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
                 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,8 +19,7 @@ inline std::uint32_t NameHash(std::string_view name) {
 // as a scan from index 0. The index serves one list of items, given to each call as
 // items: the same list every time, only ever grown at its end. Items are indexed lazily,
 // in order; their names must not change once indexed. NameOf gives an item's name:
-// NameOf()(item); when it also has Hash(item), that gives the item's NameHash without
-// reading the name (kept with the item, say).
+// NameOf()(item).
 //
 // An open-addressing table of 8-byte slots (part of the hash and the item's place), so
 // that a million names cost a few megabytes and one cache line per look-up; a list of up
@@ -38,17 +36,16 @@ public:
         }
         Reserve(items.size());
         for (int i = indexed_; i < count; ++i) {
-            Add(items, i, HashOf(items[i]));
+            Add(items, i, NameHash(NameOf()(items[i])));
         }
         indexed_ = count;
     }
     T* Find(TItems items, std::string_view name) const {
-        const int place = PlaceOf(items, name, NameHash(name));
+        const int place = PlaceOf(items, name);
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
     }
-    // The place in items of what Find answers, or -1, for a name whose NameHash the
-    // caller has at hand.
-    int PlaceOf(TItems items, std::string_view name, std::uint32_t hash) const {
+    // The place in items of what Find answers, or -1.
+    int PlaceOf(TItems items, std::string_view name) const {
         if (slots_.empty()) {
             return -1;
         }
@@ -65,13 +62,14 @@ public:
         for (int step = 0; step < MaxSteps && next < indexed && !IsFirst(next); ++step) {
             ++next;
         }
-        if (next < indexed && IsFirst(next) && Is(items[next], name, hash)) {
+        if (next < indexed && IsFirst(next) && NameOf()(items[next]) == name) {
             last_ = next;
             return static_cast<int>(next);
         }
-        if (last_ < indexed && Is(items[last_], name, hash)) {
+        if (last_ < indexed && NameOf()(items[last_]) == name) {
             return static_cast<int>(last_);
         }
+        const std::uint32_t hash = NameHash(name);
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const TSlot& slot = slots_[i];
             if (slot.Item == 0) {
@@ -111,25 +109,6 @@ private:
         std::uint32_t Tag;  // the name's hash
         std::uint32_t Item; // 1 + the item's place in the list; 0 for a free slot
     };
-
-    static constexpr bool KeepsHash = requires(const T* item) { NameOf::Hash(item); };
-    static std::uint32_t HashOf(const T* item) {
-        if constexpr (KeepsHash) {
-            // A kept hash that no longer fits its name would make look-ups miss.
-            assert(NameOf::Hash(item) == NameHash(NameOf()(item)));
-            return NameOf::Hash(item);
-        } else {
-            return NameHash(NameOf()(item));
-        }
-    }
-    static bool Is(const T* item, std::string_view name, std::uint32_t hash) {
-        if constexpr (KeepsHash) {
-            if (NameOf::Hash(item) != hash) {
-                return false;
-            }
-        }
-        return NameOf()(item) == name;
-    }
 
     bool IsFirst(std::size_t i) const {
         return i < 64 ? (firstLow_ >> i) & 1 : (firstHigh_[i / 64 - 1] >> (i % 64)) & 1;

@@ -92,7 +92,7 @@ std::string TReviewMarks::Identity(const TWordItem& word) {
     const TLangFiles* set = file ? file->LangFiles : nullptr;
     // The place among the words of the key, as the checks pair them with English.
     int n = 1;
-    if (variable && variable->FindWord(word) != &word) {
+    if (variable && variable->FindWord(word.Key) != &word) {
         n = 0;
         for (const TWordItem* w : *variable) {
             n += w->Key == word.Key ? 1 : 0;

@@ -97,7 +97,7 @@ void TMainForm::MarkKeys() {
     const int rows = std::min(KeyList->count(), KeyListVariable->Count());
     for (int row = 0; row < rows; ++row) {
         // Each entry shows the first word of its key, as ShowWord looks it up.
-        MarkKey(row, KeyListVariable->FindWord(*(*KeyListVariable)[row]));
+        MarkKey(row, KeyListVariable->FindWord((*KeyListVariable)[row]->Key));
     }
 }
 
@@ -237,7 +237,7 @@ void TMainForm::ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWor
                 LocalFiles->FindVariable(VariableList->ItemBytes(row));
             const int keys = variable ? variable->Count() : 0;
             for (int key = firstKey; key < keys; ++key) {
-                const MyParser::TWordItem* word = variable->FindWord(*(*variable)[key]);
+                const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
                 if (!word || !(Checks.*qualifies)(word)) {
                     continue;
                 }
