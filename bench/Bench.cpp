@@ -171,6 +171,40 @@ void FigureLoad(const TOptions& o, const std::string& local, TVerdicts& verdicts
     verdicts.Target("(1) load vs plain reads", text, l / p >= 0.5);
 }
 
+// Every word of one long line changed: the splices of a line take one pass over it,
+// however many of its words changed, so twice the words take about twice the time.
+void SpliceOneLine(const TOptions& o) {
+    std::printf("  every word of one line changed, SavedBytes + ApplyChanges:\n");
+    double previous = 0;
+    for (const int count : {100000, 200000}) {
+        std::string line = "'k' => array(";
+        for (int i = 0; i < count; ++i) {
+            line += i ? ", 'old'" : "'old'";
+        }
+        const std::string bytes = "<?php\n$lang_a = array(\n" + line + "),\n);\n";
+        std::vector<double> times;
+        for (int run = 0; run < o.Runs; ++run) {
+            MyParser::TLangFiles set;
+            MyParser::TLangFile* file = set.AddFile(std::make_unique<MyParser::TLangFile>());
+            file->LoadFromBytes("a.php", bytes);
+            for (MyParser::TWordItem* word : *file->Variables[0]) {
+                word->SetValue("a new value");
+            }
+            const double t0 = Now();
+            const std::string saved = file->SavedBytes();
+            file->ApplyChanges();
+            times.push_back(Now() - t0);
+        }
+        const double t = Median(times);
+        std::printf("    %7d words  %9.4f s", count, t);
+        if (previous > 0) {
+            std::printf("  (%.2f times the time of half the words)", t / previous);
+        }
+        std::printf("\n");
+        previous = t;
+    }
+}
+
 void FigureSave(const TOptions& o, const std::string& local, const std::string& work,
                 TVerdicts& verdicts) {
     std::printf("(2) Save a set with force, against plain writes of the same bytes\n");
@@ -230,6 +264,7 @@ void FigureSave(const TOptions& o, const std::string& local, const std::string& 
                   "save >= 0.5 of plain writes flushed the same way (%.2f; %.2f unflushed)",
                   s / po, s / p);
     verdicts.Target("(2) save vs plain writes, same flush", text, s / po >= 0.5);
+    SpliceOneLine(o);
 }
 
 // The powers of ten from first to maxWords; first alone when maxWords is below it.

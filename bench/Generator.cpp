@@ -1,5 +1,7 @@
 #include "Generator.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -203,8 +205,8 @@ std::string_view Pick(TRandom& random, const std::string_view (&words)[N]) {
 
 std::string Capitalised(std::string_view word) {
     std::string s(word);
-    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') {
-        s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    if (!s.empty()) {
+        s[0] = MyParser::AsciiUpper(s[0]);
     }
     return s;
 }

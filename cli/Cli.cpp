@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 
 namespace verbilo::cli {
 
@@ -21,80 +19,15 @@ namespace {
 
 using namespace MyParser;
 
-constexpr std::string_view Usage =
-    "Usage: verbilo-cli COMMAND ARGUMENTS...\n"
-    "Works on language folders: the *.php files of one folder are one set.\n"
-    "\n"
-    "  words FOLDER [--utf8]\n"
-    "      Every word of the set, one line each: file, line number, variable, key and\n"
-    "      value, separated by TABs (a TAB inside a field is written as \\t).\n"
-    "  words --state ENGLISH LOCAL [--previous-english DIR] [--utf8]\n"
-    "      The words of LOCAL as above, each with one more field: its states against\n"
-    "      ENGLISH, comma-separated (Deprecated, Untranslated, Translated, Problem),\n"
-    "      then each English word that LOCAL lacks, its value empty, as Missing.\n"
-    "  report ENGLISH LOCAL [--utf8]\n"
-    "      The deprecated words (in LOCAL, no longer in ENGLISH) and the new words\n"
-    "      (in ENGLISH, missing from LOCAL).\n"
-    "  upgrade ENGLISH OLD_LOCAL OUTPUT [--all] [--previous-english DIR] [--utf8]\n"
-    "      Rebuilds the translation in OLD_LOCAL on the files of ENGLISH, prints the\n"
-    "      deprecated words and the words still to translate, and saves the files that\n"
-    "      received a translation (every file with --all) into the folder OUTPUT.\n"
-    "      Files OUTPUT holds are copied to OUTPUT-before-upgrade first; a file that\n"
-    "      another program changes meanwhile is not replaced. Line breaks stay.\n"
-    "      With DIR, the English folder that OLD_LOCAL was made for, it also carries\n"
-    "      the translation of a renamed key over by its English text and prints the\n"
-    "      words whose English changed and the words carried. Texts taken from\n"
-    "      OLD_LOCAL move into the code page of the new files where it differs.\n"
-    "  find FOLDER TEXT [--encoding NAME] [--utf8]\n"
-    "      Every word whose value contains TEXT, letter case ignored. TEXT is UTF-8\n"
-    "      and is searched for in the set's code page, or in NAME, in which the set\n"
-    "      is then read (e.g. windows-1252, UTF-8, Shift_JIS).\n"
-    "  find --key FOLDER KEY [--utf8]\n"
-    "      The first word whose key is KEY (UTF-8), ASCII letter case ignored.\n"
-    "  check ENGLISH LOCAL [--previous-english DIR] [--utf8]\n"
-    "      What probably went wrong in LOCAL, word by word against ENGLISH: one line per\n"
-    "      finding (file, line number, variable=>key, check, detail, separated by TABs),\n"
-    "      then a summary line. Checks: placeholders, html-tags, untranslated,\n"
-    "      unsafe-value, spaces, file-not-in-english, file-not-in-local,\n"
-    "      unknown-encoding, double-quoted-line, repeated-key, and with DIR, the\n"
-    "      English folder that LOCAL was made\n"
-    "      for, english-changed. Words marked reviewed in LOCAL's .verbilo-reviewed\n"
-    "      are neither english-changed nor untranslated.\n"
-    "  check ENGLISH LOCAL --spell [LANG]\n"
-    "      Also spelling: each word of LOCAL's texts that the Hunspell dictionary of\n"
-    "      LANG (e.g. fr_FR, or fr) lacks, with up to 3 suggestions. Without LANG, the\n"
-    "      language is LOCAL's lang_identifier, else the one its folder is named after.\n"
-    "      Dictionaries are looked for in the folders of DICPATH and the system's.\n"
-    "  export-po ENGLISH LOCAL OUT.po\n"
-    "      Writes the translation as a gettext PO file: one entry per English word, its\n"
-    "      context \"file.php:variable=>key\", the English text as msgid, the local text\n"
-    "      as msgstr (empty where it is missing or still the English text), in UTF-8.\n"
-    "  import-po ENGLISH LOCAL IN.po OUTPUT [--fuzzy] [--all]\n"
-    "      Sets every local word that a translated entry of IN.po names (fuzzy entries\n"
-    "      too with --fuzzy) to its text, prints each word taken and each entry skipped\n"
-    "      with the reason, and saves the files that changed (every file with --all)\n"
-    "      into the folder OUTPUT.\n"
-    "  convert FOLDER OUTPUT --to NAME [--from NAME]\n"
-    "      Moves the whole text of the set into the code page NAME (lang_encoding\n"
-    "      included) and saves every file into the folder OUTPUT; the set is read in\n"
-    "      its own code page, or in the one --from names. Nothing is written when a\n"
-    "      character has no place in NAME; the error names the file, line and word.\n"
-    "  --help\n"
-    "      This text.\n"
-    "\n"
-    "The results are the language files' own bytes; with --utf8 every text taken\n"
-    "from them is written in UTF-8 instead, decoded from its set's code page.\n"
-    "\n"
-    "Exit status: 0 when every word had its counterpart (report, upgrade) or something\n"
-    "was found (find) or nothing was found (check) or every translated entry was taken\n"
-    "(import-po); 1 otherwise; 2 on any error, with the reason on standard error.\n";
-
 // A command line that names no command this program has, or that lacks or adds
 // arguments.
 class EUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The names of the options that a command takes.
+using TOptionNames = std::set<std::string, std::less<>>;
 
 // The arguments of one command, options taken out.
 struct TArguments {
@@ -111,18 +44,7 @@ struct TArguments {
     std::optional<std::string> SpellLanguage;
     std::optional<std::string> To;
     std::optional<std::string> From;
-};
-
-struct TOptionsAllowed {
-    bool All = false;
-    bool Key = false;
-    bool Fuzzy = false;
-    bool State = false;
-    bool Encoding = false;
-    bool PreviousEnglish = false;
-    bool Spell = false;
-    bool Utf8 = false;
-    bool Convert = false; // --to and --from
+    TOptionNames Given; // every option on the command line, "--spell=LANG" as "--spell"
 };
 
 // The command line: each argument as given, and as UTF-8 text.
@@ -132,7 +54,7 @@ struct TCommandLine {
 };
 
 TArguments ParseArguments(const std::string& command, const TCommandLine& line,
-                          TOptionsAllowed allowed) {
+                          const TOptionNames& allowed) {
     TArguments result;
     bool optionsEnded = false;
     // The argument after --spell is its language only when the others are all there
@@ -151,42 +73,47 @@ TArguments ParseArguments(const std::string& command, const TCommandLine& line,
             result.Positional.push_back(arg);
             result.PositionalUtf8.push_back(
                 line.Utf8[static_cast<std::size_t>(it - line.Args.begin())]);
-        } else if (arg == "--utf8" && allowed.Utf8) {
-            result.Utf8 = true;
-        } else if (arg == "--to" && allowed.Convert) {
-            result.To = value("a code page name");
-        } else if (arg == "--from" && allowed.Convert) {
-            result.From = value("a code page name");
-        } else if (arg == "--") {
+            continue;
+        }
+        if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--state" && allowed.State) {
+            continue;
+        }
+        const bool spellWithLanguage = arg.starts_with("--spell=");
+        const std::string name = spellWithLanguage ? "--spell" : arg;
+        if (!allowed.contains(name)) {
+            throw EUsageError(command + ": unknown option \"" + arg + "\"");
+        }
+        result.Given.insert(name);
+        if (arg == "--utf8") {
+            result.Utf8 = true;
+        } else if (arg == "--to") {
+            result.To = value("a code page name");
+        } else if (arg == "--from") {
+            result.From = value("a code page name");
+        } else if (arg == "--state") {
             result.State = true;
-        } else if (arg == "--all" && allowed.All) {
+        } else if (arg == "--all") {
             result.All = true;
-        } else if (arg == "--key" && allowed.Key) {
+        } else if (arg == "--key") {
             result.Key = true;
-        } else if (arg == "--fuzzy" && allowed.Fuzzy) {
+        } else if (arg == "--fuzzy") {
             result.Fuzzy = true;
-        } else if (arg == "--encoding" && allowed.Encoding) {
-            if (++it == end) {
-                throw EUsageError(command + ": --encoding needs a code page name");
-            }
-            result.Encoding = *it;
-        } else if (arg == "--previous-english" && allowed.PreviousEnglish) {
-            if (++it == end) {
-                throw EUsageError(command + ": --previous-english needs a folder");
-            }
-            result.PreviousEnglish = *it;
-        } else if (arg == "--spell" && allowed.Spell) {
+        } else if (arg == "--encoding") {
+            result.Encoding = value("a code page name");
+        } else if (arg == "--previous-english") {
+            result.PreviousEnglish = value("a folder");
+        } else if (spellWithLanguage) {
+            result.Spell = true;
+            result.SpellLanguage = arg.substr(8);
+        } else if (arg == "--spell") {
             result.Spell = true;
             if (it + 1 != end && !(it + 1)->starts_with("-")) {
                 spellLanguageAt = result.Positional.size();
             }
-        } else if (arg.starts_with("--spell=") && allowed.Spell) {
-            result.Spell = true;
-            result.SpellLanguage = arg.substr(8);
         } else {
-            throw EUsageError(command + ": unknown option \"" + arg + "\"");
+            throw std::logic_error("verbilo-cli's table of commands names the option " + arg +
+                                   ", which it cannot read");
         }
     }
     if (spellLanguageAt && !result.SpellLanguage && result.Positional.size() == 3) {
@@ -201,10 +128,10 @@ TArguments ParseArguments(const std::string& command, const TCommandLine& line,
 
 // Checks that exactly the named arguments were given.
 void ExpectPositional(const std::string& command, const TArguments& args,
-                      std::initializer_list<std::string_view> names) {
+                      const std::vector<std::string_view>& names) {
     const std::size_t given = args.Positional.size();
     if (given < names.size()) {
-        throw EUsageError(command + ": missing argument " + std::string(*(names.begin() + given)));
+        throw EUsageError(command + ": missing argument " + std::string(names[given]));
     }
     if (given > names.size()) {
         throw EUsageError(command + ": unexpected argument \"" + args.Positional[names.size()] +
@@ -313,12 +240,9 @@ void WriteLog(std::ostream& out, const TLog& log) {
 // log, whose deprecated words are words of walked and all later lines words of other.
 void WriteLog(std::ostream& out, const TLog& log, const TTexts& texts, const TLangFiles& walked,
               const TLangFiles& other) {
-    const TLangFiles* set = &walked;
-    for (const std::string& line : log) {
-        if (line == NewWordsHeader) {
-            set = &other;
-        }
-        out << texts.ReportLine(*set, line) << '\n';
+    const std::size_t newWords = log.SectionHeader(LogSection::NewWords);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        out << texts.ReportLine(i < newWords ? walked : other, log[i]) << '\n';
     }
 }
 
@@ -491,24 +415,6 @@ std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TL
     return speller;
 }
 
-// The spelling findings joined to the others, each file's in the order of their lines;
-// the files in set order, then the English files that local lacks.
-void JoinSpelling(std::vector<TFinding>& findings, std::vector<TFinding> spelling,
-                  const TLangFiles& local) {
-    std::unordered_map<std::string, std::size_t> rank;
-    for (const TLangFile* file : local) {
-        rank.emplace(file->FileName, rank.size());
-    }
-    for (const TFinding& f : findings) {
-        rank.emplace(f.FileName, rank.size());
-    }
-    std::move(spelling.begin(), spelling.end(), std::back_inserter(findings));
-    std::stable_sort(findings.begin(), findings.end(), [&](const TFinding& a, const TFinding& b) {
-        const std::size_t ra = rank[a.FileName], rb = rank[b.FileName];
-        return ra != rb ? ra < rb : a.Line < b.Line;
-    });
-}
-
 int Convert(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
     RequireFolder("OUTPUT", args.Positional[1]);
@@ -532,8 +438,7 @@ int Check(const TArguments& args, std::ostream& out) {
     TCheckResult result = CheckLangFiles(*english, *local, previous.get());
     if (args.Spell) {
         const auto speller = OpenSpeller(args, *local);
-        JoinSpelling(result.Findings, Spelling::CheckSpelling(*english, *local, *speller, 3),
-                     *local);
+        result.Join(Spelling::CheckSpelling(*english, *local, *speller, 3));
     }
     const TTexts texts(args.Utf8);
     std::set<std::string> files;
@@ -590,73 +495,219 @@ int ImportPo(const TArguments& args, std::ostream& out) {
     return import.AllTaken() ? ExitOk : ExitMissing;
 }
 
+// One form of a command line, as the usage shows it. The usage, the options each command
+// takes and the names of its arguments all come from this table, so they cannot drift.
+struct TCommand {
+    std::string_view Name;
+    // The positional arguments, after the option that chooses this form where there is one
+    // ("--state ENGLISH LOCAL").
+    std::string_view Arguments;
+    // In brackets where optional; one without brackets must be given ("--to NAME").
+    std::string_view Options;
+    std::string_view Description;
+    int (*Run)(const TArguments& args, std::ostream& out);
+};
+
+constexpr TCommand Commands[] = {
+    {"words", "FOLDER", "[--utf8]",
+     "Every word of the set: file, line, variable, key and value, TAB-separated.", Words},
+    {"words", "--state ENGLISH LOCAL", "[--previous-english DIR] [--utf8]",
+     "The words of LOCAL with their states against ENGLISH, then those it lacks.", WordStates},
+    {"report", "ENGLISH LOCAL", "[--utf8]",
+     "The deprecated words (only in LOCAL) and the new words (only in ENGLISH).", Report},
+    {"upgrade", "ENGLISH OLD_LOCAL OUTPUT", "[--all] [--previous-english DIR] [--utf8]",
+     "Rebuilds OLD_LOCAL on the files of ENGLISH and saves it into OUTPUT.", Upgrade},
+    {"find", "FOLDER TEXT", "[--encoding NAME] [--utf8]",
+     "Every word whose value contains TEXT (UTF-8), letter case ignored.", Find},
+    {"find", "--key FOLDER KEY", "[--utf8]",
+     "The first word whose key is KEY, ASCII letter case ignored.", Find},
+    {"check", "ENGLISH LOCAL", "[--previous-english DIR] [--spell [LANG]] [--utf8]",
+     "What probably went wrong in LOCAL, word by word against ENGLISH.", Check},
+    {"convert", "FOLDER OUTPUT", "--to NAME [--from NAME]",
+     "Moves the set into the code page NAME and saves every file into OUTPUT.", Convert},
+    {"export-po", "ENGLISH LOCAL OUT.po", "",
+     "Writes the translation as a gettext PO file in UTF-8.", ExportPo},
+    {"import-po", "ENGLISH LOCAL IN.po OUTPUT", "[--fuzzy] [--all]",
+     "Sets the words that IN.po translates and saves LOCAL into OUTPUT.", ImportPo},
+};
+
+std::string Synopsis(const TCommand& command) {
+    std::string synopsis(command.Name);
+    for (const std::string_view part : {command.Arguments, command.Options}) {
+        if (!part.empty()) {
+            synopsis.append(" ").append(part);
+        }
+    }
+    return synopsis;
+}
+
+// A word of a synopsis, and whether it stands in brackets.
+struct TSynopsisWord {
+    std::string_view Text;
+    bool Optional;
+};
+
+std::vector<TSynopsisWord> SynopsisWords(std::string_view synopsis) {
+    std::vector<TSynopsisWord> words;
+    int depth = 0;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i <= synopsis.size(); ++i) {
+        const char c = i < synopsis.size() ? synopsis[i] : ' ';
+        if (c == ' ' || c == '[' || c == ']') {
+            if (start != std::string_view::npos) {
+                words.push_back({synopsis.substr(start, i - start), depth > 0});
+                start = std::string_view::npos;
+            }
+            depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+        } else if (start == std::string_view::npos) {
+            start = i;
+        }
+    }
+    return words;
+}
+
+bool IsOption(std::string_view word) {
+    return word.starts_with("--");
+}
+
+// The option that chooses form among the forms of its command, or none.
+std::string_view FormOption(const TCommand& form) {
+    const auto words = SynopsisWords(form.Arguments);
+    return !words.empty() && IsOption(words.front().Text) ? words.front().Text : "";
+}
+
+TOptionNames OptionNames(const TCommand& form) {
+    TOptionNames names;
+    for (const std::string_view part : {form.Arguments, form.Options}) {
+        for (const TSynopsisWord& word : SynopsisWords(part)) {
+            if (IsOption(word.Text)) {
+                names.emplace(word.Text);
+            }
+        }
+    }
+    return names;
+}
+
+// The form of command that the options given choose; an option of another form is an error.
+const TCommand& ChooseForm(const std::string& command, const std::vector<const TCommand*>& forms,
+                           const TArguments& args) {
+    const TCommand* chosen = nullptr;
+    for (const TCommand* form : forms) {
+        const std::string_view option = FormOption(*form);
+        if (option.empty() ? !chosen : args.Given.contains(option)) {
+            chosen = form;
+        }
+    }
+    if (!chosen) {
+        chosen = forms.front();
+    }
+    const TOptionNames own = OptionNames(*chosen);
+    for (const std::string& given : args.Given) {
+        if (own.contains(given)) {
+            continue;
+        }
+        if (const std::string_view option = FormOption(*chosen); !option.empty()) {
+            throw EUsageError(command + ": " + given + " does not go with " + std::string(option));
+        }
+        for (const TCommand* form : forms) {
+            if (OptionNames(*form).contains(given)) {
+                throw EUsageError(command + ": " + given + " goes with " +
+                                  std::string(FormOption(*form)) + " only");
+            }
+        }
+    }
+    return *chosen;
+}
+
+// Checks that the arguments and the options that form cannot do without were given.
+void ExpectArguments(const std::string& command, const TArguments& args, const TCommand& form) {
+    std::vector<std::string_view> names;
+    for (const TSynopsisWord& word : SynopsisWords(form.Arguments)) {
+        if (!IsOption(word.Text)) {
+            names.push_back(word.Text);
+        }
+    }
+    ExpectPositional(command, args, names);
+    const auto options = SynopsisWords(form.Options);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (!options[i].Optional && IsOption(options[i].Text) &&
+            !args.Given.contains(options[i].Text)) {
+            std::string option(options[i].Text);
+            if (i + 1 < options.size() && !options[i + 1].Optional) {
+                option.append(" ").append(options[i + 1].Text);
+            }
+            throw EUsageError(command + ": missing option " + option);
+        }
+    }
+}
+
+std::vector<const TCommand*> FormsOf(std::string_view command) {
+    std::vector<const TCommand*> forms;
+    for (const TCommand& form : Commands) {
+        if (form.Name == command) {
+            forms.push_back(&form);
+        }
+    }
+    return forms;
+}
+
 int RunCommand(const TCommandLine& line, std::ostream& out) {
     if (line.Args.empty()) {
         throw EUsageError("missing argument COMMAND");
     }
     const std::string& command = line.Args[0];
-    if (command == "words") {
-        const TArguments parsed =
-            ParseArguments(command, line, {.State = true, .PreviousEnglish = true, .Utf8 = true});
-        if (parsed.State) {
-            ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
-            return WordStates(parsed, out);
+    const std::vector<const TCommand*> forms = FormsOf(command);
+    if (forms.empty()) {
+        throw EUsageError("unknown command \"" + command + "\"");
+    }
+    TOptionNames allowed;
+    for (const TCommand* form : forms) {
+        allowed.merge(OptionNames(*form));
+    }
+    const TArguments parsed = ParseArguments(command, line, allowed);
+    const TCommand& form = ChooseForm(command, forms, parsed);
+    ExpectArguments(command, parsed, form);
+    return form.Run(parsed, out);
+}
+
+constexpr std::string_view HelpDescription = "Prints this usage.";
+
+void WriteUsage(std::ostream& out) {
+    out << "Usage: verbilo-cli COMMAND ARGUMENTS...\n"
+           "Works on language folders: the *.php files of one folder are one set.\n\n";
+    for (const TCommand& command : Commands) {
+        out << "  " << Synopsis(command) << "\n      " << command.Description << '\n';
+    }
+    out << "  --help\n      " << HelpDescription
+        << "\n\n"
+           "The results are the language files' own bytes; with --utf8 every text taken\n"
+           "from them is written in UTF-8 instead, decoded from its set's code page.\n"
+           "The manual page verbilo-cli(1) and the README tell each command in full.\n\n"
+           "Exit status: 0 when every word had its counterpart (report, upgrade) or something\n"
+           "was found (find) or nothing was found (check) or every translated entry was taken\n"
+           "(import-po); 1 otherwise; 2 on any error, with the reason on standard error.\n";
+}
+
+// After an error in the command line: the forms of the command it names, else the
+// commands there are.
+void WriteShortUsage(std::ostream& err, const std::vector<std::string>& args) {
+    const auto forms = FormsOf(args.empty() ? "" : args[0]);
+    if (forms.empty()) {
+        err << "Commands:";
+        std::string_view last;
+        for (const TCommand& command : Commands) {
+            if (command.Name != last) {
+                err << (last.empty() ? " " : ", ") << command.Name;
+                last = command.Name;
+            }
         }
-        if (parsed.PreviousEnglish) {
-            throw EUsageError("words: --previous-english goes with --state only");
-        }
-        ExpectPositional(command, parsed, {"FOLDER"});
-        return Words(parsed, out);
+        err << ".\n";
+        return;
     }
-    if (command == "report") {
-        const TArguments parsed = ParseArguments(command, line, {.Utf8 = true});
-        ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
-        return Report(parsed, out);
+    for (const TCommand* form : forms) {
+        err << (form == forms.front() ? "Usage: " : "       ") << "verbilo-cli " << Synopsis(*form)
+            << '\n';
     }
-    if (command == "check") {
-        const TArguments parsed =
-            ParseArguments(command, line, {.PreviousEnglish = true, .Spell = true, .Utf8 = true});
-        ExpectPositional(command, parsed, {"ENGLISH", "LOCAL"});
-        return Check(parsed, out);
-    }
-    if (command == "upgrade") {
-        const TArguments parsed =
-            ParseArguments(command, line, {.All = true, .PreviousEnglish = true, .Utf8 = true});
-        ExpectPositional(command, parsed, {"ENGLISH", "OLD_LOCAL", "OUTPUT"});
-        return Upgrade(parsed, out);
-    }
-    if (command == "export-po") {
-        const TArguments parsed = ParseArguments(command, line, {});
-        ExpectPositional(command, parsed, {"ENGLISH", "LOCAL", "OUT.po"});
-        return ExportPo(parsed, out);
-    }
-    if (command == "import-po") {
-        const TArguments parsed = ParseArguments(command, line, {.All = true, .Fuzzy = true});
-        ExpectPositional(command, parsed, {"ENGLISH", "LOCAL", "IN.po", "OUTPUT"});
-        return ImportPo(parsed, out);
-    }
-    if (command == "find") {
-        const TArguments parsed =
-            ParseArguments(command, line, {.Key = true, .Encoding = true, .Utf8 = true});
-        if (parsed.Key && parsed.Encoding) {
-            throw EUsageError("find: --encoding does not go with --key, which compares bytes");
-        }
-        if (parsed.Key) {
-            ExpectPositional(command, parsed, {"FOLDER", "KEY"});
-        } else {
-            ExpectPositional(command, parsed, {"FOLDER", "TEXT"});
-        }
-        return Find(parsed, out);
-    }
-    if (command == "convert") {
-        const TArguments parsed = ParseArguments(command, line, {.Convert = true});
-        ExpectPositional(command, parsed, {"FOLDER", "OUTPUT"});
-        if (!parsed.To) {
-            throw EUsageError("convert: missing option --to NAME");
-        }
-        return Convert(parsed, out);
-    }
-    throw EUsageError("unknown command \"" + command + "\"");
 }
 
 bool AsksForHelp(const std::vector<std::string>& args) {
@@ -673,10 +724,19 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 } // namespace
 
+std::vector<TCommandUsage> CommandUsages() {
+    std::vector<TCommandUsage> usages;
+    for (const TCommand& command : Commands) {
+        usages.push_back({Synopsis(command), std::string(command.Description)});
+    }
+    usages.push_back({"--help", std::string(HelpDescription)});
+    return usages;
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const std::vector<std::string>& utf8Args) {
     if (AsksForHelp(args)) {
-        out << Usage;
+        WriteUsage(out);
         out.flush();
         return out ? ExitOk : ExitError;
     }
@@ -685,7 +745,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         status = RunCommand({args, utf8Args.size() == args.size() ? utf8Args : args}, out);
     } catch (const EUsageError& e) {
         out.flush();
-        err << "verbilo-cli: " << e.what() << "\nTry 'verbilo-cli --help'.\n";
+        err << "verbilo-cli: " << e.what() << '\n';
+        WriteShortUsage(err, args);
+        err << "Try 'verbilo-cli --help'.\n";
         return ExitError;
     } catch (const std::exception& e) {
         out.flush();

@@ -18,4 +18,14 @@ inline constexpr int ExitError = 2;
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const std::vector<std::string>& utf8Args = {});
 
+// One line of the usage: a command line without the program's name ("words FOLDER
+// [--utf8]"), and what it does.
+struct TCommandUsage {
+    std::string Synopsis;
+    std::string Description;
+};
+
+// Every command line of the usage, "--help" last.
+std::vector<TCommandUsage> CommandUsages();
+
 } // namespace verbilo::cli

@@ -1,5 +1,7 @@
 #include "Checks.h"
 
+#include "AsciiCase.h"
+
 #include "Compare.h"
 #include "EnglishChanges.h"
 #include "WordPairing.h"
@@ -70,8 +72,8 @@ std::string Describe(std::string_view spaces) {
 
 // The settings of a language are not text to translate, so equal values are expected.
 bool IsSetting(const TVariableItem& variable, const TWordItem& word) {
-    return variable.Name == "lang_common" &&
-           (word.Key == "lang_encoding" || word.Key == "lang_direction");
+    return variable.Name == CommonVariable &&
+           (word.Key == EncodingKey || word.Key == DirectionKey);
 }
 
 std::string WithoutMarkup(std::string_view text);
@@ -81,26 +83,14 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i];
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether every byte below 0x80 is the same character in codePage, whatever stands
 // around it: true of the usual code pages, not of UTF-16, UTF-7 or the ISO-2022 family.
 bool KeepsAscii(const TCodePage& codePage) {
     static constexpr std::string_view AsciiBased[] = {
         "utf-8", "utf8", "windows-125", "cp125", "iso-8859-", "iso8859", "us-ascii", "koi8-"};
-    return std::any_of(std::begin(AsciiBased), std::end(AsciiBased),
-                       [&](std::string_view p) { return StartsWithNoCase(codePage.Name(), p); });
+    return std::any_of(std::begin(AsciiBased), std::end(AsciiBased), [&](std::string_view p) {
+        return StartsWithAsciiNoCase(std::string_view(codePage.Name()), p);
+    });
 }
 
 bool HasLetters(std::string_view value, const TCodePage& codePage);
@@ -163,7 +153,7 @@ std::size_t ScanTag(std::string_view text, std::size_t i, std::string& name) {
     }
     name = closing ? "</" : "<";
     for (std::size_t c = j; c < k; ++c) {
-        name += text[c] >= 'A' && text[c] <= 'Z' ? char(text[c] - 'A' + 'a') : text[c];
+        name += AsciiLower(text[c]);
     }
     name += ">";
     return end + 1;
@@ -379,12 +369,12 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
 // The "lang_encoding" word of variable when the set's code page goes by it and it names
 // none the program knows; none otherwise.
 const TWordItem* UnknownEncodingWord(const TLangFiles& local, const TVariableItem& variable) {
-    if (variable.Name != "lang_common") {
+    if (variable.Name != CommonVariable) {
         return nullptr;
     }
-    const TWordItem* encoding = variable.FindWord("lang_encoding");
+    const TWordItem* encoding = variable.FindWord(EncodingKey);
     if (encoding && !encoding->Value.empty() && !TCodePage::IsKnown(encoding->Value) &&
-        local.FindVariable("lang_common") == &variable) {
+        local.Common() == &variable) {
         return encoding;
     }
     return nullptr;
@@ -444,15 +434,6 @@ int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
 
 } // namespace
 
-std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* english) {
-    std::vector<int> places(static_cast<std::size_t>(variable.Count()));
-    TWordPairing pairing(variable, english);
-    for (int i = 0; i < variable.Count(); ++i) {
-        places[static_cast<std::size_t>(i)] = pairing.PlaceOf(i);
-    }
-    return places;
-}
-
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish) {
     TCheckResult result;
@@ -474,7 +455,6 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         const std::size_t firstFinding = result.Findings.size();
         auto add = [&](const TVariableItem& variable, const TWordItem& word, const char* check,
                        std::string detail) {
-            result.marks_.Add(&word, TCheckResult::HasFinding);
             result.Findings.push_back(WordFinding(variable, word, check, std::move(detail)));
         };
 
@@ -516,10 +496,10 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                     break;
                 case TWordState::Identical:
                     ++progress.Identical;
-                    result.marks_.Add(word, TCheckResult::Untranslated);
+                    result.marks_[word].Untranslated = true;
                     break;
                 case TWordState::Empty:
-                    result.marks_.Add(word, TCheckResult::Untranslated);
+                    result.marks_[word].Untranslated = true;
                     break;
                 case TWordState::Translated:
                     ++progress.Translated;
@@ -543,38 +523,87 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
             result.Findings.push_back(std::move(f));
         }
     }
+    result.IndexFindings();
     return result;
 }
 
-std::uint8_t TCheckResult::TWordMarks::Of(const TWordItem* word) const {
-    return slots_.empty() ? 0 : slots_[SlotOf(word)].Marks;
+void TCheckResult::IndexFindings() {
+    for (auto& [word, marks] : marks_) {
+        marks.Findings.clear();
+    }
+    for (std::size_t i = 0; i < Findings.size(); ++i) {
+        if (Findings[i].Word) {
+            marks_[Findings[i].Word].Findings.push_back(i);
+        }
+    }
 }
 
-void TCheckResult::TWordMarks::Add(const TWordItem* word, std::uint8_t marks) {
-    if ((used_ + 1) * 2 > slots_.size()) {
-        std::vector<TSlot> old(slots_.empty() ? 1024 : slots_.size() * 2);
-        old.swap(slots_);
-        for (const TSlot& slot : old) {
-            if (slot.Word) {
-                slots_[SlotOf(slot.Word)] = slot;
+const TWordCheck* TCheckResult::Rechecked(const TWordItem* word) const {
+    const auto again = rechecked_.find(word);
+    return again != rechecked_.end() ? &again->second : nullptr;
+}
+
+bool TCheckResult::HasFindings(const TWordItem* word) const {
+    if (const TWordCheck* again = Rechecked(word)) {
+        return !again->Findings.empty();
+    }
+    const auto marks = marks_.find(word);
+    return marks != marks_.end() && !marks->second.Findings.empty();
+}
+
+bool TCheckResult::IsUntranslated(const TWordItem* word) const {
+    if (const TWordCheck* again = Rechecked(word)) {
+        return again->Untranslated;
+    }
+    const auto marks = marks_.find(word);
+    return marks != marks_.end() && marks->second.Untranslated;
+}
+
+std::vector<const TFinding*> TCheckResult::FindingsOf(const TWordItem* word) const {
+    std::vector<const TFinding*> found;
+    if (const TWordCheck* again = Rechecked(word)) {
+        for (const TFinding& finding : again->Findings) {
+            found.push_back(&finding);
+        }
+    } else if (const auto marks = marks_.find(word); marks != marks_.end()) {
+        for (const std::size_t i : marks->second.Findings) {
+            found.push_back(&Findings[i]);
+        }
+    }
+    return found;
+}
+
+void TCheckResult::Join(std::vector<TFinding> found) {
+    // The local files in set order, then the English ones that local lacks.
+    std::unordered_map<std::string_view, std::size_t> rank;
+    for (const TFileProgress& progress : Progress) {
+        rank.emplace(progress.FileName, rank.size());
+    }
+    for (const TFinding& finding : Findings) {
+        rank.emplace(finding.FileName, rank.size());
+    }
+    for (const TFinding& finding : found) {
+        for (TFileProgress& progress : Progress) {
+            if (progress.FileName == finding.FileName) {
+                ++progress.Findings;
+                break;
             }
         }
     }
-    TSlot& slot = slots_[SlotOf(word)];
-    used_ += slot.Word ? 0 : 1;
-    slot.Word = word;
-    slot.Marks |= marks;
+    std::move(found.begin(), found.end(), std::back_inserter(Findings));
+    std::stable_sort(Findings.begin(), Findings.end(), [&](const TFinding& a, const TFinding& b) {
+        const std::size_t ra = rank[a.FileName], rb = rank[b.FileName];
+        return ra != rb ? ra < rb : a.Line < b.Line;
+    });
+    IndexFindings();
 }
 
-// The slot that holds word, or the free one where it goes.
-std::size_t TCheckResult::TWordMarks::SlotOf(const TWordItem* word) const {
-    const std::size_t mask = slots_.size() - 1;
-    const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(word));
-    std::size_t i = static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[i].Word && slots_[i].Word != word) {
-        i = (i + 1) & mask;
-    }
-    return i;
+void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
+                           const TWordItem& word, const TLangFiles* previousEnglish,
+                           std::vector<TFinding> extra) {
+    TWordCheck check = CheckWord(english, local, word, previousEnglish);
+    std::move(extra.begin(), extra.end(), std::back_inserter(check.Findings));
+    rechecked_[&word] = std::move(check);
 }
 
 } // namespace MyParser

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace MyParser {
@@ -39,6 +40,12 @@ struct TFinding {
     const TWordItem* Word = nullptr; // the local word, when there is one
 };
 
+// What the checks find about one word as it stands now.
+struct TWordCheck {
+    std::vector<TFinding> Findings;
+    bool Untranslated = false; // as TCheckResult::IsUntranslated answers
+};
+
 // How far the translation of one local file is.
 struct TFileProgress {
     std::string FileName;
@@ -49,40 +56,47 @@ struct TFileProgress {
     int Findings = 0;   // findings in the file
 };
 
-// Everything the checks found in local against english, in set order: the local
-// files' findings file by file, then the English files that local lacks.
+// What the checks found in local against english: the findings in set order (the local
+// files' findings file by file, then the English files that local lacks), and each
+// word's findings as it stands, kept in step with the words checked again since.
 class TCheckResult {
 public:
+    // The findings of the check of the whole set, with the ones joined to them.
     std::vector<TFinding> Findings;
+    // How far each local file was at the check of the whole set.
     std::vector<TFileProgress> Progress;
 
-    // Whether a check found something about word.
-    bool HasFindings(const TWordItem* word) const { return marks_.Of(word) & HasFinding; }
+    // Whether a check finds something about word as it stands.
+    bool HasFindings(const TWordItem* word) const;
     // Whether word still holds the English text, or is empty where English is not.
-    bool IsUntranslated(const TWordItem* word) const { return marks_.Of(word) & Untranslated; }
+    bool IsUntranslated(const TWordItem* word) const;
+    // The findings of word as it stands, in the order found.
+    std::vector<const TFinding*> FindingsOf(const TWordItem* word) const;
+
+    // Takes in the findings of a check that is not made here (spelling), given in set
+    // order: each follows the findings of its file and line, and counts in the progress
+    // of its file.
+    void Join(std::vector<TFinding> found);
+    // Checks word, a word of local, again after its value changed: from now on its
+    // findings are the ones CheckWord finds, followed by extra, the findings of the
+    // checks not made here.
+    void Recheck(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
+                 const TLangFiles* previousEnglish = nullptr, std::vector<TFinding> extra = {});
 
 private:
     friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&, const TLangFiles*);
 
-    enum : std::uint8_t { HasFinding = 1, Untranslated = 2 };
-
-    // The marks of the words that have any: a table of word addresses with open
-    // addressing, as a set of half a million words is asked about word after word.
-    class TWordMarks {
-    public:
-        std::uint8_t Of(const TWordItem* word) const;
-        void Add(const TWordItem* word, std::uint8_t marks);
-
-    private:
-        struct TSlot {
-            const TWordItem* Word = nullptr;
-            std::uint8_t Marks = 0;
-        };
-        std::size_t SlotOf(const TWordItem* word) const;
-        std::vector<TSlot> slots_; // a power of two of them, at most half used
-        std::size_t used_ = 0;
+    // What the check of the whole set found about a word.
+    struct TWordMarks {
+        std::vector<std::size_t> Findings; // places in Findings
+        bool Untranslated = false;
     };
-    TWordMarks marks_;
+    void IndexFindings();
+    const TWordCheck* Rechecked(const TWordItem* word) const;
+
+    // The words with findings or untranslated.
+    std::unordered_map<const TWordItem*, TWordMarks> marks_;
+    std::unordered_map<const TWordItem*, TWordCheck> rechecked_;
 };
 
 // Checks every word of local against the English word of the same variable and key
@@ -93,17 +107,6 @@ private:
 // nor untranslated.
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish = nullptr);
-
-// For each word of variable in order, the place in english of the English word that the
-// checks pair it with (the n-th word of a key with the n-th English word of that key), or
-// -1 where there is none; all -1 without an English variable.
-std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* english);
-
-// What the checks find about one word as it stands now.
-struct TWordCheck {
-    std::vector<TFinding> Findings;
-    bool Untranslated = false; // as TCheckResult::IsUntranslated answers
-};
 
 // The findings of word, a word of local, against english, as CheckLangFiles finds them
 // for that word; for checking again the one word whose value has just changed.

@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "AsciiCase.h"
+
 #include <cctype>
 #include <string>
 
@@ -32,7 +34,7 @@ std::string LooseName(std::string_view name) {
             std::isdigit(static_cast<unsigned char>(name[i + 1]))) {
             continue;
         }
-        out += static_cast<char>(std::tolower(c));
+        out += static_cast<char>(AsciiLower(c));
         afterDigit = digit;
     }
     return out;

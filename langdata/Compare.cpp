@@ -1,5 +1,6 @@
 #include "Compare.h"
 
+#include "EnglishChanges.h"
 #include "WordPairing.h"
 
 namespace MyParser {
@@ -32,7 +33,8 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
     return FindWord(otherFiles.FindVariable(variable.Name), word.Key);
 }
 
-bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log) {
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles,
+                        std::vector<std::string>& log) {
     bool result = true;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
@@ -50,7 +52,7 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, T
     return result;
 }
 
-bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
+bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<std::string>& log) {
     bool result = true;
     for (const TLangFile* file : newFiles) {
         for (const TVariableItem* variable : file->Variables) {
@@ -76,16 +78,55 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
     return result;
 }
 
-TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log) {
+namespace {
+
+std::string SectionHeaderLine(std::string_view title) {
+    return std::string("--------- ").append(title).append(" ---------");
+}
+
+} // namespace
+
+void TLog::BeginSection(std::string_view title) {
+    if (!empty()) {
+        emplace_back();
+    }
+    headers_.push_back(size());
+    push_back(SectionHeaderLine(title));
+    emplace_back();
+}
+
+void TLog::AddSection(std::string_view title, const std::vector<std::string>& lines) {
+    BeginSection(title);
+    insert(end(), lines.begin(), lines.end());
+}
+
+std::size_t TLog::SectionHeader(std::string_view title) const {
+    const std::string line = SectionHeaderLine(title);
+    for (const std::size_t header : headers_) {
+        if ((*this)[header] == line) {
+            return header;
+        }
+    }
+    return size();
+}
+
+void TLog::clear() {
+    std::vector<std::string>::clear();
+    headers_.clear();
+}
+
+TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log,
+                         const TLangFiles* previousEnglish) {
     TReportResult result;
     log.clear();
-    log.emplace_back(DeprecatedWordsHeader);
-    log.emplace_back();
+    log.BeginSection(LogSection::DeprecatedWords);
     result.NoDeprecatedWords = ReportMissingWords(local, english, log);
-    log.emplace_back();
-    log.emplace_back(NewWordsHeader);
-    log.emplace_back();
+    log.BeginSection(LogSection::NewWords);
     result.NoNewWords = ReportMissingWords(english, local, log);
+    if (previousEnglish) {
+        log.BeginSection(LogSection::ChangedEnglish);
+        ReportChangedEnglish(*previousEnglish, english, local, log);
+    }
     return result;
 }
 

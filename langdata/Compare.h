@@ -8,11 +8,34 @@
 
 namespace MyParser {
 
-// The lines of the log, as the load and the upgrade fill it.
-using TLog = std::vector<std::string>;
+// The titles of the log's sections.
+namespace LogSection {
+inline constexpr std::string_view DeprecatedWords = "deprecated words";
+inline constexpr std::string_view NewWords = "New words";
+inline constexpr std::string_view ChangedEnglish = "Changed English words";
+inline constexpr std::string_view CarriedByEnglish = "Carried by English text";
+inline constexpr std::string_view NotConverted = "Not converted";
+} // namespace LogSection
 
-inline constexpr std::string_view DeprecatedWordsHeader = "--------- deprecated words ---------";
-inline constexpr std::string_view NewWordsHeader = "--------- New words ---------";
+// The lines of the log, as the load, the upgrade and the imports fill it, in sections
+// under their headers: a report appends its lines to the section begun last.
+class TLog : public std::vector<std::string> {
+public:
+    using std::vector<std::string>::vector;
+
+    // Begins the section titled title: an empty line below any lines before it, the
+    // header "--------- title ---------" and an empty line.
+    void BeginSection(std::string_view title);
+    // Begins the section titled title and appends lines to it.
+    void AddSection(std::string_view title, const std::vector<std::string>& lines);
+    // The place of the header of the first section titled title; size() without one.
+    std::size_t SectionHeader(std::string_view title) const;
+    // Forgets the lines and the sections.
+    void clear();
+
+private:
+    std::vector<std::size_t> headers_; // the places of the section headers
+};
 
 // What the report line of a word that the import skipped as read-only ends with.
 extern const std::string_view ReadOnlyNote;
@@ -27,13 +50,14 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
 
 // Appends a report line to log for every word of files that otherFiles has no match for.
 // True when every word has one.
-bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log);
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles,
+                        std::vector<std::string>& log);
 
 // Gives every word of newFiles its match's value from oldFiles, marking it, and appends a
 // report line to log for every word without a match. The n-th word of a key matches the
 // n-th old word of that key. A ReadOnly word keeps its text, and its report line says
 // why (ReadOnlyNote). True when every word took a value.
-bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log);
+bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<std::string>& log);
 
 // What the two reports of a load or an upgrade found.
 struct TReportResult {
@@ -43,7 +67,9 @@ struct TReportResult {
 };
 
 // Replaces log with the report of a load: the deprecated words of local, then the new
-// words of english, each under its header.
-TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log);
+// words of english, each in its section; with the English set of the release the
+// translation was made for, previousEnglish, then the words whose English changed since.
+TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log,
+                         const TLangFiles* previousEnglish = nullptr);
 
 } // namespace MyParser

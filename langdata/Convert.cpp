@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view OutsideAnyValue = "outside any value";
-constexpr std::string_view CommonVariable = "lang_common";
-constexpr std::string_view EncodingKey = "lang_encoding";
 
 bool IsAscii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
@@ -247,7 +245,7 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
                              "\" cannot hold language files: it does not keep ASCII as it is");
     }
     const TCodePage& from = files.CodePage();
-    const TWordItem* encodingWord = FindWord(files.FindVariable(CommonVariable), EncodingKey);
+    const TWordItem* encodingWord = files.SettingWord(EncodingKey);
     std::vector<TConversionProblem> problems;
     TConversion conversion{from,          to,          target,  from.KeepsAscii(),
                            from.IsUtf8(), to.IsUtf8(), problems};

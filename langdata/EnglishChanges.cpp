@@ -1,5 +1,7 @@
 #include "EnglishChanges.h"
 
+#include "WordPairing.h"
+
 #include <algorithm>
 
 namespace MyParser {
@@ -9,7 +11,7 @@ bool EnglishChanged(const TWordItem& word, const TWordItem* en, const TWordItem*
 }
 
 bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& english,
-                          const TLangFiles& local, TLog& log) {
+                          const TLangFiles& local, std::vector<std::string>& log) {
     bool result = true;
     for (const TLangFile* file : local) {
         for (const TVariableItem* variable : file->Variables) {
@@ -44,7 +46,8 @@ const TWordItem* RenamedFrom(const TVariableItem* previousVariable,
 }
 
 bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
-                        const TLangFiles& previousEnglish, const TLangFiles& english, TLog& log) {
+                        const TLangFiles& previousEnglish, const TLangFiles& english,
+                        std::vector<std::string>& log) {
     bool result = true;
     for (const TLangFile* file : newFiles) {
         for (const TVariableItem* variable : file->Variables) {
@@ -73,27 +76,8 @@ bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
 }
 
 const TWordItem* EnglishCounterpart(const TLangFiles& english, const TWordItem& word) {
-    const TVariableItem* variable = word.Variable;
-    const TVariableItem* en = variable ? english.FindVariable(variable->Name) : nullptr;
-    if (!en) {
-        return nullptr;
-    }
-    if (variable->FindWord(word.Key) == &word) {
-        return en->FindWord(word.Key);
-    }
-    int n = 0;
-    for (const TWordItem* w : *variable) {
-        if (w == &word) {
-            break;
-        }
-        n += w->Key == word.Key ? 1 : 0;
-    }
-    for (const TWordItem* w : *en) {
-        if (w->Key == word.Key && n-- == 0) {
-            return w;
-        }
-    }
-    return nullptr;
+    return word.Variable ? CounterpartOf(word, english.FindVariable(word.Variable->Name))
+                         : nullptr;
 }
 
 TEnglishChange EnglishChangeOf(const TLangFiles& english, const TLangFiles& previousEnglish,

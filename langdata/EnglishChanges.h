@@ -12,11 +12,6 @@
 
 namespace MyParser {
 
-inline constexpr std::string_view ChangedEnglishHeader =
-    "--------- Changed English words ---------";
-inline constexpr std::string_view CarriedByEnglishHeader =
-    "--------- Carried by English text ---------";
-
 // Whether word of local, whose English match is en and whose previous English match is
 // previous, says what an older English text said: both matches exist, their values
 // differ and word's value is not en's.
@@ -25,7 +20,7 @@ bool EnglishChanged(const TWordItem& word, const TWordItem* en, const TWordItem*
 // Appends a report line to log for every word of local whose English text changed
 // (EnglishChanged with first matches). True when none did.
 bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& english,
-                          const TLangFiles& local, TLog& log);
+                          const TLangFiles& local, std::vector<std::string>& log);
 
 // The word of previousVariable that en, a word of englishVariable, was renamed from: the
 // first one, in previousVariable's order, whose value is en's byte for byte and whose key
@@ -38,7 +33,8 @@ const TWordItem* RenamedFrom(const TVariableItem* previousVariable,
 // when oldFiles has that key, marking it; appends a report line to log for each. True
 // when none was carried.
 bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
-                        const TLangFiles& previousEnglish, const TLangFiles& english, TLog& log);
+                        const TLangFiles& previousEnglish, const TLangFiles& english,
+                        std::vector<std::string>& log);
 
 // The word of english that word, a word of another set, pairs with: the n-th word of its
 // variable and key there for the n-th word of the key in its own variable; or none.

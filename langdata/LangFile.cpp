@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <span>
 
 namespace MyParser {
 
@@ -91,49 +92,6 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
     }
     nameIndex_.Extend(Items());
     return nameIndex_.Find(Items(), name);
-}
-
-std::vector<std::string> SplitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char* brk = FindLineBreak(p, end);
-        lines.emplace_back(p, brk);
-        if (brk == end) {
-            break;
-        }
-        p = brk + 1;
-        if (*brk == '\r' && p < end && *p == '\n') {
-            ++p;
-        }
-    }
-    return lines;
-}
-
-namespace {
-
-template <class Lines> std::string JoinAll(const Lines& lines) {
-    std::size_t size = 0;
-    for (std::string_view line : lines) {
-        size += line.size() + 2;
-    }
-    std::string bytes;
-    bytes.reserve(size);
-    for (std::string_view line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
-} // namespace
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    return JoinAll(lines);
-}
-std::string JoinLines(const TLines& lines) {
-    return lines.Join();
 }
 
 std::uint64_t HashBytes(std::string_view bytes) {
@@ -383,33 +341,73 @@ void TLangFile::SetModified() {
     LangFiles->SetModified();
 }
 
-void TLangFile::ApplyChanges() {
-    for (TVariableItem* variable : Variables) {
-        const int count = variable->Count();
-        for (int i = 0; i < count; ++i) {
-            TWordItem* word = (*variable)[i];
-            if (!word->Modified) {
-                continue;
+namespace {
+
+// The words of one line that holds a marked word, in the order of their places in it.
+struct TLineWords {
+    std::size_t Line;
+    std::span<TWordItem* const> Words;
+};
+
+// Every line with a marked word, in the order of the lines: the words of one line stand
+// next to each other in their variable, and the variables in the order of their lines.
+std::vector<TLineWords> MarkedLines(const TVariableList& variables) {
+    std::vector<TLineWords> lines;
+    for (const TVariableItem* variable : variables) {
+        const std::span<TWordItem* const> words = variable->Items();
+        for (std::size_t i = 0; i < words.size();) {
+            std::size_t next = i + 1;
+            bool marked = words[i]->Modified;
+            while (next < words.size() && words[next]->LineIndex == words[i]->LineIndex) {
+                marked = marked || words[next]->Modified;
+                ++next;
             }
-            const auto lineIndex = static_cast<std::size_t>(word->LineIndex);
-            std::string line(Lines[lineIndex]);
-            line.replace(static_cast<std::size_t>(word->ValueStart - 1),
-                         static_cast<std::size_t>(word->ValueLength), word->Value.view());
-            Lines.Replace(lineIndex, std::move(line));
-            const auto newLength = static_cast<std::int32_t>(word->Value.size());
-            const std::int32_t shift = newLength - word->ValueLength;
-            word->ValueLength = newLength;
-            word->Modified = false;
-            // The later values of the same line have moved with the splice; the words
-            // of one line stand next to each other in their variable.
-            for (int k = i + 1; shift != 0 && k < count; ++k) {
-                TWordItem* later = (*variable)[k];
-                if (later->LineIndex != word->LineIndex) {
-                    break;
-                }
-                later->ValueStart += shift;
+            if (marked) {
+                lines.push_back(
+                    {static_cast<std::size_t>(words[i]->LineIndex), words.subspan(i, next - i)});
+            }
+            i = next;
+        }
+    }
+    return lines;
+}
+
+// Appends line with the Value of each marked word of it spliced in between its
+// apostrophes, in one pass however many of its words changed.
+void AppendSpliced(std::string& out, std::string_view line, const TLineWords& words) {
+    std::size_t copied = 0;
+    for (const TWordItem* word : words.Words) {
+        if (!word->Modified) {
+            continue;
+        }
+        const auto start = static_cast<std::size_t>(word->ValueStart - 1);
+        out.append(line.substr(copied, start - copied));
+        out.append(word->Value.view());
+        copied = start + static_cast<std::size_t>(word->ValueLength);
+    }
+    out.append(line.substr(copied));
+}
+
+} // namespace
+
+void TLangFile::ApplyChanges() {
+    for (const TLineWords& words : MarkedLines(Variables)) {
+        std::string line;
+        AppendSpliced(line, Lines[words.Line], words);
+        Lines.Replace(words.Line, std::move(line));
+        // The later values of the line moved with the splices before them.
+        std::int32_t shift = 0;
+        for (TWordItem* word : words.Words) {
+            word->ValueStart += shift;
+            if (word->Modified) {
+                const auto newLength = static_cast<std::int32_t>(word->Value.size());
+                shift += newLength - word->ValueLength;
+                word->ValueLength = newLength;
+                word->Modified = false;
             }
         }
+    }
+    for (TVariableItem* variable : Variables) {
         variable->Modified = false;
     }
 }
@@ -540,42 +538,28 @@ void TLangFile::Saved() {
 }
 
 std::string TLangFile::SavedBytes() const {
-    // The marked words by line; the words of one line stand in their variable in the
-    // order of their places in it, so each splice moves the later ones of its line.
-    std::vector<const TWordItem*> marked;
-    for (const TVariableItem* variable : Variables) {
-        for (const TWordItem* word : *variable) {
-            if (word->Modified) {
-                marked.push_back(word);
-            }
-        }
-    }
+    const std::vector<TLineWords> marked = MarkedLines(Variables);
     if (marked.empty()) {
         return Lines.Join();
     }
-    std::stable_sort(marked.begin(), marked.end(), [](const TWordItem* a, const TWordItem* b) {
-        return a->LineIndex < b->LineIndex;
-    });
     std::size_t size = 0;
     for (std::string_view line : Lines) {
         size += line.size() + 2;
     }
-    for (const TWordItem* word : marked) {
-        size += word->Value.size();
+    for (const TLineWords& words : marked) {
+        for (const TWordItem* word : words.Words) {
+            size += word->Modified ? word->Value.size() : 0;
+        }
     }
     std::string bytes;
     bytes.reserve(size);
     auto next = marked.begin();
     for (std::size_t i = 0; i < Lines.size(); ++i) {
-        const std::string_view line = Lines[i];
-        std::size_t copied = 0;
-        for (; next != marked.end() && static_cast<std::size_t>((*next)->LineIndex) == i; ++next) {
-            const auto start = static_cast<std::size_t>((*next)->ValueStart - 1);
-            bytes.append(line.substr(copied, start - copied));
-            bytes.append((*next)->Value.view());
-            copied = start + static_cast<std::size_t>((*next)->ValueLength);
+        if (next != marked.end() && next->Line == i) {
+            AppendSpliced(bytes, Lines[i], *next++);
+        } else {
+            bytes.append(Lines[i]);
         }
-        bytes.append(line.substr(copied));
         bytes += BreakBytes(Lines.Break(i));
     }
     return bytes;

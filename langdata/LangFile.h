@@ -99,14 +99,6 @@ private:
     mutable TFirstMatchIndex<TVariableItem, TNameOf> nameIndex_;
 };
 
-// Splits bytes into lines: a line ends at CR LF, at a lone CR or at a lone LF; a
-// last line without a break counts; a break at the very end adds no empty line.
-std::vector<std::string> SplitLines(std::string_view bytes);
-// Every line followed by CR LF, for lines that come without breaks of their own.
-std::string JoinLines(const std::vector<std::string>& lines);
-// Every line followed by its own break: a file's lines as it is written.
-std::string JoinLines(const TLines& lines);
-
 // What a file on disk was when it was loaded or last saved, to tell whether another
 // program changed it since. An empty Path: the file was not read from disk.
 struct TFileStamp {

@@ -225,7 +225,7 @@ std::vector<TLangFile*> TLangFiles::ChangedOnDisk() const {
 
 const TCodePage& TLangFiles::CodePage() const {
     if (!codePage_) {
-        std::string name = GetValue(FindVariable("lang_common"), "lang_encoding");
+        std::string name = EncodingName();
         if (!TCodePage::IsKnown(name)) {
             name = "UTF-8";
             // Line breaks are ASCII, so the lines are valid exactly when the file is.

@@ -22,6 +22,12 @@ struct TSaveResult {
 // none of them, and then no folder is made. Throws EFileError when a copy fails.
 std::string CopyBeforeUpgrade(const std::string& folder, const std::vector<std::string>& names);
 
+// The names of a set's settings: the words of its variable "lang_common".
+inline constexpr std::string_view CommonVariable = "lang_common";
+inline constexpr std::string_view EncodingKey = "lang_encoding";
+inline constexpr std::string_view DirectionKey = "lang_direction";
+inline constexpr std::string_view IdentifierKey = "lang_identifier";
+
 // Every language file of one folder, parsed, in load order. Owns its files.
 class TLangFiles : public TObjectList<TLangFile> {
 public:
@@ -46,6 +52,16 @@ public:
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
     TVariableItem* FindVariable(std::string_view name) const;
+    // The set's settings: its first CommonVariable, or none.
+    TVariableItem* Common() const { return FindVariable(CommonVariable); }
+    // The setting key of Common(), or none.
+    TWordItem* SettingWord(std::string_view key) const { return FindWord(Common(), key); }
+    // The value of the setting key, or the empty text.
+    std::string Setting(std::string_view key) const { return GetValue(Common(), key); }
+    // The text direction the set declares ("ltr", "rtl"), or the empty text.
+    std::string Direction() const { return Setting(DirectionKey); }
+    // The code page the set declares, known or not, or the empty text.
+    std::string EncodingName() const { return Setting(EncodingKey); }
     // Writes the marked files, or every file when force is true, into folder, in set
     // order, and the review marks when they changed (or with force, when there are some)
     // and no file failed; Modified stays set while a file is still marked. A file with refused

@@ -5,10 +5,6 @@
 
 namespace MyParser {
 
-const char* FindLineBreak(const char* p, const char* end) {
-    return Scan::FindAny<'\r', '\n'>(p, end, false);
-}
-
 std::string_view BreakBytes(TLineBreak brk) {
     switch (brk) {
     case TLineBreak::LF:
@@ -89,13 +85,29 @@ std::string TLines::Join() const {
     return bytes;
 }
 
-std::vector<std::string> TLines::ToVector() const {
-    std::vector<std::string> lines;
-    lines.reserve(size());
-    for (std::string_view line : *this) {
-        lines.emplace_back(line);
+std::vector<std::string> SplitLines(std::string_view bytes) {
+    TLines lines;
+    lines.Assign(std::string(bytes));
+    std::vector<std::string> split;
+    split.reserve(lines.size());
+    for (std::string_view line : lines) {
+        split.emplace_back(line);
     }
-    return lines;
+    return split;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) {
+        size += line.size() + 2;
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
 bool operator==(const TLines& a, const std::vector<std::string>& b) {

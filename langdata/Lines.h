@@ -93,7 +93,6 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    std::vector<std::string> ToVector() const;
     friend bool operator==(const TLines& a, const std::vector<std::string>& b);
 
 private:
@@ -114,7 +113,13 @@ private:
     std::vector<TReplaced> replaced_;
 };
 
-// Where the line that starts at p ends: the first CR or LF in [p, end), or end.
-const char* FindLineBreak(const char* p, const char* end);
+// The lines of bytes, split as TLines::Assign splits them.
+std::vector<std::string> SplitLines(std::string_view bytes);
+// Every line followed by CR LF, for lines that come without breaks of their own.
+std::string JoinLines(const std::vector<std::string>& lines);
+// Every line followed by its own break: a file's lines as it is written.
+inline std::string JoinLines(const TLines& lines) {
+    return lines.Join();
+}
 
 } // namespace MyParser

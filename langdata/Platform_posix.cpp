@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "AsciiCase.h"
 #include "Errors.h"
 
 #include <algorithm>
@@ -44,21 +45,10 @@ private:
     int fd_;
 };
 
-bool EndsWithPhp(const std::string& name) {
-    static constexpr char suffix[] = ".php";
-    if (name.size() < 4) {
-        return false;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = name[name.size() - 4 + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != suffix[i]) {
-            return false;
-        }
-    }
-    return true;
+bool EndsWithPhp(std::string_view name) {
+    constexpr std::string_view Suffix = ".php";
+    return name.size() >= Suffix.size() &&
+           EqualAsciiNoCase(name.substr(name.size() - Suffix.size()), Suffix);
 }
 
 // The path that a write to path really replaces: the final target of a chain of

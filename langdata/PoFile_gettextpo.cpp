@@ -1,5 +1,7 @@
 #include "PoFile.h"
 
+#include "AsciiCase.h"
+
 #include "Errors.h"
 #include "Platform.h"
 
@@ -110,12 +112,6 @@ struct TIteratorFree {
 };
 using TIteratorPtr = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, TIteratorFree>;
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The charset that the header's Content-Type names; empty when it names none.
 std::string HeaderCharset(const char* header) {
     if (!header) {
@@ -127,7 +123,7 @@ std::string HeaderCharset(const char* header) {
         return {};
     }
     const std::string type = field.get();
-    const std::size_t at = Lower(type).find("charset=");
+    const std::size_t at = AsciiLower(type).find("charset=");
     if (at == std::string::npos) {
         return {};
     }
@@ -222,8 +218,9 @@ TPoCatalog ReadPoFile(const std::string& path) {
         const_cast<char*>(po_file_domain_header(file.get(), nullptr)), &std::free);
     const char* header = headerCopy.get();
     const std::string charset = HeaderCharset(header);
-    if (!charset.empty() && Lower(charset) != "utf-8" && Lower(charset) != "utf8" &&
-        Lower(charset) != "charset" && Lower(charset) != "ascii" && Lower(charset) != "us-ascii") {
+    if (!charset.empty() && AsciiLower(charset) != "utf-8" && AsciiLower(charset) != "utf8" &&
+        AsciiLower(charset) != "charset" && AsciiLower(charset) != "ascii" &&
+        AsciiLower(charset) != "us-ascii") {
         throw ELangDataError("Cannot read the PO file \"" + path + "\": it is in " + charset +
                              ", and only UTF-8 PO files can be read");
     }

@@ -4,6 +4,7 @@
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "Platform.h"
+#include "WordPairing.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -91,16 +92,7 @@ std::string TReviewMarks::Identity(const TWordItem& word) {
     const TLangFile* file = variable ? variable->LangFile : nullptr;
     const TLangFiles* set = file ? file->LangFiles : nullptr;
     // The place among the words of the key, as the checks pair them with English.
-    int n = 1;
-    if (variable && variable->FindWord(word.Key) != &word) {
-        n = 0;
-        for (const TWordItem* w : *variable) {
-            n += w->Key == word.Key ? 1 : 0;
-            if (w == &word) {
-                break;
-            }
-        }
-    }
+    const int n = KeyOrdinal(word) + 1;
     std::string out;
     AppendField(out, file ? std::string_view(file->FileName) : std::string_view(), set);
     out += '\t';
@@ -126,13 +118,8 @@ void TReviewMarks::MarkReviewed(const TWordItem& word, std::string_view english)
 }
 
 void TReviewMarks::Read(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    for (const std::string& text : SplitLines(bytes)) {
+        const std::string_view line = text;
         const std::size_t tab = line.rfind('\t');
         std::uint64_t hash = 0;
         if (line.empty() || line.front() == '#' || tab == std::string_view::npos ||

@@ -1,3 +1,4 @@
+#include "AsciiCase.h"
 #include "LangFiles.h"
 
 #include <algorithm>
@@ -5,16 +6,6 @@
 namespace MyParser {
 
 namespace {
-
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiUpper(x) == AsciiUpper(y);
-           });
-}
 
 // A value longer than this is searched piece by piece, each piece within what one
 // conversion takes.

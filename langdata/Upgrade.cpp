@@ -12,16 +12,13 @@ namespace MyParser {
 
 namespace {
 
-constexpr std::string_view CommonVariable = "lang_common";
-constexpr std::string_view CarriedKeys[] = {"lang_direction", "lang_encoding"};
-
-constexpr std::string_view EncodingKey = "lang_encoding";
+constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey};
 
 // Moves every value that the upgrade took from the old set, the marked words of files,
 // from the code page from into to. A value that cannot be moved gets its English text
 // back, loses its mark and is reported in log. Answers how many values changed bytes.
 std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const TCodePage& to,
-                                 TLog& log) {
+                                 std::vector<std::string>& log) {
     std::size_t changed = 0;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
@@ -67,25 +64,20 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     TReportResult result;
     log.clear();
-    log.emplace_back(DeprecatedWordsHeader);
-    log.emplace_back();
+    log.BeginSection(LogSection::DeprecatedWords);
     result.NoDeprecatedWords = ReportMissingWords(*oldFiles, *orgFiles, log);
-    log.emplace_back();
-    log.emplace_back(NewWordsHeader);
-    log.emplace_back();
+    log.BeginSection(LogSection::NewWords);
     result.NoNewWords = ImportWords(*localFiles, *oldFiles, log);
-    TLog carried;
+    std::vector<std::string> carried;
     if (previousEnglish) {
         CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *orgFiles, carried);
     }
 
     // An old translation that never had a direction or an encoding must not blank the
     // English one that the import kept.
-    const TVariableItem* oldCommon = oldFiles->FindVariable(CommonVariable);
-    TVariableItem* newCommon = localFiles->FindVariable(CommonVariable);
     for (std::string_view key : CarriedKeys) {
-        const TWordItem* old = FindWord(oldCommon, key);
-        TWordItem* word = FindWord(newCommon, key);
+        const TWordItem* old = oldFiles->SettingWord(key);
+        TWordItem* word = localFiles->SettingWord(key);
         if (old && word && !word->ReadOnly) {
             word->SetValue(old->Value);
         }
@@ -107,34 +99,26 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     // The new files are in the code page that they declare after the carry-over, or else
     // in that of the English files; the texts taken from the old translation move into it.
-    std::string codePage = GetValue(newCommon, EncodingKey);
+    std::string codePage = localFiles->EncodingName();
     if (!TCodePage::IsKnown(codePage)) {
         codePage = orgFiles->CodePage().Name();
     }
     localFiles->SetCodePage(codePage);
     const TCodePage& from = oldFiles->CodePage();
     const TCodePage& to = localFiles->CodePage();
-    TLog notConverted;
+    std::vector<std::string> notConverted;
     std::size_t converted = 0;
     if (!from.SameAs(to)) {
         converted = ConvertImportedWords(*localFiles, from, to, notConverted);
     }
 
     if (previousEnglish) {
-        log.emplace_back();
-        log.emplace_back(ChangedEnglishHeader);
-        log.emplace_back();
+        log.BeginSection(LogSection::ChangedEnglish);
         ReportChangedEnglish(*previousEnglish, *orgFiles, *localFiles, log);
-        log.emplace_back();
-        log.emplace_back(CarriedByEnglishHeader);
-        log.emplace_back();
-        log.insert(log.end(), carried.begin(), carried.end());
+        log.AddSection(LogSection::CarriedByEnglish, carried);
     }
     if (!notConverted.empty()) {
-        log.emplace_back();
-        log.emplace_back(NotConvertedHeader);
-        log.emplace_back();
-        log.insert(log.end(), notConverted.begin(), notConverted.end());
+        log.AddSection(LogSection::NotConverted, notConverted);
     }
     if (converted > 0) {
         log.emplace_back();

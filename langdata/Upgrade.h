@@ -8,8 +8,6 @@
 
 namespace MyParser {
 
-inline constexpr std::string_view NotConvertedHeader = "--------- Not converted ---------";
-
 // Frees the set in slot, puts a new one there and loads folder into it. The new set is
 // in the slot before it loads, so a load that throws leaves the files read until then.
 void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder);

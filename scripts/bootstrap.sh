@@ -16,6 +16,7 @@ if [ ${#packages[@]} -eq 0 ]; then
         qt6-base-dev qt6-base-dev-tools libgl-dev
         qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
         appstream desktop-file-utils
+        clang-format-14
         fonts-dejavu-core fonts-liberation
     )
 fi

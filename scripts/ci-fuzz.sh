@@ -12,11 +12,8 @@ scripts/bootstrap.sh clang libclang-rt-14-dev
 
 build=${VERBILO_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${VERBILO_FUZZ_SECONDS:-60}
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
+    -DCMAKE_CXX_COMPILER=clang++ -DVERBILO_SANITIZE=ON \
     -DVERBILO_BUILD_FUZZ=ON -DVERBILO_BUILD_UI=OFF -DVERBILO_BUILD_TESTS=OFF \
     -DVERBILO_BUILD_BENCH=OFF
 cmake --build "$build" --target langdata_fuzz -j "$(nproc)"

@@ -8,12 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 
 build=${VERBILO_SANITIZE_BUILD_DIR:-build-sanitize}
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-# Assertions stay on here (no NDEBUG): this is the build that is meant to stop at a fault.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_SANITIZE=ON \
     -DVERBILO_BUILD_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
 

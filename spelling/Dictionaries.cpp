@@ -1,5 +1,6 @@
 #include "Dictionaries.h"
 
+#include "AsciiCase.h"
 #include "LangFiles.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@ namespace Spelling {
 
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
 // "pt-br" and "PT_br" as "pt_BR"; "fr" as "fr".
 std::string Normalised(std::string_view language) {
     std::string out;
@@ -30,7 +24,7 @@ std::string Normalised(std::string_view language) {
             region = true;
             out += '_';
         } else {
-            out += region ? Upper(c) : Lower(c);
+            out += region ? MyParser::AsciiUpper(c) : MyParser::AsciiLower(c);
         }
     }
     return out;
@@ -38,7 +32,8 @@ std::string Normalised(std::string_view language) {
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x == '-' ? '_' : x) == Lower(y == '-' ? '_' : y);
+               return MyParser::AsciiLower(x == '-' ? '_' : x) ==
+                      MyParser::AsciiLower(y == '-' ? '_' : y);
            });
 }
 
@@ -159,7 +154,7 @@ const TDictionary* FindDictionary(const std::vector<TDictionary>& dictionaries,
     std::string main(code);
     main += '_';
     for (char c : code) {
-        main += Upper(c);
+        main += MyParser::AsciiUpper(c);
     }
     // English has no en_EN; the American dictionary is the one most often installed.
     const std::string preferred[] = {main, SameNoCase(code, "en") ? "en_US" : main,
@@ -189,7 +184,7 @@ std::string LanguageOfFolderName(std::string_view name) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
             break;
         }
-        letters += Lower(c);
+        letters += MyParser::AsciiLower(c);
     }
     for (const TLanguageName& language : LanguageNames) {
         if (language.Name == letters) {
@@ -209,8 +204,7 @@ std::string DetectLanguage(std::string_view identifier, std::string_view folderN
 }
 
 std::string LangIdentifier(const MyParser::TLangFiles& local) {
-    const std::string identifier =
-        MyParser::GetValue(local.FindVariable("lang_common"), "lang_identifier");
+    const std::string identifier = local.Setting(MyParser::IdentifierKey);
     // Surrounding spaces are a slip of the pen, not part of the code.
     const std::size_t first = identifier.find_first_not_of(" \t");
     if (first == std::string::npos) {

@@ -2,6 +2,7 @@
 
 #include "Dictionaries.h"
 #include "Errors.h"
+#include "Lines.h"
 #include "Platform.h"
 #include "Tokenizer.h"
 
@@ -44,12 +45,9 @@ std::vector<std::u16string> TPersonalWords::Read() const {
     if (rest.starts_with("\xEF\xBB\xBF")) {
         rest.remove_prefix(3);
     }
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        while (!line.empty() &&
-               (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+    for (const std::string& text : MyParser::SplitLines(rest)) {
+        std::string_view line = text;
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
             line.remove_suffix(1);
         }
         if (!line.empty()) {

@@ -11,7 +11,7 @@ namespace Spelling {
 namespace {
 
 bool IsSetting(const MyParser::TVariableItem& variable, const MyParser::TWordItem& word) {
-    return variable.Name == "lang_common" && word.Key.view().starts_with("lang_");
+    return variable.Name == MyParser::CommonVariable && word.Key.view().starts_with("lang_");
 }
 
 // text in the set's code page for a detail; what it cannot hold comes as UTF-8.

@@ -1,5 +1,6 @@
 #include "Tokenizer.h"
 
+#include "AsciiCase.h"
 #include "Checks.h"
 
 #ifdef _WIN32
@@ -71,20 +72,6 @@ bool IsWordChar(std::u16string_view text, std::size_t i, std::size_t& units) {
     return IsLetter(c) || IsDigit(c);
 }
 
-bool StartsWithNoCase(std::u16string_view text, std::size_t i, std::string_view prefix) {
-    if (text.size() - i < prefix.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < prefix.size(); ++k) {
-        char16_t c = text[i + k];
-        c = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-        if (c != char16_t(prefix[k])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The end of the entity at text[i] ('&'): "&name;", "&#123;" or "&#x1F600;"; 0 for none.
 std::size_t EntityEnd(std::u16string_view text, std::size_t i) {
     std::size_t j = i + 1;
@@ -102,8 +89,9 @@ std::size_t EntityEnd(std::u16string_view text, std::size_t i) {
 std::size_t UrlEnd(std::u16string_view text, std::size_t i) {
     static constexpr std::array<std::string_view, 5> Starts = {"http://", "https://", "ftp://",
                                                                "mailto:", "www."};
-    if (std::none_of(Starts.begin(), Starts.end(),
-                     [&](std::string_view s) { return StartsWithNoCase(text, i, s); })) {
+    if (std::none_of(Starts.begin(), Starts.end(), [&](std::string_view s) {
+            return MyParser::StartsWithAsciiNoCase(text.substr(i), s);
+        })) {
         return 0;
     }
     std::size_t j = i;

@@ -413,7 +413,7 @@ void TMainForm::ForgetLocalFiles() {
     KeyList->Clear();
     KeyListVariable = nullptr;
     VariableList->Clear();
-    Checks.Clear();
+    Checks = MyParser::TCheckResult();
     ProgressList->clear();
     TableModel->Clear();
     ShowTableCount();
@@ -514,9 +514,7 @@ void TMainForm::RefreshView() {
     CheckLocalFiles();
     ValueEdit->clear();
     EnValueEdit->clear();
-    const std::string direction =
-        LocalFiles ? MyParser::GetValue(LocalFiles->FindVariable("lang_common"), "lang_direction")
-                   : std::string();
+    const std::string direction = LocalFiles ? LocalFiles->Direction() : std::string();
     SetValueEditDirection(direction == "rtl" ? Qt::RightToLeft : Qt::LeftToRight);
     FillVariables();
     VariableList->SetItemIndex(0);

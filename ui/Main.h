@@ -7,7 +7,6 @@
 #include "MyParser.h"
 #include "PersonalWords.h"
 #include "Speller.h"
-#include "WordChecks.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -164,8 +163,8 @@ public:
     bool Activated = false;
     // The text of the last value search.
     QString FindText;
-    // What the checks found in LocalFiles against OrgFiles.
-    TWordChecks Checks;
+    // What the checks found in LocalFiles against OrgFiles, spelling joined.
+    MyParser::TCheckResult Checks;
     // The marks and misspellings of the value editor, and the marks of the English one.
     TSpellHighlighter* ValueHighlighter;
     TSpellHighlighter* EnValueHighlighter;
@@ -348,7 +347,7 @@ private:
     bool IsEnglishChanged(const MyParser::TWordItem* word) const;
     // Shows the first word after the current one, in the order of Next, for which
     // qualifies answers true; beeps when there is none.
-    void ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const);
+    void ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*) const);
 
     void CreateRecentMenu();
     // A folder may be dropped anywhere onto the window, also onto the value editor.

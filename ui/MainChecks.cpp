@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Main.h"
 #include "ScreenText.h"
+#include "SpellChecks.h"
 #include "TranslationModel.h"
 
 #include <QFile>
@@ -61,16 +62,21 @@ void TMainForm::CreateProgressPage() {
 }
 
 void TMainForm::CheckLocalFiles() {
-    Checks.Clear();
+    Checks = MyParser::TCheckResult();
     ProgressList->clear();
     if (!LocalFiles || !OrgFiles) {
         RefreshTable();
         return;
     }
-    Checks.CheckAll(*OrgFiles, *LocalFiles, PrevOrgFiles.get());
+    Checks = MyParser::CheckLangFiles(*OrgFiles, *LocalFiles, PrevOrgFiles.get());
+    if (Speller) {
+        // Without suggestions: they cost the dictionary far more than the checks, and the
+        // value editor's menu offers them for the word at hand.
+        Checks.Join(Spelling::CheckSpelling(*OrgFiles, *LocalFiles, *Speller, 0));
+    }
     RefreshTable();
     MyParser::TFileProgress total;
-    for (const MyParser::TFileProgress& progress : Checks.Progress()) {
+    for (const MyParser::TFileProgress& progress : Checks.Progress) {
         ProgressList->addTopLevelItem(ProgressItem(
             QFile::decodeName(QByteArray::fromStdString(progress.FileName)), progress));
         total.Words += progress.Words;
@@ -79,7 +85,7 @@ void TMainForm::CheckLocalFiles() {
         total.Missing += progress.Missing;
         total.Findings += progress.Findings;
     }
-    if (!Checks.Progress().empty()) {
+    if (!Checks.Progress.empty()) {
         QTreeWidgetItem* item = ProgressItem(tr("Total"), total);
         QFont bold = ProgressList->font();
         bold.setBold(true);
@@ -128,7 +134,13 @@ void TMainForm::CurrentWordChanged(bool edited) {
         }
     }
     if (LocalFiles && OrgFiles) {
-        Checks.CheckWord(*OrgFiles, *LocalFiles, *CurrentWord, PrevOrgFiles.get());
+        std::vector<MyParser::TFinding> spelling;
+        if (Speller) {
+            spelling =
+                Spelling::CheckWordSpelling(*OrgFiles, *LocalFiles, *CurrentWord, *Speller, 0);
+        }
+        Checks.Recheck(*OrgFiles, *LocalFiles, *CurrentWord, PrevOrgFiles.get(),
+                       std::move(spelling));
     }
     if (englishChanged != IsEnglishChanged(CurrentWord)) {
         ShowEnglish(*CurrentWord);
@@ -165,8 +177,8 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
         return;
     }
     const MyParser::TCodePage& codePage = OrgFiles->CodePage();
-    const MyParser::TVariableItem* english = OrgFiles->FindVariable(word.Variable->Name);
-    EnValueEdit->setPlainText(ToScreen(codePage, MyParser::GetValue(english, word.Key)));
+    const MyParser::TWordItem* english = MyParser::EnglishCounterpart(*OrgFiles, word);
+    EnValueEdit->setPlainText(ToScreen(codePage, english ? english->Value.view() : ""));
     if (!IsEnglishChanged(&word)) {
         return;
     }
@@ -219,14 +231,15 @@ void TMainForm::MarkReviewed1Click() {
 }
 
 void TMainForm::NextProblem1Click() {
-    ShowNextWord(&TWordChecks::HasFindings);
+    ShowNextWord(&MyParser::TCheckResult::HasFindings);
 }
 
 void TMainForm::NextUntranslated1Click() {
-    ShowNextWord(&TWordChecks::IsUntranslated);
+    ShowNextWord(&MyParser::TCheckResult::IsUntranslated);
 }
 
-void TMainForm::ShowNextWord(bool (TWordChecks::*qualifies)(const MyParser::TWordItem*) const) {
+void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
+                                 const) {
     const int current = VariableList->ItemIndex();
     if (LocalFiles) {
         // Without a selected variable the listed keys show no word; the walk then

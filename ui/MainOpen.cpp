@@ -51,10 +51,10 @@ void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
         }
         return lines.join(QLatin1Char('\n'));
     };
-    // The second report begins below its header and the empty line under it; no report
-    // line can equal the header, as each holds " Line:".
-    auto secondReport = std::find(log.begin(), log.end(), MyParser::NewWordsHeader);
-    secondReport += std::min<std::ptrdiff_t>(2, log.end() - secondReport);
+    // The second report begins below its header and the empty line under it.
+    const auto secondReport =
+        log.begin() + static_cast<std::ptrdiff_t>(std::min(
+                          log.SectionHeader(MyParser::LogSection::NewWords) + 2, log.size()));
 
     logEdit.setUpdatesEnabled(false);
     logEdit.clear();
@@ -112,13 +112,7 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     } else {
         MyParser::LoadLangFiles(local, FolderBytes(request.LocalFolder));
         MyParser::LoadLangFiles(english, FolderBytes(request.EnglishFolder));
-        result = MyParser::ReportLoad(*local, *english, log);
-        if (previous) {
-            log.emplace_back();
-            log.emplace_back(MyParser::ChangedEnglishHeader);
-            log.emplace_back();
-            MyParser::ReportChangedEnglish(*previous, *english, *local, log);
-        }
+        result = MyParser::ReportLoad(*local, *english, log, previous.get());
     }
 
     ForgetLocalFiles();

@@ -94,11 +94,12 @@ void TMainForm::ImportPo1Click() {
     if (!LogEdit->document()->isEmpty()) {
         lines << QString();
     }
-    lines << QStringLiteral("--------- Import of %1 ---------").arg(*path) << QString();
-    for (const std::string& line : import.Log) {
+    MyParser::TLog log;
+    log.AddSection("Import of " + path->toStdString(), import.Log);
+    log.push_back(import.Summary());
+    for (const std::string& line : log) {
         lines << QString::fromStdString(line);
     }
-    lines << QString::fromStdString(import.Summary());
     LogEdit->appendPlainText(lines.join(QLatin1Char('\n')));
     PageControl->setCurrentIndex(LogPage);
 

@@ -201,7 +201,6 @@ void TMainForm::OpenSpeller() {
         Spelling::FindDictionary(Dictionaries, SpellingLanguage);
     if (!dictionary || !Speller || Speller->Name() != dictionary->Name) {
         // Nothing may go on using the old one.
-        Checks.SetSpeller(nullptr);
         ValueHighlighter->SetSpeller(nullptr);
         Speller.reset();
         if (dictionary) {
@@ -216,7 +215,6 @@ void TMainForm::OpenSpeller() {
             }
         }
     }
-    Checks.SetSpeller(Speller.get());
     ValueHighlighter->SetSpeller(Speller.get());
     FillSpellingMenu();
 }

@@ -30,7 +30,7 @@ bool Narrows(const std::optional<MyParser::TTextMatcher>& previous,
 
 } // namespace
 
-TTranslationModel::TTranslationModel(const TWordChecks& checks, QObject* parent)
+TTranslationModel::TTranslationModel(const MyParser::TCheckResult& checks, QObject* parent)
     : QAbstractTableModel(parent), checks_(checks) {}
 
 TTranslationModel::~TTranslationModel() = default;

@@ -5,7 +5,6 @@
 // no text of the sets: every cell is read from the words when the view asks.
 
 #include "MyParser.h"
-#include "WordChecks.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -28,7 +27,7 @@ public:
     };
     static constexpr int ColumnCount = 6;
 
-    explicit TTranslationModel(const TWordChecks& checks, QObject* parent = nullptr);
+    explicit TTranslationModel(const MyParser::TCheckResult& checks, QObject* parent = nullptr);
     ~TTranslationModel() override;
 
     // Lists the translation of local against english anew, keeping the filter and the
@@ -78,7 +77,7 @@ private:
     QString ToolTip(int row, int column) const;
     const MyParser::TCodePage& CodePageOf(int row) const;
 
-    const TWordChecks& checks_;
+    const MyParser::TCheckResult& checks_;
     MyParser::TLangFiles* english_ = nullptr;
     MyParser::TLangFiles* local_ = nullptr;
     MyParser::TTranslationRows rows_;

@@ -235,3 +235,76 @@ TEST(Checks, RepeatedKeysAndDoubleQuotedLines) {
         EXPECT_EQ(CheckWord(*english, *local, *word).Findings.size(), whole) << word->Key;
     }
 }
+
+// Findings of a check made elsewhere (spelling) join each file's own at their lines, and
+// every look-up by word answers for the word as it stands after it is checked again.
+TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
+    auto english = MakeSet({
+        {"a.php", Array("lang_a", "'k' => 'value',\n")},
+        {"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
+                                            "'Posts' => '%d posts',\n")},
+    });
+    auto local = MakeSet({
+        {"a.php", Array("lang_a", "'k' => 'valeur',\n")},
+        {"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n"
+                                            "'Forum' => 'Forum',\n'Posts' => 'messages',\n")},
+    });
+    const TWordItem* k = local->FindVariable("lang_a")->FindWord("k");
+    TVariableItem* common = local->FindVariable("lang_common");
+    TWordItem* forum = common->FindWord("Forum");
+    TWordItem* posts = common->FindWord("Posts");
+    auto spelling = [](const TWordItem* word, const std::string& detail) {
+        TFinding f;
+        f.FileName = word->Variable->LangFile->FileName;
+        f.Line = word->LineIndex + 1;
+        f.Variable = word->Variable->Name;
+        f.Key = word->Key;
+        f.Check = CheckName::Spelling;
+        f.Detail = detail;
+        f.Word = word;
+        return f;
+    };
+    auto checksOf = [](const std::vector<const TFinding*>& findings) {
+        Lines out;
+        for (const TFinding* f : findings) {
+            out.push_back(std::string(f->Check) + " " + f->Detail);
+        }
+        return out;
+    };
+
+    TCheckResult result = CheckLangFiles(*english, *local);
+    result.Join({spelling(k, "\"valeur\""), spelling(forum, "\"Forum\"")});
+    Lines all;
+    for (const TFinding& f : result.Findings) {
+        all.push_back(f.FileName + ":" + std::to_string(f.Line) + " " + f.Check);
+    }
+    EXPECT_EQ(all, (Lines{"a.php:3 spelling", "common.php:3 unknown-encoding",
+                          "common.php:4 untranslated", "common.php:4 spelling",
+                          "common.php:5 placeholders"}));
+    ASSERT_EQ(result.Progress.size(), 2u);
+    EXPECT_EQ(result.Progress[0].Findings, 1);
+    EXPECT_EQ(result.Progress[1].Findings, 4);
+    EXPECT_TRUE(result.HasFindings(k));
+    EXPECT_EQ(checksOf(result.FindingsOf(forum)),
+              (Lines{"untranslated same text as English", "spelling \"Forum\""}));
+    EXPECT_TRUE(result.IsUntranslated(forum));
+
+    forum->SetValue("Forums");
+    result.Recheck(*english, *local, *forum);
+    posts->SetValue("%d messages");
+    result.Recheck(*english, *local, *posts, nullptr, {spelling(posts, "\"messages\"")});
+    result.Recheck(*english, *local, *k);
+    EXPECT_FALSE(result.HasFindings(forum));
+    EXPECT_FALSE(result.IsUntranslated(forum));
+    EXPECT_TRUE(result.FindingsOf(forum).empty());
+    EXPECT_EQ(checksOf(result.FindingsOf(posts)), (Lines{"spelling \"messages\""}));
+    EXPECT_FALSE(result.HasFindings(k)) << "a recheck without extra findings drops them";
+    EXPECT_EQ(checksOf(result.FindingsOf(common->FindWord("lang_encoding"))),
+              (Lines{"unknown-encoding \"klingon-8\" is not a known code page"}))
+        << "a word not checked again keeps its findings";
+
+    forum->SetValue("Forum");
+    result.Recheck(*english, *local, *forum);
+    EXPECT_TRUE(result.IsUntranslated(forum));
+    EXPECT_EQ(checksOf(result.FindingsOf(forum)), (Lines{"untranslated same text as English"}));
+}

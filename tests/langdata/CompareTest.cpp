@@ -122,7 +122,7 @@ TEST(CompareTest, ImportWordsFromAnEmptyOrIntoAnEmptySet) {
 TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
     const auto local = MakeSet({{"l.php", Php("v", {"'old' => 'x',", "'both' => 'y',"})}});
     const auto english = MakeSet({{"e.php", Php("v", {"'both' => 'y',", "'new' => 'z',"})}});
-    Lines log = {"from an earlier load"};
+    TLog log = {"from an earlier load"};
     TReportResult result = ReportLoad(*local, *english, log);
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "l.php Line:3 : v=>old", "",
                           "--------- New words ---------", "", "e.php Line:4 : v=>new"}));
@@ -140,6 +140,33 @@ TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
     result = ReportLoad(*local, *onlyNew, log);
     EXPECT_TRUE(result.NoDeprecatedWords);
     EXPECT_FALSE(result.NoNewWords);
+}
+
+// The log knows where each section starts, whatever its lines say: the window and
+// verbilo-cli go by it instead of looking for a header among the lines.
+TEST(CompareTest, TheLogKnowsWhereEachSectionStarts) {
+    const auto local = MakeSet({{"l.php", Php("v", {"'a' => 'Eh',", "'old' => 'x',"})}});
+    const auto english = MakeSet({{"e.php", Php("v", {"'a' => 'A',", "'new' => 'z',"})}});
+    const auto previous = MakeSet({{"e.php", Php("v", {"'a' => 'Ah',"})}});
+    TLog log = {"from an earlier load"};
+    ReportLoad(*local, *english, log, previous.get());
+    EXPECT_EQ(log,
+              (Lines{"--------- deprecated words ---------", "", "l.php Line:4 : v=>old", "",
+                     "--------- New words ---------", "", "e.php Line:4 : v=>new", "",
+                     "--------- Changed English words ---------", "", "l.php Line:3 : v=>a"}));
+    EXPECT_EQ(log.SectionHeader(LogSection::DeprecatedWords), 0u);
+    EXPECT_EQ(log.SectionHeader(LogSection::NewWords), 4u);
+    EXPECT_EQ(log.SectionHeader(LogSection::ChangedEnglish), 8u);
+    EXPECT_EQ(log.SectionHeader(LogSection::NotConverted), log.size());
+
+    // A line that reads like a header is no section.
+    log.clear();
+    log.push_back("--------- New words ---------");
+    log.AddSection("Import of x.po", {"Taken: one"});
+    EXPECT_EQ(log, (Lines{"--------- New words ---------", "",
+                          "--------- Import of x.po ---------", "", "Taken: one"}));
+    EXPECT_EQ(log.SectionHeader(LogSection::NewWords), log.size());
+    EXPECT_EQ(log.SectionHeader("Import of x.po"), 2u);
 }
 
 } // namespace

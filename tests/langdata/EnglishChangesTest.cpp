@@ -151,7 +151,7 @@ TEST(EnglishChanges, UpgradeCarriesRenamedKeysAndReportsBothSections) {
 
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log;
+    TLog log;
     UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log, previous.get());
     EXPECT_EQ(
         log,
@@ -177,7 +177,7 @@ TEST(EnglishChanges, UpgradeCarriesRenamedKeysAndReportsBothSections) {
                      "\"Renamed\""}));
 
     // Without the previous English set, the upgrade is as it always was.
-    Lines plain;
+    TLog plain;
     UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, plain);
     EXPECT_EQ(plain, Lines(log.begin(), log.begin() + 10));
     EXPECT_EQ(localFiles->FindVariable("lang_a")->GetValue("New name"), "Renamed");

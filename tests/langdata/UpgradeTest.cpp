@@ -37,7 +37,7 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
 
     auto localFiles = verbilo::test::MakeSet({{"stale.php", Php("lang_stale", {})}});
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log = {"from an earlier load"};
+    TLog log = {"from an earlier load"};
     const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
 
     EXPECT_EQ(
@@ -98,7 +98,7 @@ TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
         f.dir.Write("old/common.php", c.old);
         std::unique_ptr<TLangFiles> localFiles;
         std::unique_ptr<TLangFiles> orgFiles;
-        Lines log;
+        TLog log;
         UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
 
         const TVariableItem* common = localFiles->FindVariable("lang_common");
@@ -120,7 +120,7 @@ TEST(UpgradeTest, TheNewLocalSetTakesTheEnglishCodePageAndTheOldTextsMoveIntoIt)
     f.dir.Write("old/a.php", Php("lang_a", {"'k' => 'Caf\xE9',"}));
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log;
+    TLog log;
     UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
     EXPECT_EQ(localFiles->CodePage().Name(), "UTF-8");
     EXPECT_EQ(orgFiles->CodePage().Name(), "UTF-8");
@@ -148,7 +148,7 @@ TEST(UpgradeTest, AWindows1251TranslationOnUtf8EnglishFilesIsSavedAsUtf8) {
     f.dir.Write("old/other.php", Php("lang_other", {"'world' => '\xEC\xE8\xF0',"}));
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log;
+    TLog log;
     const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "",
                           "common.php Line:3 : lang_common=>lang_encoding", "",
@@ -182,7 +182,7 @@ TEST(UpgradeTest, ATextTheNewCodePageCannotHoldKeepsTheEnglishTextAndIsReported)
                         "'city' => '\xC5\x81\xC3\xB3\x64\xC5\xBA',"}));
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log;
+    TLog log;
     UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
     EXPECT_EQ(
         log,
@@ -204,7 +204,7 @@ TEST(UpgradeTest, BothInTheSameCodePageTheTextsAreTakenAsTheyAre) {
                 Common({"'lang_encoding' => 'windows-1251',", "'hello' => '\xCF\xF0\x98',"}));
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log;
+    TLog log;
     UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "",
                           "--------- New words ---------", ""}));
@@ -220,7 +220,7 @@ TEST(UpgradeTest, TheSameFolderAsEnglishAndOldFindsEveryWordAndMarksEveryWord) {
     f.dir.Write("english/b.php", Php("lang_b", {"'k' => 'v',"}));
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log;
+    TLog log;
     EXPECT_TRUE(UpgradeLangFiles(f.english, f.english, localFiles, orgFiles, log).AllFound());
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "",
                           "--------- New words ---------", ""}));
@@ -237,7 +237,7 @@ TEST(UpgradeTest, FoldersWithoutLanguageFilesGiveEmptySetsAndTheHeadersOnly) {
     TempDir dir;
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log;
+    TLog log;
     EXPECT_TRUE(
         UpgradeLangFiles(dir / "missing", dir.Path(), localFiles, orgFiles, log).AllFound());
     EXPECT_EQ(localFiles->Count(), 0);
@@ -252,7 +252,7 @@ TEST(UpgradeTest, AFileThatCannotBeReadStopsTheUpgradeNamingIt) {
     std::filesystem::create_symlink(f.dir / "nowhere", f.english + "/b.php");
     auto localFiles = std::make_unique<TLangFiles>();
     std::unique_ptr<TLangFiles> orgFiles;
-    Lines log = {"kept"};
+    TLog log = {"kept"};
     try {
         UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
         FAIL() << "no error";

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -95,6 +96,64 @@ TEST(ApplyChanges, SeveralWordsOnOneLineOverTwoSaves) {
         EXPECT_EQ(a->Value, b->Value);
         EXPECT_EQ(a->ValueStart, b->ValueStart);
         EXPECT_EQ(a->ValueLength, b->ValueLength);
+    }
+}
+
+TEST(ApplyChanges, ManyWordsOfOneLineSplicedAtOnce) {
+    // Values that grow, shrink, empty and stay, mixed along one long line, with an
+    // unmarked line before and a marked one after it.
+    constexpr int Count = 3000;
+    auto oldValue = [](int i) { return "v" + std::to_string(i) + std::string(i % 4, 'x'); };
+    auto newValue = [](int i) -> std::optional<std::string> {
+        switch (i % 5) {
+        case 0:
+            return std::nullopt;
+        case 1:
+            return "";
+        case 2:
+            return "longer value " + std::to_string(i);
+        case 3:
+            return "s";
+        default:
+            return "it\\'s " + std::to_string(i);
+        }
+    };
+    auto line = [&](bool changed) {
+        std::string text = "'k' => array(";
+        for (int i = 0; i < Count; ++i) {
+            const std::optional<std::string> value = changed ? newValue(i) : std::nullopt;
+            text += (i ? ", '" : "'") + value.value_or(oldValue(i)) + "'";
+        }
+        return text + "),";
+    };
+    const std::string before =
+        "$a = array(\n'first' => 'one',\r\n" + line(false) + "\r\n'last' => 'end',\n);";
+    const std::string after =
+        "$a = array(\n'first' => 'one',\r\n" + line(true) + "\r\n'last' => 'END',\n);";
+    OneFileSet s(before);
+    ASSERT_EQ(s.file->Variables[0]->Count(), Count + 2);
+    for (int i = 0; i < Count; ++i) {
+        if (const std::optional<std::string> value = newValue(i)) {
+            s.Word(0, i + 1)->SetValue(*value);
+        }
+    }
+    s.Word(0, Count + 1)->SetValue("END");
+
+    EXPECT_EQ(s.file->SavedBytes(), after);
+    s.file->ApplyChanges();
+    EXPECT_EQ(s.file->Lines.Join(), after);
+    EXPECT_EQ(s.file->SavedBytes(), after) << "nothing is marked any more";
+    // Every word stands where a fresh parse of the spliced bytes finds it.
+    TLangFile again;
+    again.LoadFromBytes("t.php", after);
+    ASSERT_EQ(again.Variables[0]->Count(), Count + 2);
+    for (int i = 0; i < Count + 2; ++i) {
+        const TWordItem* a = (*again.Variables[0])[i];
+        const TWordItem* b = s.Word(0, i);
+        ASSERT_EQ(a->Value, b->Value) << i;
+        ASSERT_EQ(a->ValueStart, b->ValueStart) << i;
+        ASSERT_EQ(a->ValueLength, b->ValueLength) << i;
+        ASSERT_FALSE(b->Modified) << i;
     }
 }
 

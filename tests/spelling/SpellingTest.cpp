@@ -220,6 +220,15 @@ TEST(PersonalWords, AddedWordsAreReadBack) {
     EXPECT_EQ(verbilo::test::ReadBytes(words.Path()), "PunBB\nVerbilo\xC3\xA9\n");
 }
 
+TEST(PersonalWords, ListsFromOtherEditorsReadAsTheirWords) {
+    // A byte order mark, Windows and old Macintosh line breaks, blanks after a word.
+    TempDir dir;
+    const std::string path =
+        dir.Write("personal-words.txt", "\xEF\xBB\xBFPunBB\r\nforum \t\rtopic\n\nlast");
+    EXPECT_EQ(TPersonalWords(path).Read(),
+              (std::vector<std::u16string>{u"PunBB", u"forum", u"topic", u"last"}));
+}
+
 TEST(PersonalWords, UnwritableListIsAnError) {
     TempDir dir;
     dir.Write("file", "x");

@@ -1,0 +1,56 @@
+#pragma once
+
+// The case of the ASCII letters alone: for what is ASCII by rule whatever the code page
+// around it (keys, file name endings, code page and language names, markup, addresses),
+// and the same on every system and in every locale, unlike std::tolower.
+
+#include <concepts>
+#include <string>
+#include <string_view>
+
+namespace MyParser {
+
+template <std::integral Char> constexpr Char AsciiLower(Char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+
+template <std::integral Char> constexpr Char AsciiUpper(Char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 'a' + 'A') : c;
+}
+
+inline std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = AsciiLower(c);
+    }
+    return lower;
+}
+
+// Whether a and b are the same but for the case of ASCII letters.
+inline bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether text starts with prefix but for the case of ASCII letters.
+template <std::integral Char>
+bool StartsWithAsciiNoCase(std::basic_string_view<Char> text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (AsciiLower(text[i]) != static_cast<Char>(AsciiLower(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace MyParser
