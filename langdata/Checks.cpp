@@ -434,15 +434,6 @@ int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
 
 } // namespace
 
-std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* english) {
-    std::vector<int> places(static_cast<std::size_t>(variable.Count()));
-    TWordPairing pairing(variable, english);
-    for (int i = 0; i < variable.Count(); ++i) {
-        places[static_cast<std::size_t>(i)] = pairing.PlaceOf(i);
-    }
-    return places;
-}
-
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish) {
     TCheckResult result;

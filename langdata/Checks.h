@@ -108,11 +108,6 @@ private:
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish = nullptr);
 
-// For each word of variable in order, the place in english of the English word that the
-// checks pair it with (the n-th word of a key with the n-th English word of that key), or
-// -1 where there is none; all -1 without an English variable.
-std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* english);
-
 // The findings of word, a word of local, against english, as CheckLangFiles finds them
 // for that word; for checking again the one word whose value has just changed.
 TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,

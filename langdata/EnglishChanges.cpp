@@ -1,5 +1,7 @@
 #include "EnglishChanges.h"
 
+#include "WordPairing.h"
+
 #include <algorithm>
 
 namespace MyParser {
@@ -73,27 +75,8 @@ bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
 }
 
 const TWordItem* EnglishCounterpart(const TLangFiles& english, const TWordItem& word) {
-    const TVariableItem* variable = word.Variable;
-    const TVariableItem* en = variable ? english.FindVariable(variable->Name) : nullptr;
-    if (!en) {
-        return nullptr;
-    }
-    if (variable->FindWord(word) == &word) {
-        return en->FindWord(word);
-    }
-    int n = 0;
-    for (const TWordItem* w : *variable) {
-        if (w == &word) {
-            break;
-        }
-        n += w->Key == word.Key ? 1 : 0;
-    }
-    for (const TWordItem* w : *en) {
-        if (w->Key == word.Key && n-- == 0) {
-            return w;
-        }
-    }
-    return nullptr;
+    return word.Variable ? CounterpartOf(word, english.FindVariable(word.Variable->Name))
+                         : nullptr;
 }
 
 TEnglishChange EnglishChangeOf(const TLangFiles& english, const TLangFiles& previousEnglish,

@@ -4,6 +4,7 @@
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "Platform.h"
+#include "WordPairing.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -91,16 +92,7 @@ std::string TReviewMarks::Identity(const TWordItem& word) {
     const TLangFile* file = variable ? variable->LangFile : nullptr;
     const TLangFiles* set = file ? file->LangFiles : nullptr;
     // The place among the words of the key, as the checks pair them with English.
-    int n = 1;
-    if (variable && variable->FindWord(word) != &word) {
-        n = 0;
-        for (const TWordItem* w : *variable) {
-            n += w->Key == word.Key ? 1 : 0;
-            if (w == &word) {
-                break;
-            }
-        }
-    }
+    const int n = KeyOrdinal(word) + 1;
     std::string out;
     AppendField(out, file ? std::string_view(file->FileName) : std::string_view(), set);
     out += '\t';

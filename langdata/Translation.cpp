@@ -1,6 +1,7 @@
 #include "Translation.h"
 
 #include "Checks.h"
+#include "WordPairing.h"
 
 #include <unordered_map>
 

@@ -2,6 +2,7 @@
 
 #include "LangFile.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace MyParser {
@@ -83,5 +84,45 @@ private:
     // word of that key pairs with, -1 for none, Unset before the first.
     std::vector<int> pairOfKey_;
 };
+
+// The counterpart that a TWordPairing of word's variable with other gives word, for one
+// word alone; or none.
+inline const TWordItem* CounterpartOf(const TWordItem& word, const TVariableItem* other) {
+    const TVariableItem* variable = word.Variable;
+    if (!variable || !other) {
+        return nullptr;
+    }
+    const std::span<TWordItem* const> words = variable->Items();
+    const auto index = std::find(words.begin(), words.end(), &word) - words.begin();
+    return TWordPairing(*variable, other).CounterpartOf(static_cast<int>(index));
+}
+
+// For each word of variable in order, the place in other of its counterpart, or -1;
+// all -1 without other.
+inline std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* other) {
+    std::vector<int> places(static_cast<std::size_t>(variable.Count()));
+    TWordPairing pairing(variable, other);
+    for (int i = 0; i < variable.Count(); ++i) {
+        places[static_cast<std::size_t>(i)] = pairing.PlaceOf(i);
+    }
+    return places;
+}
+
+// The place of word among the words of its key in its variable, counting from 0, as
+// the pairing counts them.
+inline int KeyOrdinal(const TWordItem& word) {
+    const TVariableItem* variable = word.Variable;
+    if (!variable || variable->FindWord(word.Key) == &word) {
+        return 0;
+    }
+    int n = 0;
+    for (const TWordItem* w : *variable) {
+        if (w == &word) {
+            break;
+        }
+        n += w->Key == word.Key ? 1 : 0;
+    }
+    return n;
+}
 
 } // namespace MyParser

@@ -177,8 +177,8 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
         return;
     }
     const MyParser::TCodePage& codePage = OrgFiles->CodePage();
-    const MyParser::TVariableItem* english = OrgFiles->FindVariable(word.Variable->Name);
-    EnValueEdit->setPlainText(ToScreen(codePage, MyParser::GetValue(english, word.Key)));
+    const MyParser::TWordItem* english = MyParser::EnglishCounterpart(*OrgFiles, word);
+    EnValueEdit->setPlainText(ToScreen(codePage, english ? english->Value.view() : ""));
     if (!IsEnglishChanged(&word)) {
         return;
     }
