@@ -216,7 +216,7 @@ void FigureSave(const TOptions& o, const std::string& local, const std::string& 
     std::vector<std::string> contents;
     std::size_t bytes = 0;
     for (const auto* file : files) {
-        contents.push_back(MyParser::JoinLines(file->Lines));
+        contents.push_back(file->Lines.Join());
         bytes += contents.back().size();
     }
     const std::string saved = work + "/saved";

@@ -34,20 +34,11 @@ void TWordItem::SetModified() {
 }
 
 TWordItem* TVariableItem::FindWord(std::string_view key) const {
-    const int place = IndexOfKey(key, NameHash(key));
+    const int place = IndexOfKey(key);
     return place < 0 ? nullptr : (*this)[place];
 }
 
-TWordItem* TVariableItem::FindWord(const TWordItem& like) const {
-    const int place = IndexOfKey(like);
-    return place < 0 ? nullptr : (*this)[place];
-}
-
-int TVariableItem::IndexOfKey(const TWordItem& like) const {
-    return IndexOfKey(like.Key, like.KeyHash);
-}
-
-int TVariableItem::IndexOfKey(std::string_view key, std::uint32_t keyHash) const {
+int TVariableItem::IndexOfKey(std::string_view key) const {
     if (Count() < IndexThreshold) {
         for (int i = 0; i < Count(); ++i) {
             if ((*this)[i]->Key == key) {
@@ -57,7 +48,7 @@ int TVariableItem::IndexOfKey(std::string_view key, std::uint32_t keyHash) const
         return -1;
     }
     keyIndex_.Extend(Items());
-    return keyIndex_.PlaceOf(Items(), key, keyHash);
+    return keyIndex_.PlaceOf(Items(), key);
 }
 
 std::string TVariableItem::GetValue(std::string_view key) const {
@@ -78,10 +69,6 @@ void TVariableItem::SetModified() {
 
 TWordItem* FindWord(const TVariableItem* variable, std::string_view key) {
     return variable ? variable->FindWord(key) : nullptr;
-}
-
-TWordItem* FindWord(const TVariableItem* variable, const TWordItem& like) {
-    return variable ? variable->FindWord(like) : nullptr;
 }
 
 std::string GetValue(const TVariableItem* variable, std::string_view key) {
@@ -310,7 +297,6 @@ void TLangFile::ParseLine() {
     const char* stringStart = nullptr; // the opening apostrophe of the open string
     int stringCount = 0;
     std::string_view key;
-    std::uint32_t keyHash = 0;
     TVariableItem* variable = Variables.Last();
     // The words of a line whose double-quoted string holds an apostrophe are scanned
     // from the wrong places: they are all kept from being written into.
@@ -380,14 +366,12 @@ void TLangFile::ParseLine() {
                                       static_cast<std::size_t>(p - stringStart - 1));
         if (stringCount == 1) {
             key = KeepKey(string);
-            keyHash = NameHash(key);
         } else {
             TWordItem* word = NewWord();
             word->LineIndex = CurrentLine;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
             word->Key = TText::Borrow(key);
-            word->KeyHash = keyHash;
             word->Value = makeText(string);
             word->Variable = variable;
             variable->Add(word);

@@ -19,6 +19,7 @@ extern char** environ;
 
 namespace {
 
+using verbilo::test::NamesIn;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 using Args = std::vector<std::string>;
@@ -674,15 +675,6 @@ protected:
         std::filesystem::remove(english + "/other.php");
         dir.Write("local/common.php", PoLocal);
     }
-
-    // The files a command wrote into a new folder of its own.
-    std::vector<std::string> Written(const std::string& folder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
 };
 
 #ifndef _WIN32
@@ -714,7 +706,7 @@ TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
     r = RunCli({"import-po", english, local, po, output});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0 taken, 5 unchanged, 0 skipped, 2 untranslated\n");
-    EXPECT_EQ(Written(output), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(output), std::vector<std::string>{});
 }
 
 TEST_F(PoCliTest, ImportOfAnEditedPoChangesOnlyTheTranslatedValues) {
@@ -787,7 +779,7 @@ TEST_F(PoCliTest, ImportReportsEverySkippedEntryAndTakesFuzzyOnesOnlyWhenAsked) 
          "Taken: common.php Line:5 : lang_common=>yes\n" + skipped +
              "1 taken, 0 unchanged, 3 skipped, 0 untranslated\n"},
     });
-    EXPECT_EQ(Written(plain), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(plain), std::vector<std::string>{});
     EXPECT_NE(ReadBytes(fuzzy + "/common.php").find("'yes' => '\xC0\xE3\xE0', // comment\r\n"),
               std::string::npos);
 
@@ -819,7 +811,7 @@ TEST_F(PoCliTest, ErrorsExitWith2AndWriteNothing) {
         {"unknown option", {"export-po", "--fuzzy", english, local, po}, {"--fuzzy"}},
         {"missing OUTPUT", {"import-po", english, local, po}, {"missing argument OUTPUT"}},
     });
-    EXPECT_EQ(Written(output), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(output), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(po));
 }
 

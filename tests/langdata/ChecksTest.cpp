@@ -1,17 +1,14 @@
 #include "Checks.h"
-#include "LangSets.h"
 #include "MyParser.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 using namespace MyParser;
 using verbilo::test::MakeSet;
+using verbilo::test::PhpLines;
 
 namespace {
-
-std::string Array(const std::string& variable, const std::string& entries) {
-    return "<?php\n$" + variable + " = array(\n" + entries + ");\n";
-}
 
 // "check: detail" of every finding of value against english.
 std::vector<std::string> Found(const std::string& english, const std::string& local) {
@@ -75,17 +72,17 @@ TEST(Checks, ValueAgainstEnglish) {
 TEST(Checks, SetsFileByFileWithProgress) {
     auto english = MakeSet({
         {"common.php",
-         Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
-                              "'Posts' => '%d posts',\n'Units' => array('B', 'KiB'),\n"
-                              "'Only en' => 'x',\n")},
-        {"index.php", Array("lang_index", "'Topics' => 'Topics',\n")},
+         PhpLines("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
+                                 "'Posts' => '%d posts',\n'Units' => array('B', 'KiB'),\n"
+                                 "'Only en' => 'x',\n")},
+        {"index.php", PhpLines("lang_index", "'Topics' => 'Topics',\n")},
     });
     auto local = MakeSet({
         {"common.php",
-         Array("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
-                              "'Posts' => 'messages',\n'Units' => array('o', 'KiB'),\n"
-                              "'Only local' => 'y',\n")},
-        {"extra.php", Array("lang_extra", "'k' => 'v',\n")},
+         PhpLines("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
+                                 "'Posts' => 'messages',\n'Units' => array('o', 'KiB'),\n"
+                                 "'Only local' => 'y',\n")},
+        {"extra.php", PhpLines("lang_extra", "'k' => 'v',\n")},
     });
     const TCheckResult result = CheckLangFiles(*english, *local);
     Lines lines;
@@ -119,9 +116,9 @@ TEST(Checks, SetsFileByFileWithProgress) {
 
 TEST(Checks, UnknownEncoding) {
     auto english =
-        MakeSet({{"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n")}});
+        MakeSet({{"common.php", PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n")}});
     auto local =
-        MakeSet({{"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
+        MakeSet({{"common.php", PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
     const TCheckResult result = CheckLangFiles(*english, *local);
     ASSERT_EQ(result.Findings.size(), 1u);
     EXPECT_STREQ(result.Findings[0].Check, CheckName::UnknownEncoding);
@@ -132,15 +129,15 @@ TEST(Checks, UnknownEncoding) {
 TEST(Checks, OneWordAsTheWholeSetFindsIt) {
     auto english =
         MakeSet({{"common.php",
-                  Array("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
-                                       "'Posts' => '%d posts',\n"
-                                       "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
+                  PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
+                                          "'Posts' => '%d posts',\n"
+                                          "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
     auto local =
         MakeSet({{"common.php",
-                  Array("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
-                                       "'Posts' => 'messages',\n"
-                                       "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
-                                       "'Only local' => 'It\\'s',\n")}});
+                  PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
+                                          "'Posts' => 'messages',\n"
+                                          "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
+                                          "'Only local' => 'It\\'s',\n")}});
     auto checksOf = [](const std::vector<TFinding>& findings, const TWordItem* word) {
         Lines out;
         for (const TFinding& f : findings) {
@@ -188,8 +185,8 @@ TEST(Checks, WordsOfAKeyThatComesAgainPairInOrder) {
         "'b' => 'Bee',\n'a' => 'Pomme',\n'l' => array('Un', 'Two'),\n'a' => 'Again',\n"
         "'c' => 'Chat',\n'a' => 'Apple',\n'l' => 'Three',\n'l' => 'Four',\n'd' => 'Dog',\n"
         "'e' => 'Oeuf',\n'f' => 'Figue',\n'g' => 'Gin',\n";
-    auto english = MakeSet({{"t.php", Array("lang_t", englishEntries)}});
-    auto local = MakeSet({{"t.php", Array("lang_t", localEntries)}});
+    auto english = MakeSet({{"t.php", PhpLines("lang_t", englishEntries)}});
+    auto local = MakeSet({{"t.php", PhpLines("lang_t", localEntries)}});
     const TCheckResult whole = CheckLangFiles(*english, *local);
     Lines untranslated;
     for (const TWordItem* word : *local->FindVariable("lang_t")) {
@@ -209,8 +206,8 @@ TEST(Checks, RepeatedKeysAndDoubleQuotedLines) {
                                 "'k' => 'first',\n"
                                 "'q' => \"it's\", 'r' => 'v',\n"
                                 "'k' => 'again',\n";
-    auto english = MakeSet({{"t.php", Array("lang_t", entries)}});
-    auto local = MakeSet({{"t.php", Array("lang_t", entries)}});
+    auto english = MakeSet({{"t.php", PhpLines("lang_t", entries)}});
+    auto local = MakeSet({{"t.php", PhpLines("lang_t", entries)}});
     const TCheckResult result = CheckLangFiles(*english, *local);
     Lines found;
     for (const TFinding& f : result.Findings) {
@@ -240,14 +237,14 @@ TEST(Checks, RepeatedKeysAndDoubleQuotedLines) {
 // every look-up by word answers for the word as it stands after it is checked again.
 TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
     auto english = MakeSet({
-        {"a.php", Array("lang_a", "'k' => 'value',\n")},
-        {"common.php", Array("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
-                                            "'Posts' => '%d posts',\n")},
+        {"a.php", PhpLines("lang_a", "'k' => 'value',\n")},
+        {"common.php", PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
+                                               "'Posts' => '%d posts',\n")},
     });
     auto local = MakeSet({
-        {"a.php", Array("lang_a", "'k' => 'valeur',\n")},
-        {"common.php", Array("lang_common", "'lang_encoding' => 'klingon-8',\n"
-                                            "'Forum' => 'Forum',\n'Posts' => 'messages',\n")},
+        {"a.php", PhpLines("lang_a", "'k' => 'valeur',\n")},
+        {"common.php", PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n"
+                                               "'Forum' => 'Forum',\n'Posts' => 'messages',\n")},
     });
     const TWordItem* k = local->FindVariable("lang_a")->FindWord("k");
     TVariableItem* common = local->FindVariable("lang_common");

@@ -1,5 +1,5 @@
-#include "LangSets.h"
 #include "MyParser.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

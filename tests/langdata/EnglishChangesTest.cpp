@@ -1,4 +1,3 @@
-#include "LangSets.h"
 #include "MyParser.h"
 #include "Platform.h"
 #include "TestFiles.h"

@@ -25,7 +25,7 @@ std::vector<std::string> NamesOf(const TLangFiles& set) {
 }
 
 std::string Lang(const std::string& variable, const std::string& key, const std::string& value) {
-    return "<?php\n$" + variable + " = array(\n'" + key + "' => '" + value + "',\n);\n";
+    return verbilo::test::Php(variable, {"'" + key + "' => '" + value + "',"});
 }
 
 } // namespace

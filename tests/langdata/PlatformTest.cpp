@@ -1,7 +1,6 @@
 // The platform's own rules for folder texts, file names and folder listings.
 
 #include "Platform.h"
-#include "LangSets.h"
 #include "MyParser.h"
 #include "TestFiles.h"
 
@@ -38,7 +37,7 @@ std::vector<std::string> NamesOf(const TLangFiles& set) {
 }
 
 std::string Lang(const std::string& variable) {
-    return "<?php\n$" + variable + " = array(\n'k' => 'v',\n);\n";
+    return verbilo::test::Php(variable, {"'k' => 'v',"});
 }
 
 const TPathCase DelimiterCases[] = {
@@ -211,11 +210,7 @@ TEST(WindowsPlatform, ARefusedReplaceLeavesTheOldFileAndNoTemporary) {
     EXPECT_TRUE(set.Modified);
     EXPECT_TRUE(file->Modified);
     EXPECT_EQ(ReadBytes(dir / "out\\t.php"), old);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
-        left.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, std::vector<std::string>{"t.php"});
+    EXPECT_EQ(verbilo::test::NamesIn(dir / "out"), std::vector<std::string>{"t.php"});
 
     SetAttributes(dir / "out\\t.php", FILE_ATTRIBUTE_NORMAL);
     set.SaveToFolder(dir / "out", false);

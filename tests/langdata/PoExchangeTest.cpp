@@ -1,4 +1,3 @@
-#include "LangSets.h"
 #include "MyParser.h"
 #include "TestFiles.h"
 

@@ -24,6 +24,7 @@
 
 using namespace MyParser;
 using namespace std::string_literals;
+using verbilo::test::OnlyLanguageFiles;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 
@@ -276,17 +277,8 @@ ino_t Inode(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-bool OnlyLanguageFiles(const std::string& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".php") {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string Lang(const std::string& variable, const std::string& value) {
-    return "<?php\n$" + variable + " = array(\n'k' => '" + value + "',\n'other' => 'same',\n);\n";
+    return verbilo::test::Php(variable, {"'k' => '" + value + "',", "'other' => 'same',"});
 }
 
 void SetFileSizeLimit(rlim_t bytes) {

@@ -22,6 +22,7 @@
 #endif
 
 using namespace MyParser;
+using verbilo::test::NamesIn;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 using verbilo::test::WriteBytes;
@@ -29,7 +30,7 @@ using verbilo::test::WriteBytes;
 namespace {
 
 std::string Lang(const std::string& variable, const std::string& value) {
-    return "<?php\n$" + variable + " = array(\n'k' => '" + value + "',\n'other' => 'same',\n);\n";
+    return verbilo::test::Php(variable, {"'k' => '" + value + "',", "'other' => 'same',"});
 }
 
 // A folder of files a.php, b.php, ... each holding Lang("lang_<name>", "old"), loaded.
@@ -52,15 +53,6 @@ struct LoadedFolder {
         return set.FindVariable("lang_" + name)->LangFile;
     }
 };
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 } // namespace
 

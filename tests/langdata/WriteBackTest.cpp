@@ -16,6 +16,7 @@
 
 using namespace MyParser;
 using namespace std::string_literals;
+using verbilo::test::NamesIn;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 
@@ -31,15 +32,6 @@ struct OneFileSet {
     }
     TWordItem* Word(int variable, int index) const { return (*file->Variables[variable])[index]; }
 };
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 } // namespace
 
@@ -201,7 +193,7 @@ TEST(SaveToFolder, WritesMarkedFileAndClearsEveryFlag) {
     OneFileSet s("$a = array(\n'x' => 'y',\n'k' => 'same',\n);\n");
     s.Word(0, 1)->SetValue("same");
     s.set.SaveToFolder(dir.Path() + "/", false);
-    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"t.php"});
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"t.php"});
     EXPECT_EQ(ReadBytes(dir / "t.php"), "$a = array(\n'x' => 'y',\n'k' => 'same',\n);\n");
     EXPECT_FALSE(s.Word(0, 1)->Modified);
     EXPECT_FALSE(s.file->Variables[0]->Modified);
@@ -298,7 +290,7 @@ TEST(SaveToFolder, ReplacesALinkedFileAtItsTargetAndKeepsItsMode) {
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(FilesIn(dir / "real"), std::vector<std::string>{"t.php"}) << "no temporary left";
+    EXPECT_EQ(NamesIn(dir / "real"), std::vector<std::string>{"t.php"}) << "no temporary left";
 }
 #endif
 
@@ -333,7 +325,7 @@ TEST(SaveToFolder, FullDiskLeavesTheOldFileAndTheMarks) {
         if (code == 0 && verbilo::test::ReadBytes(path) != old) {
             code = 13;
         }
-        if (code == 0 && FilesIn(dir.Path()).size() != 1) {
+        if (code == 0 && NamesIn(dir.Path()).size() != 1) {
             code = 14;
         }
         limit.rlim_cur = RLIM_INFINITY;

@@ -1,5 +1,4 @@
 #include "Dictionaries.h"
-#include "LangSets.h"
 #include "PersonalWords.h"
 #include "SpellChecks.h"
 #include "Speller.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,28 @@
 namespace verbilo::test {
 
 namespace fs = std::filesystem;
+
+std::string Php(const std::string& name, const std::vector<std::string>& entries) {
+    std::string lines;
+    for (const std::string& entry : entries) {
+        lines += entry + "\n";
+    }
+    return PhpLines(name, lines);
+}
+
+std::string PhpLines(const std::string& name, const std::string& lines) {
+    return "<?php\n$" + name + " = array(\n" + lines + ");\n";
+}
+
+std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files) {
+    auto set = std::make_unique<MyParser::TLangFiles>();
+    for (const auto& [name, bytes] : files) {
+        auto file = std::make_unique<MyParser::TLangFile>();
+        file->LoadFromBytes(name, bytes);
+        set->AddFile(std::move(file));
+    }
+    return set;
+}
 
 TempDir::TempDir() {
 #ifdef _WIN32
@@ -53,6 +76,15 @@ std::string TempDir::MakeDir(const std::string& name) const {
     return path.string();
 }
 
+std::string TempDir::WriteFolder(const std::string& name,
+                                 const std::vector<TFileText>& files) const {
+    const std::string folder = MakeDir(name);
+    for (const auto& [fileName, text] : files) {
+        WriteBytes(folder + "/" + fileName, text);
+    }
+    return folder;
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << "cannot read " << path;
@@ -67,6 +99,24 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     if (!out.good()) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool OnlyLanguageFiles(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".php") {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace verbilo::test

@@ -1,11 +1,28 @@
 #pragma once
 
-// Shared helpers for tests that touch the disk: a temporary folder and byte-exact
-// file reading and writing.
+// The tests' one helper for language files: their text, sets of them in memory, and
+// folders of them in a temporary folder, read and written byte for byte.
 
+#include "MyParser.h"
+
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace verbilo::test {
+
+// A file of a set: its name and its bytes.
+using TFileText = std::pair<std::string, std::string>;
+
+// The text of a language file with one array named name holding entries, one a line,
+// e.g. Php("lang_common", {"'yes' => 'Yes',"}).
+std::string Php(const std::string& name, const std::vector<std::string>& entries);
+// The same with the lines of the array given as one text, each ending in "\n".
+std::string PhpLines(const std::string& name, const std::string& lines);
+
+// A set holding the given files, parsed, in the given order.
+std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files);
 
 // A fresh folder under the system's temporary folder, removed with its content.
 class TempDir {
@@ -22,6 +39,8 @@ public:
     std::string Write(const std::string& name, const std::string& bytes) const;
     // Creates the folder Path()/name and returns its path.
     std::string MakeDir(const std::string& name) const;
+    // Creates the folder Path()/name holding files and returns its path.
+    std::string WriteFolder(const std::string& name, const std::vector<TFileText>& files) const;
 
 private:
     std::string path_;
@@ -30,5 +49,9 @@ private:
 // The bytes of the file at path; fails the test when it cannot be read.
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// The names of the entries of folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder);
+// Whether folder holds nothing but *.php files (no temporary file left behind).
+bool OnlyLanguageFiles(const std::string& folder);
 
 } // namespace verbilo::test

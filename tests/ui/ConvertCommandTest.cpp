@@ -35,8 +35,7 @@ class ConvertCommandTest : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir_->MakeDir("settings")));
+        KeepSettingsIn(*dir_);
         local_ = WriteLangFolder(*dir_, "local", {{"common.php", Local}});
         english_ = WriteLangFolder(*dir_, "english", {{"common.php", English}});
         dialogs_ = std::make_unique<TScriptedDialogs>();

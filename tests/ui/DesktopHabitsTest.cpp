@@ -46,8 +46,7 @@ class DesktopHabitsTest : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir_->MakeDir("settings")));
+        KeepSettingsIn(*dir_);
         local_ = WriteLangFolder(*dir_, "local", {{"a.php", LocalA}, {"b.php", LocalB}});
         dialogs_ = std::make_unique<TScriptedDialogs>();
         form_ = OpenMainForm(local_, local_);

@@ -80,8 +80,7 @@ class DesktopTest : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir_->MakeDir("settings")));
+        KeepSettingsIn(*dir_);
         english_ = WriteLangFolder(*dir_, "English", {{"common.php", English}});
         french_ = WriteLangFolder(*dir_, "French", {{"common.php", French}});
         german_ = WriteLangFolder(*dir_, "German", {{"common.php", German}});

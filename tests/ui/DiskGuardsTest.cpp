@@ -19,13 +19,9 @@ using namespace verbilo::test;
 
 namespace {
 
-std::string Lang(const std::string& variable, const std::string& lines) {
-    return "<?php\n$" + variable + " = array(\n" + lines + ");\n";
-}
-
-const std::string LocalA = Lang("lang_a", "'k' => 'A',\n");
-const std::string LocalB = Lang("lang_b", "'k' => 'B',\n");
-const std::string LocalC = Lang("lang_c", "'k' => 'C',\n");
+const std::string LocalA = PhpLines("lang_a", "'k' => 'A',\n");
+const std::string LocalB = PhpLines("lang_b", "'k' => 'B',\n");
+const std::string LocalC = PhpLines("lang_c", "'k' => 'C',\n");
 
 } // namespace
 
@@ -35,8 +31,7 @@ class DiskGuardsTest : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir_->MakeDir("settings")));
+        KeepSettingsIn(*dir_);
         local_ = WriteLangFolder(*dir_, "local",
                                  {{"a.php", LocalA}, {"b.php", LocalB}, {"c.php", LocalC}});
         dialogs_ = std::make_unique<TScriptedDialogs>();
@@ -89,7 +84,7 @@ private slots:
     void aFileChangedOnDiskIsAskedAbout() {
         QFETCH(bool, overwrite);
         Edit("lang_a", "Mine", true);
-        const std::string theirs = Lang("lang_a", "'k' => 'Theirs, and longer',\n");
+        const std::string theirs = PhpLines("lang_a", "'k' => 'Theirs, and longer',\n");
         WriteBytes(*dir_ / "local/a.php", theirs);
         script().answers = {overwrite ? TDialogs::TAnswer::Yes : TDialogs::TAnswer::No};
 
@@ -101,7 +96,7 @@ private slots:
         QCOMPARE(script().errors, QStringList());
         const std::string onDisk = ReadBytes(*dir_ / "local/a.php");
         if (overwrite) {
-            QCOMPARE(onDisk, Lang("lang_a", "'k' => 'Mine',\n"));
+            QCOMPARE(onDisk, PhpLines("lang_a", "'k' => 'Mine',\n"));
             QVERIFY(!form_->LocalFiles->Modified);
         } else {
             QCOMPARE(onDisk, theirs);
@@ -112,7 +107,7 @@ private slots:
 
     void changedFilesAreOfferedForReloading() {
         form_->LogEdit->clear();
-        WriteBytes(*dir_ / "local/b.php", Lang("lang_b", "'k' => 'New B',\n"));
+        WriteBytes(*dir_ / "local/b.php", PhpLines("lang_b", "'k' => 'New B',\n"));
         script().answers = {TDialogs::TAnswer::Yes};
 
         QTRY_COMPARE(script().questions.size(), 1);
@@ -124,7 +119,7 @@ private slots:
 
         // While the set is modified, the save's question covers it instead.
         Edit("lang_a", "Mine", true);
-        WriteBytes(*dir_ / "local/c.php", Lang("lang_c", "'k' => 'New C',\n"));
+        WriteBytes(*dir_ / "local/c.php", PhpLines("lang_c", "'k' => 'New C',\n"));
         QTest::qWait(1000);
         QCOMPARE(script().questions.size(), 1);
         QCOMPARE(script().unexpected, QStringList());
@@ -132,7 +127,7 @@ private slots:
 
     void anUpgradesFirstSaveCopiesTheOldFilesAside() {
         const QString english =
-            WriteLangFolder(*dir_, "english", {{"a.php", Lang("lang_a", "'k' => 'A en',\n")}});
+            WriteLangFolder(*dir_, "english", {{"a.php", PhpLines("lang_a", "'k' => 'A en',\n")}});
         script().answers = {TDialogs::TAnswer::No};
         QVERIFY(form_->OpenLangFolders({TOpenMode::Upgrade, english, local_}));
 
@@ -152,7 +147,7 @@ private slots:
     void aWordOfADoubleQuotedLineIsReadOnly() {
         const QString folder = WriteLangFolder(
             *dir_, "quoted",
-            {{"a.php", Lang("lang_a", "'k1' => 'fine',\n'k2' => \"it's\", 'k3' => 'v3',\n")}});
+            {{"a.php", PhpLines("lang_a", "'k1' => 'fine',\n'k2' => \"it's\", 'k3' => 'v3',\n")}});
         script().answers = {TDialogs::TAnswer::No};
         QVERIFY(form_->OpenLangFolders({TOpenMode::Load, folder, folder}));
         form_->SelectWord("lang_a", "k2");

@@ -89,7 +89,7 @@ class EnglishChangesViewTest : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder("settings"));
+        KeepSettingsIn(*dir_);
         previous_ = WriteLangFolder(*dir_, "previous", PreviousEnglish);
         english_ = WriteLangFolder(*dir_, "english", English);
         local_ = WriteLangFolder(*dir_, "local", Local);

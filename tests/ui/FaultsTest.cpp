@@ -30,8 +30,8 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 }
 
 std::string Common(const std::string& encoding) {
-    return "<?php\n$lang_common = array(\n'lang_encoding' => '" + encoding +
-           "',\n'lang_direction' => 'ltr',\n);\n";
+    return Php("lang_common",
+               {"'lang_encoding' => '" + encoding + "',", "'lang_direction' => 'ltr',"});
 }
 
 struct TWordBytes {
@@ -74,16 +74,7 @@ private:
 };
 
 std::string Lang(const std::string& variable, const std::string& value) {
-    return "<?php\n$" + variable + " = array(\n'k' => '" + value + "',\n);\n";
-}
-
-bool OnlyLanguageFiles(const std::string& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".php") {
-            return false;
-        }
-    }
-    return true;
+    return Php(variable, {"'k' => '" + value + "',"});
 }
 
 } // namespace
@@ -94,7 +85,7 @@ class FaultsTest : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder("settings"));
+        KeepSettingsIn(*dir_);
         dialogs_ = std::make_unique<TScriptedDialogs>();
     }
     void cleanup() {

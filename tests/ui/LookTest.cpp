@@ -136,8 +136,7 @@ class LookTest : public QObject {
 private slots:
     void initTestCase() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QFile::decodeName(QByteArray::fromStdString(*dir_ / "settings")));
+        KeepSettingsIn(*dir_);
         const QString local = WriteLangFolder(*dir_, "local", Words);
         const QString english = WriteLangFolder(*dir_, "english", Words);
         main_ = OpenMainForm(local, english);

@@ -48,8 +48,7 @@ class MainCommandsTest : public QObject {
 private slots:
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir_->MakeDir("settings")));
+        KeepSettingsIn(*dir_);
         local_ = WriteLangFolder(*dir_, "local", {{"a.php", LocalA}, {"b.php", LocalB}});
         english_ = WriteLangFolder(*dir_, "english", {{"a.php", EnglishA}});
         dialogs_ = std::make_unique<TScriptedDialogs>();

@@ -49,8 +49,7 @@ private slots:
             QSKIP("built without libgettextpo");
         }
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir_->MakeDir("settings")));
+        KeepSettingsIn(*dir_);
         local_ = WriteLangFolder(*dir_, "French", {{"a.php", Local}});
         english_ = WriteLangFolder(*dir_, "English", {{"a.php", English}});
         dialogs_ = std::make_unique<TScriptedDialogs>();

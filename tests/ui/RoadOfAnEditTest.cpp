@@ -41,8 +41,7 @@ class RoadOfAnEditTest : public QObject {
 private slots:
     void aTypedWordReachesTheDiskAndNothingElseChanges() {
         TempDir dir;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir.MakeDir("settings")));
+        KeepSettingsIn(dir);
         const QString english = WriteLangFolder(dir, "english", {{"common.php", EnglishCommon}});
         const QString local = WriteLangFolder(
             dir, "local", {{"common.php", LocalCommon}, {"index.php", LocalIndex}});

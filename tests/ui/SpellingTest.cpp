@@ -113,8 +113,7 @@ private slots:
     }
     void init() {
         dir_ = std::make_unique<TempDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir_->MakeDir("settings")));
+        KeepSettingsIn(*dir_);
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_->MakeDir("config")));
         local_ = WriteLangFolder(*dir_, "local", FrenchFiles);
         english_ = WriteLangFolder(*dir_, "english", EnglishFiles);

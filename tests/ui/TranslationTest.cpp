@@ -41,8 +41,7 @@ private slots:
     // is in every language.
     void reportInTheLogStaysEnglish() {
         TempDir dir;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(dir.MakeDir("settings")));
+        KeepSettingsIn(dir);
         const QString english = WriteLangFolder(dir, "English",
                                                 {{"common.php", "<?php\n$lang_common = array(\n"
                                                                 "'yes' => 'Yes',\n"

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSettings>
 
 namespace verbilo::test {
 
@@ -126,12 +127,13 @@ TScriptedDialogs::~TScriptedDialogs() {
 }
 
 QString WriteLangFolder(const TempDir& dir, const std::string& name,
-                        const std::vector<std::pair<std::string, std::string>>& files) {
-    const std::string folder = dir.MakeDir(name);
-    for (const auto& [fileName, text] : files) {
-        WriteBytes(folder + "/" + fileName, text);
-    }
-    return QFile::decodeName(QByteArray::fromStdString(folder));
+                        const std::vector<TFileText>& files) {
+    return QFile::decodeName(QByteArray::fromStdString(dir.WriteFolder(name, files)));
+}
+
+void KeepSettingsIn(const TempDir& dir) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QFile::decodeName(QByteArray::fromStdString(dir.MakeDir("settings"))));
 }
 
 std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder, const QString& englishFolder) {

@@ -56,7 +56,10 @@ private:
 
 // Writes each {file name, text} into a new folder dir/name; returns its path.
 QString WriteLangFolder(const TempDir& dir, const std::string& name,
-                        const std::vector<std::pair<std::string, std::string>>& files);
+                        const std::vector<TFileText>& files);
+// Keeps the program's settings in the new folder dir/settings from now on, away from
+// the user's own.
+void KeepSettingsIn(const TempDir& dir);
 
 // A main window as a load of the two folders leaves it, shown and active. The open
 // wizard does not come up by itself.

@@ -2,7 +2,7 @@
 // real folders, and the remembered folders in a settings store of the test's own.
 
 #include "WizardForms.h"
-#include "LangSets.h"
+#include "TestFiles.h"
 #include "UiTestSupport.h"
 
 #include <QApplication>
@@ -128,7 +128,7 @@ private:
 
 void TWizardFormsTest::init() {
     dir_ = std::make_unique<verbilo::test::TempDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder("settings"));
+    KeepSettingsIn(*dir_);
     dialogs_ = std::make_unique<verbilo::test::TScriptedDialogs>();
     verbilo::test::WriteLangFolder(*dir_, "en",
                                    {{"common.php", EnglishCommon}, {"index.php", EnglishIndex}});
