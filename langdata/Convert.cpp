@@ -16,7 +16,7 @@ bool IsAscii(std::string_view bytes) {
 }
 
 std::string WordName(const TWordItem& word) {
-    return word.Variable->Name + "=>" + word.Key;
+    return word.Variable->Name + "=>" + word.Key.str();
 }
 
 // What one conversion of a set needs throughout.

@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& out, const TText& text) {
 void TWordItem::SetValue(std::string text) {
     if (ReadOnly) {
         throw ELangDataError("The word " + (Variable ? Variable->Name : std::string()) + "=>" +
-                             Key + " of line " + std::to_string(LineIndex + 1) +
+                             Key.str() + " of line " + std::to_string(LineIndex + 1) +
                              " is read-only: a double-quoted string on its line holds an "
                              "apostrophe");
     }
