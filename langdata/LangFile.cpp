@@ -171,26 +171,6 @@ TWordItem* TLangFile::NewWord() {
     return word;
 }
 
-std::string_view TLangFile::KeepKey(std::string_view key) {
-    if (key.empty()) {
-        return {};
-    }
-    if (key.size() > keyRoom_) {
-        // Keys take about a tenth of a file; each later block grows the room by half.
-        std::size_t size = keyBlocks_.empty() ? Lines.Text().size() / 8 : keyRoomTotal_ / 2;
-        size = std::max({size, key.size(), std::size_t(256)});
-        keyBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        nextKey_ = keyBlocks_.back().get();
-        keyRoom_ = size;
-        keyRoomTotal_ += size;
-    }
-    const std::string_view kept(nextKey_, key.size());
-    std::memcpy(nextKey_, key.data(), key.size());
-    nextKey_ += key.size();
-    keyRoom_ -= key.size();
-    return kept;
-}
-
 void TLangFile::Parse() {
     CurrentLine = 0;
     while (CurrentLine < static_cast<std::int32_t>(Lines.size())) {
@@ -240,9 +220,8 @@ void TLangFile::ParseLine() {
         return;
     }
 
-    // Values refer to the bytes as read, which stay as they are for the life of the file;
-    // a line replaced since (never the case while loading) is copied from. Keys refer to
-    // the file's copy of them.
+    // Keys and values refer to the bytes as read, which stay as they are for the life of
+    // the file; a line replaced since (never the case while loading) is copied from.
     const bool asRead = Lines.IsAsRead(static_cast<std::size_t>(CurrentLine));
     auto makeText = [asRead](std::string_view s) { return asRead ? TText::Borrow(s) : TText(s); };
 
@@ -320,13 +299,13 @@ void TLangFile::ParseLine() {
         const std::string_view string(stringStart + 1,
                                       static_cast<std::size_t>(p - stringStart - 1));
         if (stringCount == 1) {
-            key = KeepKey(string);
+            key = string;
         } else {
             TWordItem* word = NewWord();
             word->LineIndex = CurrentLine;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
-            word->Key = TText::Borrow(key);
+            word->Key = makeText(key);
             word->Value = makeText(string);
             word->Variable = variable;
             variable->Add(word);

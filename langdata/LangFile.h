@@ -192,19 +192,11 @@ private:
 
     // A new word, kept by the file until it is freed.
     TWordItem* NewWord();
-    // A copy of key that lives as long as the file.
-    std::string_view KeepKey(std::string_view key);
 
     std::vector<std::unique_ptr<TWordItem[]>> wordBlocks_;
     TWordItem* nextWord_ = nullptr; // the first unused word of the last block
     std::size_t wordsLeft_ = 0;     // unused words at the end of the last block
     std::size_t wordCount_ = 0;
-    // The keys, one after the other: a walk over the words then reads its keys from a
-    // few cache lines instead of a line of the text each.
-    std::vector<std::unique_ptr<char[]>> keyBlocks_;
-    char* nextKey_ = nullptr;
-    std::size_t keyRoom_ = 0;      // unused bytes at nextKey_
-    std::size_t keyRoomTotal_ = 0; // bytes of all the blocks
 };
 
 // Why text cannot be written between two apostrophes so that the line reads back

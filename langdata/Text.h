@@ -10,8 +10,8 @@
 namespace MyParser {
 
 // Raw 8-bit text of a word's key or value, used like a const std::string. As parsed it
-// refers to bytes its file keeps unchanged for as long as it lives (a value to the bytes
-// as read, a key to the file's copy of its keys), so loading makes no string of its own;
+// refers to the bytes as read, which its file keeps unchanged for as long as it lives,
+// so loading makes no string of its own;
 // any text given to it later, and every copy, holds its own bytes.
 class TText {
 public:
