@@ -152,25 +152,6 @@ void TLangFile::LoadFromBytes(std::string fileName, std::string_view bytes) {
     Parse();
 }
 
-TWordItem* TLangFile::NewWord() {
-    if (wordsLeft_ == 0) {
-        // The first block fits the words of a typical file of this size, up to a limit
-        // that a huge file of few words does not fill; each later one grows the file's
-        // room by half, so little is left unused.
-        constexpr std::size_t MaxFirstBlock = 1 << 16;
-        const std::size_t size =
-            wordCount_ == 0 ? std::clamp<std::size_t>(Lines.Text().size() / 96, 8, MaxFirstBlock)
-                            : std::max<std::size_t>(8, wordCount_ / 2);
-        wordBlocks_.push_back(std::make_unique<TWordItem[]>(size));
-        nextWord_ = wordBlocks_.back().get();
-        wordsLeft_ = size;
-    }
-    TWordItem* word = nextWord_++;
-    --wordsLeft_;
-    ++wordCount_;
-    return word;
-}
-
 void TLangFile::Parse() {
     CurrentLine = 0;
     while (CurrentLine < static_cast<std::int32_t>(Lines.size())) {
@@ -301,14 +282,13 @@ void TLangFile::ParseLine() {
         if (stringCount == 1) {
             key = string;
         } else {
-            TWordItem* word = NewWord();
+            TWordItem* word = variable->Add(std::make_unique<TWordItem>());
             word->LineIndex = CurrentLine;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
             word->Key = makeText(key);
             word->Value = makeText(string);
             word->Variable = variable;
-            variable->Add(word);
         }
         stringStart = nullptr;
         ++p;
