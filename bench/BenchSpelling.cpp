@@ -39,7 +39,7 @@ std::vector<TPair> Pairs(const MyParser::TLangFiles& english, const MyParser::TL
         for (const MyParser::TVariableItem* variable : file->Variables) {
             const MyParser::TVariableItem* en = english.FindVariable(variable->Name);
             for (const MyParser::TWordItem* word : *variable) {
-                const MyParser::TWordItem* e = MyParser::FindWord(en, *word);
+                const MyParser::TWordItem* e = MyParser::FindWord(en, word->Key);
                 pairs.push_back({word, local.CodePage().Decode(word->Value),
                                  e ? english.CodePage().Decode(e->Value) : u""});
             }

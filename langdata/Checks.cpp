@@ -394,7 +394,7 @@ void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add)
             "a double-quoted string on the line holds an apostrophe: Verbilo does not write "
             "into this line");
     }
-    const TWordItem* first = variable.FindWord(word);
+    const TWordItem* first = variable.FindWord(word.Key);
     if (first != &word && first->LineIndex != word.LineIndex) {
         add(CheckName::RepeatedKey, "the key stands on line " +
                                         std::to_string(std::int64_t(first->LineIndex) + 1) +
@@ -426,7 +426,7 @@ int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
         // FindMatch of each word, with the variable looked up once for all of them.
         const TVariableItem* other = local.FindVariable(variable->Name);
         for (const TWordItem* word : *variable) {
-            missing += FindWord(other, *word) ? 0 : 1;
+            missing += FindWord(other, word->Key) ? 0 : 1;
         }
     }
     return missing;

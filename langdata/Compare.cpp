@@ -30,30 +30,8 @@ const std::string_view ReadOnlyNote =
 
 TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable,
                      const TWordItem& word) {
-    return FindWord(otherFiles.FindVariable(variable.Name), word);
+    return FindWord(otherFiles.FindVariable(variable.Name), word.Key);
 }
-
-namespace {
-
-// Beyond the caches a walk over a variable waits for each word and its key in turn;
-// asking for them a few words ahead keeps several fetches under way. The look-ups
-// fetch ahead in the variable they search.
-void FetchAhead(const TVariableItem& variable, int i) {
-#if defined(__GNUC__)
-    constexpr int Ahead = 8;
-    if (i + 2 * Ahead < variable.Count()) {
-        __builtin_prefetch(variable[i + 2 * Ahead]);
-    }
-    if (i + Ahead < variable.Count()) {
-        __builtin_prefetch(variable[i + Ahead]->Key.data());
-    }
-#else
-    (void)variable;
-    (void)i;
-#endif
-}
-
-} // namespace
 
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles,
                         std::vector<std::string>& log) {
@@ -63,9 +41,8 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles,
             // FindMatch of each word, with the variable looked up once for all of them.
             const TVariableItem* other = otherFiles.FindVariable(variable->Name);
             for (int i = 0; i < variable->Count(); ++i) {
-                FetchAhead(*variable, i);
                 const TWordItem* word = (*variable)[i];
-                if (!FindWord(other, *word)) {
+                if (!FindWord(other, word->Key)) {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
                 }
@@ -82,7 +59,6 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<s
             // The n-th word of a key takes the n-th old word of that key.
             TWordPairing pairing(*variable, oldFiles.FindVariable(variable->Name));
             for (int i = 0; i < variable->Count(); ++i) {
-                FetchAhead(*variable, i);
                 TWordItem* word = (*variable)[i];
                 const TWordItem* match = pairing.CounterpartOf(i);
                 if (match && word->ReadOnly) {

@@ -21,7 +21,8 @@ bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& e
                 continue;
             }
             for (const TWordItem* word : *variable) {
-                if (EnglishChanged(*word, en->FindWord(*word), previous->FindWord(*word))) {
+                if (EnglishChanged(*word, en->FindWord(word->Key),
+                                   previous->FindWord(word->Key))) {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
                 }
@@ -33,11 +34,11 @@ bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& e
 
 const TWordItem* RenamedFrom(const TVariableItem* previousVariable,
                              const TVariableItem& englishVariable, const TWordItem& en) {
-    if (!previousVariable || previousVariable->FindWord(en)) {
+    if (!previousVariable || previousVariable->FindWord(en.Key)) {
         return nullptr;
     }
     for (const TWordItem* previous : *previousVariable) {
-        if (previous->Value == en.Value && !englishVariable.FindWord(*previous)) {
+        if (previous->Value == en.Value && !englishVariable.FindWord(previous->Key)) {
             return previous;
         }
     }
@@ -57,12 +58,12 @@ bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
                 continue;
             }
             for (TWordItem* word : *variable) {
-                const TWordItem* enWord = en->FindWord(*word);
-                if (old->FindWord(*word) || !enWord) {
+                const TWordItem* enWord = en->FindWord(word->Key);
+                if (old->FindWord(word->Key) || !enWord) {
                     continue;
                 }
                 const TWordItem* from = RenamedFrom(previous, *en, *enWord);
-                const TWordItem* oldWord = from ? old->FindWord(*from) : nullptr;
+                const TWordItem* oldWord = from ? old->FindWord(from->Key) : nullptr;
                 if (oldWord && !word->ReadOnly) {
                     word->SetValue(oldWord->Value);
                     log.push_back(ReportLine(*file, *variable, *word));

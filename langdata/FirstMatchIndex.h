@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,8 +19,7 @@ inline std::uint32_t NameHash(std::string_view name) {
 // as a scan from index 0. The index serves one list of items, given to each call as
 // items: the same list every time, only ever grown at its end. Items are indexed lazily,
 // in order; their names must not change once indexed. NameOf gives an item's name:
-// NameOf()(item); when it also has Hash(item), that gives the item's NameHash without
-// reading the name (kept with the item, say).
+// NameOf()(item).
 //
 // An open-addressing table of 8-byte slots (part of the hash and the item's place), so
 // that a million names cost a few megabytes and one cache line per look-up; a list of up
@@ -37,60 +35,26 @@ public:
             return;
         }
         Reserve(items.size());
-        // The table is now large enough for all of them, so its size stays. A table
-        // beyond the processor's caches costs a memory round trip per item; hashing a
-        // few items ahead and fetching their slots meanwhile keeps several under way.
-        const std::size_t mask = slots_.size() - 1;
-        if (slots_.size() < PrefetchFrom) {
-            // The table is in the caches; the items need not be.
-            for (int i = indexed_; i < count; ++i) {
-                if (i + Ahead < count) {
-                    Fetch(items[i + Ahead]);
-                }
-                Add(items, i, HashOf(items[i]));
-            }
-            indexed_ = count;
-            return;
-        }
-        std::uint32_t ahead[BuildAhead];
-        const int first = indexed_;
-        for (int i = first; i < count && i < first + BuildAhead; ++i) {
-            ahead[i % BuildAhead] = Prefetch(HashOf(items[i]), mask);
-        }
-        for (int i = first; i < count; ++i) {
-            const std::uint32_t tag = ahead[i % BuildAhead];
-            // The items, and the names that the hashing ahead reads, are fetched
-            // further ahead still.
-            if (i + 3 * BuildAhead < count) {
-                Fetch(items[i + 3 * BuildAhead]);
-            }
-            if constexpr (!KeepsHash) {
-                if (i + 2 * BuildAhead < count) {
-                    Fetch(NameOf()(items[i + 2 * BuildAhead]).data());
-                }
-            }
-            if (i + BuildAhead < count) {
-                ahead[i % BuildAhead] = Prefetch(HashOf(items[i + BuildAhead]), mask);
-            }
-            Add(items, i, tag);
+        for (int i = indexed_; i < count; ++i) {
+            Add(items, i, NameHash(NameOf()(items[i])));
         }
         indexed_ = count;
     }
     T* Find(TItems items, std::string_view name) const {
-        const int place = PlaceOf(items, name, NameHash(name));
+        const int place = PlaceOf(items, name);
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
     }
-    // The place in items of what Find answers, or -1, for a name whose NameHash the
-    // caller has at hand.
-    int PlaceOf(TItems items, std::string_view name, std::uint32_t hash) const {
+    // The place in items of what Find answers, or -1.
+    int PlaceOf(TItems items, std::string_view name) const {
         if (slots_.empty()) {
             return -1;
         }
         const auto indexed = static_cast<std::size_t>(indexed_);
-        // Two sets of one language mostly hold their words in the same order, so the
-        // item after the last answer is tried first: it is the answer when it is the
-        // first of its name and has this one (only those are ever answers), and it is
-        // next in memory.
+        // Benchmark figure (3) needs this guess (without it 10^6 words of one variable
+        // take over twice the time per word of 10^4): two sets of one language mostly
+        // hold their words in the same order, so the item after the last answer is tried
+        // before the table, whose slots lie beyond the caches. It is the answer when it
+        // is the first of its name and has this one (only those are ever answers).
         // Items that are not the first of their name (the words of a list) are stepped
         // over; and the same name asked again, as for every word of a list, has the same
         // answer.
@@ -98,21 +62,14 @@ public:
         for (int step = 0; step < MaxSteps && next < indexed && !IsFirst(next); ++step) {
             ++next;
         }
-        if (next < indexed && IsFirst(next) && Is(items[next], name, hash)) {
+        if (next < indexed && IsFirst(next) && NameOf()(items[next]) == name) {
             last_ = next;
-            // The next look-ups are likely to go on in order: the items they try are
-            // fetched ahead, and the names of those fetched earlier.
-            if (next + Ahead < indexed) {
-                Fetch(items[next + Ahead]);
-            }
-            if (next + Ahead / 2 < indexed) {
-                Fetch(NameOf()(items[next + Ahead / 2]).data());
-            }
             return static_cast<int>(next);
         }
-        if (last_ < indexed && Is(items[last_], name, hash)) {
+        if (last_ < indexed && NameOf()(items[last_]) == name) {
             return static_cast<int>(last_);
         }
+        const std::uint32_t hash = NameHash(name);
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const TSlot& slot = slots_[i];
             if (slot.Item == 0) {
@@ -127,11 +84,6 @@ public:
     int Indexed() const { return indexed_; }
 
 private:
-    // Tables of this many slots and more are built with their slots fetched ahead.
-    static constexpr std::size_t PrefetchFrom = std::size_t(1) << 15;
-    static constexpr int Ahead = 8;
-    // Slots a large table's build fetches ahead: enough to cover a memory round trip.
-    static constexpr int BuildAhead = 16;
     // Items stepped over at most in search of the next first item of its name.
     static constexpr int MaxSteps = 16;
 
@@ -152,50 +104,11 @@ private:
         }
     }
 
-    // Starts fetching the slot where tag's probe begins; gives tag back.
-    std::uint32_t Prefetch(std::uint32_t tag, std::size_t mask) const {
-#if defined(__GNUC__)
-        __builtin_prefetch(&slots_[tag & mask], 1);
-#else
-        (void)mask;
-#endif
-        return tag;
-    }
-
-    static void Fetch(const void* address) {
-#if defined(__GNUC__)
-        __builtin_prefetch(address);
-#else
-        (void)address;
-#endif
-    }
-
     // Tables stay below 2^32 slots, so the tag alone places a slot, also when growing.
     struct TSlot {
         std::uint32_t Tag;  // the name's hash
         std::uint32_t Item; // 1 + the item's place in the list; 0 for a free slot
     };
-
-    static constexpr bool KeepsHash = requires(const T* item) {
-        NameOf::Hash(item);
-    };
-    static std::uint32_t HashOf(const T* item) {
-        if constexpr (KeepsHash) {
-            // A kept hash that no longer fits its name would make look-ups miss.
-            assert(NameOf::Hash(item) == NameHash(NameOf()(item)));
-            return NameOf::Hash(item);
-        } else {
-            return NameHash(NameOf()(item));
-        }
-    }
-    static bool Is(const T* item, std::string_view name, std::uint32_t hash) {
-        if constexpr (KeepsHash) {
-            if (NameOf::Hash(item) != hash) {
-                return false;
-            }
-        }
-        return NameOf()(item) == name;
-    }
 
     bool IsFirst(std::size_t i) const {
         return i < 64 ? (firstLow_ >> i) & 1 : (firstHigh_[i / 64 - 1] >> (i % 64)) & 1;

@@ -34,20 +34,11 @@ void TWordItem::SetModified() {
 }
 
 TWordItem* TVariableItem::FindWord(std::string_view key) const {
-    const int place = IndexOfKey(key, NameHash(key));
+    const int place = IndexOfKey(key);
     return place < 0 ? nullptr : (*this)[place];
 }
 
-TWordItem* TVariableItem::FindWord(const TWordItem& like) const {
-    const int place = IndexOfKey(like);
-    return place < 0 ? nullptr : (*this)[place];
-}
-
-int TVariableItem::IndexOfKey(const TWordItem& like) const {
-    return IndexOfKey(like.Key, like.KeyHash);
-}
-
-int TVariableItem::IndexOfKey(std::string_view key, std::uint32_t keyHash) const {
+int TVariableItem::IndexOfKey(std::string_view key) const {
     if (Count() < IndexThreshold) {
         for (int i = 0; i < Count(); ++i) {
             if ((*this)[i]->Key == key) {
@@ -57,7 +48,7 @@ int TVariableItem::IndexOfKey(std::string_view key, std::uint32_t keyHash) const
         return -1;
     }
     keyIndex_.Extend(Items());
-    return keyIndex_.PlaceOf(Items(), key, keyHash);
+    return keyIndex_.PlaceOf(Items(), key);
 }
 
 std::string TVariableItem::GetValue(std::string_view key) const {
@@ -78,10 +69,6 @@ void TVariableItem::SetModified() {
 
 TWordItem* FindWord(const TVariableItem* variable, std::string_view key) {
     return variable ? variable->FindWord(key) : nullptr;
-}
-
-TWordItem* FindWord(const TVariableItem* variable, const TWordItem& like) {
-    return variable ? variable->FindWord(like) : nullptr;
 }
 
 std::string GetValue(const TVariableItem* variable, std::string_view key) {
@@ -107,8 +94,53 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
     return nameIndex_.Find(Items(), name);
 }
 
+namespace {
+
+// HashBytes of bytes given in pieces, whatever the pieces: a save hashes what it writes as
+// it writes it, rather than the whole file made in memory first (figure 6).
+class TByteHash {
+public:
+    void Add(std::string_view bytes) {
+        size_ += bytes.size();
+        if (!partial_.empty()) {
+            const std::size_t take = std::min(Block - partial_.size(), bytes.size());
+            partial_.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (partial_.size() < Block) {
+                return;
+            }
+            Mix(partial_);
+            partial_.clear();
+        }
+        for (; bytes.size() >= Block; bytes.remove_prefix(Block)) {
+            Mix(bytes.substr(0, Block));
+        }
+        partial_.assign(bytes);
+    }
+    std::uint64_t Value() const {
+        return Combine(Combine(hash_, std::hash<std::string_view>{}(partial_)), size_);
+    }
+
+private:
+    static constexpr std::size_t Block = 1 << 16;
+    static std::uint64_t Combine(std::uint64_t a, std::uint64_t b) {
+        return a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+    }
+    void Mix(std::string_view block) {
+        hash_ = Combine(hash_, std::hash<std::string_view>{}(block));
+    }
+
+    std::uint64_t hash_ = 0;
+    std::uint64_t size_ = 0;
+    std::string partial_; // the bytes after the last whole block
+};
+
+} // namespace
+
 std::uint64_t HashBytes(std::string_view bytes) {
-    return std::hash<std::string_view>{}(bytes);
+    TByteHash hash;
+    hash.Add(bytes);
+    return hash.Value();
 }
 
 TFileStamp StampOf(const std::string& path, bool hash) {
@@ -265,7 +297,6 @@ void TLangFile::ParseLine() {
     const char* stringStart = nullptr; // the opening apostrophe of the open string
     int stringCount = 0;
     std::string_view key;
-    std::uint32_t keyHash = 0;
     TVariableItem* variable = Variables.Last();
     // The words of a line whose double-quoted string holds an apostrophe are scanned
     // from the wrong places: they are all kept from being written into.
@@ -335,14 +366,12 @@ void TLangFile::ParseLine() {
                                       static_cast<std::size_t>(p - stringStart - 1));
         if (stringCount == 1) {
             key = KeepKey(string);
-            keyHash = NameHash(key);
         } else {
             TWordItem* word = NewWord();
             word->LineIndex = CurrentLine;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
             word->Key = TText::Borrow(key);
-            word->KeyHash = keyHash;
             word->Value = makeText(string);
             word->Variable = variable;
             variable->Add(word);
@@ -532,10 +561,17 @@ bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& re
         }
     }
     try {
-        const std::string bytes = SavedBytes();
-        replacer.Stage(path, bytes);
+        std::uint64_t hash = 0;
+        replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
+            TByteHash written;
+            WriteSavedBytes([&](std::string_view piece) {
+                written.Add(piece);
+                put(piece);
+            });
+            hash = written.Value();
+        });
         stagedPath_ = path;
-        stagedHash_ = HashBytes(bytes);
+        stagedHash_ = hash;
     } catch (const EFileRefusedError&) {
         throw; // nothing was written: the file stays as it was
     } catch (...) {
@@ -554,31 +590,36 @@ void TLangFile::Saved() {
 }
 
 std::string TLangFile::SavedBytes() const {
-    const std::vector<TLineWords> marked = MarkedLines(Variables);
-    if (marked.empty()) {
-        return Lines.Join();
-    }
-    std::size_t size = 0;
-    for (std::string_view line : Lines) {
-        size += line.size() + 2;
-    }
-    for (const TLineWords& words : marked) {
-        for (const TWordItem* word : words.Words) {
-            size += word->Modified ? word->Value.size() : 0;
-        }
-    }
     std::string bytes;
-    bytes.reserve(size);
+    bytes.reserve(Lines.Text().size());
+    WriteSavedBytes([&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
+}
+
+void TLangFile::WriteSavedBytes(const std::function<void(std::string_view)>& put) const {
+    const std::vector<TLineWords> marked = MarkedLines(Variables);
+    if (marked.empty() && !Lines.AnyReplaced()) {
+        put(Lines.Text());
+        return;
+    }
+    // The lines go out a block at a time, not as a copy of the whole file (figure 6).
+    constexpr std::size_t Block = 1 << 20;
+    std::string block;
+    block.reserve(Block);
     auto next = marked.begin();
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         if (next != marked.end() && next->Line == i) {
-            AppendSpliced(bytes, Lines[i], *next++);
+            AppendSpliced(block, Lines[i], *next++);
         } else {
-            bytes.append(Lines[i]);
+            block.append(Lines[i]);
         }
-        bytes += BreakBytes(Lines.Break(i));
+        block += BreakBytes(Lines.Break(i));
+        if (block.size() >= Block) {
+            put(block);
+            block.clear();
+        }
     }
-    return bytes;
+    put(block);
 }
 
 } // namespace MyParser

@@ -30,7 +30,6 @@ public:
     // The word's line holds a double-quoted string with an apostrophe in it, which the
     // scan of apostrophe strings reads wrongly: writing into the line would break it.
     bool ReadOnly = false;
-    std::uint32_t KeyHash = 0;         // NameHash(Key), set with it for the look-ups
     TVariableItem* Variable = nullptr; // the holder; not owned
     TText Key;                         // the first string of the line, raw
     TText Value;                       // the text between the apostrophes, raw
@@ -48,7 +47,6 @@ public:
 // The names that look-ups go by.
 struct TKeyOf {
     std::string_view operator()(const TWordItem* word) const { return word->Key.view(); }
-    static std::uint32_t Hash(const TWordItem* word) { return word->KeyHash; }
 };
 
 // A list of words; a variable owns its words, a set's word index only refers to them.
@@ -67,10 +65,8 @@ public:
 
     // The first word whose Key equals key exactly, or none.
     TWordItem* FindWord(std::string_view key) const;
-    // The first word with the key of like, which brings the key's hash along.
-    TWordItem* FindWord(const TWordItem& like) const;
-    // The place of the first word with the key of like, or -1.
-    int IndexOfKey(const TWordItem& like) const;
+    // The place of FindWord(key) in the variable, or -1.
+    int IndexOfKey(std::string_view key) const;
     // The Value of FindWord(key), or the empty text.
     std::string GetValue(std::string_view key) const;
     // FindWord(key)->SetValue(text) when there is such a word; nothing otherwise.
@@ -79,8 +75,6 @@ public:
     void SetModified();
 
 private:
-    int IndexOfKey(std::string_view key, std::uint32_t keyHash) const;
-
     mutable TFirstMatchIndex<TWordItem, TKeyOf> keyIndex_;
 };
 
@@ -91,8 +85,6 @@ struct TNameOf {
 // The look-ups of a variable by key also take an absent variable (what a variable
 // look-up answers when it finds nothing), so that the two chain without a test.
 TWordItem* FindWord(const TVariableItem* variable, std::string_view key);
-// The first word of variable with the key of like.
-TWordItem* FindWord(const TVariableItem* variable, const TWordItem& like);
 std::string GetValue(const TVariableItem* variable, std::string_view key);
 void SetValue(TVariableItem* variable, std::string_view key, std::string text);
 
@@ -190,6 +182,8 @@ public:
     // The bytes the file is written as: its lines with every marked word's Value spliced
     // in, as they stand after ApplyChanges, each followed by its own break.
     std::string SavedBytes() const;
+    // The same bytes handed to put in pieces, in order.
+    void WriteSavedBytes(const std::function<void(std::string_view piece)>& put) const;
     // Whether the file on disk changed since it was loaded or last saved.
     bool ChangedOnDisk() const { return !Stamp.Path.empty() && ChangedSince(Stamp); }
 

@@ -87,7 +87,7 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
         for (const TVariableItem* variable : file->Variables) {
             const TVariableItem* other = local.FindVariable(variable->Name);
             for (const TWordItem* word : *variable) {
-                if (!FindWord(other, *word)) {
+                if (!FindWord(other, word->Key)) {
                     missing_.push_back(place);
                 }
                 ++place;

@@ -28,8 +28,8 @@ public:
         if (!other_) {
             return -1;
         }
-        if (!counting_ && variable_.FindWord(word) == &word) {
-            return other_->IndexOfKey(word);
+        if (!counting_ && variable_.FindWord(word.Key) == &word) {
+            return other_->IndexOfKey(word.Key);
         }
         if (!counting_) {
             StartCounting(index);
@@ -48,7 +48,7 @@ private:
         nextOfKey_.assign(otherCount, -1);
         std::vector<int> lastOfKey(otherCount, -1);
         for (int j = 0; j < other_->Count(); ++j) {
-            const auto first = static_cast<std::size_t>(other_->IndexOfKey(*(*other_)[j]));
+            const auto first = static_cast<std::size_t>(other_->IndexOfKey((*other_)[j]->Key));
             if (lastOfKey[first] >= 0) {
                 nextOfKey_[static_cast<std::size_t>(lastOfKey[first])] = j;
             }
@@ -63,9 +63,9 @@ private:
     // The place of the other word that word pairs with, the words of the variable taken
     // in order: the one after the other word that the last word of its key paired with.
     int Next(const TWordItem& word) {
-        int& pair = pairOfKey_[static_cast<std::size_t>(variable_.IndexOfKey(word))];
+        int& pair = pairOfKey_[static_cast<std::size_t>(variable_.IndexOfKey(word.Key))];
         if (pair == Unset) {
-            pair = other_->IndexOfKey(word);
+            pair = other_->IndexOfKey(word.Key);
         }
         if (pair < 0) {
             return -1;

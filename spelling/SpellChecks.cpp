@@ -62,7 +62,8 @@ std::vector<MyParser::TFinding> CheckWordSpelling(const MyParser::TLangFiles& en
     }
     const MyParser::TCodePage& codePage = local.CodePage();
     const std::u16string text = codePage.Decode(word.Value);
-    const MyParser::TWordItem* en = MyParser::FindWord(english.FindVariable(variable->Name), word);
+    const MyParser::TWordItem* en =
+        MyParser::FindWord(english.FindVariable(variable->Name), word.Key);
     const std::u16string englishText = en ? english.CodePage().Decode(en->Value) : u"";
     std::vector<std::u16string> reported;
     for (TMisspelling& m : Misspellings(speller, text, englishText)) {

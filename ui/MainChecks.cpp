@@ -103,7 +103,7 @@ void TMainForm::MarkKeys() {
     const int rows = std::min(KeyList->count(), KeyListVariable->Count());
     for (int row = 0; row < rows; ++row) {
         // Each entry shows the first word of its key, as ShowWord looks it up.
-        MarkKey(row, KeyListVariable->FindWord(*(*KeyListVariable)[row]));
+        MarkKey(row, KeyListVariable->FindWord((*KeyListVariable)[row]->Key));
     }
 }
 
@@ -250,7 +250,7 @@ void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyP
                 LocalFiles->FindVariable(VariableList->ItemBytes(row));
             const int keys = variable ? variable->Count() : 0;
             for (int key = firstKey; key < keys; ++key) {
-                const MyParser::TWordItem* word = variable->FindWord(*(*variable)[key]);
+                const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
                 if (!word || !(Checks.*qualifies)(word)) {
                     continue;
                 }

@@ -8,23 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
-using MyParser::NameHash;
 using MyParser::TFirstMatchIndex;
 
 namespace {
 
 struct TItem {
     std::string Name;
-    std::uint32_t Hash;
 };
 
-struct TNameOnly {
+struct TNameOf {
     std::string_view operator()(const TItem* item) const { return item->Name; }
-};
-
-struct TNameAndHash {
-    std::string_view operator()(const TItem* item) const { return item->Name; }
-    static std::uint32_t Hash(const TItem* item) { return item->Hash; }
 };
 
 // What a scan from the first item answers, for every name of items.
@@ -45,17 +38,16 @@ std::vector<std::unique_ptr<TItem>> MakeItems(std::size_t count, std::mt19937& r
         std::string name = random() % 5 == 0 && !items.empty()
                                ? items.back()->Name
                                : "n" + std::to_string(pool(random));
-        const std::uint32_t hash = NameHash(name);
-        items.push_back(std::make_unique<TItem>(TItem{std::move(name), hash}));
+        items.push_back(std::make_unique<TItem>(TItem{std::move(name)}));
     }
     return items;
 }
 
-template <class NameOf> void CheckAgainstScan(std::size_t count, std::size_t chunk) {
+void CheckAgainstScan(std::size_t count, std::size_t chunk) {
     std::mt19937 random(static_cast<std::uint32_t>(count * 31 + chunk));
     const auto owned = MakeItems(count, random);
     std::vector<TItem*> list;
-    TFirstMatchIndex<TItem, NameOf> index;
+    TFirstMatchIndex<TItem, TNameOf> index;
     // The list grows between look-ups, as a set does when files are added after a search.
     for (std::size_t done = 0; done < count || list.empty(); done += chunk) {
         for (std::size_t i = done; i < done + chunk && i < count; ++i) {
@@ -88,8 +80,8 @@ template <class NameOf> void CheckAgainstScan(std::size_t count, std::size_t chu
 
 } // namespace
 
-// Sizes on both sides of where the index keeps its marks inline, where its table grows,
-// and where it fetches ahead while building; the list given whole or in steps.
+// Sizes on both sides of where the index keeps its marks inline and where its table
+// grows; the list given whole or in steps.
 TEST(FirstMatchIndex, AnswersAsAScanFromTheFirstItem) {
     const std::size_t sizes[] = {0, 1, 2, 47, 48, 49, 63, 64, 65, 129, 1000, 30000};
     for (std::size_t count : sizes) {
@@ -98,8 +90,7 @@ TEST(FirstMatchIndex, AnswersAsAScanFromTheFirstItem) {
                 continue;
             }
             SCOPED_TRACE("count " + std::to_string(count) + ", steps of " + std::to_string(chunk));
-            CheckAgainstScan<TNameOnly>(count, chunk);
-            CheckAgainstScan<TNameAndHash>(count, chunk);
+            CheckAgainstScan(count, chunk);
         }
     }
 }
@@ -109,7 +100,7 @@ TEST(FirstMatchIndex, AnswersAsAScanFromTheFirstItem) {
 TEST(FirstMatchIndex, ALaterCopyAfterTheLastAnswerIsNotTheAnswer) {
     std::vector<std::unique_ptr<TItem>> owned;
     auto add = [&](const std::string& name) {
-        owned.push_back(std::make_unique<TItem>(TItem{name, NameHash(name)}));
+        owned.push_back(std::make_unique<TItem>(TItem{name}));
     };
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 40; ++i) {
@@ -123,7 +114,7 @@ TEST(FirstMatchIndex, ALaterCopyAfterTheLastAnswerIsNotTheAnswer) {
     for (const auto& item : owned) {
         list.push_back(item.get());
     }
-    TFirstMatchIndex<TItem, TNameAndHash> index;
+    TFirstMatchIndex<TItem, TNameOf> index;
     index.Extend(list);
     for (int i = 0; i < 40; ++i) {
         const std::string name = "x" + std::to_string(i);
