@@ -20,6 +20,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,7 +216,7 @@ void FigureSave(const TOptions& o, const std::string& local, const std::string& 
     std::vector<std::string> contents;
     std::size_t bytes = 0;
     for (const auto* file : files) {
-        contents.push_back(MyParser::JoinLines(file->Lines));
+        contents.push_back(file->Lines.Join());
         bytes += contents.back().size();
     }
     const std::string saved = work + "/saved";
@@ -568,6 +570,106 @@ void FigureMemory(const std::string& self, const std::string& english, const std
     verdicts.Target("(6) memory per byte", text, perByte(searched) <= 4.0);
 }
 
+// The peak resident memory of verbilo-cli run with args, its results thrown away, in kB;
+// -1 when it could not run or ended with an error.
+long PeakOfCommand(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string program = VERBILO_CLI;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(null, 1);
+        ::execv(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) > 1) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+// Every command of verbilo-cli on one generated file of o.SingleFileBytes, English and
+// local: the shape whose words all live in one file and one array.
+void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
+    const std::string folder = o.WorkDir + "/SingleFile";
+    const std::string english = folder + "/English";
+    const std::string local = folder + "/Local";
+    const std::string output = folder + "/Output";
+    std::size_t englishBytes = 0;
+    std::size_t localBytes = 0;
+    {
+        TGenOptions g;
+        g.Seed = 2024;
+        g.Entries = EntriesForBytes(o.SingleFileBytes);
+        g.EntriesPerVariable = g.Entries;
+        g.VariablesPerFile = 1;
+        const TLanguagePair pair = GenerateLanguagePair(g);
+        fs::remove_all(folder);
+        WriteFolder(english, pair.English);
+        WriteFolder(local, pair.Local);
+        englishBytes = pair.EnglishBytes();
+        localBytes = pair.LocalBytes();
+    }
+    // What the generator kept goes back to the system before the commands run beside it.
+    ::malloc_trim(0);
+    const long base = PeakOfCommand({"--help"});
+    std::printf("  one file of %.1f MB English, %.1f MB local; verbilo-cli --help peaks at "
+                "%.1f MB, taken off each row\n",
+                englishBytes / MB, localBytes / MB, base / 1024.0);
+    struct TCommand {
+        const char* Name;
+        std::vector<std::string> Args;
+        bool BothFolders;
+    };
+    const std::string po = folder + "/out.po";
+    const std::vector<TCommand> commands = {
+        {"words", {"words", local}, false},
+        {"words --state", {"words", "--state", english, local}, true},
+        {"report", {"report", english, local}, true},
+        {"check", {"check", english, local}, true},
+        {"upgrade", {"upgrade", english, local, output}, true},
+        {"find", {"find", local, "forum"}, false},
+        {"find --key", {"find", "--key", local, "no such key"}, false},
+        {"convert", {"convert", local, output, "--to", "UTF-8"}, false},
+        {"export-po", {"export-po", english, local, po}, true},
+        {"import-po", {"import-po", english, local, po, output}, true},
+    };
+    double worst = 0;
+    bool allRan = true;
+    for (const TCommand& command : commands) {
+        fs::remove_all(output);
+        fs::create_directories(output);
+        const long peak = PeakOfCommand(command.Args);
+        const std::size_t bytes = localBytes + (command.BothFolders ? englishBytes : 0);
+        if (peak < 0) {
+            std::printf("  %-14s failed\n", command.Name);
+            allRan = false;
+            continue;
+        }
+        const double perByte = (peak - base) * 1024.0 / static_cast<double>(bytes);
+        worst = std::max(worst, perByte);
+        std::printf("  %-14s peak %7.1f MB  %5.2f bytes per byte of its %.1f MB of files\n",
+                    command.Name, (peak - base) / 1024.0, perByte, bytes / MB);
+        std::fflush(stdout);
+    }
+    if (!o.KeepWorkDir) {
+        fs::remove_all(folder);
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "every command <= 4 bytes per byte of files (worst %.2f)",
+                  worst);
+    verdicts.Target("(6) memory per byte, one file", text, allRan && worst <= 4.0);
+}
+
 void Usage() {
     std::printf(
         "usage: verbilo-bench [--quick] [--mb N] [--runs N] [--max-words N] [--dir D] [--keep]\n"
@@ -575,6 +677,7 @@ void Usage() {
         "  --mb N         megabytes of the local folder of figures 1, 2 and 6 (50)\n"
         "  --runs N       runs of each measurement; the median is shown (5)\n"
         "  --max-words N  the largest set of figures 3 and 4 (1000000)\n"
+        "  --single-mb N  megabytes of the single file of figure 6's commands (1024)\n"
         "  --dir D        where the generated folders go (a fresh temporary folder)\n"
         "  --keep         leave the generated folders in place\n"
         "  --only LIST    only the figures listed, e.g. --only 13 (all of 1, 2, 3, 4, 6)\n");
@@ -617,6 +720,7 @@ int main(int argc, char** argv) {
         std::printf("(5) The window: see verbilo-bench-window\n\n");
         if (o.Wants('6')) {
             FigureMemory(fs::canonical("/proc/self/exe").string(), english, local, verdicts);
+            FigureMemorySingleFile(o, verdicts);
         }
         verdicts.PrintSummary();
         if (madeWorkDir && !o.KeepWorkDir) {

@@ -23,12 +23,15 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& o, void (*usage
             o.FolderBytes = 2u << 20;
             o.Runs = 1;
             o.MaxWords = 10000;
+            o.SingleFileBytes = 4u << 20;
         } else if (arg == "--mb") {
             o.FolderBytes = static_cast<std::size_t>(std::stod(value()) * MB);
         } else if (arg == "--runs") {
             o.Runs = std::max(1, std::stoi(value()));
         } else if (arg == "--max-words") {
             o.MaxWords = std::max<std::size_t>(1000, std::stoul(value()));
+        } else if (arg == "--single-mb") {
+            o.SingleFileBytes = static_cast<std::size_t>(std::stod(value()) * MB);
         } else if (arg == "--dir") {
             o.WorkDir = value();
         } else if (arg == "--keep") {

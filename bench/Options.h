@@ -15,7 +15,8 @@ inline constexpr double MB = 1024.0 * 1024.0;
 struct TOptions {
     std::size_t FolderBytes = 50u << 20; // the local folder of figures 1, 2, 5 and 6
     int Runs = 5;
-    std::size_t MaxWords = 1000000; // the largest set of figures 3 and 4
+    std::size_t MaxWords = 1000000;            // the largest set of figures 3 and 4
+    std::size_t SingleFileBytes = 1024u << 20; // the single file of figure 6's commands
     std::string WorkDir;
     bool KeepWorkDir = false;
     std::string Figures = "1234567"; // the figures to measure

@@ -468,13 +468,8 @@ int ExportPo(const TArguments& args, std::ostream& out) {
     RequireFolder("LOCAL", args.Positional[1]);
     const auto english = LoadFolder(args.Positional[0]);
     const auto local = LoadFolder(args.Positional[1]);
-    const TPoCatalog catalog = MakePoCatalog(*english, *local);
-    WritePoFile(args.Positional[2], catalog);
-    std::size_t translated = 0;
-    for (const TPoEntry& entry : catalog.Entries) {
-        translated += entry.MsgStr.empty() ? 0 : 1;
-    }
-    out << catalog.Entries.size() << " entries, " << translated << " translated\n";
+    const TPoExported exported = ExportPoFile(args.Positional[2], *english, *local);
+    out << exported.Entries << " entries, " << exported.Translated << " translated\n";
     return ExitOk;
 }
 

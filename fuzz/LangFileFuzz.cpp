@@ -82,16 +82,6 @@ std::vector<std::string> LinesOf(std::string_view bytes, std::vector<std::string
     return lines;
 }
 
-// Every line followed by CR LF.
-std::string WithCrLf(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 // Every line followed by its own break.
 std::string Joined(const std::vector<std::string>& lines, const std::vector<std::string>& breaks) {
     std::string bytes;
@@ -371,7 +361,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TLangFile& file = *set.AddFile(std::make_unique<TLangFile>());
     file.LoadFromBytes(FileName, bytes);
     Check(SameLines(file.Lines, lines), "the file was split into other lines");
-    Check(JoinLines(SplitLines(bytes)) == WithCrLf(lines), "JoinLines(SplitLines) is not CR LF");
+    Check(SplitLines(bytes) == lines, "SplitLines split the bytes into other lines");
 
     // Values are drawn from the middle of the input on, so that they are not simply the
     // file's own first bytes.

@@ -1,5 +1,7 @@
 #include "Convert.h"
 
+#include "Scan.h"
+
 #include <algorithm>
 
 namespace MyParser {
@@ -61,14 +63,6 @@ struct TConversion {
     }
 };
 
-// A word of the file as it is converted, with the word it comes from.
-struct TWordPair {
-    const TWordItem* Original;
-    const TWordItem* Current; // in the file's text as it would be saved
-    std::string Key;          // the key in the target code page
-    std::string Value;        // the value in the target code page
-};
-
 struct TConvertedFile {
     std::unique_ptr<TLangFile> File;
     std::vector<std::size_t> Marked; // places, in word order, of the words marked before
@@ -103,115 +97,121 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
         return std::nullopt;
     }
 
-    const std::string bytes = file.SavedBytes();
-    TLangFile current;
-    current.LoadFromBytes(file.FileName, bytes);
-    const std::vector<const TWordItem*> currents = WordsOf(current);
-    if (currents.size() != originals.size()) {
-        c.Problem(file.FileName, 0, std::string(OutsideAnyValue),
-                  "the file does not read back as it was loaded");
-        return std::nullopt;
+    // A file with marked words is converted as it would be saved; any other as it stands,
+    // without a copy: a set of one large file is then held once more, not three times
+    // (figure 6).
+    std::unique_ptr<TLangFile> saved;
+    const TLangFile* current = &file;
+    std::vector<const TWordItem*> currents;
+    if (std::any_of(originals.begin(), originals.end(),
+                    [](const TWordItem* word) { return word->Modified; })) {
+        saved = std::make_unique<TLangFile>();
+        saved->LoadFromBytes(file.FileName, file.SavedBytes());
+        current = saved.get();
+        currents = WordsOf(*saved);
+        if (currents.size() != originals.size()) {
+            c.Problem(file.FileName, 0, std::string(OutsideAnyValue),
+                      "the file does not read back as it was loaded");
+            return std::nullopt;
+        }
     }
-    std::vector<TWordPair> pairs;
-    pairs.reserve(originals.size());
-    for (std::size_t i = 0; i < originals.size(); ++i) {
-        pairs.push_back({originals[i], currents[i], {}, {}});
-    }
-    // The words of one line stand together, in the order of their places in it.
-    std::vector<TWordPair*> byLine;
-    byLine.reserve(pairs.size());
-    for (TWordPair& pair : pairs) {
-        byLine.push_back(&pair);
-    }
-    std::stable_sort(byLine.begin(), byLine.end(), [](const TWordPair* a, const TWordPair* b) {
-        return a->Current->LineIndex < b->Current->LineIndex;
-    });
+    // The words stand in the order of their lines, those of one line in the order of
+    // their places in it.
+    const std::vector<const TWordItem*>& words = saved ? currents : originals;
+    // Where each converted value stands in the converted text.
+    std::vector<std::pair<std::size_t, std::size_t>> values(words.size());
 
-    const std::string_view text = current.Lines.Text();
+    const TLines& lines = current->Lines;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        size += lines[i].size() + 2;
+    }
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    auto next = byLine.begin();
-    for (std::size_t i = 0; i < current.Lines.size(); ++i) {
-        const std::string_view line = current.Lines[i];
-        // The break is what lies between this line and the next, kept byte for byte.
-        const std::size_t lineEnd =
-            static_cast<std::size_t>(line.data() - text.data()) + line.size();
-        const std::size_t nextStart =
-            i + 1 < current.Lines.size()
-                ? static_cast<std::size_t>(current.Lines[i + 1].data() - text.data())
-                : text.size();
+    out.reserve(size + size / 4 + Scan::Slack);
+    bool same = true; // out is the text of current so far
+    auto append = [&](std::string_view bytes, std::string_view was) {
+        same = same && bytes == was;
+        out += bytes;
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         std::size_t copied = 0;
         if (i == 0 && c.FromUtf8 && line.starts_with(Utf8Bom)) {
-            if (c.ToUtf8) {
-                out += Utf8Bom;
-            }
+            append(c.ToUtf8 ? Utf8Bom : std::string_view(), Utf8Bom);
             copied = Utf8Bom.size();
         }
         auto outside = [&](std::size_t end) {
-            if (auto piece = c.Piece(line.substr(copied, end - copied), file.FileName, i,
-                                     OutsideAnyValue)) {
-                out += *piece;
+            const std::string_view was = line.substr(copied, end - copied);
+            if (auto piece = c.Piece(was, file.FileName, i, OutsideAnyValue)) {
+                append(*piece, was);
             }
         };
-        for (; next != byLine.end() && static_cast<std::size_t>((*next)->Current->LineIndex) == i;
+        for (; next < words.size() && static_cast<std::size_t>(words[next]->LineIndex) == i;
              ++next) {
-            TWordPair& pair = **next;
-            const auto start = static_cast<std::size_t>(pair.Current->ValueStart - 1);
+            const TWordItem& word = *words[next];
+            const TWordItem& original = *originals[next];
+            const auto start = static_cast<std::size_t>(word.ValueStart - 1);
             outside(start);
-            const std::string name = WordName(*pair.Original);
+            const std::string name = WordName(original);
             std::optional<std::string> value;
-            if (pair.Original == encodingWord) {
+            if (&original == encodingWord) {
                 value = c.Target;
             } else {
-                value = c.Piece(pair.Current->Value, file.FileName, i, name);
+                value = c.Piece(word.Value, file.FileName, i, name);
             }
             if (value) {
                 const std::string reason = UnsafeValueReason(*value);
                 if (!reason.empty()) {
                     c.Problem(file.FileName, i, name, "in " + c.Target + " " + reason);
                 }
-                out += *value;
-                pair.Value = std::move(*value);
+                values[next] = {out.size(), value->size()};
+                append(*value, word.Value);
             }
-            if (auto key = c.Piece(pair.Current->Key, file.FileName, i, name)) {
-                pair.Key = std::move(*key);
-            }
-            copied = start + static_cast<std::size_t>(pair.Current->ValueLength);
+            c.Piece(word.Key, file.FileName, i, name);
+            copied = start + static_cast<std::size_t>(word.ValueLength);
         }
         outside(line.size());
-        out.append(text.substr(lineEnd, nextStart - lineEnd));
+        // The break is kept byte for byte.
+        append(BreakBytes(lines.Break(i)), BreakBytes(lines.Break(i)));
     }
     if (c.Problems.size() > problemsBefore) {
         return std::nullopt;
     }
 
     TConvertedFile converted;
+    converted.Changed = file.Modified || !same;
     converted.File = std::make_unique<TLangFile>();
-    converted.File->LoadFromBytes(file.FileName, out);
+    converted.File->FileName = file.FileName;
+    converted.File->Lines.Assign(std::move(out));
+    converted.File->Parse();
     // It replaces the same file on disk, as it was read.
     converted.File->Stamp = file.Stamp;
     // A character whose bytes in the target hold an apostrophe or a backslash outside a
     // value would move where the strings of its line begin and end.
+    const std::string_view text = converted.File->Lines.Text();
     const std::vector<const TWordItem*> results = WordsOf(*converted.File);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const TWordPair& pair = pairs[i];
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TWordItem& word = *words[i];
         const TWordItem* result = i < results.size() ? results[i] : nullptr;
-        if (!result || result->Key != pair.Key || result->Value != pair.Value ||
-            result->LineIndex != pair.Current->LineIndex) {
-            c.Problem(file.FileName, static_cast<std::size_t>(pair.Current->LineIndex),
-                      WordName(*pair.Original), "the line reads differently in " + c.Target);
+        const std::optional<std::string> key =
+            result ? c.Piece(word.Key, file.FileName, 0, {}) : std::nullopt;
+        if (!result || result->Key != *key ||
+            result->Value != text.substr(values[i].first, values[i].second) ||
+            result->LineIndex != word.LineIndex) {
+            c.Problem(file.FileName, static_cast<std::size_t>(word.LineIndex),
+                      WordName(*originals[i]), "the line reads differently in " + c.Target);
             return std::nullopt;
         }
-        if (pair.Original->Modified) {
+        if (originals[i]->Modified) {
             converted.Marked.push_back(i);
         }
     }
-    if (results.size() != pairs.size()) {
-        c.Problem(file.FileName, static_cast<std::size_t>(results[pairs.size()]->LineIndex),
-                  WordName(*results[pairs.size()]), "the line reads differently in " + c.Target);
+    if (results.size() != words.size()) {
+        c.Problem(file.FileName, static_cast<std::size_t>(results[words.size()]->LineIndex),
+                  WordName(*results[words.size()]), "the line reads differently in " + c.Target);
         return std::nullopt;
     }
-    converted.Changed = file.Modified || out != bytes;
     return converted;
 }
 

@@ -94,8 +94,53 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
     return nameIndex_.Find(Items(), name);
 }
 
+namespace {
+
+// HashBytes of bytes given in pieces, whatever the pieces: a save hashes what it writes as
+// it writes it, rather than the whole file made in memory first (figure 6).
+class TByteHash {
+public:
+    void Add(std::string_view bytes) {
+        size_ += bytes.size();
+        if (!partial_.empty()) {
+            const std::size_t take = std::min(Block - partial_.size(), bytes.size());
+            partial_.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (partial_.size() < Block) {
+                return;
+            }
+            Mix(partial_);
+            partial_.clear();
+        }
+        for (; bytes.size() >= Block; bytes.remove_prefix(Block)) {
+            Mix(bytes.substr(0, Block));
+        }
+        partial_.assign(bytes);
+    }
+    std::uint64_t Value() const {
+        return Combine(Combine(hash_, std::hash<std::string_view>{}(partial_)), size_);
+    }
+
+private:
+    static constexpr std::size_t Block = 1 << 16;
+    static std::uint64_t Combine(std::uint64_t a, std::uint64_t b) {
+        return a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+    }
+    void Mix(std::string_view block) {
+        hash_ = Combine(hash_, std::hash<std::string_view>{}(block));
+    }
+
+    std::uint64_t hash_ = 0;
+    std::uint64_t size_ = 0;
+    std::string partial_; // the bytes after the last whole block
+};
+
+} // namespace
+
 std::uint64_t HashBytes(std::string_view bytes) {
-    return std::hash<std::string_view>{}(bytes);
+    TByteHash hash;
+    hash.Add(bytes);
+    return hash.Value();
 }
 
 TFileStamp StampOf(const std::string& path, bool hash) {
@@ -475,10 +520,17 @@ bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& re
         }
     }
     try {
-        const std::string bytes = SavedBytes();
-        replacer.Stage(path, bytes);
+        std::uint64_t hash = 0;
+        replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
+            TByteHash written;
+            WriteSavedBytes([&](std::string_view piece) {
+                written.Add(piece);
+                put(piece);
+            });
+            hash = written.Value();
+        });
         stagedPath_ = path;
-        stagedHash_ = HashBytes(bytes);
+        stagedHash_ = hash;
     } catch (const EFileRefusedError&) {
         throw; // nothing was written: the file stays as it was
     } catch (...) {
@@ -497,31 +549,36 @@ void TLangFile::Saved() {
 }
 
 std::string TLangFile::SavedBytes() const {
-    const std::vector<TLineWords> marked = MarkedLines(Variables);
-    if (marked.empty()) {
-        return Lines.Join();
-    }
-    std::size_t size = 0;
-    for (std::string_view line : Lines) {
-        size += line.size() + 2;
-    }
-    for (const TLineWords& words : marked) {
-        for (const TWordItem* word : words.Words) {
-            size += word->Modified ? word->Value.size() : 0;
-        }
-    }
     std::string bytes;
-    bytes.reserve(size);
+    bytes.reserve(Lines.Text().size());
+    WriteSavedBytes([&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
+}
+
+void TLangFile::WriteSavedBytes(const std::function<void(std::string_view)>& put) const {
+    const std::vector<TLineWords> marked = MarkedLines(Variables);
+    if (marked.empty() && !Lines.AnyReplaced()) {
+        put(Lines.Text());
+        return;
+    }
+    // The lines go out a block at a time, not as a copy of the whole file (figure 6).
+    constexpr std::size_t Block = 1 << 20;
+    std::string block;
+    block.reserve(Block);
     auto next = marked.begin();
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         if (next != marked.end() && next->Line == i) {
-            AppendSpliced(bytes, Lines[i], *next++);
+            AppendSpliced(block, Lines[i], *next++);
         } else {
-            bytes.append(Lines[i]);
+            block.append(Lines[i]);
         }
-        bytes += BreakBytes(Lines.Break(i));
+        block += BreakBytes(Lines.Break(i));
+        if (block.size() >= Block) {
+            put(block);
+            block.clear();
+        }
     }
-    return bytes;
+    put(block);
 }
 
 } // namespace MyParser

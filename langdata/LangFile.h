@@ -180,6 +180,8 @@ public:
     // The bytes the file is written as: its lines with every marked word's Value spliced
     // in, as they stand after ApplyChanges, each followed by its own break.
     std::string SavedBytes() const;
+    // The same bytes handed to put in pieces, in order.
+    void WriteSavedBytes(const std::function<void(std::string_view piece)>& put) const;
     // Whether the file on disk changed since it was loaded or last saved.
     bool ChangedOnDisk() const { return !Stamp.Path.empty() && ChangedSince(Stamp); }
 

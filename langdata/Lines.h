@@ -93,8 +93,6 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    friend bool operator==(const TLines& a, const std::vector<std::string>& b);
-
 private:
     // Length == Replaced: Start indexes replaced_.
     struct TSpan {
@@ -115,11 +113,5 @@ private:
 
 // The lines of bytes, split as TLines::Assign splits them.
 std::vector<std::string> SplitLines(std::string_view bytes);
-// Every line followed by CR LF, for lines that come without breaks of their own.
-std::string JoinLines(const std::vector<std::string>& lines);
-// Every line followed by its own break: a file's lines as it is written.
-inline std::string JoinLines(const TLines& lines) {
-    return lines.Join();
-}
 
 } // namespace MyParser

@@ -3,6 +3,7 @@
 // The one place where the language data touches the file system.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,11 @@ public:
     // Writes content into a temporary file beside the file at path. Throws EFileError
     // naming path; nothing of it is left then, and what was staged before stays staged.
     void Stage(const std::string& path, std::string_view content);
+    // The same with the content handed over in pieces: write calls put with each piece
+    // in order, so that a large content need not be in memory at once. What write
+    // throws leaves nothing of the file either, and goes on to the caller.
+    using TPut = std::function<void(std::string_view piece)>;
+    void Stage(const std::string& path, const std::function<void(const TPut& put)>& write);
     // Flushes every staged file and renames each over its old file in order. Throws
     // EFileError naming the first file that could not be put in place: the files staged
     // before it are in place, it and the later ones keep their old bytes and their

@@ -308,6 +308,10 @@ void TFileReplacer::Discard() {
 }
 
 void TFileReplacer::Stage(const std::string& path, std::string_view content) {
+    Stage(path, [content](const TPut& put) { put(content); });
+}
+
+void TFileReplacer::Stage(const std::string& path, const std::function<void(const TPut&)>& write) {
     TStaged staged;
     staged.Path = path;
     staged.Target = ResolveLinks(path);
@@ -352,7 +356,7 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
             ::umask(mask);
             mode = 0666 & ~mask;
         }
-        WriteAll(fd.Get(), content);
+        write([&fd](std::string_view piece) { WriteAll(fd.Get(), piece); });
         // The owner first: a change of owner clears the set-user-ID bits that the mode
         // then puts back.
         if (exists) {
@@ -378,6 +382,10 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         fd.Close();
         ::unlink(staged.Temp.c_str());
         throw EFileRefusedError("Cannot save file", path, change);
+    } catch (...) {
+        fd.Close();
+        ::unlink(staged.Temp.c_str());
+        throw;
     }
     staged_.push_back(std::move(staged));
 }

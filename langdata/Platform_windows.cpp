@@ -371,6 +371,10 @@ void ReplaceFile(const std::string& path, std::string_view content) {
 }
 
 void TFileReplacer::Stage(const std::string& path, std::string_view content) {
+    Stage(path, [content](const TPut& put) { put(content); });
+}
+
+void TFileReplacer::Stage(const std::string& path, const std::function<void(const TPut&)>& write) {
     const std::wstring target = ResolveLinks(Wide(path));
     const std::size_t slash = target.find_last_of(L"\\/:");
     const std::wstring folder =
@@ -423,7 +427,7 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         throw EFileError("Cannot create file", path, SystemReason(error));
     }
     try {
-        WriteAll(file.Get(), content);
+        write([&file](std::string_view piece) { WriteAll(file.Get(), piece); });
         if (!::FlushFileBuffers(file.Get()) || !file.Close()) {
             throw ::GetLastError();
         }
@@ -438,6 +442,10 @@ void TFileReplacer::Stage(const std::string& path, std::string_view content) {
         file.Close();
         ::DeleteFileW(temp.c_str());
         throw EFileError("Cannot write file", path, SystemReason(failure));
+    } catch (...) {
+        file.Close();
+        ::DeleteFileW(temp.c_str());
+        throw;
     }
     staged_.push_back({path, target, temp});
 }

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #ifndef VERBILO_VERSION
 #define VERBILO_VERSION "unknown"
@@ -32,21 +33,6 @@ std::string WordName(const TWordItem& word) {
     return name;
 }
 
-std::string Header(const TLangFiles& local) {
-    std::string header = "MIME-Version: 1.0\n"
-                         "Content-Type: text/plain; charset=UTF-8\n"
-                         "Content-Transfer-Encoding: 8bit\n";
-    const std::string language = local.Setting(IdentifierKey);
-    if (!language.empty()) {
-        std::string text = ExportedText(local.CodePage(), language);
-        // A header field is one line.
-        std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
-        header += "Language: " + text + "\n";
-    }
-    header += "X-Generator: Verbilo " VERBILO_VERSION "\n";
-    return header;
-}
-
 } // namespace
 
 std::string ExportedText(const TCodePage& codePage, std::string_view raw) {
@@ -68,57 +54,107 @@ std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
     return Utf8().Encode(codePage.Decode(context));
 }
 
-TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local) {
+std::string PoHeader(const TLangFiles& local) {
+    std::string header = "MIME-Version: 1.0\n"
+                         "Content-Type: text/plain; charset=UTF-8\n"
+                         "Content-Transfer-Encoding: 8bit\n";
+    const std::string language = GetValue(local.FindVariable("lang_common"), "lang_identifier");
+    if (!language.empty()) {
+        std::string text = ExportedText(local.CodePage(), language);
+        // A header field is one line.
+        std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+        header += "Language: " + text + "\n";
+    }
+    header += "X-Generator: Verbilo " VERBILO_VERSION "\n";
+    return header;
+}
+
+void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
+                    const std::function<void(TPoEntry&)>& take) {
     const TCodePage& englishPage = english.CodePage();
     const TCodePage& localPage = local.CodePage();
-    TPoCatalog catalog;
-    catalog.Header = Header(local);
-    std::unordered_map<std::string, std::size_t> byName;
-    std::unordered_map<std::string, std::size_t> byContext;
-    for (const TLangFile* file : english) {
-        for (const TVariableItem* variable : file->Variables) {
-            for (const TWordItem* word : *variable) {
-                std::string context = PoContext(englishPage, *word);
-                const auto name = byName.find(WordName(*word));
-                const auto same = byContext.find(context);
-                if (name != byName.end() || same != byContext.end()) {
-                    const std::size_t first = name != byName.end() ? name->second : same->second;
-                    catalog.Entries[first].Comments +=
-                        "The key comes again at " + Where(*word) +
-                        "; this entry is for the first, the one Verbilo edits.\n";
-                    continue;
+    auto forEachWord = [&english](auto&& visit) {
+        for (const TLangFile* file : english) {
+            for (const TVariableItem* variable : file->Variables) {
+                for (const TWordItem* word : *variable) {
+                    visit(*variable, *word);
                 }
-                byName.emplace(WordName(*word), catalog.Entries.size());
-                byContext.emplace(context, catalog.Entries.size());
-
-                TPoEntry entry;
-                entry.Context = std::move(context);
-                entry.MsgId = ExportedText(englishPage, word->Value);
-                if (!englishPage.RoundTrips(UnescapeSingleQuoted(word->Value))) {
-                    entry.Comments += "The English text is not valid " + englishPage.Name() +
-                                      ": U+FFFD stands for the bytes that are not.\n";
-                }
-                const TWordItem* localWord = FindMatch(local, *variable, *word);
-                if (!localWord) {
-                    entry.Comments += "Not in the local files; an upgrade adds it.\n";
-                    catalog.Entries.push_back(std::move(entry));
-                    continue;
-                }
-                entry.ReferenceFile = localWord->Variable->LangFile->FileName;
-                entry.ReferenceLine = static_cast<std::size_t>(localWord->LineIndex) + 1;
-                std::string text = ExportedText(localPage, localWord->Value);
-                if (!localPage.RoundTrips(UnescapeSingleQuoted(localWord->Value))) {
-                    entry.Fuzzy = true;
-                    entry.Comments += "The local text is not valid " + localPage.Name() +
-                                      ": U+FFFD stands for the bytes that are not.\n";
-                    entry.MsgStr = std::move(text);
-                } else if (text != entry.MsgId) {
-                    entry.MsgStr = std::move(text);
-                }
-                catalog.Entries.push_back(std::move(entry));
             }
         }
-    }
+    };
+    // First the words whose variable and key, or context, an earlier entry has: they take
+    // a comment on that entry, which is written before them. The names are kept by their
+    // hashes, so that a catalog of a large set need not be in memory (figure 6); a hash
+    // that is found is checked against the name itself.
+    std::unordered_map<std::size_t, const TWordItem*> byName;
+    std::unordered_map<std::size_t, const TWordItem*> byContext;
+    std::unordered_map<const TWordItem*, std::string> repeatComments;
+    std::vector<bool> repeated;
+    const std::hash<std::string> hash;
+    forEachWord([&](const TVariableItem&, const TWordItem& word) {
+        const std::string name = WordName(word);
+        const std::string context = PoContext(englishPage, word);
+        const auto sameName = byName.find(hash(name));
+        const auto sameContext = byContext.find(hash(context));
+        const TWordItem* first = nullptr;
+        if (sameName != byName.end() && WordName(*sameName->second) == name) {
+            first = sameName->second;
+        } else if (sameContext != byContext.end() &&
+                   PoContext(englishPage, *sameContext->second) == context) {
+            first = sameContext->second;
+        }
+        repeated.push_back(first != nullptr);
+        if (first) {
+            repeatComments[first] += "The key comes again at " + Where(word) +
+                                     "; this entry is for the first, the one Verbilo edits.\n";
+            return;
+        }
+        byName.emplace(hash(name), &word);
+        byContext.emplace(hash(context), &word);
+    });
+    byName = {};
+    byContext = {};
+
+    std::size_t place = 0;
+    forEachWord([&](const TVariableItem& variable, const TWordItem& word) {
+        if (repeated[place++]) {
+            return;
+        }
+        TPoEntry entry;
+        entry.Context = PoContext(englishPage, word);
+        entry.MsgId = ExportedText(englishPage, word.Value);
+        if (!englishPage.RoundTrips(UnescapeSingleQuoted(word.Value))) {
+            entry.Comments += "The English text is not valid " + englishPage.Name() +
+                              ": U+FFFD stands for the bytes that are not.\n";
+        }
+        const TWordItem* localWord = FindMatch(local, variable, word);
+        if (!localWord) {
+            entry.Comments += "Not in the local files; an upgrade adds it.\n";
+        } else {
+            entry.ReferenceFile = localWord->Variable->LangFile->FileName;
+            entry.ReferenceLine = static_cast<std::size_t>(localWord->LineIndex) + 1;
+            std::string text = ExportedText(localPage, localWord->Value);
+            if (!localPage.RoundTrips(UnescapeSingleQuoted(localWord->Value))) {
+                entry.Fuzzy = true;
+                entry.Comments += "The local text is not valid " + localPage.Name() +
+                                  ": U+FFFD stands for the bytes that are not.\n";
+                entry.MsgStr = std::move(text);
+            } else if (text != entry.MsgId) {
+                entry.MsgStr = std::move(text);
+            }
+        }
+        if (const auto comments = repeatComments.find(&word); comments != repeatComments.end()) {
+            entry.Comments += comments->second;
+        }
+        take(entry);
+    });
+}
+
+TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local) {
+    TPoCatalog catalog;
+    catalog.Header = PoHeader(local);
+    ForEachPoEntry(english, local,
+                   [&catalog](TPoEntry& entry) { catalog.Entries.push_back(std::move(entry)); });
     return catalog;
 }
 

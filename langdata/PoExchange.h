@@ -9,6 +9,7 @@
 #include "LangFiles.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ std::string PoContext(const TCodePage& codePage, const TWordItem& word);
 // word's text, empty where local lacks the word or holds the English text. A local text
 // that does not decode is exported fuzzy, with a comment saying why.
 TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local);
+// The catalog's header entry for local, and its entries handed to take one at a time,
+// in order: MakePoCatalog without the whole catalog in memory.
+std::string PoHeader(const TLangFiles& local);
+void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
+                    const std::function<void(TPoEntry&)>& take);
 
 // What a catalog brings into a local set: the values to set, and a log line in UTF-8 for
 // every word taken and every entry skipped, with the reason.

@@ -15,6 +15,16 @@ bool PoFilesSupported();
 // written. Throws EFileError naming path, or ELangDataError when the build has no PO
 // support.
 void WritePoFile(const std::string& path, const TPoCatalog& catalog);
+// Writes the catalog of english and local into the PO file at path: the bytes
+// WritePoFile(path, MakePoCatalog(english, local)) writes, made a few thousand entries at
+// a time. Answers how many entries it wrote, and how many of them are translated. Throws
+// as WritePoFile does.
+struct TPoExported {
+    std::size_t Entries = 0;
+    std::size_t Translated = 0;
+};
+TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
+                         const TLangFiles& local);
 
 // Reads the PO file at path (in UTF-8): the header and every message that is neither the
 // header nor obsolete. Throws EFileError when it cannot be read, ELangDataError naming

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -146,52 +147,136 @@ bool PoFilesSupported() {
     return true;
 }
 
-void WritePoFile(const std::string& path, const TPoCatalog& catalog) {
-    TPoFilePtr file(po_file_create());
-    {
-        TIteratorPtr it(po_message_iterator(file.get(), nullptr));
+namespace {
+
+// The PO file that entries make, written through the library a few thousand entries at
+// a time: a catalog of a large set in the library's messages would take more memory than
+// the set (figure 6). Each part starts with the header, which the library needs for the
+// charset; after the first, the header and the line after it are left out, which the
+// library writes between messages.
+class TPoWriter {
+public:
+    TPoWriter(const std::string& path, const std::string& header,
+              const Platform::TFileReplacer::TPut& put)
+        : path_(path), header_(header), put_(put) {}
+    void Add(const TPoEntry& entry) {
+        if (!file_) {
+            Start();
+        }
+        po_message_t message = po_message_create();
+        po_message_set_msgctxt(message, entry.Context.c_str());
+        po_message_set_msgid(message, entry.MsgId.c_str());
+        po_message_set_msgstr(message, entry.MsgStr.c_str());
+        if (!entry.Comments.empty()) {
+            po_message_set_extracted_comments(message, entry.Comments.c_str());
+        }
+        if (!entry.ReferenceFile.empty()) {
+            po_message_add_filepos(message, entry.ReferenceFile.c_str(), entry.ReferenceLine);
+        }
+        po_message_set_fuzzy(message, entry.Fuzzy);
+        po_message_insert(it_.get(), message);
+        if (++entries_ == PartEntries) {
+            Flush();
+        }
+    }
+    void Finish() {
+        if (!file_ && parts_ == 0) {
+            Start();
+        }
+        if (file_) {
+            Flush();
+        }
+    }
+
+private:
+    static constexpr std::size_t PartEntries = 4096;
+
+    void Start() {
+        file_.reset(po_file_create());
+        it_.reset(po_message_iterator(file_.get(), nullptr));
         po_message_t header = po_message_create();
         po_message_set_msgid(header, "");
-        po_message_set_msgstr(header, catalog.Header.c_str());
-        po_message_insert(it.get(), header);
-        for (const TPoEntry& entry : catalog.Entries) {
-            po_message_t message = po_message_create();
-            po_message_set_msgctxt(message, entry.Context.c_str());
-            po_message_set_msgid(message, entry.MsgId.c_str());
-            po_message_set_msgstr(message, entry.MsgStr.c_str());
-            if (!entry.Comments.empty()) {
-                po_message_set_extracted_comments(message, entry.Comments.c_str());
-            }
-            if (!entry.ReferenceFile.empty()) {
-                po_message_add_filepos(message, entry.ReferenceFile.c_str(), entry.ReferenceLine);
-            }
-            po_message_set_fuzzy(message, entry.Fuzzy);
-            po_message_insert(it.get(), message);
-        }
+        po_message_set_msgstr(header, header_.c_str());
+        po_message_insert(it_.get(), header);
+        entries_ = 0;
     }
-    // The library writes to a path of its own choosing only; the file then takes the
-    // place of the old one in one step.
-    const std::string temporary = TemporaryPath();
-    TPoProblems found;
-    bool written;
-    {
-        TProblemScope scope(found);
-        std::jmp_buf fatal;
-        found.Fatal = &fatal;
-        written = GuardedWrite(file.get(), temporary.c_str(), fatal);
-    }
-    std::string bytes;
-    try {
-        if (!written || !found.Errors.empty()) {
-            throw EFileError("Cannot write", path, Joined(found.Errors));
+    void Flush() {
+        it_.reset();
+        // The library writes to a path of its own choosing only.
+        const std::string temporary = TemporaryPath();
+        TPoProblems found;
+        bool written;
+        {
+            TProblemScope scope(found);
+            std::jmp_buf fatal;
+            found.Fatal = &fatal;
+            written = GuardedWrite(file_.get(), temporary.c_str(), fatal);
         }
-        bytes = Platform::ReadFileBytes(temporary);
-    } catch (...) {
+        file_.reset();
+        std::string bytes;
+        try {
+            if (!written || !found.Errors.empty()) {
+                throw EFileError("Cannot write", path_, Joined(found.Errors));
+            }
+            bytes = Platform::ReadFileBytes(temporary);
+        } catch (...) {
+            std::remove(temporary.c_str());
+            throw;
+        }
         std::remove(temporary.c_str());
-        throw;
+        std::string_view part = bytes;
+        if (parts_++ > 0) {
+            const std::size_t afterHeader = part.find("\n\n");
+            part = afterHeader == std::string_view::npos ? std::string_view()
+                                                         : part.substr(afterHeader + 1);
+        }
+        put_(part);
     }
-    std::remove(temporary.c_str());
-    Platform::ReplaceFile(path, bytes);
+
+    const std::string& path_;
+    const std::string& header_;
+    const Platform::TFileReplacer::TPut& put_;
+    TPoFilePtr file_;
+    TIteratorPtr it_;
+    std::size_t entries_ = 0;
+    std::size_t parts_ = 0;
+};
+
+// Writes the header and the entries that produce hands to its argument into the PO file
+// at path, which the new file replaces in one step once it is complete.
+void WritePoEntries(const std::string& path, const std::string& header,
+                    const std::function<void(const std::function<void(TPoEntry&)>&)>& produce) {
+    Platform::TFileReplacer replacer;
+    replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
+        TPoWriter writer(path, header, put);
+        produce([&writer](TPoEntry& entry) { writer.Add(entry); });
+        writer.Finish();
+    });
+    replacer.Commit();
+}
+
+} // namespace
+
+void WritePoFile(const std::string& path, const TPoCatalog& catalog) {
+    WritePoEntries(path, catalog.Header, [&catalog](const auto& take) {
+        for (TPoEntry entry : catalog.Entries) {
+            take(entry);
+        }
+    });
+}
+
+TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
+                         const TLangFiles& local) {
+    TPoExported exported;
+    WritePoEntries(path, PoHeader(local), [&](const auto& take) {
+        exported = {};
+        ForEachPoEntry(english, local, [&](TPoEntry& entry) {
+            ++exported.Entries;
+            exported.Translated += entry.MsgStr.empty() ? 0 : 1;
+            take(entry);
+        });
+    });
+    return exported;
 }
 
 TPoCatalog ReadPoFile(const std::string& path) {

@@ -22,6 +22,10 @@ void WritePoFile(const std::string& path, const TPoCatalog&) {
     Unsupported(path);
 }
 
+TPoExported ExportPoFile(const std::string& path, const TLangFiles&, const TLangFiles&) {
+    Unsupported(path);
+}
+
 TPoCatalog ReadPoFile(const std::string& path) {
     Unsupported(path);
 }

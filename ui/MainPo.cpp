@@ -48,15 +48,11 @@ void TMainForm::ExportPo1Click() {
     if (!path) {
         return;
     }
-    const MyParser::TPoCatalog catalog = MyParser::MakePoCatalog(*OrgFiles, *LocalFiles);
-    MyParser::WritePoFile(PathBytes(*path), catalog);
-    std::size_t translated = 0;
-    for (const MyParser::TPoEntry& entry : catalog.Entries) {
-        translated += entry.MsgStr.empty() ? 0 : 1;
-    }
+    const MyParser::TPoExported exported =
+        MyParser::ExportPoFile(PathBytes(*path), *OrgFiles, *LocalFiles);
     TDialogs::Current().ShowMessage(tr("%1 entries, %2 translated, written to %3")
-                                        .arg(catalog.Entries.size())
-                                        .arg(translated)
+                                        .arg(exported.Entries)
+                                        .arg(exported.Translated)
                                         .arg(*path));
 }
 

@@ -248,6 +248,45 @@ TEST(PoFileTest, WritesAndReadsBackEveryField) {
     }
 }
 
+// The export is written a few thousand entries at a time: the file of a set larger than
+// that has one header and a blank line between every two entries, and reads back as the
+// catalog.
+TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
+    if (!PoFilesSupported()) {
+        GTEST_SKIP() << "built without libgettextpo";
+    }
+    std::vector<std::string> englishLines;
+    std::vector<std::string> localLines;
+    for (int i = 0; i < 9000; ++i) {
+        const std::string n = std::to_string(i);
+        englishLines.push_back("'k" + n + "' => 'e" + n + "',");
+        localLines.push_back("'k" + n + "' => 'l" + n + "',");
+    }
+    const auto english = MakeSet({{"a.php", Php("lang_a", englishLines)}});
+    const auto local = MakeSet({{"a.php", Php("lang_a", localLines)}});
+    TempDir dir;
+    const TPoExported exported = ExportPoFile(dir / "out.po", *english, *local);
+    EXPECT_EQ(exported.Entries, 9000u);
+    EXPECT_EQ(exported.Translated, 9000u);
+
+    const std::string bytes = verbilo::test::ReadBytes(dir / "out.po");
+    std::size_t blocks = 0;
+    for (std::size_t at = 0; at != std::string::npos; at = bytes.find("\n\n", at + 1)) {
+        ++blocks;
+    }
+    EXPECT_EQ(blocks, 9001u); // the header, then each entry
+    EXPECT_EQ(bytes.find("msgid \"\"\n"), bytes.rfind("msgid \"\"\n"));
+
+    const TPoCatalog catalog = MakePoCatalog(*english, *local);
+    const TPoCatalog back = ReadPoFile(dir / "out.po");
+    EXPECT_EQ(back.Header, catalog.Header);
+    ASSERT_EQ(back.Entries.size(), catalog.Entries.size());
+    for (std::size_t i = 0; i < back.Entries.size(); ++i) {
+        ASSERT_EQ(back.Entries[i].Context, catalog.Entries[i].Context);
+        ASSERT_EQ(back.Entries[i].MsgStr, catalog.Entries[i].MsgStr);
+    }
+}
+
 TEST(PoFileTest, ReadFailuresNameTheFileTheLineAndTheReason) {
     if (!PoFilesSupported()) {
         GTEST_SKIP() << "built without libgettextpo";
