@@ -1,7 +1,5 @@
 #include "Convert.h"
 
-#include "Scan.h"
-
 #include <algorithm>
 
 namespace MyParser {
@@ -127,7 +125,7 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
         size += lines[i].size() + 2;
     }
     std::string out;
-    out.reserve(size + size / 4 + Scan::Slack);
+    out.reserve(size + size / 4);
     bool same = true; // out is the text of current so far
     auto append = [&](std::string_view bytes, std::string_view was) {
         same = same && bytes == was;

@@ -3,7 +3,6 @@
 #include "Errors.h"
 #include "LangFiles.h"
 #include "Platform.h"
-#include "Scan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -190,10 +189,7 @@ void TLangFile::LoadFromFile(const std::string& path) {
 
 void TLangFile::LoadFromBytes(std::string fileName, std::string_view bytes) {
     FileName = std::move(fileName);
-    std::string copy;
-    copy.reserve(bytes.size() + Scan::Slack);
-    copy.assign(bytes);
-    Lines.Assign(std::move(copy));
+    Lines.Assign(std::string(bytes));
     Parse();
 }
 
@@ -206,6 +202,11 @@ void TLangFile::Parse() {
 }
 
 namespace {
+
+// The first byte in [p, end) that is one of the Bytes, or end.
+template <char... Bytes> const char* FindAny(const char* p, const char* end) {
+    return std::find_if(p, end, [](char c) { return ((c == Bytes) || ...); });
+}
 
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -273,7 +274,7 @@ void TLangFile::ParseLine() {
     const char* quotedEnd = begin; // after the closing quote of the last double-quoted string
     for (;;) {
         if (!stringStart) {
-            p = Scan::FindAny<'\'', ')', '/', '"'>(p, end, asRead);
+            p = FindAny<'\'', ')', '/', '"'>(p, end);
             if (p == end) {
                 return;
             }
@@ -311,7 +312,7 @@ void TLangFile::ParseLine() {
         }
         // In a string only a backslash, which takes the byte after it in, and the
         // closing apostrophe count; a string still open at the end of the line is dropped.
-        p = Scan::FindAny<'\'', '\\'>(p, end, asRead);
+        p = FindAny<'\'', '\\'>(p, end);
         if (p == end) {
             return;
         }
@@ -417,15 +418,7 @@ void TLangFile::ApplyChanges() {
 }
 
 std::string UnsafeValueReason(std::string_view text) {
-    // Most values hold none of the four bytes that matter; the checks ask of every word.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        i = static_cast<std::size_t>(Scan::FindAny<'\r', '\n', '\\', '\''>(begin + i, end, false) -
-                                     begin);
-        if (i == text.size()) {
-            break;
-        }
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             return "the value holds a line break";

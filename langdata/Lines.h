@@ -62,10 +62,9 @@ public:
     // Every line followed by its own break: the bytes as read while no line is replaced.
     std::string Join() const;
 
-    // The bytes as read, which parsed keys and values may refer to. The memory goes on
-    // for Scan::Slack bytes after them.
+    // The bytes as read, which parsed keys and values may refer to.
     std::string_view Text() const { return {text_.data(), size_}; }
-    // Whether line i is still the one read, so that its memory goes on past its end.
+    // Whether line i is still the one read, a part of Text().
     bool IsAsRead(std::size_t i) const { return spans_[i].Length != Replaced; }
 
     class const_iterator {
@@ -101,7 +100,7 @@ private:
     };
     static constexpr std::uint32_t Replaced = UINT32_MAX;
 
-    std::string text_; // the bytes as read, then Scan::Slack bytes of room
+    std::string text_; // the bytes as read
     std::size_t size_ = 0;
     struct TReplaced {
         std::string Text;
