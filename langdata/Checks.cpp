@@ -574,8 +574,9 @@ std::vector<const TFinding*> TCheckResult::FindingsOf(const TWordItem* word) con
 }
 
 void TCheckResult::Join(std::vector<TFinding> found) {
-    // The local files in set order, then the English ones that local lacks.
-    std::unordered_map<std::string_view, std::size_t> rank;
+    // The local files in set order, then the English ones that local lacks; by name, as
+    // the sort moves the findings' own.
+    std::unordered_map<std::string, std::size_t> rank;
     for (const TFileProgress& progress : Progress) {
         rank.emplace(progress.FileName, rank.size());
     }

@@ -14,18 +14,18 @@ namespace MyParser {
 
 // The names of the checks, as reports show them.
 namespace CheckName {
-inline constexpr const char* Placeholders = "placeholders";
-inline constexpr const char* HtmlTags = "html-tags";
-inline constexpr const char* Untranslated = "untranslated";
-inline constexpr const char* UnsafeValue = "unsafe-value";
-inline constexpr const char* Spaces = "spaces";
+inline constexpr const char* Placeholders = "placeholders"; // other printf placeholders
+inline constexpr const char* HtmlTags = "html-tags";        // other HTML tags
+inline constexpr const char* Untranslated = "untranslated"; // the English text, letters in it
+inline constexpr const char* UnsafeValue = "unsafe-value";  // would not read back as written
+inline constexpr const char* Spaces = "spaces";             // other leading or trailing spaces
 inline constexpr const char* FileNotInEnglish = "file-not-in-english";
 inline constexpr const char* FileNotInLocal = "file-not-in-local";
-inline constexpr const char* UnknownEncoding = "unknown-encoding";
-inline constexpr const char* Spelling = "spelling";
-inline constexpr const char* EnglishChanged = "english-changed";
-inline constexpr const char* DoubleQuotedLine = "double-quoted-line";
-inline constexpr const char* RepeatedKey = "repeated-key";
+inline constexpr const char* UnknownEncoding = "unknown-encoding";    // lang_encoding unknown
+inline constexpr const char* Spelling = "spelling";                   // found by spelling/
+inline constexpr const char* EnglishChanged = "english-changed";      // since the translation
+inline constexpr const char* DoubleQuotedLine = "double-quoted-line"; // a line never written
+inline constexpr const char* RepeatedKey = "repeated-key";            // PHP keeps the last
 } // namespace CheckName
 
 // One thing a check found. A finding about a whole file has no word, line 0 and

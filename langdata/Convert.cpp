@@ -1,7 +1,5 @@
 #include "Convert.h"
 
-#include "Scan.h"
-
 #include <algorithm>
 
 namespace MyParser {
@@ -127,11 +125,11 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
         size += lines[i].size() + 2;
     }
     std::string out;
-    out.reserve(size + size / 32 + Scan::Slack);
+    out.reserve(size + size / 32);
     bool same = true; // out is the text of current so far
     auto append = [&](std::string_view bytes, std::string_view was) {
         same = same && bytes == was;
-        if (out.size() + bytes.size() + Scan::Slack > out.capacity()) {
+        if (out.size() + bytes.size() > out.capacity()) {
             // A string that grows doubles its room; this one grows by an eighth, the room
             // then being the converted file's own (figure 6).
             std::string larger;

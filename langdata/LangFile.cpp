@@ -3,7 +3,6 @@
 #include "Errors.h"
 #include "LangFiles.h"
 #include "Platform.h"
-#include "Scan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -190,50 +189,8 @@ void TLangFile::LoadFromFile(const std::string& path) {
 
 void TLangFile::LoadFromBytes(std::string fileName, std::string_view bytes) {
     FileName = std::move(fileName);
-    std::string copy;
-    copy.reserve(bytes.size() + Scan::Slack);
-    copy.assign(bytes);
-    Lines.Assign(std::move(copy));
+    Lines.Assign(std::string(bytes));
     Parse();
-}
-
-TWordItem* TLangFile::NewWord() {
-    if (wordsLeft_ == 0) {
-        // The first block fits the words of a typical file of this size, up to a limit
-        // that a huge file of few words does not fill; each later one grows the file's
-        // room by half, so little is left unused.
-        constexpr std::size_t MaxFirstBlock = 1 << 16;
-        const std::size_t size =
-            wordCount_ == 0 ? std::clamp<std::size_t>(Lines.Text().size() / 96, 8, MaxFirstBlock)
-                            : std::max<std::size_t>(8, wordCount_ / 2);
-        wordBlocks_.push_back(std::make_unique<TWordItem[]>(size));
-        nextWord_ = wordBlocks_.back().get();
-        wordsLeft_ = size;
-    }
-    TWordItem* word = nextWord_++;
-    --wordsLeft_;
-    ++wordCount_;
-    return word;
-}
-
-std::string_view TLangFile::KeepKey(std::string_view key) {
-    if (key.empty()) {
-        return {};
-    }
-    if (key.size() > keyRoom_) {
-        // Keys take about a tenth of a file; each later block grows the room by half.
-        std::size_t size = keyBlocks_.empty() ? Lines.Text().size() / 8 : keyRoomTotal_ / 2;
-        size = std::max({size, key.size(), std::size_t(256)});
-        keyBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        nextKey_ = keyBlocks_.back().get();
-        keyRoom_ = size;
-        keyRoomTotal_ += size;
-    }
-    const std::string_view kept(nextKey_, key.size());
-    std::memcpy(nextKey_, key.data(), key.size());
-    nextKey_ += key.size();
-    keyRoom_ -= key.size();
-    return kept;
 }
 
 void TLangFile::Parse() {
@@ -245,6 +202,11 @@ void TLangFile::Parse() {
 }
 
 namespace {
+
+// The first byte in [p, end) that is one of the Bytes, or end.
+template <char... Bytes> const char* FindAny(const char* p, const char* end) {
+    return std::find_if(p, end, [](char c) { return ((c == Bytes) || ...); });
+}
 
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -285,10 +247,9 @@ void TLangFile::ParseLine() {
         return;
     }
 
-    // Values refer to the file's lines, which stay as they are for the life of the file;
-    // keys refer to the file's copy of them.
+    // Keys and values refer to the file's lines, which stay as they are for the life of
+    // the file.
     auto makeText = [](std::string_view s) { return TText::Borrow(s); };
-    constexpr bool asRead = true; // the memory of the lines goes on past their ends
 
     const char* const begin = raw.data();
     const char* const end = begin + raw.size();
@@ -312,7 +273,7 @@ void TLangFile::ParseLine() {
     const char* quotedEnd = begin; // after the closing quote of the last double-quoted string
     for (;;) {
         if (!stringStart) {
-            p = Scan::FindAny<'\'', ')', '/', '"'>(p, end, asRead);
+            p = FindAny<'\'', ')', '/', '"'>(p, end);
             if (p == end) {
                 return;
             }
@@ -350,7 +311,7 @@ void TLangFile::ParseLine() {
         }
         // In a string only a backslash, which takes the byte after it in, and the
         // closing apostrophe count; a string still open at the end of the line is dropped.
-        p = Scan::FindAny<'\'', '\\'>(p, end, asRead);
+        p = FindAny<'\'', '\\'>(p, end);
         if (p == end) {
             return;
         }
@@ -364,16 +325,15 @@ void TLangFile::ParseLine() {
         const std::string_view string(stringStart + 1,
                                       static_cast<std::size_t>(p - stringStart - 1));
         if (stringCount == 1) {
-            key = KeepKey(string);
+            key = string;
         } else {
-            TWordItem* word = NewWord();
+            TWordItem* word = variable->Add(std::make_unique<TWordItem>());
             word->LineIndex = CurrentLine;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
-            word->Key = TText::Borrow(key);
+            word->Key = makeText(key);
             word->Value = makeText(string);
             word->Variable = variable;
-            variable->Add(word);
         }
         stringStart = nullptr;
         ++p;
@@ -486,15 +446,7 @@ void TLangFile::ApplyChanges() {
 }
 
 std::string UnsafeValueReason(std::string_view text) {
-    // Most values hold none of the four bytes that matter; the checks ask of every word.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        i = static_cast<std::size_t>(Scan::FindAny<'\r', '\n', '\\', '\''>(begin + i, end, false) -
-                                     begin);
-        if (i == text.size()) {
-            break;
-        }
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             return "the value holds a line break";
@@ -618,9 +570,8 @@ void TLangFile::Saved() {
 }
 
 std::string TLangFile::SavedBytes() const {
-    // Exactly the room the bytes take, and the scans' slack when they become lines again:
-    // a string that grows doubles its room (figure 6).
-    std::size_t size = Lines.Text().size() + Scan::Slack;
+    // Exactly the room the bytes take: a string that grows doubles its room (figure 6).
+    std::size_t size = Lines.Text().size();
     for (const TVariableItem* variable : Variables) {
         for (const TWordItem* word : *variable) {
             if (word->Modified) {

@@ -54,12 +54,10 @@ struct TKeyOf {
 // A list of words; a variable owns its words, a set's word index only refers to them.
 using TWordList = TObjectList<TWordItem>;
 
-// One array variable of a file: the list of its words, in the order found. The words
-// live and die with the variable's file, which keeps them together in a few blocks
-// rather than one allocation each.
+// One array variable of a file: the list of its words, in the order found, which it owns.
 class TVariableItem : public TWordList {
 public:
-    TVariableItem() : TWordList(false) {}
+    TVariableItem() : TWordList(true) {}
 
     bool Modified = false;         // a word was set since the file was last written
     TLangFile* LangFile = nullptr; // the holder; not owned
@@ -193,22 +191,6 @@ private:
     // The path and content hash of the staged save, for Saved.
     std::string stagedPath_;
     std::uint64_t stagedHash_ = 0;
-
-    // A new word, kept by the file until it is freed.
-    TWordItem* NewWord();
-    // A copy of key that lives as long as the file.
-    std::string_view KeepKey(std::string_view key);
-
-    std::vector<std::unique_ptr<TWordItem[]>> wordBlocks_;
-    TWordItem* nextWord_ = nullptr; // the first unused word of the last block
-    std::size_t wordsLeft_ = 0;     // unused words at the end of the last block
-    std::size_t wordCount_ = 0;
-    // The keys, one after the other: a walk over the words then reads its keys from a
-    // few cache lines instead of a line of the text each.
-    std::vector<std::unique_ptr<char[]>> keyBlocks_;
-    char* nextKey_ = nullptr;
-    std::size_t keyRoom_ = 0;      // unused bytes at nextKey_
-    std::size_t keyRoomTotal_ = 0; // bytes of all the blocks
 };
 
 // Why text cannot be written between two apostrophes so that the line reads back

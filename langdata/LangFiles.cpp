@@ -12,9 +12,9 @@ namespace MyParser {
 
 namespace {
 
-// Files read and parsed at once while a folder loads: reading waits on the system and
-// parsing on the processor, and the files do not depend on each other, so a few threads
-// load a large folder several times faster than one. Small folders take one.
+// Benchmark figure (1) needs these threads: one thread parses at about a fifth of the
+// speed of plain reads. The files do not depend on each other, so a few threads load a
+// large folder several times faster than one. Small folders take one.
 constexpr std::size_t MaxLoadThreads = 8;
 constexpr std::size_t FilesPerLoadThread = 32;
 

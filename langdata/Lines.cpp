@@ -1,7 +1,8 @@
 #include "Lines.h"
 
 #include "Errors.h"
-#include "Scan.h"
+
+#include <algorithm>
 
 namespace MyParser {
 
@@ -27,15 +28,13 @@ void TLines::Assign(std::string bytes) {
     clear();
     text_ = std::move(bytes);
     size_ = text_.size();
-    // Room for the scans to read past the last line.
-    text_.append(Scan::Slack, '\0');
     // Most language files have lines of 30 to 100 bytes.
     spans_.reserve(size_ / 48 + 1);
     const char* const begin = text_.data();
     const char* const end = begin + size_;
     const char* p = begin;
     while (p < end) {
-        const char* brk = Scan::FindAny<'\r', '\n'>(p, end, true);
+        const char* brk = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
         spans_.push_back(
             {static_cast<std::uint32_t>(p - begin), static_cast<std::uint32_t>(brk - p)});
         if (brk == end) {

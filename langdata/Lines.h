@@ -56,8 +56,7 @@ public:
     // Every line followed by its own break: the bytes taken.
     std::string Join() const { return std::string(Text()); }
 
-    // The bytes taken, which parsed keys and values may refer to. The memory goes on for
-    // Scan::Slack bytes after them.
+    // The bytes taken, which parsed keys and values may refer to.
     std::string_view Text() const { return {text_.data(), size_}; }
 
     class const_iterator {
@@ -91,7 +90,7 @@ private:
         std::uint32_t Length;
     };
 
-    std::string text_; // the bytes as read, then Scan::Slack bytes of room
+    std::string text_; // the bytes as read
     std::size_t size_ = 0;
     std::vector<TSpan> spans_;
 };

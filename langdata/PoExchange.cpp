@@ -58,7 +58,7 @@ std::string PoHeader(const TLangFiles& local) {
     std::string header = "MIME-Version: 1.0\n"
                          "Content-Type: text/plain; charset=UTF-8\n"
                          "Content-Transfer-Encoding: 8bit\n";
-    const std::string language = GetValue(local.FindVariable("lang_common"), "lang_identifier");
+    const std::string language = local.Setting(IdentifierKey);
     if (!language.empty()) {
         std::string text = ExportedText(local.CodePage(), language);
         // A header field is one line.

@@ -240,6 +240,7 @@ TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
         {"a.php", PhpLines("lang_a", "'k' => 'value',\n")},
         {"common.php", PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
                                                "'Posts' => '%d posts',\n")},
+        {"only.php", PhpLines("lang_only", "'k' => 'v',\n")},
     });
     auto local = MakeSet({
         {"a.php", PhpLines("lang_a", "'k' => 'valeur',\n")},
@@ -277,7 +278,7 @@ TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
     }
     EXPECT_EQ(all, (Lines{"a.php:3 spelling", "common.php:3 unknown-encoding",
                           "common.php:4 untranslated", "common.php:4 spelling",
-                          "common.php:5 placeholders"}));
+                          "common.php:5 placeholders", "only.php:0 file-not-in-local"}));
     ASSERT_EQ(result.Progress.size(), 2u);
     EXPECT_EQ(result.Progress[0].Findings, 1);
     EXPECT_EQ(result.Progress[1].Findings, 4);

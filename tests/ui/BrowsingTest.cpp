@@ -65,22 +65,15 @@ bool AnyWordModified(const MyParser::TLangFiles& files) {
 
 } // namespace
 
-class BrowsingTest : public QObject {
+class BrowsingTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        local_ = WriteLangFolder(*dir_, "local", LocalFiles);
-        english_ = WriteLangFolder(*dir_, "english", EnglishFiles);
-        dialogs_ = std::make_unique<TScriptedDialogs>();
+        SetUpFolders(LocalFiles, EnglishFiles);
         form_ = OpenMainForm(local_, english_);
     }
-    void cleanup() {
-        form_.reset();
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void aLoadShowsTheFirstWord() {
         QCOMPARE(Entries(form_->VariableList),
@@ -399,14 +392,7 @@ private slots:
     }
 
 private:
-    TDialogScript& script() { return **dialogs_; }
     static QString ToStd(const std::string& bytes) { return QString::fromStdString(bytes); }
-
-    std::unique_ptr<TempDir> dir_;
-    QString local_;
-    QString english_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(BrowsingTest)

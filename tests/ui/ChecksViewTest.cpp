@@ -91,26 +91,17 @@ QStringList KeyMarks(const TListBox* list) {
 
 } // namespace
 
-class ChecksViewTest : public QObject {
+class ChecksViewTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        local_ = WriteLangFolder(*dir_, "local", LocalFiles);
-        english_ = WriteLangFolder(*dir_, "english", EnglishFiles);
-        dialogs_ = std::make_unique<TScriptedDialogs>();
+        SetUpFolders(LocalFiles, EnglishFiles);
         form_ = OpenMainForm(local_, english_);
         form_->OrgLangFolderEdit->setText(english_);
         form_->LclLangFolderEdit->setText(local_);
     }
-    void cleanup() {
-        form_.reset();
-        QVERIFY2((*dialogs_)->unexpected.isEmpty(),
-                 qPrintable((*dialogs_)->unexpected.join(", ")));
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void keysAreMarkedWithoutChangingTheirText() {
         QCOMPARE(KeyMarks(form_->KeyList),
@@ -330,13 +321,6 @@ private slots:
         QCOMPARE((*dialogs_)->beeps, 1);
         QCOMPARE((*dialogs_)->errors.size(), 1);
     }
-
-private:
-    std::unique_ptr<TempDir> dir_;
-    QString local_;
-    QString english_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(ChecksViewTest)

@@ -29,16 +29,12 @@ const std::string English = "<?php\r\n"
 
 } // namespace
 
-class ConvertCommandTest : public QObject {
+class ConvertCommandTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        KeepSettingsIn(*dir_);
-        local_ = WriteLangFolder(*dir_, "local", {{"common.php", Local}});
-        english_ = WriteLangFolder(*dir_, "english", {{"common.php", English}});
-        dialogs_ = std::make_unique<TScriptedDialogs>();
+        SetUpFolders({{"common.php", Local}}, {{"common.php", English}});
         form_ = OpenMainForm(local_, english_);
         form_->LclLangFolderEdit->setText(local_);
         // The word "world" is shown.
@@ -46,13 +42,7 @@ private slots:
         form_->ShowWord();
         QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
     }
-    void cleanup() {
-        QVERIFY2((*dialogs_)->unexpected.isEmpty(),
-                 qPrintable((*dialogs_)->unexpected.join("; ")));
-        form_.reset();
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void theMenuOffersTheKnownCodePagesWithTheCurrentOneChosen() {
         QCOMPARE(form_->Files1->actions().indexOf(form_->Convert1),
@@ -112,13 +102,6 @@ private slots:
         QCOMPARE(form_->LocalFiles->CodePage().Name(), std::string("windows-1251"));
         QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
     }
-
-private:
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
-    QString local_;
-    QString english_;
 };
 
 VERBILO_QTEST_MAIN(ConvertCommandTest)

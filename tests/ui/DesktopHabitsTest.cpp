@@ -40,23 +40,16 @@ const std::string LocalB = "<?php\n"
 
 } // namespace
 
-class DesktopHabitsTest : public QObject {
+class DesktopHabitsTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        KeepSettingsIn(*dir_);
-        local_ = WriteLangFolder(*dir_, "local", {{"a.php", LocalA}, {"b.php", LocalB}});
-        dialogs_ = std::make_unique<TScriptedDialogs>();
+        SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}});
         form_ = OpenMainForm(local_, local_);
         form_->LclLangFolderEdit->setText(local_);
     }
-    void cleanup() {
-        form_.reset();
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void theTitleMarksUnsavedChanges() {
         QCOMPARE(form_->windowTitle(), QString("Verbilo[*]"));
@@ -224,17 +217,11 @@ private slots:
     }
 
 private:
-    TDialogScript& script() { return **dialogs_; }
     void Type(const QString& text) {
         form_->ValueEdit->setFocus();
         form_->ValueEdit->moveCursor(QTextCursor::End);
         TypeText(form_->ValueEdit, text);
     }
-
-    std::unique_ptr<TempDir> dir_;
-    QString local_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(DesktopHabitsTest)

@@ -25,26 +25,18 @@ const std::string LocalC = PhpLines("lang_c", "'k' => 'C',\n");
 
 } // namespace
 
-class DiskGuardsTest : public QObject {
+class DiskGuardsTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        KeepSettingsIn(*dir_);
-        local_ = WriteLangFolder(*dir_, "local",
-                                 {{"a.php", LocalA}, {"b.php", LocalB}, {"c.php", LocalC}});
-        dialogs_ = std::make_unique<TScriptedDialogs>();
+        SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}, {"c.php", LocalC}});
         form_ = std::make_unique<TMainForm>();
         form_->Activated = true;
         form_->show();
         QVERIFY(form_->OpenLangFolders({TOpenMode::Load, local_, local_}));
     }
-    void cleanup() {
-        form_.reset();
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void aRefusedWordDoesNotStopTheOtherFiles() {
         // Bare apostrophes, as a program sets them, in a.php and c.php; b.php is fine.
@@ -159,7 +151,6 @@ private slots:
     }
 
 private:
-    TDialogScript& script() { return **dialogs_; }
     // Sets the value of the first word of variable, typed or set by the program.
     void Edit(const std::string& variable, const QString& text, bool typed) {
         form_->SelectWord(variable, "k");
@@ -172,11 +163,6 @@ private:
             form_->ValueEdit->setPlainText(text);
         }
     }
-
-    std::unique_ptr<TempDir> dir_;
-    QString local_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(DiskGuardsTest)

@@ -42,26 +42,17 @@ const std::string EnglishA = "<?php\n"
 
 } // namespace
 
-class MainCommandsTest : public QObject {
+class MainCommandsTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        KeepSettingsIn(*dir_);
-        local_ = WriteLangFolder(*dir_, "local", {{"a.php", LocalA}, {"b.php", LocalB}});
-        english_ = WriteLangFolder(*dir_, "english", {{"a.php", EnglishA}});
-        dialogs_ = std::make_unique<TScriptedDialogs>();
+        SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}}, {{"a.php", EnglishA}});
         form_ = OpenMainForm(local_, english_);
         form_->OrgLangFolderEdit->setText(english_);
         form_->LclLangFolderEdit->setText(local_);
     }
-    void cleanup() {
-        QVERIFY2(script().unexpected.isEmpty(), qPrintable(script().unexpected.join("; ")));
-        form_.reset();
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     // Saving
 
@@ -354,18 +345,6 @@ private slots:
         QCOMPARE(openings, 2);
         QVERIFY(!form.LocalFiles);
     }
-
-private:
-    TDialogScript& script() { return **dialogs_; }
-    std::string LocalPath(const std::string& name) const {
-        return local_.toStdString() + "/" + name;
-    }
-
-    std::unique_ptr<TempDir> dir_;
-    QString local_;
-    QString english_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(MainCommandsTest)

@@ -40,7 +40,7 @@ const std::string Edited = "msgid \"\"\n"
 
 } // namespace
 
-class PoExchangeTest : public QObject {
+class PoExchangeTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -48,23 +48,12 @@ private slots:
         if (!MyParser::PoFilesSupported()) {
             QSKIP("built without libgettextpo");
         }
-        dir_ = std::make_unique<TempDir>();
-        KeepSettingsIn(*dir_);
-        local_ = WriteLangFolder(*dir_, "French", {{"a.php", Local}});
-        english_ = WriteLangFolder(*dir_, "English", {{"a.php", English}});
-        dialogs_ = std::make_unique<TScriptedDialogs>();
+        SetUpFolders({{"a.php", Local}}, {{"a.php", English}}, "French", "English");
         form_ = OpenMainForm(local_, english_);
         form_->OrgLangFolderEdit->setText(english_);
         form_->LclLangFolderEdit->setText(local_);
     }
-    void cleanup() {
-        if (dialogs_) {
-            QVERIFY2(script().unexpected.isEmpty(), qPrintable(script().unexpected.join("; ")));
-        }
-        form_.reset();
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void exportWritesThePoFileTheUserChooses() {
         const QString po = QString::fromStdString(*dir_ / "out.po");
@@ -137,18 +126,6 @@ private slots:
         QVERIFY(!form_->LocalFiles->Modified);
         QCOMPARE(form_->LogEdit->toPlainText(), logBefore);
     }
-
-private:
-    TDialogScript& script() { return **dialogs_; }
-    std::string LocalPath(const std::string& name) const {
-        return local_.toStdString() + "/" + name;
-    }
-
-    std::unique_ptr<TempDir> dir_;
-    QString local_;
-    QString english_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(PoExchangeTest)

@@ -102,7 +102,7 @@ QStringList MenuTexts(QMenu* menu) {
 
 } // namespace
 
-class SpellingTest : public QObject {
+class SpellingTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -112,21 +112,11 @@ private slots:
         }
     }
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        KeepSettingsIn(*dir_);
+        SetUpFolders(FrenchFiles, EnglishFiles);
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_->MakeDir("config")));
-        local_ = WriteLangFolder(*dir_, "local", FrenchFiles);
-        english_ = WriteLangFolder(*dir_, "english", EnglishFiles);
-        dialogs_ = std::make_unique<TScriptedDialogs>();
         Open();
     }
-    void cleanup() {
-        form_.reset();
-        QVERIFY2((*dialogs_)->unexpected.isEmpty(),
-                 qPrintable((*dialogs_)->unexpected.join(", ")));
-        dialogs_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void misspelledWordsAreUnderlinedAndMarksColoured() {
         // GIVEN a French set: its first word shown, one word misspelled.
@@ -287,12 +277,6 @@ private:
         }
         QFAIL(qPrintable("no item " + text));
     }
-
-    std::unique_ptr<TempDir> dir_;
-    QString local_;
-    QString english_;
-    std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(SpellingTest)

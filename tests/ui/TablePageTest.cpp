@@ -61,22 +61,17 @@ QStringList Keys(const QAbstractItemModel& model) {
 
 } // namespace
 
-class TablePageTest : public QObject {
+class TablePageTest : public QObject, protected TWindowSuite {
     Q_OBJECT
 
 private slots:
     void init() {
-        dir_ = std::make_unique<TempDir>();
-        english_ = WriteLangFolder(*dir_, "English", EnglishFiles);
-        local_ = WriteLangFolder(*dir_, "Local", LocalFiles);
+        SetUpFolders(LocalFiles, EnglishFiles, "Local", "English");
         form_ = OpenMainForm(local_, english_);
         // The saves below go into the folder the box names, not the current drive's root.
         form_->LclLangFolderEdit->setText(local_);
     }
-    void cleanup() {
-        form_.reset();
-        dir_.reset();
-    }
+    void cleanup() { TearDown(); }
 
     void listsEveryWordWithItsStates() {
         QCOMPARE(form_->PageControl->widget(3), form_->TabSheet4);
@@ -234,12 +229,6 @@ private slots:
         QCOMPARE(Keys(model), QStringList({"gone", "yes", "no", "hello"}));
         QCOMPARE(form_->TableCountLbl->text(), QString("4 of 4"));
     }
-
-private:
-    std::unique_ptr<TempDir> dir_;
-    QString english_;
-    QString local_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 VERBILO_QTEST_MAIN(TablePageTest)

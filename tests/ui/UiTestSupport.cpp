@@ -149,6 +149,30 @@ std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder, const QStrin
     return form;
 }
 
+void TWindowSuite::SetUpFolders(const std::vector<TFileText>& localFiles,
+                                const std::vector<TFileText>& englishFiles,
+                                const std::string& localName, const std::string& englishName) {
+    dir_ = std::make_unique<TempDir>();
+    KeepSettingsIn(*dir_);
+    local_ = WriteLangFolder(*dir_, localName, localFiles);
+    if (!englishFiles.empty()) {
+        english_ = WriteLangFolder(*dir_, englishName, englishFiles);
+    }
+    dialogs_ = std::make_unique<TScriptedDialogs>();
+}
+
+void TWindowSuite::TearDown() {
+    form_.reset();
+    const QStringList unexpected = dialogs_ ? script().unexpected : QStringList();
+    dialogs_.reset();
+    dir_.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join("; ")));
+}
+
+std::string TWindowSuite::LocalPath(const std::string& name) const {
+    return local_.toStdString() + "/" + name;
+}
+
 QStringList Entries(const QListWidget* list) {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row) {

@@ -65,6 +65,33 @@ void KeepSettingsIn(const TempDir& dir);
 // wizard does not come up by itself.
 std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder, const QString& englishFolder);
 
+// What a window suite holds from init() to cleanup(): a temporary folder, which also keeps
+// the program's settings, the local and English folders written into it, scripted
+// dialogs and the main window.
+class TWindowSuite {
+protected:
+    // For init(): a fresh temporary folder keeping the settings, the folder localName
+    // holding localFiles, the folder englishName holding englishFiles unless there are
+    // none, and scripted dialogs.
+    void SetUpFolders(const std::vector<TFileText>& localFiles,
+                      const std::vector<TFileText>& englishFiles = {},
+                      const std::string& localName = "local",
+                      const std::string& englishName = "english");
+    // For cleanup(): frees the window, the dialogs and the folder; a dialog that came up
+    // without a scripted answer fails the test.
+    void TearDown();
+
+    TDialogScript& script() { return **dialogs_; }
+    // The path of the file name in the local folder.
+    std::string LocalPath(const std::string& name) const;
+
+    std::unique_ptr<TempDir> dir_;
+    QString local_;
+    QString english_;
+    std::unique_ptr<TScriptedDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
 // The texts of the entries of list.
 QStringList Entries(const QListWidget* list);
 // Types text into widget key by key, also characters that no key code names.
