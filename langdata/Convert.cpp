@@ -116,8 +116,9 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
     // The words stand in the order of their lines, those of one line in the order of
     // their places in it.
     const std::vector<const TWordItem*>& words = saved ? currents : originals;
-    // Where each converted value stands in the converted text.
-    std::vector<std::pair<std::size_t, std::size_t>> values(words.size());
+    // Where each converted value stands in the converted text, in 32 bits: the text is
+    // refused past TLines::MaxText before they are read.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> values(words.size());
 
     const TLines& lines = current->Lines;
     std::size_t size = 0;
@@ -171,7 +172,8 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
                 if (!reason.empty()) {
                     c.Problem(file.FileName, i, name, "in " + c.Target + " " + reason);
                 }
-                values[next] = {out.size(), value->size()};
+                values[next] = {static_cast<std::uint32_t>(out.size()),
+                                static_cast<std::uint32_t>(value->size())};
                 append(*value, word.Value);
             }
             c.Piece(word.Key, file.FileName, i, name);
@@ -196,27 +198,32 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
     // A character whose bytes in the target hold an apostrophe or a backslash outside a
     // value would move where the strings of its line begin and end.
     const std::string_view text = converted.File->Lines.Text();
-    const std::vector<const TWordItem*> results = WordsOf(*converted.File);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const TWordItem& word = *words[i];
-        const TWordItem* result = i < results.size() ? results[i] : nullptr;
-        const std::optional<std::string> key =
-            result ? c.Piece(word.Key, file.FileName, 0, {}) : std::nullopt;
-        if (!result || result->Key != *key ||
-            result->Value != text.substr(values[i].first, values[i].second) ||
-            result->LineIndex != word.LineIndex) {
-            c.Problem(file.FileName, static_cast<std::size_t>(word.LineIndex),
-                      WordName(*originals[i]), "the line reads differently in " + c.Target);
-            return std::nullopt;
-        }
-        if (originals[i]->Modified) {
-            converted.Marked.push_back(i);
+    std::size_t i = 0; // the converted words in step with words
+    auto differs = [&](const TWordItem& at) {
+        c.Problem(file.FileName, static_cast<std::size_t>(at.LineIndex), WordName(at),
+                  "the line reads differently in " + c.Target);
+        return std::nullopt;
+    };
+    for (const TVariableItem* variable : converted.File->Variables) {
+        for (const TWordItem* result : *variable) {
+            if (i == words.size()) {
+                return differs(*result);
+            }
+            const TWordItem& word = *words[i];
+            const std::optional<std::string> key = c.Piece(word.Key, file.FileName, 0, {});
+            if (!key || result->Key != *key ||
+                result->Value != text.substr(values[i].first, values[i].second) ||
+                result->LineIndex != word.LineIndex) {
+                return differs(*originals[i]);
+            }
+            if (originals[i]->Modified) {
+                converted.Marked.push_back(i);
+            }
+            ++i;
         }
     }
-    if (results.size() != words.size()) {
-        c.Problem(file.FileName, static_cast<std::size_t>(results[words.size()]->LineIndex),
-                  WordName(*results[words.size()]), "the line reads differently in " + c.Target);
-        return std::nullopt;
+    if (i < words.size()) {
+        return differs(*originals[i]);
     }
     return converted;
 }
