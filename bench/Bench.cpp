@@ -629,6 +629,7 @@ void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
         const char* Name;
         std::vector<std::string> Args;
         bool BothFolders;
+        bool ReadsPo = false; // the file export-po wrote is input too
     };
     const std::string po = folder + "/out.po";
     const std::vector<TCommand> commands = {
@@ -641,15 +642,19 @@ void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
         {"find --key", {"find", "--key", local, "no such key"}, false},
         {"convert", {"convert", local, output, "--to", "UTF-8"}, false},
         {"export-po", {"export-po", english, local, po}, true},
-        {"import-po", {"import-po", english, local, po, output}, true},
+        {"import-po", {"import-po", english, local, po, output}, true, true},
     };
     double worst = 0;
     bool allRan = true;
     for (const TCommand& command : commands) {
         fs::remove_all(output);
         fs::create_directories(output);
+        const double start = Now();
         const long peak = PeakOfCommand(command.Args);
-        const std::size_t bytes = localBytes + (command.BothFolders ? englishBytes : 0);
+        const double seconds = Now() - start;
+        std::error_code noPo;
+        const std::size_t bytes = localBytes + (command.BothFolders ? englishBytes : 0) +
+                                  (command.ReadsPo ? fs::file_size(po, noPo) : 0);
         if (peak < 0) {
             std::printf("  %-14s failed\n", command.Name);
             allRan = false;
@@ -657,8 +662,9 @@ void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
         }
         const double perByte = (peak - base) * 1024.0 / static_cast<double>(bytes);
         worst = std::max(worst, perByte);
-        std::printf("  %-14s peak %7.1f MB  %5.2f bytes per byte of its %.1f MB of files\n",
-                    command.Name, (peak - base) / 1024.0, perByte, bytes / MB);
+        std::printf("  %-14s peak %7.1f MB  %5.2f bytes per byte of its %.1f MB of files "
+                    "(%.0f s)\n",
+                    command.Name, (peak - base) / 1024.0, perByte, bytes / MB, seconds);
         std::fflush(stdout);
     }
     if (!o.KeepWorkDir) {

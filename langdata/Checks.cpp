@@ -381,7 +381,7 @@ const TWordItem* UnknownEncodingWord(const TLangFiles& local, const TVariableIte
 }
 
 std::string UnknownEncodingDetail(const TWordItem& encoding) {
-    return "\"" + encoding.Value + "\" is not a known code page";
+    return "\"" + encoding.Value.str() + "\" is not a known code page";
 }
 
 // The findings about word's place in its file rather than its text: a read-only line, and

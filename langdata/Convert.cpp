@@ -14,7 +14,7 @@ bool IsAscii(std::string_view bytes) {
 }
 
 std::string WordName(const TWordItem& word) {
-    return word.Variable->Name + "=>" + word.Key;
+    return word.Variable->Name + "=>" + word.Key.str();
 }
 
 // What one conversion of a set needs throughout.
@@ -125,10 +125,18 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
         size += lines[i].size() + 2;
     }
     std::string out;
-    out.reserve(size + size / 4);
+    out.reserve(size + size / 32);
     bool same = true; // out is the text of current so far
     auto append = [&](std::string_view bytes, std::string_view was) {
         same = same && bytes == was;
+        if (out.size() + bytes.size() > out.capacity()) {
+            // A string that grows doubles its room; this one grows by an eighth, the room
+            // then being the converted file's own (figure 6).
+            std::string larger;
+            larger.reserve(out.capacity() + out.capacity() / 8 + bytes.size());
+            larger.append(out);
+            out.swap(larger);
+        }
         out += bytes;
     };
     std::size_t next = 0;

@@ -19,7 +19,7 @@ std::ostream& operator<<(std::ostream& out, const TText& text) {
 void TWordItem::SetValue(std::string text) {
     if (ReadOnly) {
         throw ELangDataError("The word " + (Variable ? Variable->Name : std::string()) + "=>" +
-                             Key + " of line " + std::to_string(LineIndex + 1) +
+                             Key.str() + " of line " + std::to_string(LineIndex + 1) +
                              " is read-only: a double-quoted string on its line holds an "
                              "apostrophe");
     }
@@ -231,10 +231,9 @@ void TLangFile::ParseLine() {
         return;
     }
 
-    // Keys and values refer to the bytes as read, which stay as they are for the life of
-    // the file; a line replaced since (never the case while loading) is copied from.
-    const bool asRead = Lines.IsAsRead(static_cast<std::size_t>(CurrentLine));
-    auto makeText = [asRead](std::string_view s) { return asRead ? TText::Borrow(s) : TText(s); };
+    // Keys and values refer to the file's lines, which stay as they are for the life of
+    // the file.
+    auto makeText = [](std::string_view s) { return TText::Borrow(s); };
 
     const char* const begin = raw.data();
     const char* const end = begin + raw.size();
@@ -379,22 +378,51 @@ void AppendSpliced(std::string& out, std::string_view line, const TLineWords& wo
 
 } // namespace
 
+namespace {
+
+// text, when it refers to the line from, at its place in the line to.
+TText Moved(TText text, std::string_view from, std::string_view to) {
+    if (text.data() >= from.data() && text.data() + text.size() <= from.data() + from.size()) {
+        return TText::Borrow(
+            to.substr(static_cast<std::size_t>(text.data() - from.data()), text.size()));
+    }
+    return text;
+}
+
+} // namespace
+
 void TLangFile::ApplyChanges() {
-    for (const TLineWords& words : MarkedLines(Variables)) {
-        std::string line;
-        AppendSpliced(line, Lines[words.Line], words);
-        Lines.Replace(words.Line, std::move(line));
-        // The later values of the line moved with the splices before them.
-        std::int32_t shift = 0;
-        for (TWordItem* word : words.Words) {
-            word->ValueStart += shift;
-            if (word->Modified) {
-                const auto newLength = static_cast<std::int32_t>(word->Value.size());
-                shift += newLength - word->ValueLength;
-                word->ValueLength = newLength;
-                word->Modified = false;
+    if (!MarkedLines(Variables).empty()) {
+        // The lines become the bytes a save writes, in one block as read ones are, rather
+        // than a copy of each changed line beside the old ones: after the save of an
+        // upgrade nearly every line has changed (figure 6). Every value then refers to
+        // the new lines, and so does every key that referred to the old ones, which the
+        // splices leave in place: a key comes before the values of its line.
+        TLines lines;
+        lines.Assign(SavedBytes());
+        for (TVariableItem* variable : Variables) {
+            const std::span<TWordItem* const> words = variable->Items();
+            std::int32_t shift = 0; // of the later values of a line, by the splices before
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                TWordItem* word = words[i];
+                if (i > 0 && words[i - 1]->LineIndex != word->LineIndex) {
+                    shift = 0;
+                }
+                word->ValueStart += shift;
+                if (word->Modified) {
+                    const auto newLength = static_cast<std::int32_t>(word->Value.size());
+                    shift += newLength - word->ValueLength;
+                    word->ValueLength = newLength;
+                    word->Modified = false;
+                }
+                const auto line = static_cast<std::size_t>(word->LineIndex);
+                word->Key = Moved(std::move(word->Key), Lines[line], lines[line]);
+                word->Value = TText::Borrow(
+                    lines[line].substr(static_cast<std::size_t>(word->ValueStart - 1),
+                                       static_cast<std::size_t>(word->ValueLength)));
             }
         }
+        Lines = std::move(lines);
     }
     for (TVariableItem* variable : Variables) {
         variable->Modified = false;
@@ -526,15 +554,24 @@ void TLangFile::Saved() {
 }
 
 std::string TLangFile::SavedBytes() const {
+    // Exactly the room the bytes take: a string that grows doubles its room (figure 6).
+    std::size_t size = Lines.Text().size();
+    for (const TVariableItem* variable : Variables) {
+        for (const TWordItem* word : *variable) {
+            if (word->Modified) {
+                size = size + word->Value.size() - static_cast<std::size_t>(word->ValueLength);
+            }
+        }
+    }
     std::string bytes;
-    bytes.reserve(Lines.Text().size());
+    bytes.reserve(size);
     WriteSavedBytes([&bytes](std::string_view piece) { bytes += piece; });
     return bytes;
 }
 
 void TLangFile::WriteSavedBytes(const std::function<void(std::string_view)>& put) const {
     const std::vector<TLineWords> marked = MarkedLines(Variables);
-    if (marked.empty() && !Lines.AnyReplaced()) {
+    if (marked.empty()) {
         put(Lines.Text());
         return;
     }

@@ -30,12 +30,14 @@ public:
     // The word's line holds a double-quoted string with an apostrophe in it, which the
     // scan of apostrophe strings reads wrongly: writing into the line would break it.
     bool ReadOnly = false;
-    TVariableItem* Variable = nullptr; // the holder; not owned
-    TText Key;                         // the first string of the line, raw
-    TText Value;                       // the text between the apostrophes, raw
+    // The places first, beside the two flags: a word takes 56 bytes instead of 64, which
+    // a set of one large file holds millions of (figure 6).
     std::int32_t LineIndex = 0;        // 0-based line in the file's Lines
     std::int32_t ValueStart = 0;       // 1-based position of the value's first character
     std::int32_t ValueLength = 0;      // characters the value takes in the line
+    TVariableItem* Variable = nullptr; // the holder; not owned
+    TText Key;                         // the first string of the line, raw
+    TText Value;                       // the text between the apostrophes, raw
 
     // Stores text and marks the word and its holders, even when text equals Value.
     // Throws ELangDataError naming the word, and changes nothing, when it is ReadOnly.

@@ -54,34 +54,6 @@ void TLines::clear() {
     text_.clear();
     size_ = 0;
     spans_.clear();
-    replaced_.clear();
-}
-
-void TLines::Replace(std::size_t i, std::string text) {
-    TSpan& s = spans_.at(i);
-    if (s.Length == Replaced) {
-        replaced_[s.Start].Text = std::move(text);
-        return;
-    }
-    replaced_.push_back({std::move(text), Break(i)});
-    s = {static_cast<std::uint32_t>(replaced_.size() - 1), Replaced};
-}
-
-std::string TLines::Join() const {
-    if (replaced_.empty()) {
-        return std::string(Text());
-    }
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < spans_.size(); ++i) {
-        size += (*this)[i].size() + 2;
-    }
-    std::string bytes;
-    bytes.reserve(size);
-    for (std::size_t i = 0; i < spans_.size(); ++i) {
-        bytes += (*this)[i];
-        bytes += BreakBytes(Break(i));
-    }
-    return bytes;
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {

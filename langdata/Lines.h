@@ -15,8 +15,9 @@ std::string_view BreakBytes(TLineBreak brk);
 
 // A file's text as lines without their breaks, addressed by 0-based index; each line
 // remembers its own break, so that the lines join back into the bytes read. It keeps the
-// bytes as read in one block, which never changes while the lines live, and a line that
-// is replaced in a block of its own; reading a line gives a view of its bytes.
+// bytes in one block, which never changes while the lines live, and the place of each
+// line in it in 8 bytes: a set of one file of 1 GB holds as many lines in half the room
+// that views would take (figure 6). Reading a line gives a view of its bytes.
 class TLines {
 public:
     // The largest text the lines hold: the places in a line are 32-bit.
@@ -25,6 +26,8 @@ public:
     TLines() = default;
     TLines(const TLines&) = delete;
     TLines& operator=(const TLines&) = delete;
+    TLines(TLines&&) = default;
+    TLines& operator=(TLines&&) = default;
 
     // Takes bytes as the whole text: a line ends at CR LF, at a lone CR or at a lone LF;
     // a last line without a break counts; a break at the very end adds no empty line.
@@ -36,15 +39,11 @@ public:
     bool empty() const { return spans_.empty(); }
     std::string_view operator[](std::size_t i) const {
         const TSpan& s = spans_[i];
-        return s.Length == Replaced ? std::string_view(replaced_[s.Start].Text)
-                                    : std::string_view(text_.data() + s.Start, s.Length);
+        return std::string_view(text_.data() + s.Start, s.Length);
     }
     // The break after line i.
     TLineBreak Break(std::size_t i) const {
         const TSpan& s = spans_[i];
-        if (s.Length == Replaced) {
-            return replaced_[s.Start].Break;
-        }
         const std::size_t after = std::size_t(s.Start) + s.Length;
         if (after >= size_) {
             return TLineBreak::None;
@@ -54,18 +53,11 @@ public:
         }
         return after + 1 < size_ && text_[after + 1] == '\n' ? TLineBreak::CRLF : TLineBreak::CR;
     }
-    // Replaces line i by text, keeping its break; the other lines and the bytes as read
-    // stay as they are.
-    void Replace(std::size_t i, std::string text);
-    // Whether a line was replaced since the bytes were read.
-    bool AnyReplaced() const { return !replaced_.empty(); }
-    // Every line followed by its own break: the bytes as read while no line is replaced.
-    std::string Join() const;
+    // Every line followed by its own break: the bytes taken.
+    std::string Join() const { return std::string(Text()); }
 
-    // The bytes as read, which parsed keys and values may refer to.
+    // The bytes taken, which parsed keys and values may refer to.
     std::string_view Text() const { return {text_.data(), size_}; }
-    // Whether line i is still the one read, a part of Text().
-    bool IsAsRead(std::size_t i) const { return spans_[i].Length != Replaced; }
 
     class const_iterator {
     public:
@@ -93,21 +85,14 @@ public:
     const_iterator end() const { return {this, size()}; }
 
 private:
-    // Length == Replaced: Start indexes replaced_.
     struct TSpan {
         std::uint32_t Start;
         std::uint32_t Length;
     };
-    static constexpr std::uint32_t Replaced = UINT32_MAX;
 
     std::string text_; // the bytes as read
     std::size_t size_ = 0;
-    struct TReplaced {
-        std::string Text;
-        TLineBreak Break;
-    };
     std::vector<TSpan> spans_;
-    std::vector<TReplaced> replaced_;
 };
 
 // The lines of bytes, split as TLines::Assign splits them.

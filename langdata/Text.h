@@ -11,8 +11,9 @@ namespace MyParser {
 
 // Raw 8-bit text of a word's key or value, used like a const std::string. As parsed it
 // refers to the bytes as read, which its file keeps unchanged for as long as it lives,
-// so loading makes no string of its own;
-// any text given to it later, and every copy, holds its own bytes.
+// so loading makes no string of its own; any text given to it later, and every copy,
+// holds its own bytes. A std::string of each key and value takes check and upgrade of
+// one large file past 4 bytes a byte (figure 6).
 class TText {
 public:
     TText() = default;
@@ -68,17 +69,6 @@ public:
     friend bool operator==(const TText& a, const std::string& b) { return a.view() == b; }
     friend bool operator==(const TText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const TText& a, const char* b) { return a.view() == b; }
-    friend std::string operator+(const std::string& a, const TText& b) {
-        return std::string(a).append(b.view());
-    }
-    friend std::string operator+(std::string&& a, const TText& b) {
-        return std::move(a.append(b.view()));
-    }
-    friend std::string operator+(const char* a, const TText& b) {
-        return std::string(a).append(b.view());
-    }
-    friend std::string operator+(const TText& a, const std::string& b) { return a.str() + b; }
-    friend std::string operator+(const TText& a, const char* b) { return a.str() + b; }
     friend std::ostream& operator<<(std::ostream& out, const TText& text);
 
 private:

@@ -60,12 +60,18 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     std::unique_ptr<TLangFiles> oldFiles;
     LoadLangFiles(oldFiles, oldLocalFolder);
     LoadLangFiles(localFiles, englishFolder);
-    LoadLangFiles(orgFiles, englishFolder);
+    // Without a previous English set the English one is loaded once the old set is gone,
+    // so that an upgrade holds two sets at a time, not three (figure 6); until then the
+    // new set, still the English files, stands in for it.
+    if (previousEnglish) {
+        LoadLangFiles(orgFiles, englishFolder);
+    }
+    const std::string englishCodePage = localFiles->CodePage().Name();
 
     TReportResult result;
     log.clear();
     log.BeginSection(LogSection::DeprecatedWords);
-    result.NoDeprecatedWords = ReportMissingWords(*oldFiles, *orgFiles, log);
+    result.NoDeprecatedWords = ReportMissingWords(*oldFiles, *localFiles, log);
     log.BeginSection(LogSection::NewWords);
     result.NoNewWords = ImportWords(*localFiles, *oldFiles, log);
     std::vector<std::string> carried;
@@ -101,7 +107,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     // in that of the English files; the texts taken from the old translation move into it.
     std::string codePage = localFiles->EncodingName();
     if (!TCodePage::IsKnown(codePage)) {
-        codePage = orgFiles->CodePage().Name();
+        codePage = englishCodePage;
     }
     localFiles->SetCodePage(codePage);
     const TCodePage& from = oldFiles->CodePage();
@@ -128,6 +134,10 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     // The marks lapse by themselves where the English text they were made against changed.
     localFiles->ReviewMarks = oldFiles->ReviewMarks;
     localFiles->ReviewMarks.SetChanged(!localFiles->ReviewMarks.Empty());
+    if (!previousEnglish) {
+        oldFiles.reset();
+        LoadLangFiles(orgFiles, englishFolder);
+    }
     return result;
 }
 

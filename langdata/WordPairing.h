@@ -92,6 +92,10 @@ inline const TWordItem* CounterpartOf(const TWordItem& word, const TVariableItem
     if (!variable || !other) {
         return nullptr;
     }
+    // The first word of its key, as nearly every word is, pairs with the first match.
+    if (variable->FindWord(word.Key) == &word) {
+        return other->FindWord(word.Key);
+    }
     const std::span<TWordItem* const> words = variable->Items();
     const auto index = std::find(words.begin(), words.end(), &word) - words.begin();
     return TWordPairing(*variable, other).CounterpartOf(static_cast<int>(index));

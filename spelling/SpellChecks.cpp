@@ -1,8 +1,10 @@
 #include "SpellChecks.h"
 
+#include "EnglishChanges.h"
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "Tokenizer.h"
+#include "WordPairing.h"
 
 #include <algorithm>
 
@@ -51,10 +53,14 @@ std::vector<TMisspelling> Misspellings(const TSpeller& speller, std::u16string_v
     return found;
 }
 
-std::vector<MyParser::TFinding> CheckWordSpelling(const MyParser::TLangFiles& english,
-                                                  const MyParser::TLangFiles& local,
-                                                  const MyParser::TWordItem& word,
-                                                  const TSpeller& speller, int suggestions) {
+namespace {
+
+// The findings of word against en, the English word the checks pair it with.
+std::vector<MyParser::TFinding> CheckPaired(const MyParser::TLangFiles& english,
+                                            const MyParser::TLangFiles& local,
+                                            const MyParser::TWordItem& word,
+                                            const MyParser::TWordItem* en, const TSpeller& speller,
+                                            int suggestions) {
     std::vector<MyParser::TFinding> findings;
     const MyParser::TVariableItem* variable = word.Variable;
     if (!variable || word.Value.empty() || IsSetting(*variable, word)) {
@@ -62,8 +68,6 @@ std::vector<MyParser::TFinding> CheckWordSpelling(const MyParser::TLangFiles& en
     }
     const MyParser::TCodePage& codePage = local.CodePage();
     const std::u16string text = codePage.Decode(word.Value);
-    const MyParser::TWordItem* en =
-        MyParser::FindWord(english.FindVariable(variable->Name), word.Key);
     const std::u16string englishText = en ? english.CodePage().Decode(en->Value) : u"";
     std::vector<std::u16string> reported;
     for (TMisspelling& m : Misspellings(speller, text, englishText)) {
@@ -91,14 +95,26 @@ std::vector<MyParser::TFinding> CheckWordSpelling(const MyParser::TLangFiles& en
     return findings;
 }
 
+} // namespace
+
+std::vector<MyParser::TFinding> CheckWordSpelling(const MyParser::TLangFiles& english,
+                                                  const MyParser::TLangFiles& local,
+                                                  const MyParser::TWordItem& word,
+                                                  const TSpeller& speller, int suggestions) {
+    return CheckPaired(english, local, word, MyParser::EnglishCounterpart(english, word), speller,
+                       suggestions);
+}
+
 std::vector<MyParser::TFinding> CheckSpelling(const MyParser::TLangFiles& english,
                                               const MyParser::TLangFiles& local,
                                               const TSpeller& speller, int suggestions) {
     std::vector<MyParser::TFinding> findings;
     for (const MyParser::TLangFile* file : local) {
         for (const MyParser::TVariableItem* variable : file->Variables) {
-            for (const MyParser::TWordItem* word : *variable) {
-                auto found = CheckWordSpelling(english, local, *word, speller, suggestions);
+            MyParser::TWordPairing pairing(*variable, english.FindVariable(variable->Name));
+            for (int i = 0; i < variable->Count(); ++i) {
+                auto found = CheckPaired(english, local, *(*variable)[i], pairing.CounterpartOf(i),
+                                         speller, suggestions);
                 std::move(found.begin(), found.end(), std::back_inserter(findings));
             }
         }

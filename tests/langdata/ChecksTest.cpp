@@ -191,10 +191,10 @@ TEST(Checks, WordsOfAKeyThatComesAgainPairInOrder) {
     Lines untranslated;
     for (const TWordItem* word : *local->FindVariable("lang_t")) {
         if (whole.IsUntranslated(word)) {
-            untranslated.push_back(word->Key + " " + word->Value);
+            untranslated.push_back(word->Key.str() + " " + word->Value.str());
         }
         const TWordCheck one = CheckWord(*english, *local, *word);
-        EXPECT_EQ(one.Untranslated, whole.IsUntranslated(word)) << word->Key + " " + word->Value;
+        EXPECT_EQ(one.Untranslated, whole.IsUntranslated(word)) << word->Key << " " << word->Value;
     }
     // "Apple" is the third local 'a', which has no English counterpart; "Three" the third
     // 'l', which has one; the fourth 'l' has none.

@@ -21,7 +21,7 @@ std::unique_ptr<TLangFiles> SampleSet() {
 
 // "variable=>key" of word, or "none".
 std::string Name(const TWordItem* word) {
-    return word ? word->Variable->Name + "=>" + word->Key : "none";
+    return word ? word->Variable->Name + "=>" + word->Key.str() : "none";
 }
 
 TEST(SearchTest, WordIndexRefersToEveryWordInSetOrder) {
@@ -32,7 +32,7 @@ TEST(SearchTest, WordIndexRefersToEveryWordInSetOrder) {
     EXPECT_FALSE(set->WordIndex->OwnsObjects());
     std::vector<std::string> names;
     for (const TWordItem* word : *set->WordIndex) {
-        names.push_back(Name(word) + "=" + word->Value);
+        names.push_back(Name(word) + "=" + word->Value.str());
     }
     EXPECT_EQ(names, (std::vector<std::string>{
                          "lang_a=>Yes=Yes please", "lang_a=>quote=It\\'s here", "lang_b=>list=one",

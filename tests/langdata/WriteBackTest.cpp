@@ -142,6 +142,7 @@ TEST(ApplyChanges, ManyWordsOfOneLineSplicedAtOnce) {
     for (int i = 0; i < Count + 2; ++i) {
         const TWordItem* a = (*again.Variables[0])[i];
         const TWordItem* b = s.Word(0, i);
+        ASSERT_EQ(a->Key, b->Key) << i;
         ASSERT_EQ(a->Value, b->Value) << i;
         ASSERT_EQ(a->ValueStart, b->ValueStart) << i;
         ASSERT_EQ(a->ValueLength, b->ValueLength) << i;

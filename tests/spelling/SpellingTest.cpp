@@ -209,6 +209,26 @@ TEST(SpellChecks, FindingsOfASet) {
     EXPECT_EQ(CheckSpelling(*english, *local, french, 0)[0].Detail, "\"dicussion\"");
 }
 
+TEST(SpellChecks, ARepeatedKeyIsCheckedAgainstItsOwnEnglishWord) {
+    if (!SpellingAvailable()) {
+        GTEST_SKIP() << "built without Hunspell";
+    }
+    // A name the English text holds is taken as it stands: only the second English word
+    // of the key holds it.
+    const auto english = MakeSet(
+        {{"common.php", Php("lang_common", {"'Hi' => 'Hello',", "'Hi' => 'Hello zzyzx',"})}});
+    const auto local =
+        MakeSet({{"common.php",
+                  Php("lang_common", {"'Hi' => 'Bonjour zzyzx',", "'Hi' => 'Bonjour zzyzx',"})}});
+    const TSpeller french(Installed("fr_FR"));
+    const auto findings = CheckSpelling(*english, *local, french, 0);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].Line, 3);
+    const MyParser::TVariableItem& variable = *local->FindVariable("lang_common");
+    EXPECT_EQ(CheckWordSpelling(*english, *local, *variable[0], french, 0).size(), 1u);
+    EXPECT_TRUE(CheckWordSpelling(*english, *local, *variable[1], french, 0).empty());
+}
+
 TEST(PersonalWords, AddedWordsAreReadBack) {
     TempDir dir;
     const TPersonalWords words(dir / "config/Verbilo/personal-words.txt");
