@@ -395,8 +395,8 @@ void TFileReplacer::Commit() {
     }
     // The new bytes must be on the disk before a rename makes them the file: otherwise
     // a power cut soon after a save can leave an empty or torn file in place of the
-    // translator's only copy. This flush is required; a benchmark compares saving with
-    // plain writes that flush the same way.
+    // translator's only copy. This flush is required; one flush of the file system for
+    // the whole batch, not one a file, is what benchmark figure (2) needs.
 #ifdef __linux__
     for (const TFolder& folder : folders_) {
         if (folder.Fd < 0 || ::syncfs(folder.Fd) != 0) {
