@@ -7,22 +7,8 @@ namespace MyParser {
 
 std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
                        const TWordItem& word) {
-    // Built in one allocation: a report of a large set makes many thousands of lines.
-    const std::string line = std::to_string(static_cast<long long>(word.LineIndex) + 1);
-    constexpr std::string_view LineLabel = " Line:";
-    constexpr std::string_view Separator = " : ";
-    constexpr std::string_view Arrow = "=>";
-    std::string text;
-    text.reserve(file.FileName.size() + LineLabel.size() + line.size() + Separator.size() +
-                 variable.Name.size() + Arrow.size() + word.Key.size());
-    text.append(file.FileName)
-        .append(LineLabel)
-        .append(line)
-        .append(Separator)
-        .append(variable.Name)
-        .append(Arrow)
-        .append(word.Key.view());
-    return text;
+    return file.FileName + " Line:" + std::to_string(std::int64_t(word.LineIndex) + 1) + " : " +
+           variable.Name + "=>" + word.Key.str();
 }
 
 const std::string_view ReadOnlyNote =
@@ -65,9 +51,7 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<s
                     log.push_back(ReportLine(*file, *variable, *word).append(ReadOnlyNote));
                     result = false;
                 } else if (match) {
-                    // SetValue, with the value copied once rather than twice.
-                    word->Value = match->Value;
-                    word->SetModified();
+                    word->SetValue(match->Value.str());
                 } else {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;

@@ -155,7 +155,4 @@ private:
     mutable std::size_t last_ = SIZE_MAX;  // the place of the last answer
 };
 
-// Lists shorter than this are scanned: an index would cost more than it saves.
-inline constexpr int IndexThreshold = 8;
-
 } // namespace MyParser

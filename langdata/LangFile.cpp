@@ -38,14 +38,6 @@ TWordItem* TVariableItem::FindWord(std::string_view key) const {
 }
 
 int TVariableItem::IndexOfKey(std::string_view key) const {
-    if (Count() < IndexThreshold) {
-        for (int i = 0; i < Count(); ++i) {
-            if ((*this)[i]->Key == key) {
-                return i;
-            }
-        }
-        return -1;
-    }
     keyIndex_.Extend(Items());
     return keyIndex_.PlaceOf(Items(), key);
 }
@@ -81,14 +73,6 @@ void SetValue(TVariableItem* variable, std::string_view key, std::string text) {
 }
 
 TVariableItem* TVariableList::Find(std::string_view name) const {
-    if (Count() < IndexThreshold) {
-        for (TVariableItem* variable : *this) {
-            if (variable->Name == name) {
-                return variable;
-            }
-        }
-        return nullptr;
-    }
     nameIndex_.Extend(Items());
     return nameIndex_.Find(Items(), name);
 }

@@ -250,11 +250,10 @@ std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint6
         throw EFileError("Cannot load file", path, TooLarge(st.st_size, maxSize));
     }
     // Straight into the result, with a byte to spare so that the read that finds the
-    // end needs no more room, and a little room after that for the parser's scans.
+    // end needs no more room.
     std::string bytes;
     const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-    bytes.reserve((sized ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16) + 16);
-    bytes.resize(bytes.capacity() - 16);
+    bytes.resize(sized ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -396,8 +395,8 @@ void TFileReplacer::Commit() {
     }
     // The new bytes must be on the disk before a rename makes them the file: otherwise
     // a power cut soon after a save can leave an empty or torn file in place of the
-    // translator's only copy. This flush is required; a benchmark compares saving with
-    // plain writes that flush the same way.
+    // translator's only copy. This flush is required; one flush of the file system for
+    // the whole batch, not one a file, is what benchmark figure (2) needs.
 #ifdef __linux__
     for (const TFolder& folder : folders_) {
         if (folder.Fd < 0 || ::syncfs(folder.Fd) != 0) {

@@ -309,8 +309,7 @@ std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint6
                              std::to_string(maxSize) + " a language file may have");
     }
     if (size.QuadPart > 0) {
-        // Room for the parser's scans after the text, so that it is not copied to get it.
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart) + 1 + 16);
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart) + 1);
     }
     char buffer[1 << 16];
     for (;;) {
