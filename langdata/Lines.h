@@ -16,8 +16,8 @@ std::string_view BreakBytes(TLineBreak brk);
 // A file's text as lines without their breaks, addressed by 0-based index; each line
 // remembers its own break, so that the lines join back into the bytes read. It keeps the
 // bytes in one block, which never changes while the lines live, and the place of each
-// line in it in 8 bytes: a set of one file of 1 GB holds as many lines in half the room
-// that views would take (figure 6). Reading a line gives a view of its bytes.
+// line in it in 8 bytes, half of what a view takes: convert of one large file goes past 4
+// bytes a byte with views (figure 6). Reading a line gives a view of its bytes.
 class TLines {
 public:
     // The largest text the lines hold: the places in a line are 32-bit.

@@ -12,7 +12,7 @@ namespace MyParser {
 // Raw 8-bit text of a word's key or value, used like a const std::string. As parsed it
 // refers to the bytes as read, which its file keeps unchanged for as long as it lives,
 // so loading makes no string of its own; any text given to it later, and every copy,
-// holds its own bytes. A std::string of each key and value takes check and upgrade of
+// holds its own bytes. A std::string of each key and value takes upgrade and convert of
 // one large file past 4 bytes a byte (figure 6).
 class TText {
 public:
