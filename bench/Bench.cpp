@@ -491,8 +491,8 @@ void FigureSearch(const TOptions& o, TVerdicts& verdicts) {
 }
 
 // The kB of a field of /proc/self/status ("VmHWM", "VmRSS").
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
+long StatusKb(const char* field, const char* file = "/proc/self/status") {
+    std::ifstream status(file);
     std::string line;
     const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {
@@ -600,6 +600,17 @@ long PeakOfCommand(const std::vector<std::string>& args) {
 // Every command of verbilo-cli on one generated file of o.SingleFileBytes, English and
 // local: the shape whose words all live in one file and one array.
 void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
+    // import-po holds about 13 bytes a byte of the local file; on a machine without that
+    // much memory free the rows would only push other work out.
+    const double needed = 14.0 * static_cast<double>(o.SingleFileBytes);
+    const double available = StatusKb("MemAvailable", "/proc/meminfo") * 1024.0;
+    if (available < needed) {
+        char why[128];
+        std::snprintf(why, sizeof why, "one file of %.0f MB needs about %.1f GB free, %.1f GB is",
+                      o.SingleFileBytes / MB, needed / MB / 1024, available / MB / 1024);
+        verdicts.Skipped("(6) memory per byte, one file", why);
+        return;
+    }
     const std::string folder = o.WorkDir + "/SingleFile";
     const std::string english = folder + "/English";
     const std::string local = folder + "/Local";

@@ -23,7 +23,7 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& o, void (*usage
             o.FolderBytes = 2u << 20;
             o.Runs = 1;
             o.MaxWords = 10000;
-            o.SingleFileBytes = 4u << 20;
+            o.SingleFileBytes = 16u << 20;
         } else if (arg == "--mb") {
             o.FolderBytes = static_cast<std::size_t>(std::stod(value()) * MB);
         } else if (arg == "--runs") {
