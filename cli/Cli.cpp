@@ -253,7 +253,9 @@ int WordStates(const TArguments& args, std::ostream& out) {
     const auto english = LoadFolder(args.Positional[0]);
     const auto local = LoadFolder(args.Positional[1]);
     const auto previous = LoadPreviousEnglish(args);
-    const TCheckResult checks = CheckLangFiles(*english, *local, previous.get());
+    // Only the words' states are shown: the findings need not be kept (figure 6).
+    const TCheckResult checks =
+        CheckLangFiles(*english, *local, previous.get(), [](TFinding&&) {});
     const TTranslationRows rows(*english, *local);
     const TTexts texts(args.Utf8);
     for (int row = 0; row < rows.Count(); ++row) {
@@ -435,14 +437,11 @@ int Check(const TArguments& args, std::ostream& out) {
     const auto english = LoadFolder(args.Positional[0]);
     const auto local = LoadFolder(args.Positional[1]);
     const auto previous = LoadPreviousEnglish(args);
-    TCheckResult result = CheckLangFiles(*english, *local, previous.get());
-    if (args.Spell) {
-        const auto speller = OpenSpeller(args, *local);
-        result.Join(Spelling::CheckSpelling(*english, *local, *speller, 3));
-    }
     const TTexts texts(args.Utf8);
     std::set<std::string> files;
-    for (const TFinding& finding : result.Findings) {
+    std::size_t n = 0;
+    auto write = [&](const TFinding& finding) {
+        ++n;
         files.insert(finding.FileName);
         WriteField(out, finding.FileName);
         out << '\t' << finding.Line << '\t';
@@ -452,8 +451,18 @@ int Check(const TArguments& args, std::ostream& out) {
         out << '\t' << finding.Check << '\t';
         WriteField(out, texts(*local, finding.Detail));
         out << '\n';
+    };
+    if (args.Spell) {
+        TCheckResult result = CheckLangFiles(*english, *local, previous.get());
+        const auto speller = OpenSpeller(args, *local);
+        result.Join(Spelling::CheckSpelling(*english, *local, *speller, 3));
+        for (const TFinding& finding : result.Findings) {
+            write(finding);
+        }
+    } else {
+        // Printed as found, not kept: a copy of English has a finding on every word (figure 6).
+        CheckLangFiles(*english, *local, previous.get(), [&](TFinding&& f) { write(f); });
     }
-    const std::size_t n = result.Findings.size();
     if (n == 0) {
         out << "No findings\n";
         return ExitOk;

@@ -7,7 +7,10 @@
 #include "WordPairing.h"
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <iterator>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -436,7 +439,33 @@ int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
 
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish) {
+    // A deque grows without copying what it holds and gives its blocks back as the findings
+    // move on into a vector of their exact size; a growing vector would hold three times
+    // the findings at its last growth (figure 6).
+    std::deque<TFinding> found;
+    TCheckResult result = CheckLangFiles(english, local, previousEnglish,
+                                         [&](TFinding&& f) { found.push_back(std::move(f)); });
+    result.Findings.reserve(found.size());
+    while (!found.empty()) {
+        result.Findings.push_back(std::move(found.front()));
+        found.pop_front();
+    }
+    result.IndexFindings();
+    return result;
+}
+
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish,
+                            const std::function<void(TFinding&&)>& found) {
     TCheckResult result;
+    int findings = 0; // of the file being checked
+    auto report = [&](TFinding&& f) {
+        if (f.Word && (result.withFindings_.empty() || result.withFindings_.back() != f.Word)) {
+            result.withFindings_.push_back(f.Word);
+        }
+        ++findings;
+        found(std::move(f));
+    };
     const TCodePage& codePage = local.CodePage();
 
     // The first English file of each name; the local names.
@@ -452,10 +481,10 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         localNames.insert(file->FileName);
         TFileProgress progress;
         progress.FileName = file->FileName;
-        const std::size_t firstFinding = result.Findings.size();
+        findings = 0;
         auto add = [&](const TVariableItem& variable, const TWordItem& word, const char* check,
                        std::string detail) {
-            result.Findings.push_back(WordFinding(variable, word, check, std::move(detail)));
+            report(WordFinding(variable, word, check, std::move(detail)));
         };
 
         const auto enFile = englishFiles.find(file->FileName);
@@ -464,7 +493,7 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
             f.FileName = file->FileName;
             f.Check = CheckName::FileNotInEnglish;
             f.Detail = "the English folder has no such file";
-            result.Findings.push_back(std::move(f));
+            report(std::move(f));
         }
         for (const TVariableItem* variable : file->Variables) {
             if (const TWordItem* encoding = UnknownEncodingWord(local, *variable)) {
@@ -496,10 +525,10 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                     break;
                 case TWordState::Identical:
                     ++progress.Identical;
-                    result.marks_[word].Untranslated = true;
+                    result.untranslated_.push_back(word);
                     break;
                 case TWordState::Empty:
-                    result.marks_[word].Untranslated = true;
+                    result.untranslated_.push_back(word);
                     break;
                 case TWordState::Translated:
                     ++progress.Translated;
@@ -510,7 +539,7 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         if (enFile != englishFiles.end()) {
             progress.Missing = MissingWords(*enFile->second, local);
         }
-        progress.Findings = static_cast<int>(result.Findings.size() - firstFinding);
+        progress.Findings = findings;
         result.Progress.push_back(progress);
     }
 
@@ -520,20 +549,35 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
             f.FileName = file->FileName;
             f.Check = CheckName::FileNotInLocal;
             f.Detail = "the local folder has no such file";
-            result.Findings.push_back(std::move(f));
+            report(std::move(f));
         }
     }
-    result.IndexFindings();
+    std::sort(result.untranslated_.begin(), result.untranslated_.end(),
+              std::less<const TWordItem*>());
+    std::sort(result.withFindings_.begin(), result.withFindings_.end(),
+              std::less<const TWordItem*>());
+    result.withFindings_.erase(
+        std::unique(result.withFindings_.begin(), result.withFindings_.end()),
+        result.withFindings_.end());
     return result;
 }
 
 void TCheckResult::IndexFindings() {
-    for (auto& [word, marks] : marks_) {
-        marks.Findings.clear();
-    }
+    byWord_.clear();
+    withFindings_.clear();
     for (std::size_t i = 0; i < Findings.size(); ++i) {
         if (Findings[i].Word) {
-            marks_[Findings[i].Word].Findings.push_back(i);
+            byWord_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    std::sort(byWord_.begin(), byWord_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const TWordItem* wa = Findings[a].Word;
+        const TWordItem* wb = Findings[b].Word;
+        return wa != wb ? std::less<const TWordItem*>()(wa, wb) : a < b;
+    });
+    for (const std::uint32_t i : byWord_) {
+        if (withFindings_.empty() || withFindings_.back() != Findings[i].Word) {
+            withFindings_.push_back(Findings[i].Word);
         }
     }
 }
@@ -547,16 +591,16 @@ bool TCheckResult::HasFindings(const TWordItem* word) const {
     if (const TWordCheck* again = Rechecked(word)) {
         return !again->Findings.empty();
     }
-    const auto marks = marks_.find(word);
-    return marks != marks_.end() && !marks->second.Findings.empty();
+    return std::binary_search(withFindings_.begin(), withFindings_.end(), word,
+                              std::less<const TWordItem*>());
 }
 
 bool TCheckResult::IsUntranslated(const TWordItem* word) const {
     if (const TWordCheck* again = Rechecked(word)) {
         return again->Untranslated;
     }
-    const auto marks = marks_.find(word);
-    return marks != marks_.end() && marks->second.Untranslated;
+    return std::binary_search(untranslated_.begin(), untranslated_.end(), word,
+                              std::less<const TWordItem*>());
 }
 
 std::vector<const TFinding*> TCheckResult::FindingsOf(const TWordItem* word) const {
@@ -565,9 +609,20 @@ std::vector<const TFinding*> TCheckResult::FindingsOf(const TWordItem* word) con
         for (const TFinding& finding : again->Findings) {
             found.push_back(&finding);
         }
-    } else if (const auto marks = marks_.find(word); marks != marks_.end()) {
-        for (const std::size_t i : marks->second.Findings) {
-            found.push_back(&Findings[i]);
+    } else {
+        const auto wordOf = [&](auto place) -> const TWordItem* {
+            if constexpr (std::is_same_v<decltype(place), std::uint32_t>) {
+                return Findings[place].Word;
+            } else {
+                return place;
+            }
+        };
+        const auto [first, last] =
+            std::equal_range(byWord_.begin(), byWord_.end(), word, [&](auto a, auto b) {
+                return std::less<const TWordItem*>()(wordOf(a), wordOf(b));
+            });
+        for (auto i = first; i != last; ++i) {
+            found.push_back(&Findings[*i]);
         }
     }
     return found;

@@ -6,6 +6,7 @@
 #include "LangFiles.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,17 +86,17 @@ public:
 
 private:
     friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&, const TLangFiles*);
+    friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&, const TLangFiles*,
+                                       const std::function<void(TFinding&&)>&);
 
-    // What the check of the whole set found about a word.
-    struct TWordMarks {
-        std::vector<std::size_t> Findings; // places in Findings
-        bool Untranslated = false;
-    };
     void IndexFindings();
     const TWordCheck* Rechecked(const TWordItem* word) const;
 
-    // The words with findings or untranslated.
-    std::unordered_map<const TWordItem*, TWordMarks> marks_;
+    // What the check of the whole set found about the words, as sorted vectors rather than
+    // a map of vectors: a copy of English has a finding on every word (figure 6).
+    std::vector<const TWordItem*> untranslated_; // sorted
+    std::vector<const TWordItem*> withFindings_; // sorted, each once
+    std::vector<std::uint32_t> byWord_;          // places in Findings, by word, then place
     std::unordered_map<const TWordItem*, TWordCheck> rechecked_;
 };
 
@@ -107,6 +108,12 @@ private:
 // nor untranslated.
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish = nullptr);
+// As above, handing each finding to found in set order instead of keeping it: the result
+// has no Findings and FindingsOf answers none, but HasFindings and IsUntranslated answer
+// as above. For a caller that only prints the findings or asks about the words.
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish,
+                            const std::function<void(TFinding&&)>& found);
 
 // The findings of word, a word of local, against english, as CheckLangFiles finds them
 // for that word; for checking again the one word whose value has just changed.

@@ -112,6 +112,26 @@ TEST(Checks, SetsFileByFileWithProgress) {
     EXPECT_FALSE(result.HasFindings(lang->FindWord("Only local")));
     EXPECT_TRUE(result.HasFindings((*lang)[4]));
     EXPECT_FALSE(result.HasFindings((*lang)[3]));
+
+    // Handed on as found instead of kept: the same findings in the same order, and the
+    // same answers about every word.
+    Lines streamed;
+    const TCheckResult states = CheckLangFiles(*english, *local, nullptr, [&](TFinding&& f) {
+        streamed.push_back(f.FileName + ":" + std::to_string(f.Line) + " " + f.Variable + "=>" +
+                           f.Key + " " + f.Check);
+    });
+    EXPECT_EQ(streamed, lines);
+    EXPECT_TRUE(states.Findings.empty());
+    ASSERT_EQ(states.Progress.size(), 2u);
+    EXPECT_EQ(states.Progress[0].Findings, 3);
+    for (const TLangFile* file : *local) {
+        for (const TVariableItem* variable : file->Variables) {
+            for (const TWordItem* word : *variable) {
+                EXPECT_EQ(states.HasFindings(word), result.HasFindings(word)) << word->Key;
+                EXPECT_EQ(states.IsUntranslated(word), result.IsUntranslated(word)) << word->Key;
+            }
+        }
+    }
 }
 
 TEST(Checks, UnknownEncoding) {
