@@ -50,6 +50,10 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<s
                 if (match && word->ReadOnly) {
                     log.push_back(ReportLine(*file, *variable, *word).append(ReadOnlyNote));
                     result = false;
+                } else if (match && match->Value.view() == word->Value.view()) {
+                    // Keeps the text as read: a copy of every value of a translation that
+                    // is still the English text takes upgrade past 4 bytes a byte (figure 6).
+                    word->SetModified();
                 } else if (match) {
                     word->SetValue(match->Value.str());
                 } else {
