@@ -8,12 +8,7 @@
 namespace MyParser {
 
 struct TCodePage::Converter {
-    UConverter* handle = nullptr;
-    ~Converter() {
-        if (handle) {
-            ucnv_close(handle);
-        }
-    }
+    icu::LocalUConverterPointer handle;
 };
 
 namespace {
@@ -21,13 +16,12 @@ namespace {
 UConverter* OpenConverter(std::string_view name) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* cnv = ucnv_open(std::string(name).c_str(), &status);
-    if (U_FAILURE(status)) {
-        return nullptr;
-    }
-    return cnv;
+    return U_SUCCESS(status) ? cnv : nullptr;
 }
 
-std::string ToUtf8(std::u16string_view text) {
+} // namespace
+
+std::string TCodePage::ToUtf8(std::u16string_view text) {
     std::string out;
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
@@ -40,11 +34,9 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-} // namespace
-
 TCodePage::TCodePage(std::string name) : name_(std::move(name)), converter_(new Converter) {
-    converter_->handle = OpenConverter(name_);
-    if (!converter_->handle) {
+    converter_->handle.adoptInstead(OpenConverter(name_));
+    if (converter_->handle.isNull()) {
         throw ELangDataError("The code page \"" + name_ + "\" is not known");
     }
 }
@@ -52,26 +44,19 @@ TCodePage::TCodePage(std::string name) : name_(std::move(name)), converter_(new 
 TCodePage::~TCodePage() = default;
 
 bool TCodePage::IsKnown(std::string_view name) {
-    if (name.empty()) {
-        return false;
-    }
-    UConverter* cnv = OpenConverter(name);
-    if (!cnv) {
-        return false;
-    }
-    ucnv_close(cnv);
-    return true;
+    // An empty name would open the system's default converter.
+    return !name.empty() && icu::LocalUConverterPointer(OpenConverter(name)).isValid();
 }
 
 std::string TCodePage::Identity() const {
     UErrorCode status = U_ZERO_ERROR;
-    const char* name = ucnv_getName(converter_->handle, &status);
+    const char* name = ucnv_getName(converter_->handle.getAlias(), &status);
     return U_SUCCESS(status) && name ? std::string(name) : name_;
 }
 
 std::u16string TCodePage::Decode(std::string_view bytes) const {
     CheckSize(bytes.size());
-    UConverter* cnv = converter_->handle;
+    UConverter* cnv = converter_->handle.getAlias();
     ucnv_resetToUnicode(cnv);
     std::u16string out;
     if (bytes.empty()) {
@@ -95,41 +80,18 @@ std::u16string TCodePage::Decode(std::string_view bytes) const {
     return out;
 }
 
-std::string TCodePage::Encode(std::u16string_view text) const {
-    CheckSize(text.size());
-    UConverter* cnv = converter_->handle;
+bool TCodePage::TryEncode(std::u16string_view text, std::string& out) const {
+    UConverter* cnv = converter_->handle.getAlias();
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_resetFromUnicode(cnv);
-    std::string out;
-    if (text.empty()) {
-        return out;
-    }
     out.resize(text.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv)) + 8);
     status = U_ZERO_ERROR;
     const int32_t n = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
                                       reinterpret_cast<const UChar*>(text.data()),
                                       static_cast<int32_t>(text.size()), &status);
-    if (U_SUCCESS(status)) {
-        out.resize(static_cast<std::size_t>(n));
-        return out;
-    }
-    // Find the first character that stops the conversion, to name it.
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t len = U16_IS_LEAD(text[i]) && i + 1 < text.size() ? 2 : 1;
-        char buffer[16];
-        UErrorCode one = U_ZERO_ERROR;
-        ucnv_resetFromUnicode(cnv);
-        ucnv_fromUChars(cnv, buffer, sizeof buffer,
-                        reinterpret_cast<const UChar*>(text.data() + i), static_cast<int32_t>(len),
-                        &one);
-        if (U_FAILURE(one)) {
-            throw EEncodingError(ToUtf8(text.substr(i, len)), name_);
-        }
-        i += len;
-    }
-    throw EEncodingError(ToUtf8(text), name_);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(n) : 0);
+    return U_SUCCESS(status);
 }
 
 std::u16string TCodePage::Upper(std::u16string_view text) {

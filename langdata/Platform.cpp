@@ -21,4 +21,14 @@ bool ListingOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+void TFileReplacer::Stage(const std::string& path, std::string_view content) {
+    Stage(path, [content](const TPut& put) { put(content); });
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+    TFileReplacer replacer;
+    replacer.Stage(path, content);
+    replacer.Commit();
+}
+
 } // namespace MyParser::Platform
