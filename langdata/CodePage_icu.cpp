@@ -19,19 +19,32 @@ UConverter* OpenConverter(std::string_view name) {
     return U_SUCCESS(status) ? cnv : nullptr;
 }
 
+// What convert(buffer, room, status) writes, and returns the length of: with room for
+// guess units first and, when that was too little, once more with the room it asked for.
+template <typename TText, typename TConvert>
+TText Converted(std::size_t guess, const TConvert& convert) {
+    TText out(guess, 0);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n = convert(out.data(), static_cast<int32_t>(out.size()), status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(static_cast<std::size_t>(n));
+        status = U_ZERO_ERROR;
+        n = convert(out.data(), n, status);
+    }
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
 } // namespace
 
 std::string TCodePage::ToUtf8(std::u16string_view text) {
-    std::string out;
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strToUTF8(nullptr, 0, &length, reinterpret_cast<const UChar*>(text.data()),
-                static_cast<int32_t>(text.size()), &status);
-    out.resize(static_cast<std::size_t>(length));
-    status = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), length, &length, reinterpret_cast<const UChar*>(text.data()),
-                static_cast<int32_t>(text.size()), &status);
-    return out;
+    return Converted<std::string>(
+        text.size() * 3, [&](char* out, int32_t room, UErrorCode& status) {
+            int32_t length = 0;
+            u_strToUTF8(out, room, &length, reinterpret_cast<const UChar*>(text.data()),
+                        static_cast<int32_t>(text.size()), &status);
+            return length;
+        });
 }
 
 TCodePage::TCodePage(std::string name) : name_(std::move(name)), converter_(new Converter) {
@@ -56,28 +69,18 @@ std::string TCodePage::Identity() const {
 
 std::u16string TCodePage::Decode(std::string_view bytes) const {
     CheckSize(bytes.size());
-    UConverter* cnv = converter_->handle.getAlias();
-    ucnv_resetToUnicode(cnv);
-    std::u16string out;
     if (bytes.empty()) {
-        return out;
+        return {};
     }
-    // No code page gives more UTF-16 units than bytes, but a few (e.g. for
-    // supplementary characters in one byte pair) can give two per byte.
-    out.resize(bytes.size() * 2 + 2);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.resize(static_cast<std::size_t>(n));
-        status = U_ZERO_ERROR;
-        ucnv_resetToUnicode(cnv);
-        ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), n, bytes.data(),
-                      static_cast<int32_t>(bytes.size()), &status);
-    }
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    UConverter* cnv = converter_->handle.getAlias();
+    // Most code pages give at most one UTF-16 unit a byte; a few (e.g. for supplementary
+    // characters in one byte pair) give two.
+    return Converted<std::u16string>(
+        bytes.size() * 2 + 2, [&](char16_t* out, int32_t room, UErrorCode& status) {
+            ucnv_resetToUnicode(cnv);
+            return ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out), room, bytes.data(),
+                                 static_cast<int32_t>(bytes.size()), &status);
+        });
 }
 
 bool TCodePage::TryEncode(std::u16string_view text, std::string& out) const {
@@ -96,21 +99,12 @@ bool TCodePage::TryEncode(std::u16string_view text, std::string& out) const {
 
 std::u16string TCodePage::Upper(std::u16string_view text) {
     CheckSize(text.size());
-    std::u16string out(text.size() + 8, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t n =
-        u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                     reinterpret_cast<const UChar*>(text.data()),
-                     static_cast<int32_t>(text.size()), nullptr, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.resize(static_cast<std::size_t>(n));
-        status = U_ZERO_ERROR;
-        n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), n,
-                         reinterpret_cast<const UChar*>(text.data()),
-                         static_cast<int32_t>(text.size()), nullptr, &status);
-    }
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    return Converted<std::u16string>(
+        text.size() + 8, [&](char16_t* out, int32_t room, UErrorCode& status) {
+            return u_strToUpper(reinterpret_cast<UChar*>(out), room,
+                                reinterpret_cast<const UChar*>(text.data()),
+                                static_cast<int32_t>(text.size()), nullptr, &status);
+        });
 }
 
 bool TCodePage::HasLetters(std::u16string_view text) {

@@ -28,7 +28,6 @@ struct TFileState {
     bool Exists = false;
     std::uint64_t Size = 0;
     std::int64_t ModifiedNs = 0;
-    friend bool operator==(const TFileState&, const TFileState&) = default;
 };
 
 // The state of the file at path now. A file that cannot be looked at for another reason

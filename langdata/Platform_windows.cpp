@@ -69,10 +69,7 @@ std::string SystemReason(DWORD error) {
     if (buffer) {
         ::LocalFree(buffer);
     }
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
-                             text.back() == L'.')) {
-        text.pop_back();
-    }
+    text.erase(text.find_last_not_of(L"\r\n .") + 1);
     if (text.empty()) {
         return "system error " + std::to_string(error);
     }
