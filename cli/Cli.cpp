@@ -304,16 +304,18 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     RequireFolder("OUTPUT", args.Positional[2]);
     const auto previous = LoadPreviousEnglish(args);
     std::unique_ptr<TLangFiles> localFiles;
-    std::unique_ptr<TLangFiles> orgFiles;
+    // Neither the English set nor, unless its lines are decoded, the log is kept beside
+    // the upgraded set (figure 6).
     TLog log;
+    if (!args.Utf8) {
+        log = TLog([&out](std::string_view line) { out << line << '\n'; });
+    }
     const TReportResult result = UpgradeLangFiles(args.Positional[0], args.Positional[1],
-                                                  localFiles, orgFiles, log, previous.get());
+                                                  localFiles, nullptr, log, previous.get());
     if (args.Utf8) {
         // The deprecated words are the old translation's, in its own code page.
         const auto old = LoadFolder(args.Positional[1]);
         WriteLog(out, log, TTexts(true), *old, *localFiles);
-    } else {
-        WriteLog(out, log);
     }
     // The report is worth having even when the save then fails.
     out.flush();
