@@ -4,6 +4,7 @@
 // around it (keys, file name endings, code page and language names, markup, addresses),
 // and the same on every system and in every locale, unlike std::tolower.
 
+#include <algorithm>
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -20,37 +21,22 @@ template <std::integral Char> constexpr Char AsciiUpper(Char c) {
 
 inline std::string AsciiLower(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) {
-        c = AsciiLower(c);
-    }
+    std::ranges::transform(lower, lower.begin(), AsciiLower<char>);
     return lower;
 }
 
 // Whether a and b are the same but for the case of ASCII letters.
 inline bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // Whether text starts with prefix but for the case of ASCII letters.
 template <std::integral Char>
 bool StartsWithAsciiNoCase(std::basic_string_view<Char> text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (AsciiLower(text[i]) != static_cast<Char>(AsciiLower(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, Char t) {
+               return static_cast<Char>(AsciiLower(p)) == AsciiLower(t);
+           });
 }
 
 } // namespace MyParser

@@ -2,7 +2,6 @@
 
 #include "AsciiCase.h"
 
-#include "Compare.h"
 #include "EnglishChanges.h"
 #include "WordPairing.h"
 
@@ -10,8 +9,6 @@
 #include <deque>
 #include <functional>
 #include <iterator>
-#include <type_traits>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace MyParser {
@@ -51,19 +48,12 @@ bool SamePlaceholders(std::vector<std::string> a, std::vector<std::string> b) {
 }
 
 std::string_view LeadingSpaces(std::string_view s) {
-    std::size_t n = 0;
-    while (n < s.size() && (s[n] == ' ' || s[n] == '\t')) {
-        ++n;
-    }
-    return s.substr(0, n);
+    return s.substr(0, s.find_first_not_of(" \t"));
 }
 
 std::string_view TrailingSpaces(std::string_view s) {
-    std::size_t n = 0;
-    while (n < s.size() && (s[s.size() - 1 - n] == ' ' || s[s.size() - 1 - n] == '\t')) {
-        ++n;
-    }
-    return s.substr(s.size() - n);
+    const std::size_t last = s.find_last_not_of(" \t");
+    return last == std::string_view::npos ? s : s.substr(last + 1);
 }
 
 std::string Describe(std::string_view spaces) {
@@ -79,8 +69,6 @@ bool IsSetting(const TVariableItem& variable, const TWordItem& word) {
            (word.Key == EncodingKey || word.Key == DirectionKey);
 }
 
-std::string WithoutMarkup(std::string_view text);
-
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -95,12 +83,6 @@ bool KeepsAscii(const TCodePage& codePage) {
         return StartsWithAsciiNoCase(std::string_view(codePage.Name()), p);
     });
 }
-
-bool HasLetters(std::string_view value, const TCodePage& codePage);
-
-} // namespace
-
-namespace {
 
 // The placeholder at text[i] ('%'): its end and its name ("%s", "%1$d", "%%"), or end 0.
 std::size_t ScanPlaceholder(std::string_view text, std::size_t i, std::string& name) {
@@ -205,10 +187,6 @@ bool HasLetters(std::string_view value, const TCodePage& codePage) {
     return TCodePage::HasLetters(codePage.Decode(WithoutMarkup(value)));
 }
 
-} // namespace
-
-namespace {
-
 // The names of the marks that scan finds in text, each starting at a marker character.
 template <class Scan>
 std::vector<std::string> Collect(std::string_view text, char marker, Scan scan) {
@@ -224,15 +202,17 @@ std::vector<std::string> Collect(std::string_view text, char marker, Scan scan) 
     return found;
 }
 
-} // namespace
-
+// The printf-style placeholders of text in order, e.g. {"%s", "%1$d", "%%"}.
 std::vector<std::string> Placeholders(std::string_view text) {
     return Collect(text, '%', ScanPlaceholder);
 }
 
+// The HTML tags of text in order, by name, e.g. {"<b>", "</b>", "<br>"}.
 std::vector<std::string> HtmlTags(std::string_view text) {
     return Collect(text, '<', ScanTag);
 }
+
+} // namespace
 
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
     std::string name;
@@ -296,10 +276,16 @@ namespace {
 // What the checks know of a variable's English past: the variable in the English set
 // of the release the translation was made for, and the review marks of the local set.
 struct TEnglishHistory {
-    const TVariableItem* English = nullptr;
-    const TVariableItem* Previous = nullptr;
+    TEnglishHistory(const TLangFiles& english, const TLangFiles& local,
+                    const TLangFiles* previousEnglish, const TVariableItem& variable)
+        : English(english.FindVariable(variable.Name)),
+          Previous(previousEnglish ? previousEnglish->FindVariable(variable.Name) : nullptr),
+          Marks(local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks) {}
+
+    const TVariableItem* English;
+    const TVariableItem* Previous;
     const TWordItem* PreviousWord = nullptr; // paired with the word being checked
-    const TReviewMarks* Marks = nullptr;
+    const TReviewMarks* Marks;
 
     // The english-changed detail of word, paired with en; empty when its English text
     // is the one the translation was made for.
@@ -418,10 +404,6 @@ TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const
     return f;
 }
 
-} // namespace
-
-namespace {
-
 // The words of the English file named like a local one that local lacks.
 int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
     int missing = 0;
@@ -482,9 +464,10 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         TFileProgress progress;
         progress.FileName = file->FileName;
         findings = 0;
-        auto add = [&](const TVariableItem& variable, const TWordItem& word, const char* check,
-                       std::string detail) {
-            report(WordFinding(variable, word, check, std::move(detail)));
+        auto addFor = [&](const TVariableItem& variable, const TWordItem& word) {
+            return [&](const char* check, std::string detail) {
+                report(WordFinding(variable, word, check, std::move(detail)));
+            };
         };
 
         const auto enFile = englishFiles.find(file->FileName);
@@ -497,14 +480,10 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         }
         for (const TVariableItem* variable : file->Variables) {
             if (const TWordItem* encoding = UnknownEncodingWord(local, *variable)) {
-                add(*variable, *encoding, CheckName::UnknownEncoding,
-                    UnknownEncodingDetail(*encoding));
+                addFor(*variable, *encoding)(CheckName::UnknownEncoding,
+                                             UnknownEncodingDetail(*encoding));
             }
-            TEnglishHistory history;
-            history.English = english.FindVariable(variable->Name);
-            history.Previous =
-                previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
-            history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
+            TEnglishHistory history(english, local, previousEnglish, *variable);
             TWordPairing pairing(*variable, history.English);
             TWordPairing previousPairing(*variable, history.Previous);
             for (int i = 0; i < variable->Count(); ++i) {
@@ -512,27 +491,14 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                 ++progress.Words;
                 history.PreviousWord =
                     history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
-                CheckPlace(*variable, *word, [&](const char* check, std::string detail) {
-                    add(*variable, *word, check, std::move(detail));
-                });
+                const auto add = addFor(*variable, *word);
+                CheckPlace(*variable, *word, add);
                 const TWordState state =
-                    CheckPair(*variable, *word, pairing.CounterpartOf(i), codePage, history,
-                              [&](const char* check, std::string detail) {
-                                  add(*variable, *word, check, std::move(detail));
-                              });
-                switch (state) {
-                case TWordState::NoEnglish:
-                    break;
-                case TWordState::Identical:
-                    ++progress.Identical;
+                    CheckPair(*variable, *word, pairing.CounterpartOf(i), codePage, history, add);
+                progress.Identical += state == TWordState::Identical ? 1 : 0;
+                progress.Translated += state == TWordState::Translated ? 1 : 0;
+                if (state == TWordState::Identical || state == TWordState::Empty) {
                     result.untranslated_.push_back(word);
-                    break;
-                case TWordState::Empty:
-                    result.untranslated_.push_back(word);
-                    break;
-                case TWordState::Translated:
-                    ++progress.Translated;
-                    break;
                 }
             }
         }
@@ -609,21 +575,14 @@ std::vector<const TFinding*> TCheckResult::FindingsOf(const TWordItem* word) con
         for (const TFinding& finding : again->Findings) {
             found.push_back(&finding);
         }
-    } else {
-        const auto wordOf = [&](auto place) -> const TWordItem* {
-            if constexpr (std::is_same_v<decltype(place), std::uint32_t>) {
-                return Findings[place].Word;
-            } else {
-                return place;
-            }
-        };
-        const auto [first, last] =
-            std::equal_range(byWord_.begin(), byWord_.end(), word, [&](auto a, auto b) {
-                return std::less<const TWordItem*>()(wordOf(a), wordOf(b));
-            });
-        for (auto i = first; i != last; ++i) {
-            found.push_back(&Findings[*i]);
-        }
+        return found;
+    }
+    auto place = std::lower_bound(byWord_.begin(), byWord_.end(), word,
+                                  [&](std::uint32_t i, const TWordItem* w) {
+                                      return std::less<const TWordItem*>()(Findings[i].Word, w);
+                                  });
+    for (; place != byWord_.end() && Findings[*place].Word == word; ++place) {
+        found.push_back(&Findings[*place]);
     }
     return found;
 }
@@ -662,10 +621,6 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
     rechecked_[&word] = std::move(check);
 }
 
-} // namespace MyParser
-
-namespace MyParser {
-
 TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
                      const TLangFiles* previousEnglish) {
     TWordCheck result;
@@ -684,11 +639,8 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
     auto nth = [&](const TLangFiles* set) {
         return set ? EnglishCounterpart(*set, word) : nullptr;
     };
-    TEnglishHistory history;
-    history.English = english.FindVariable(variable->Name);
-    history.Previous = previousEnglish ? previousEnglish->FindVariable(variable->Name) : nullptr;
+    TEnglishHistory history(english, local, previousEnglish, *variable);
     history.PreviousWord = nth(previousEnglish);
-    history.Marks = local.ReviewMarks.Empty() ? nullptr : &local.ReviewMarks;
     const TWordState state =
         CheckPair(*variable, word, nth(&english), local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;

@@ -124,10 +124,6 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
 std::vector<std::pair<const char*, std::string>>
 CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage);
 
-// The printf-style placeholders of text in order, e.g. {"%s", "%1$d", "%%"}.
-std::vector<std::string> Placeholders(std::string_view text);
-// The HTML tags of text in order, by name, e.g. {"<b>", "</b>", "<br>"}.
-std::vector<std::string> HtmlTags(std::string_view text);
 // The end of the placeholder that starts at text[i] ('%'), or 0 where none starts there.
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i);
 // The end of the HTML tag that starts at text[i] ('<'), or 0 where none starts there.

@@ -22,13 +22,12 @@ inline std::uint32_t NameHash(std::string_view name) {
 // NameOf()(item).
 //
 // An open-addressing table of 8-byte slots (part of the hash and the item's place), so
-// that a million names cost a few megabytes and one cache line per look-up; a list of up
-// to 48 items costs one allocation of 512 bytes.
+// that a million names cost a few megabytes and one cache line per look-up.
 template <class T, class NameOf> class TFirstMatchIndex {
 public:
     using TItems = std::span<T* const>;
 
-    // Indexes items[Indexed(), items.size()), keeping the first item of every name.
+    // Indexes the items not indexed yet, keeping the first item of every name.
     void Extend(TItems items) {
         const int count = static_cast<int>(items.size());
         if (count <= indexed_) {
@@ -59,10 +58,10 @@ public:
         // over; and the same name asked again, as for every word of a list, has the same
         // answer.
         std::size_t next = last_ + 1;
-        for (int step = 0; step < MaxSteps && next < indexed && !IsFirst(next); ++step) {
+        for (int step = 0; step < MaxSteps && next < indexed && !first_[next]; ++step) {
             ++next;
         }
-        if (next < indexed && IsFirst(next) && NameOf()(items[next]) == name) {
+        if (next < indexed && first_[next] && NameOf()(items[next]) == name) {
             last_ = next;
             return static_cast<int>(next);
         }
@@ -81,7 +80,6 @@ public:
             }
         }
     }
-    int Indexed() const { return indexed_; }
 
 private:
     // Items stepped over at most in search of the next first item of its name.
@@ -94,7 +92,7 @@ private:
             TSlot& slot = slots_[s];
             if (slot.Item == 0) {
                 slot = {tag, static_cast<std::uint32_t>(i) + 1};
-                SetFirst(static_cast<std::size_t>(i));
+                first_[static_cast<std::size_t>(i)] = true;
                 return;
             }
             if (slot.Tag == tag &&
@@ -110,17 +108,6 @@ private:
         std::uint32_t Item; // 1 + the item's place in the list; 0 for a free slot
     };
 
-    bool IsFirst(std::size_t i) const {
-        return i < 64 ? (firstLow_ >> i) & 1 : (firstHigh_[i / 64 - 1] >> (i % 64)) & 1;
-    }
-    void SetFirst(std::size_t i) {
-        if (i < 64) {
-            firstLow_ |= std::uint64_t(1) << i;
-        } else {
-            firstHigh_[i / 64 - 1] |= std::uint64_t(1) << (i % 64);
-        }
-    }
-
     void Reserve(std::size_t count) {
         std::size_t size = slots_.empty() ? 16 : slots_.size();
         while ((count + 1) * 4 > size * 3) {
@@ -129,9 +116,7 @@ private:
         if (size > slots_.size()) {
             Grow(size);
         }
-        if (count > 64) {
-            firstHigh_.resize((count - 1) / 64, 0);
-        }
+        first_.resize(count);
     }
     void Grow(std::size_t size) {
         std::vector<TSlot> old(size, TSlot{0, 0});
@@ -148,11 +133,10 @@ private:
         }
     }
 
-    std::vector<TSlot> slots_;             // a power of two of them, at most 3/4 used
-    std::uint64_t firstLow_ = 0;           // bit i: items[i] is the first of its name
-    std::vector<std::uint64_t> firstHigh_; // the same for items[64] on
-    int indexed_ = 0;                      // items indexed, from the first
-    mutable std::size_t last_ = SIZE_MAX;  // the place of the last answer
+    std::vector<TSlot> slots_;            // a power of two of them, at most 3/4 used
+    std::vector<bool> first_;             // by place: the item is the first of its name
+    int indexed_ = 0;                     // items indexed, from the first
+    mutable std::size_t last_ = SIZE_MAX; // the place of the last answer
 };
 
 } // namespace MyParser

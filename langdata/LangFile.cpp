@@ -79,8 +79,9 @@ TVariableItem* TVariableList::Find(std::string_view name) const {
 
 namespace {
 
-// HashBytes of bytes given in pieces, whatever the pieces: a save hashes what it writes as
-// it writes it, rather than the whole file made in memory first (figure 6).
+// A hash that tells two contents apart for the stamps of one run, the same whatever
+// pieces the bytes come in: a save hashes what it writes as it writes it, rather than the
+// whole file made in memory first (figure 6).
 class TByteHash {
 public:
     void Add(std::string_view bytes) {
@@ -118,13 +119,13 @@ private:
     std::string partial_; // the bytes after the last whole block
 };
 
-} // namespace
-
 std::uint64_t HashBytes(std::string_view bytes) {
     TByteHash hash;
     hash.Add(bytes);
     return hash.Value();
 }
+
+} // namespace
 
 TFileStamp StampOf(const std::string& path, bool hash) {
     const Platform::TFileState state = Platform::FileStateOf(path);
@@ -231,10 +232,6 @@ void TLangFile::ParseLine() {
         return;
     }
 
-    // Keys and values refer to the file's lines, which stay as they are for the life of
-    // the file.
-    auto makeText = [](std::string_view s) { return TText::Borrow(s); };
-
     const char* const begin = raw.data();
     const char* const end = begin + raw.size();
     const char* p = begin;
@@ -315,8 +312,10 @@ void TLangFile::ParseLine() {
             word->LineIndex = CurrentLine;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
-            word->Key = makeText(key);
-            word->Value = makeText(string);
+            // Keys and values refer to the file's lines, which stay as they are for the
+            // life of the file.
+            word->Key = TText::Borrow(key);
+            word->Value = TText::Borrow(string);
             word->Variable = variable;
         }
         stringStart = nullptr;
@@ -375,10 +374,6 @@ void AppendSpliced(std::string& out, std::string_view line, const TLineWords& wo
     }
     out.append(line.substr(copied));
 }
-
-} // namespace
-
-namespace {
 
 // text, when it refers to the line from, at its place in the line to.
 TText Moved(TText text, std::string_view from, std::string_view to) {
@@ -485,13 +480,6 @@ std::vector<TRefusedWord> TLangFile::RefusedWords(const std::string& path) const
     return refused;
 }
 
-void TLangFile::CheckChanges(const std::string& path) const {
-    std::vector<TRefusedWord> refused = RefusedWords(path);
-    if (!refused.empty()) {
-        throw EUnsafeValueError(std::move(refused));
-    }
-}
-
 void TLangFile::SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options) {
     if (!force && !Modified) {
         return;
@@ -512,7 +500,10 @@ void TLangFile::SaveToFolder(const std::string& folder, bool force, const TSaveO
 bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& replacer,
                           const TSaveOptions& options) {
     const std::string path = Platform::IncludeTrailingDelimiter(folder) + FileName;
-    CheckChanges(path);
+    std::vector<TRefusedWord> refused = RefusedWords(path);
+    if (!refused.empty()) {
+        throw EUnsafeValueError(std::move(refused));
+    }
     // A save into the folder the file came from replaces what was read there; elsewhere
     // there is nothing the file knows to compare with.
     if (Stamp.Path == path && ChangedSince(Stamp)) {

@@ -106,11 +106,9 @@ struct TFileStamp {
     bool Exists = false;
     std::uint64_t Size = 0;
     std::int64_t ModifiedNs = 0; // modification time, nanoseconds of the system's clock
-    std::uint64_t Hash = 0;      // HashBytes of the content
+    std::uint64_t Hash = 0;      // a hash of the content
 };
 
-// A hash of bytes that tells two contents apart for the stamps of one run.
-std::uint64_t HashBytes(std::string_view bytes);
 // The stamp of the file at path as it is now; hashed only when hashing is asked for.
 TFileStamp StampOf(const std::string& path, bool hash);
 // Whether the file at stamp.Path is no longer what stamp says.
@@ -162,8 +160,6 @@ public:
     // Every marked word that cannot be written: a Value that cannot stand between its
     // apostrophes, a ReadOnly word, a line that would grow past the limit of a file.
     std::vector<TRefusedWord> RefusedWords(const std::string& path) const;
-    // Throws EUnsafeValueError listing RefusedWords(path) when there are any.
-    void CheckChanges(const std::string& path) const;
     // Writes the file into folder under FileName when force is true or the file is
     // marked. Throws EUnsafeValueError before anything is changed, EFileError for a
     // file that changed on disk and is not to be overwritten before anything is

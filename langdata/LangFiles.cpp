@@ -24,12 +24,40 @@ std::size_t LoadThreads(std::size_t files) {
                                    std::min(processors, MaxLoadThreads));
 }
 
-} // namespace
-
-TLangFiles::~TLangFiles() {
-    // The index refers to words that the files own: release it first.
-    WordIndex.reset();
+// Before the first save of an upgraded set into folder: copies those of names that
+// stand in folder into a new sibling folder, "<folder>-before-upgrade" (with " 2",
+// " 3", ... after it when that is taken), and answers its path; empty when folder holds
+// none of them, and then no folder is made. Throws EFileError when a copy fails.
+std::string CopyBeforeUpgrade(const std::string& folder, const std::vector<std::string>& names) {
+    const std::string from = Platform::IncludeTrailingDelimiter(folder);
+    std::vector<std::string> present;
+    for (const std::string& name : names) {
+        if (Platform::FileStateOf(from + name).Exists) {
+            present.push_back(name);
+        }
+    }
+    if (present.empty()) {
+        return {};
+    }
+    std::string base = from;
+    while (base.size() > 1 && base.back() == Platform::PathDelimiter) {
+        base.pop_back();
+    }
+    base += "-before-upgrade";
+    std::string backup = base;
+    for (int n = 2; !Platform::CreateNewFolder(backup); ++n) {
+        backup = base + " " + std::to_string(n);
+    }
+    const std::string to = Platform::IncludeTrailingDelimiter(backup);
+    Platform::TFileReplacer replacer;
+    for (const std::string& name : present) {
+        replacer.Stage(to + name, Platform::ReadFileBytes(from + name));
+    }
+    replacer.Commit();
+    return backup;
 }
+
+} // namespace
 
 void TLangFiles::LoadFromFolder(const std::string& folder) {
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
@@ -91,35 +119,6 @@ TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
     }
     variableIndex_.Extend(variables_);
     return variableIndex_.Find(variables_, name);
-}
-
-std::string CopyBeforeUpgrade(const std::string& folder, const std::vector<std::string>& names) {
-    const std::string from = Platform::IncludeTrailingDelimiter(folder);
-    std::vector<std::string> present;
-    for (const std::string& name : names) {
-        if (Platform::FileStateOf(from + name).Exists) {
-            present.push_back(name);
-        }
-    }
-    if (present.empty()) {
-        return {};
-    }
-    std::string base = from;
-    while (base.size() > 1 && base.back() == Platform::PathDelimiter) {
-        base.pop_back();
-    }
-    base += "-before-upgrade";
-    std::string backup = base;
-    for (int n = 2; !Platform::CreateNewFolder(backup); ++n) {
-        backup = base + " " + std::to_string(n);
-    }
-    const std::string to = Platform::IncludeTrailingDelimiter(backup);
-    Platform::TFileReplacer replacer;
-    for (const std::string& name : present) {
-        replacer.Stage(to + name, Platform::ReadFileBytes(from + name));
-    }
-    replacer.Commit();
-    return backup;
 }
 
 void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options,
@@ -227,15 +226,10 @@ const TCodePage& TLangFiles::CodePage() const {
     if (!codePage_) {
         std::string name = EncodingName();
         if (!TCodePage::IsKnown(name)) {
-            name = "UTF-8";
-            // Line breaks are ASCII, so the lines are valid exactly when the file is.
-            for (const TLangFile* file : *this) {
-                for (std::string_view line : file->Lines) {
-                    if (name == "UTF-8" && !IsValidUtf8(line)) {
-                        name = Platform::DefaultCodePageName();
-                    }
-                }
-            }
+            const bool utf8 = std::all_of(begin(), end(), [](const TLangFile* file) {
+                return IsValidUtf8(file->Lines.Text());
+            });
+            name = utf8 ? "UTF-8" : Platform::DefaultCodePageName();
         }
         codePage_ = std::make_unique<TCodePage>(name);
     }

@@ -16,12 +16,6 @@ struct TSaveResult {
     std::vector<const TLangFile*> Skipped;
 };
 
-// Before the first save of an upgraded set into folder: copies those of names that
-// stand in folder into a new sibling folder, "<folder>-before-upgrade" (with " 2",
-// " 3", ... after it when that is taken), and answers its path; empty when folder holds
-// none of them, and then no folder is made. Throws EFileError when a copy fails.
-std::string CopyBeforeUpgrade(const std::string& folder, const std::vector<std::string>& names);
-
 // The names of a set's settings: the words of its variable "lang_common".
 inline constexpr std::string_view CommonVariable = "lang_common";
 inline constexpr std::string_view EncodingKey = "lang_encoding";
@@ -32,7 +26,6 @@ inline constexpr std::string_view IdentifierKey = "lang_identifier";
 class TLangFiles : public TObjectList<TLangFile> {
 public:
     TLangFiles() : TObjectList<TLangFile>(true) {}
-    ~TLangFiles() override;
 
     bool Modified = false;                // a word was set since loading or the last save
     std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none

@@ -27,11 +27,10 @@ void TLines::Assign(std::string bytes) {
     }
     clear();
     text_ = std::move(bytes);
-    size_ = text_.size();
     // Most language files have lines of 30 to 100 bytes.
-    spans_.reserve(size_ / 48 + 1);
+    spans_.reserve(text_.size() / 48 + 1);
     const char* const begin = text_.data();
-    const char* const end = begin + size_;
+    const char* const end = begin + text_.size();
     const char* p = begin;
     while (p < end) {
         const char* brk = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
@@ -52,7 +51,6 @@ void TLines::Assign(std::string bytes) {
 
 void TLines::clear() {
     text_.clear();
-    size_ = 0;
     spans_.clear();
 }
 
@@ -61,8 +59,8 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
     lines.Assign(std::string(bytes));
     std::vector<std::string> split;
     split.reserve(lines.size());
-    for (std::string_view line : lines) {
-        split.emplace_back(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        split.emplace_back(lines[i]);
     }
     return split;
 }

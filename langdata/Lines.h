@@ -44,45 +44,20 @@ public:
     // The break after line i.
     TLineBreak Break(std::size_t i) const {
         const TSpan& s = spans_[i];
-        const std::size_t after = std::size_t(s.Start) + s.Length;
-        if (after >= size_) {
+        const std::string_view rest = Text().substr(std::size_t(s.Start) + s.Length);
+        if (rest.empty()) {
             return TLineBreak::None;
         }
-        if (text_[after] == '\n') {
-            return TLineBreak::LF;
+        if (rest.starts_with("\r\n")) {
+            return TLineBreak::CRLF;
         }
-        return after + 1 < size_ && text_[after + 1] == '\n' ? TLineBreak::CRLF : TLineBreak::CR;
+        return rest[0] == '\n' ? TLineBreak::LF : TLineBreak::CR;
     }
     // Every line followed by its own break: the bytes taken.
     std::string Join() const { return std::string(Text()); }
 
     // The bytes taken, which parsed keys and values may refer to.
-    std::string_view Text() const { return {text_.data(), size_}; }
-
-    class const_iterator {
-    public:
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        const_iterator() = default;
-        const_iterator(const TLines* lines, std::size_t i) : lines_(lines), i_(i) {}
-        std::string_view operator*() const { return (*lines_)[i_]; }
-        const_iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator old = *this;
-            ++i_;
-            return old;
-        }
-        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
-
-    private:
-        const TLines* lines_ = nullptr;
-        std::size_t i_ = 0;
-    };
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size()}; }
+    std::string_view Text() const { return text_; }
 
 private:
     struct TSpan {
@@ -91,7 +66,6 @@ private:
     };
 
     std::string text_; // the bytes as read
-    std::size_t size_ = 0;
     std::vector<TSpan> spans_;
 };
 

@@ -14,7 +14,13 @@ public:
     explicit TObjectList(bool ownsObjects = true) : ownsObjects_(ownsObjects) {}
     TObjectList(const TObjectList&) = delete;
     TObjectList& operator=(const TObjectList&) = delete;
-    virtual ~TObjectList() { Clear(); }
+    virtual ~TObjectList() {
+        if (ownsObjects_) {
+            for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+                delete *it;
+            }
+        }
+    }
 
     bool OwnsObjects() const { return ownsObjects_; }
     int Count() const { return static_cast<int>(items_.size()); }
@@ -33,16 +39,6 @@ public:
     T* Add(std::unique_ptr<T> item) { return Add(item.release()); }
 
     void Reserve(std::size_t n) { items_.reserve(n); }
-
-    // Empties the list, freeing the items when it owns them.
-    void Clear() {
-        if (ownsObjects_) {
-            for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-                delete *it;
-            }
-        }
-        items_.clear();
-    }
 
     // The items in order, as one span.
     std::span<T* const> Items() const { return items_; }

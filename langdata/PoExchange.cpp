@@ -4,7 +4,6 @@
 
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #ifndef VERBILO_VERSION
 #define VERBILO_VERSION "unknown"
@@ -33,6 +32,27 @@ std::string WordName(const TWordItem& word) {
     return name;
 }
 
+// "file.php:variable=>key" of an English word, decoded with its set's code page.
+std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
+    std::string context = word.Variable->LangFile->FileName;
+    context += ':';
+    context += word.Variable->Name;
+    context += "=>";
+    context += word.Key.view();
+    return Utf8().Encode(codePage.Decode(context));
+}
+
+// Calls visit(variable, word) for every word of set, in set order.
+template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
+    for (const TLangFile* file : set) {
+        for (const TVariableItem* variable : file->Variables) {
+            for (const TWordItem* word : *variable) {
+                visit(*variable, *word);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string ExportedText(const TCodePage& codePage, std::string_view raw) {
@@ -43,15 +63,6 @@ std::string ExportedText(const TCodePage& codePage, std::string_view raw) {
 std::string ImportedValue(const TCodePage& codePage, std::string_view text) {
     // Escaped as bytes, so that a double-byte character ending in 0x5C has it doubled.
     return EscapeSingleQuoted(codePage.Encode(Utf8().Decode(text)));
-}
-
-std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
-    std::string context = word.Variable->LangFile->FileName;
-    context += ':';
-    context += word.Variable->Name;
-    context += "=>";
-    context += word.Key.view();
-    return Utf8().Encode(codePage.Decode(context));
 }
 
 std::string PoHeader(const TLangFiles& local) {
@@ -73,15 +84,6 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
                     const std::function<void(TPoEntry&)>& take) {
     const TCodePage& englishPage = english.CodePage();
     const TCodePage& localPage = local.CodePage();
-    auto forEachWord = [&english](auto&& visit) {
-        for (const TLangFile* file : english) {
-            for (const TVariableItem* variable : file->Variables) {
-                for (const TWordItem* word : *variable) {
-                    visit(*variable, *word);
-                }
-            }
-        }
-    };
     // First the words whose variable and key, or context, an earlier entry has: they take
     // a comment on that entry, which is written before them. The names are kept by their
     // hashes, so that a catalog of a large set need not be in memory (figure 6); a hash
@@ -91,7 +93,7 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
     std::unordered_map<const TWordItem*, std::string> repeatComments;
     std::vector<bool> repeated;
     const std::hash<std::string> hash;
-    forEachWord([&](const TVariableItem&, const TWordItem& word) {
+    ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
         const std::string name = WordName(word);
         const std::string context = PoContext(englishPage, word);
         const auto sameName = byName.find(hash(name));
@@ -116,7 +118,7 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
     byContext = {};
 
     std::size_t place = 0;
-    forEachWord([&](const TVariableItem& variable, const TWordItem& word) {
+    ForEachWord(english, [&](const TVariableItem& variable, const TWordItem& word) {
         if (repeated[place++]) {
             return;
         }
@@ -170,13 +172,9 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
     // The words by the context an export gives them; the first of a context wins, as
     // in the export.
     std::unordered_map<std::string, const TWordItem*> byContext;
-    for (const TLangFile* file : english) {
-        for (const TVariableItem* variable : file->Variables) {
-            for (const TWordItem* word : *variable) {
-                byContext.try_emplace(PoContext(englishPage, *word), word);
-            }
-        }
-    }
+    ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
+        byContext.try_emplace(PoContext(englishPage, word), &word);
+    });
 
     TPoImport import;
     std::unordered_set<std::string> seen;

@@ -41,9 +41,6 @@ std::string ExportedText(const TCodePage& codePage, std::string_view raw);
 // for the apostrophes. Throws EEncodingError for a character the code page lacks.
 std::string ImportedValue(const TCodePage& codePage, std::string_view text);
 
-// "file.php:variable=>key" of an English word, decoded with its set's code page.
-std::string PoContext(const TCodePage& codePage, const TWordItem& word);
-
 // The catalog of a translation: one entry per word of english (files in set order, each
 // file's variables and each variable's words in order), a variable and key that come
 // again taking no entry of their own but a comment on the first; the msgstr is the local

@@ -6,7 +6,7 @@
 #include "Platform.h"
 #include "WordPairing.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace MyParser {
@@ -16,16 +16,11 @@ namespace {
 constexpr std::string_view Header =
     "# Words reviewed in Verbilo: file, variable=>key, n-th word of the key, English hash\n";
 
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// text as UTF-8, read in the word's set's code page where it is not ASCII already, with
+// text as UTF-8, read in the word's set's code page where it is not UTF-8 already, with
 // the characters that would break the line escaped.
 void AppendField(std::string& out, std::string_view text, const TLangFiles* set) {
     std::string utf8;
-    if (!IsAscii(text) && !IsValidUtf8(text) && set) {
+    if (!IsValidUtf8(text) && set) {
         static const TCodePage Utf8("UTF-8");
         utf8 = Utf8.Encode(set->CodePage().Decode(text));
         text = utf8;
@@ -51,12 +46,9 @@ void AppendField(std::string& out, std::string_view text, const TLangFiles* set)
 }
 
 std::string Hex(std::uint64_t value) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i, value >>= 4) {
-        out[static_cast<std::size_t>(i)] = Digits[value & 0xF];
-    }
-    return out;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+    return digits;
 }
 
 bool ParseHex(std::string_view text, std::uint64_t& value) {

@@ -25,19 +25,12 @@ std::size_t CutNear(std::string_view bytes, std::size_t at) {
 
 // Whether value, decoded and in capitals, holds wanted (which is in capitals).
 bool HoldsText(const TCodePage& codePage, std::string_view value, const std::u16string& wanted) {
-    if (value.size() <= PieceBytes) {
-        return TCodePage::Upper(codePage.Decode(value)).find(wanted) != std::u16string::npos;
-    }
     // The pieces overlap by the bytes that the wanted text can take, so that a hit across
     // a cut lies whole in one of them.
     const std::size_t overlap = wanted.size() * 4 + 16;
     for (std::size_t start = 0;;) {
-        std::size_t end = start + PieceBytes;
-        if (end >= value.size()) {
-            end = value.size();
-        } else {
-            end = CutNear(value, end);
-        }
+        const std::size_t end =
+            start + PieceBytes >= value.size() ? value.size() : CutNear(value, start + PieceBytes);
         if (TCodePage::Upper(codePage.Decode(value.substr(start, end - start))).find(wanted) !=
             std::u16string::npos) {
             return true;
@@ -67,12 +60,10 @@ void TLangFiles::BuildWordIndex() {
 
 TWordItem* TLangFiles::FindKey(std::string_view key) {
     BuildWordIndex();
-    for (TWordItem* word : *WordIndex) {
-        if (EqualAsciiNoCase(word->Key, key)) {
-            return word;
-        }
-    }
-    return nullptr;
+    const auto found = std::find_if(WordIndex->begin(), WordIndex->end(), [&](TWordItem* word) {
+        return EqualAsciiNoCase(word->Key, key);
+    });
+    return found != WordIndex->end() ? *found : nullptr;
 }
 
 TWordItem* TLangFiles::FindValue(std::int32_t start, std::string_view text) {

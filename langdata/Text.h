@@ -55,15 +55,7 @@ public:
 
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
-    std::size_t length() const { return size_; }
     bool empty() const { return size_ == 0; }
-    char operator[](std::size_t i) const { return data_[i]; }
-    const char* begin() const { return data_; }
-    const char* end() const { return data_ + size_; }
-    std::string substr(std::size_t pos, std::size_t n = std::string::npos) const {
-        return std::string(view().substr(pos, n));
-    }
-    std::size_t find(std::string_view s, std::size_t pos = 0) const { return view().find(s, pos); }
 
     friend bool operator==(const TText& a, const TText& b) { return a.view() == b.view(); }
     friend bool operator==(const TText& a, const std::string& b) { return a.view() == b; }

@@ -119,14 +119,10 @@ inline int KeyOrdinal(const TWordItem& word) {
     if (!variable || variable->FindWord(word.Key) == &word) {
         return 0;
     }
-    int n = 0;
-    for (const TWordItem* w : *variable) {
-        if (w == &word) {
-            break;
-        }
-        n += w->Key == word.Key ? 1 : 0;
-    }
-    return n;
+    const std::span<TWordItem* const> words = variable->Items();
+    const auto at = std::find(words.begin(), words.end(), &word);
+    return static_cast<int>(
+        std::count_if(words.begin(), at, [&](const TWordItem* w) { return w->Key == word.Key; }));
 }
 
 } // namespace MyParser
