@@ -37,11 +37,8 @@ public:
     ~FileDescriptor() { Close(); }
     int Get() const { return fd_; }
     int Close() {
-        int result = 0;
-        if (fd_ >= 0) {
-            result = ::close(fd_);
-            fd_ = -1;
-        }
+        const int result = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = -1;
         return result;
     }
 
@@ -373,11 +370,10 @@ void TFileReplacer::Commit() {
             fail(errno);
         }
     }
-    // Make the renames themselves durable; the new contents are already in place.
+    // Make the renames themselves durable; the new contents are already in place. Every
+    // folder is open here: the flush above refused the batch otherwise.
     for (const TFolder& folder : folders_) {
-        if (folder.Fd >= 0) {
-            ::fsync(folder.Fd);
-        }
+        ::fsync(folder.Fd);
     }
 }
 

@@ -90,10 +90,7 @@ public:
         handle_ = handle;
     }
     bool Close() {
-        bool ok = true;
-        if (Valid()) {
-            ok = ::CloseHandle(handle_) != 0;
-        }
+        const bool ok = !Valid() || ::CloseHandle(handle_) != 0;
         handle_ = INVALID_HANDLE_VALUE;
         return ok;
     }
