@@ -3,6 +3,7 @@
 #include "Checks.h"
 #include "WordPairing.h"
 
+#include <bit>
 #include <unordered_map>
 
 namespace MyParser {
@@ -15,12 +16,9 @@ constexpr std::string_view StateNames[] = {"Missing",    "Deprecated", "Untransl
 } // namespace
 
 std::string_view WordStateName(TWordStates state) {
-    for (std::size_t bit = 0; bit < std::size(StateNames); ++bit) {
-        if (state == (1u << bit)) {
-            return StateNames[bit];
-        }
-    }
-    return {};
+    const auto bit = static_cast<std::size_t>(std::countr_zero(state));
+    return std::has_single_bit(state) && bit < std::size(StateNames) ? StateNames[bit]
+                                                                     : std::string_view();
 }
 
 std::string WordStateNames(TWordStates states, std::string_view separator) {
