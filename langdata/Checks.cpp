@@ -631,13 +631,10 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
     }
     CheckPlace(*variable, word, add);
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
-    auto nth = [&](const TLangFiles* set) {
-        return set ? EnglishCounterpart(*set, word) : nullptr;
-    };
     TEnglishHistory history(english, local, previousEnglish, *variable);
-    history.PreviousWord = nth(previousEnglish);
-    const TWordState state =
-        CheckPair(*variable, word, nth(&english), local.CodePage(), history, add);
+    history.PreviousWord = previousEnglish ? EnglishCounterpart(*previousEnglish, word) : nullptr;
+    const TWordState state = CheckPair(*variable, word, EnglishCounterpart(english, word),
+                                       local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }
