@@ -68,7 +68,7 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
 void TLog::push_back(std::string line) {
     ++size_;
     if (write_) {
-        write_(line);
+        write_(*this, line);
     } else {
         lines_.push_back(std::move(line));
     }

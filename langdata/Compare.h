@@ -28,10 +28,11 @@ public:
 
     TLog() = default;
     TLog(std::initializer_list<std::string> lines) : lines_(lines), size_(lines.size()) {}
-    // A log that hands each line to write as it comes and keeps none, for a caller that
-    // only prints it: two million report lines kept take an upgrade past 4 bytes a byte
-    // (figure 6).
-    explicit TLog(std::function<void(std::string_view line)> write) : write_(std::move(write)) {}
+    // A log that hands each line to write as it comes, the line's place being size() - 1,
+    // and keeps none: for a caller that only prints it, as two million report lines kept
+    // take a report or an upgrade past 4 bytes a byte (figure 6).
+    using TWriter = std::function<void(const TLog& log, std::string_view line)>;
+    explicit TLog(TWriter write) : write_(std::move(write)) {}
 
     void push_back(std::string line);
     void emplace_back() { push_back({}); }
@@ -56,7 +57,7 @@ public:
     bool operator==(const std::vector<std::string>& lines) const { return lines_ == lines; }
 
 private:
-    std::function<void(std::string_view)> write_;
+    TWriter write_;
     std::vector<std::string> lines_;
     std::size_t size_ = 0;
     std::vector<std::pair<std::size_t, std::string>> sections_; // header's place, title

@@ -177,7 +177,10 @@ TEST(CompareTest, ALogThatWritesItsLinesKeepsNoneAndKnowsItsSections) {
     TLog kept;
     ReportLoad(*local, *english, kept);
     Lines written;
-    TLog writing([&written](std::string_view line) { written.emplace_back(line); });
+    TLog writing([&written](const TLog& log, std::string_view line) {
+        EXPECT_EQ(log.size(), written.size() + 1);
+        written.emplace_back(line);
+    });
     ReportLoad(*local, *english, writing);
     EXPECT_EQ(written, kept.Lines());
     EXPECT_TRUE(writing.Lines().empty());
