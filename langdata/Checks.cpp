@@ -22,6 +22,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The first place at or after i of text that holds no digit.
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    return std::min(text.find_first_not_of("0123456789", i), text.size());
+}
+
 std::string Joined(const std::vector<std::string>& items) {
     std::string out;
     for (const std::string& item : items) {
@@ -89,10 +94,7 @@ std::size_t ScanPlaceholder(std::string_view text, std::size_t i, std::string& n
         return j + 1;
     }
     // %[argnum$][flags][width][.precision]specifier
-    std::size_t k = j;
-    while (k < text.size() && IsDigit(text[k])) {
-        ++k;
-    }
+    const std::size_t k = SkipDigits(text, j);
     std::string argnum;
     if (k > j && k < text.size() && text[k] == '$') {
         argnum = std::string(text.substr(j, k - j + 1));
@@ -101,14 +103,9 @@ std::size_t ScanPlaceholder(std::string_view text, std::size_t i, std::string& n
     while (j < text.size() && std::string_view("-+ 0'").find(text[j]) != std::string_view::npos) {
         j += text[j] == '\'' && j + 1 < text.size() ? 2 : 1;
     }
-    while (j < text.size() && IsDigit(text[j])) {
-        ++j;
-    }
+    j = SkipDigits(text, j);
     if (j < text.size() && text[j] == '.') {
-        ++j;
-        while (j < text.size() && IsDigit(text[j])) {
-            ++j;
-        }
+        j = SkipDigits(text, j + 1);
     }
     if (j < text.size() &&
         std::string_view("bcdeEfFgGhHosuxX").find(text[j]) != std::string_view::npos) {
@@ -133,11 +130,7 @@ std::size_t ScanTag(std::string_view text, std::size_t i, std::string& name) {
     if (k == j || end == std::string_view::npos) {
         return 0;
     }
-    name = closing ? "</" : "<";
-    for (std::size_t c = j; c < k; ++c) {
-        name += AsciiLower(text[c]);
-    }
-    name += ">";
+    name = (closing ? "</" : "<") + AsciiLower(text.substr(j, k - j)) + ">";
     return end + 1;
 }
 
