@@ -37,11 +37,9 @@ TWordStates StatesOf(const TWordItem* local, const TWordItem* english, bool untr
     if (!local) {
         return WordState::Missing;
     }
-    TWordStates states = 0;
-    if (!english) {
-        states |= WordState::Deprecated;
-    } else {
-        states |= untranslated ? WordState::Untranslated : WordState::Translated;
+    TWordStates states = WordState::Deprecated;
+    if (english) {
+        states = untranslated ? WordState::Untranslated : WordState::Translated;
     }
     if (problem) {
         states |= WordState::Problem;
