@@ -129,11 +129,6 @@ struct TSaveOptions {
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
 public:
-    TLangFile() = default;
-    TLangFile(const TLangFile&) = delete;
-    TLangFile& operator=(const TLangFile&) = delete;
-    virtual ~TLangFile() = default;
-
     std::uint8_t ParseState = 0;     // 0 outside an array, 1 inside one
     std::int32_t CurrentLine = 0;    // the line being parsed
     TLines Lines;                    // the file's text, without line breaks
