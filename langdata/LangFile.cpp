@@ -508,17 +508,15 @@ bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& re
         }
     }
     try {
-        std::uint64_t hash = 0;
+        TByteHash written;
         replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
-            TByteHash written;
             WriteSavedBytes([&](std::string_view piece) {
                 written.Add(piece);
                 put(piece);
             });
-            hash = written.Value();
         });
         stagedPath_ = path;
-        stagedHash_ = hash;
+        stagedHash_ = written.Value();
     } catch (const EFileRefusedError&) {
         throw; // nothing was written: the file stays as it was
     } catch (...) {

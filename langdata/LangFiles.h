@@ -25,8 +25,6 @@ inline constexpr std::string_view IdentifierKey = "lang_identifier";
 // Every language file of one folder, parsed, in load order. Owns its files.
 class TLangFiles : public TObjectList<TLangFile> {
 public:
-    TLangFiles() : TObjectList<TLangFile>(true) {}
-
     bool Modified = false;                // a word was set since loading or the last save
     std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none
     std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
