@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -598,7 +599,10 @@ long PeakOfCommand(const std::vector<std::string>& args) {
 }
 
 // Every command of verbilo-cli on one generated file of o.SingleFileBytes, English and
-// local: the shape whose words all live in one file and one array.
+// local: the shape whose words all live in one file and one array. The commands that
+// compare also run on a local file that is a copy of the English one (a translator's
+// start: every word untranslated) and on an old translation whose keys mostly differ from
+// the English ones (a report line for most words).
 void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
     // import-po holds about 13 bytes a byte of the local file; on a machine without that
     // much memory free the rows would only push other work out.
@@ -614,47 +618,61 @@ void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
     const std::string folder = o.WorkDir + "/SingleFile";
     const std::string english = folder + "/English";
     const std::string local = folder + "/Local";
+    const std::string copy = folder + "/Copy";
+    const std::string renamedEnglish = folder + "/RenamedEnglish";
+    const std::string renamed = folder + "/Renamed";
     const std::string output = folder + "/Output";
-    std::size_t englishBytes = 0;
-    std::size_t localBytes = 0;
-    {
+    fs::remove_all(folder);
+    std::unordered_map<std::string, std::size_t> bytesOf;
+    for (const bool differ : {false, true}) {
         TGenOptions g;
         g.Seed = 2024;
         g.Entries = EntriesForBytes(o.SingleFileBytes);
         g.EntriesPerVariable = g.Entries;
         g.VariablesPerFile = 1;
+        if (differ) {
+            g.OnlyEnglishPerMille = 500;
+            g.OnlyLocalPerMille = 500;
+        }
         const TLanguagePair pair = GenerateLanguagePair(g);
-        fs::remove_all(folder);
-        WriteFolder(english, pair.English);
-        WriteFolder(local, pair.Local);
-        englishBytes = pair.EnglishBytes();
-        localBytes = pair.LocalBytes();
+        WriteFolder(differ ? renamedEnglish : english, pair.English);
+        WriteFolder(differ ? renamed : local, pair.Local);
+        bytesOf[differ ? renamedEnglish : english] = pair.EnglishBytes();
+        bytesOf[differ ? renamed : local] = pair.LocalBytes();
+        if (!differ) {
+            WriteFolder(copy, pair.English);
+            bytesOf[copy] = pair.EnglishBytes();
+        }
     }
     // What the generator kept goes back to the system before the commands run beside it.
     ::malloc_trim(0);
     const long base = PeakOfCommand({"--help"});
     std::printf("  one file of %.1f MB English, %.1f MB local; verbilo-cli --help peaks at "
                 "%.1f MB, taken off each row\n",
-                englishBytes / MB, localBytes / MB, base / 1024.0);
+                bytesOf[english] / MB, bytesOf[local] / MB, base / 1024.0);
     struct TCommand {
-        const char* Name;
+        std::string Name;
         std::vector<std::string> Args;
-        bool BothFolders;
-        bool ReadsPo = false; // the file export-po wrote is input too
+        std::vector<std::string> Inputs; // the folders and files it reads
     };
     const std::string po = folder + "/out.po";
-    const std::vector<TCommand> commands = {
-        {"words", {"words", local}, false},
-        {"words --state", {"words", "--state", english, local}, true},
-        {"report", {"report", english, local}, true},
-        {"check", {"check", english, local}, true},
-        {"upgrade", {"upgrade", english, local, output}, true},
-        {"find", {"find", local, "forum"}, false},
-        {"find --key", {"find", "--key", local, "no such key"}, false},
-        {"convert", {"convert", local, output, "--to", "UTF-8"}, false},
-        {"export-po", {"export-po", english, local, po}, true},
-        {"import-po", {"import-po", english, local, po, output}, true, true},
+    std::vector<TCommand> commands = {
+        {"words", {"words", local}, {local}},
+        {"find", {"find", local, "forum"}, {local}},
+        {"find --key", {"find", "--key", local, "no such key"}, {local}},
+        {"convert", {"convert", local, output, "--to", "UTF-8"}, {local}},
+        {"export-po", {"export-po", english, local, po}, {english, local}},
+        {"import-po", {"import-po", english, local, po, output}, {english, local, po}},
     };
+    const std::pair<std::string, std::string> shapes[] = {
+        {"", local}, {" (copy)", copy}, {" (renamed)", renamed}};
+    for (const auto& [suffix, old] : shapes) {
+        const std::string& en = old == renamed ? renamedEnglish : english;
+        commands.push_back({"words --state" + suffix, {"words", "--state", en, old}, {en, old}});
+        commands.push_back({"report" + suffix, {"report", en, old}, {en, old}});
+        commands.push_back({"check" + suffix, {"check", en, old}, {en, old}});
+        commands.push_back({"upgrade" + suffix, {"upgrade", en, old, output}, {en, old}});
+    }
     double worst = 0;
     bool allRan = true;
     for (const TCommand& command : commands) {
@@ -663,19 +681,21 @@ void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
         const double start = Now();
         const long peak = PeakOfCommand(command.Args);
         const double seconds = Now() - start;
-        std::error_code noPo;
-        const std::size_t bytes = localBytes + (command.BothFolders ? englishBytes : 0) +
-                                  (command.ReadsPo ? fs::file_size(po, noPo) : 0);
+        std::size_t bytes = 0;
+        for (const std::string& input : command.Inputs) {
+            std::error_code noPo;
+            bytes += input == po ? fs::file_size(po, noPo) : bytesOf[input];
+        }
         if (peak < 0) {
-            std::printf("  %-14s failed\n", command.Name);
+            std::printf("  %-24s failed\n", command.Name.c_str());
             allRan = false;
             continue;
         }
         const double perByte = (peak - base) * 1024.0 / static_cast<double>(bytes);
         worst = std::max(worst, perByte);
-        std::printf("  %-14s peak %7.1f MB  %5.2f bytes per byte of its %.1f MB of files "
+        std::printf("  %-24s peak %7.1f MB  %5.2f bytes per byte of its %.1f MB of files "
                     "(%.0f s)\n",
-                    command.Name, (peak - base) / 1024.0, perByte, bytes / MB, seconds);
+                    command.Name.c_str(), (peak - base) / 1024.0, perByte, bytes / MB, seconds);
         std::fflush(stdout);
     }
     if (!o.KeepWorkDir) {

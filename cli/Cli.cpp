@@ -183,21 +183,22 @@ public:
     }
     // A report line ("common.php Line:3 : lang_common=>yes") with its variable and key
     // written as the set's texts; any other line as it is.
-    std::string ReportLine(const TLangFiles& set, const std::string& line) const {
+    std::string ReportLine(const TLangFiles& set, std::string_view line) const {
         if (!utf8_) {
-            return line;
+            return std::string(line);
         }
-        for (std::size_t at = line.find(" Line:"); at != std::string::npos;
+        for (std::size_t at = line.find(" Line:"); at != std::string_view::npos;
              at = line.find(" Line:", at + 1)) {
             std::size_t digits = at + 6;
             while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
                 ++digits;
             }
             if (digits > at + 6 && line.compare(digits, 3, " : ") == 0) {
-                return line.substr(0, digits + 3) + (*this)(set, line.substr(digits + 3));
+                return std::string(line.substr(0, digits + 3))
+                    .append((*this)(set, line.substr(digits + 3)));
             }
         }
-        return line;
+        return std::string(line);
     }
 
 private:
@@ -237,13 +238,12 @@ void WriteLog(std::ostream& out, const TLog& log) {
     }
 }
 
-// log, whose deprecated words are words of walked and all later lines words of other.
-void WriteLog(std::ostream& out, const TLog& log, const TTexts& texts, const TLangFiles& walked,
-              const TLangFiles& other) {
-    const std::size_t newWords = log.SectionHeader(LogSection::NewWords);
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        out << texts.ReportLine(i < newWords ? walked : other, log[i]) << '\n';
-    }
+// The line at place of log, whose deprecated words are words of walked and all later
+// lines words of other.
+void WriteLogLine(std::ostream& out, const TLog& log, std::size_t place, std::string_view line,
+                  const TTexts& texts, const TLangFiles& walked, const TLangFiles& other) {
+    const bool deprecated = place < log.SectionHeader(LogSection::NewWords);
+    out << texts.ReportLine(deprecated ? walked : other, line) << '\n';
 }
 
 // The rows of the Table page, with the states it shows.
@@ -292,9 +292,12 @@ int Report(const TArguments& args, std::ostream& out) {
     RequireFolder("LOCAL", args.Positional[1]);
     const auto english = LoadFolder(args.Positional[0]);
     const auto local = LoadFolder(args.Positional[1]);
-    TLog log;
+    const TTexts texts(args.Utf8);
+    // Printed as it comes, not kept (figure 6).
+    TLog log([&](const TLog& log, std::string_view line) {
+        WriteLogLine(out, log, log.size() - 1, line, texts, *local, *english);
+    });
     const TReportResult result = ReportLoad(*local, *english, log);
-    WriteLog(out, log, TTexts(args.Utf8), *local, *english);
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 
@@ -304,16 +307,20 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     RequireFolder("OUTPUT", args.Positional[2]);
     const auto previous = LoadPreviousEnglish(args);
     std::unique_ptr<TLangFiles> localFiles;
-    std::unique_ptr<TLangFiles> orgFiles;
+    // Neither the English set nor, unless its lines are decoded, the log is kept beside
+    // the upgraded set (figure 6).
     TLog log;
+    if (!args.Utf8) {
+        log = TLog([&out](const TLog&, std::string_view line) { out << line << '\n'; });
+    }
     const TReportResult result = UpgradeLangFiles(args.Positional[0], args.Positional[1],
-                                                  localFiles, orgFiles, log, previous.get());
+                                                  localFiles, nullptr, log, previous.get());
     if (args.Utf8) {
         // The deprecated words are the old translation's, in its own code page.
         const auto old = LoadFolder(args.Positional[1]);
-        WriteLog(out, log, TTexts(true), *old, *localFiles);
-    } else {
-        WriteLog(out, log);
+        for (std::size_t place = 0; place < log.size(); ++place) {
+            WriteLogLine(out, log, place, log[place], TTexts(true), *old, *localFiles);
+        }
     }
     // The report is worth having even when the save then fails.
     out.flush();

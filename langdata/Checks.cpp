@@ -23,15 +23,12 @@ bool IsDigit(char c) {
 }
 
 std::string Joined(const std::vector<std::string>& items) {
-    if (items.empty()) {
-        return "none";
-    }
     std::string out;
     for (const std::string& item : items) {
         out += out.empty() ? "" : " ";
         out += item;
     }
-    return out;
+    return items.empty() ? "none" : out;
 }
 
 // Placeholders of texts that number their arguments may come in any order.
@@ -393,15 +390,13 @@ void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add)
 
 TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const char* check,
                      std::string detail) {
-    TFinding f;
-    f.FileName = variable.LangFile ? variable.LangFile->FileName : std::string();
-    f.Line = word.LineIndex + 1;
-    f.Variable = variable.Name;
-    f.Key = word.Key;
-    f.Word = &word;
-    f.Check = check;
-    f.Detail = std::move(detail);
-    return f;
+    return {.FileName = variable.LangFile ? variable.LangFile->FileName : std::string(),
+            .Line = word.LineIndex + 1,
+            .Variable = variable.Name,
+            .Key = word.Key,
+            .Check = check,
+            .Detail = std::move(detail),
+            .Word = &word};
 }
 
 // The words of the English file named like a local one that local lacks.
@@ -636,13 +631,10 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
     }
     CheckPlace(*variable, word, add);
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
-    auto nth = [&](const TLangFiles* set) {
-        return set ? EnglishCounterpart(*set, word) : nullptr;
-    };
     TEnglishHistory history(english, local, previousEnglish, *variable);
-    history.PreviousWord = nth(previousEnglish);
-    const TWordState state =
-        CheckPair(*variable, word, nth(&english), local.CodePage(), history, add);
+    history.PreviousWord = previousEnglish ? EnglishCounterpart(*previousEnglish, word) : nullptr;
+    const TWordState state = CheckPair(*variable, word, EnglishCounterpart(english, word),
+                                       local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }

@@ -12,6 +12,26 @@ void TCodePage::CheckSize(std::size_t size) {
     }
 }
 
+std::string TCodePage::Encode(std::u16string_view text) const {
+    CheckSize(text.size());
+    std::string out;
+    if (TryEncode(text, out)) {
+        return out;
+    }
+    // Find the first character that stops the conversion, to name it.
+    const auto isLead = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto isTrail = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = isLead(text[i]) && i + 1 < text.size() && isTrail(text[i + 1]);
+        const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+        if (!TryEncode(character, out)) {
+            throw EEncodingError(ToUtf8(character), name_);
+        }
+        i += character.size();
+    }
+    throw EEncodingError(ToUtf8(text), name_);
+}
+
 bool TCodePage::RoundTrips(std::string_view bytes) const {
     try {
         return Encode(Decode(bytes)) == bytes;

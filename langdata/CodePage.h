@@ -68,6 +68,9 @@ private:
     // The system's own name of the code page, the same for all its names.
     std::string Identity() const;
     static void CheckSize(std::size_t size);
+    // text as bytes of the code page; false when some character has no place there.
+    bool TryEncode(std::u16string_view text, std::string& out) const;
+    static std::string ToUtf8(std::u16string_view text);
 
     struct Converter;
     std::string name_;

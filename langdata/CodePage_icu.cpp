@@ -8,12 +8,7 @@
 namespace MyParser {
 
 struct TCodePage::Converter {
-    UConverter* handle = nullptr;
-    ~Converter() {
-        if (handle) {
-            ucnv_close(handle);
-        }
-    }
+    icu::LocalUConverterPointer handle;
 };
 
 namespace {
@@ -21,30 +16,40 @@ namespace {
 UConverter* OpenConverter(std::string_view name) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* cnv = ucnv_open(std::string(name).c_str(), &status);
-    if (U_FAILURE(status)) {
-        return nullptr;
-    }
-    return cnv;
+    return U_SUCCESS(status) ? cnv : nullptr;
 }
 
-std::string ToUtf8(std::u16string_view text) {
-    std::string out;
+// What convert(buffer, room, status) writes, and returns the length of: with room for
+// guess units first and, when that was too little, once more with the room it asked for.
+template <typename TText, typename TConvert>
+TText Converted(std::size_t guess, const TConvert& convert) {
+    TText out(guess, 0);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strToUTF8(nullptr, 0, &length, reinterpret_cast<const UChar*>(text.data()),
-                static_cast<int32_t>(text.size()), &status);
-    out.resize(static_cast<std::size_t>(length));
-    status = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), length, &length, reinterpret_cast<const UChar*>(text.data()),
-                static_cast<int32_t>(text.size()), &status);
+    int32_t n = convert(out.data(), static_cast<int32_t>(out.size()), status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(static_cast<std::size_t>(n));
+        status = U_ZERO_ERROR;
+        n = convert(out.data(), n, status);
+    }
+    out.resize(static_cast<std::size_t>(n));
     return out;
 }
 
 } // namespace
 
+std::string TCodePage::ToUtf8(std::u16string_view text) {
+    return Converted<std::string>(
+        text.size() * 3, [&](char* out, int32_t room, UErrorCode& status) {
+            int32_t length = 0;
+            u_strToUTF8(out, room, &length, reinterpret_cast<const UChar*>(text.data()),
+                        static_cast<int32_t>(text.size()), &status);
+            return length;
+        });
+}
+
 TCodePage::TCodePage(std::string name) : name_(std::move(name)), converter_(new Converter) {
-    converter_->handle = OpenConverter(name_);
-    if (!converter_->handle) {
+    converter_->handle.adoptInstead(OpenConverter(name_));
+    if (converter_->handle.isNull()) {
         throw ELangDataError("The code page \"" + name_ + "\" is not known");
     }
 }
@@ -52,103 +57,54 @@ TCodePage::TCodePage(std::string name) : name_(std::move(name)), converter_(new 
 TCodePage::~TCodePage() = default;
 
 bool TCodePage::IsKnown(std::string_view name) {
-    if (name.empty()) {
-        return false;
-    }
-    UConverter* cnv = OpenConverter(name);
-    if (!cnv) {
-        return false;
-    }
-    ucnv_close(cnv);
-    return true;
+    // An empty name would open the system's default converter.
+    return !name.empty() && icu::LocalUConverterPointer(OpenConverter(name)).isValid();
 }
 
 std::string TCodePage::Identity() const {
     UErrorCode status = U_ZERO_ERROR;
-    const char* name = ucnv_getName(converter_->handle, &status);
+    const char* name = ucnv_getName(converter_->handle.getAlias(), &status);
     return U_SUCCESS(status) && name ? std::string(name) : name_;
 }
 
 std::u16string TCodePage::Decode(std::string_view bytes) const {
     CheckSize(bytes.size());
-    UConverter* cnv = converter_->handle;
-    ucnv_resetToUnicode(cnv);
-    std::u16string out;
     if (bytes.empty()) {
-        return out;
+        return {};
     }
-    // No code page gives more UTF-16 units than bytes, but a few (e.g. for
-    // supplementary characters in one byte pair) can give two per byte.
-    out.resize(bytes.size() * 2 + 2);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.resize(static_cast<std::size_t>(n));
-        status = U_ZERO_ERROR;
-        ucnv_resetToUnicode(cnv);
-        ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), n, bytes.data(),
-                      static_cast<int32_t>(bytes.size()), &status);
-    }
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    UConverter* cnv = converter_->handle.getAlias();
+    // Most code pages give at most one UTF-16 unit a byte; a few (e.g. for supplementary
+    // characters in one byte pair) give two.
+    return Converted<std::u16string>(
+        bytes.size() * 2 + 2, [&](char16_t* out, int32_t room, UErrorCode& status) {
+            ucnv_resetToUnicode(cnv);
+            return ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out), room, bytes.data(),
+                                 static_cast<int32_t>(bytes.size()), &status);
+        });
 }
 
-std::string TCodePage::Encode(std::u16string_view text) const {
-    CheckSize(text.size());
-    UConverter* cnv = converter_->handle;
+bool TCodePage::TryEncode(std::u16string_view text, std::string& out) const {
+    UConverter* cnv = converter_->handle.getAlias();
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_resetFromUnicode(cnv);
-    std::string out;
-    if (text.empty()) {
-        return out;
-    }
     out.resize(text.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv)) + 8);
     status = U_ZERO_ERROR;
     const int32_t n = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
                                       reinterpret_cast<const UChar*>(text.data()),
                                       static_cast<int32_t>(text.size()), &status);
-    if (U_SUCCESS(status)) {
-        out.resize(static_cast<std::size_t>(n));
-        return out;
-    }
-    // Find the first character that stops the conversion, to name it.
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t len = U16_IS_LEAD(text[i]) && i + 1 < text.size() ? 2 : 1;
-        char buffer[16];
-        UErrorCode one = U_ZERO_ERROR;
-        ucnv_resetFromUnicode(cnv);
-        ucnv_fromUChars(cnv, buffer, sizeof buffer,
-                        reinterpret_cast<const UChar*>(text.data() + i), static_cast<int32_t>(len),
-                        &one);
-        if (U_FAILURE(one)) {
-            throw EEncodingError(ToUtf8(text.substr(i, len)), name_);
-        }
-        i += len;
-    }
-    throw EEncodingError(ToUtf8(text), name_);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(n) : 0);
+    return U_SUCCESS(status);
 }
 
 std::u16string TCodePage::Upper(std::u16string_view text) {
     CheckSize(text.size());
-    std::u16string out(text.size() + 8, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t n =
-        u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                     reinterpret_cast<const UChar*>(text.data()),
-                     static_cast<int32_t>(text.size()), nullptr, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.resize(static_cast<std::size_t>(n));
-        status = U_ZERO_ERROR;
-        n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), n,
-                         reinterpret_cast<const UChar*>(text.data()),
-                         static_cast<int32_t>(text.size()), nullptr, &status);
-    }
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    return Converted<std::u16string>(
+        text.size() + 8, [&](char16_t* out, int32_t room, UErrorCode& status) {
+            return u_strToUpper(reinterpret_cast<UChar*>(out), room,
+                                reinterpret_cast<const UChar*>(text.data()),
+                                static_cast<int32_t>(text.size()), nullptr, &status);
+        });
 }
 
 bool TCodePage::HasLetters(std::u16string_view text) {

@@ -106,7 +106,27 @@ const wchar_t* Wide(std::u16string_view text) {
     return reinterpret_cast<const wchar_t*>(text.data());
 }
 
-std::string ToUtf8(std::u16string_view text) {
+// Without MB_ERR_INVALID_CHARS a byte that is no character becomes U+FFFD (or the code
+// page's own replacement character) and the rest is still decoded.
+std::u16string ToText(UINT number, std::string_view bytes) {
+    std::u16string out;
+    if (bytes.empty()) {
+        return out;
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int n = ::MultiByteToWideChar(number, 0, bytes.data(), size, nullptr, 0);
+    if (n <= 0) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(n));
+    ::MultiByteToWideChar(number, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data()),
+                          n);
+    return out;
+}
+
+} // namespace
+
+std::string TCodePage::ToUtf8(std::u16string_view text) {
     if (text.empty()) {
         return {};
     }
@@ -118,24 +138,8 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::u16string ToText(UINT number, std::string_view bytes, DWORD flags) {
-    std::u16string out;
-    if (bytes.empty()) {
-        return out;
-    }
-    const int size = static_cast<int>(bytes.size());
-    const int n = ::MultiByteToWideChar(number, flags, bytes.data(), size, nullptr, 0);
-    if (n <= 0) {
-        return out;
-    }
-    out.resize(static_cast<std::size_t>(n));
-    ::MultiByteToWideChar(number, flags, bytes.data(), size,
-                          reinterpret_cast<wchar_t*>(out.data()), n);
-    return out;
-}
-
-// text as bytes of the code page; false when some character has no place there.
-bool ToBytes(UINT number, std::u16string_view text, std::string& out) {
+bool TCodePage::TryEncode(std::u16string_view text, std::string& out) const {
+    const UINT number = converter_->number;
     out.clear();
     if (text.empty()) {
         return true;
@@ -161,10 +165,8 @@ bool ToBytes(UINT number, std::u16string_view text, std::string& out) {
     out.resize(static_cast<std::size_t>(n));
     // Where the system reports no substitution, a character that comes back as another
     // one had no place in the code page.
-    return !noFlags || number == CP_UTF8 || ToText(number, out, 0) == text;
+    return !noFlags || number == CP_UTF8 || ToText(number, out) == text;
 }
-
-} // namespace
 
 TCodePage::TCodePage(std::string name) : name_(std::move(name)), converter_(new Converter) {
     converter_->number = CodePageNumber(name_);
@@ -185,29 +187,7 @@ std::string TCodePage::Identity() const {
 
 std::u16string TCodePage::Decode(std::string_view bytes) const {
     CheckSize(bytes.size());
-    // Without MB_ERR_INVALID_CHARS a byte that is no character becomes U+FFFD (or the
-    // code page's own replacement character) and the rest is still decoded.
-    return ToText(converter_->number, bytes, 0);
-}
-
-std::string TCodePage::Encode(std::u16string_view text) const {
-    CheckSize(text.size());
-    std::string out;
-    if (ToBytes(converter_->number, text, out)) {
-        return out;
-    }
-    // Find the first character that stops the conversion, to name it.
-    std::string one;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len =
-            IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]) ? 2
-                                                                                               : 1;
-        if (!ToBytes(converter_->number, text.substr(i, len), one)) {
-            throw EEncodingError(ToUtf8(text.substr(i, len)), name_);
-        }
-        i += len;
-    }
-    throw EEncodingError(ToUtf8(text), name_);
+    return ToText(converter_->number, bytes);
 }
 
 std::u16string TCodePage::Upper(std::u16string_view text) {

@@ -19,8 +19,7 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
     return FindWord(otherFiles.FindVariable(variable.Name), word.Key);
 }
 
-bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles,
-                        std::vector<std::string>& log) {
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log) {
     bool result = true;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
@@ -38,7 +37,7 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles,
     return result;
 }
 
-bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<std::string>& log) {
+bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log) {
     bool result = true;
     for (const TLangFile* file : newFiles) {
         for (const TVariableItem* variable : file->Variables) {
@@ -66,32 +65,34 @@ bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<s
     return result;
 }
 
-namespace {
-
-std::string SectionHeaderLine(std::string_view title) {
-    return std::string("--------- ").append(title).append(" ---------");
+void TLog::push_back(std::string line) {
+    ++size_;
+    if (write_) {
+        write_(*this, line);
+    } else {
+        lines_.push_back(std::move(line));
+    }
 }
-
-} // namespace
 
 void TLog::BeginSection(std::string_view title) {
     if (!empty()) {
         emplace_back();
     }
-    headers_.push_back(size());
-    push_back(SectionHeaderLine(title));
+    sections_.emplace_back(size(), title);
+    push_back(std::string("--------- ").append(title).append(" ---------"));
     emplace_back();
 }
 
 void TLog::AddSection(std::string_view title, const std::vector<std::string>& lines) {
     BeginSection(title);
-    insert(end(), lines.begin(), lines.end());
+    for (const std::string& line : lines) {
+        push_back(line);
+    }
 }
 
 std::size_t TLog::SectionHeader(std::string_view title) const {
-    const std::string line = SectionHeaderLine(title);
-    for (const std::size_t header : headers_) {
-        if ((*this)[header] == line) {
+    for (const auto& [header, headerTitle] : sections_) {
+        if (headerTitle == title) {
             return header;
         }
     }
@@ -99,8 +100,9 @@ std::size_t TLog::SectionHeader(std::string_view title) const {
 }
 
 void TLog::clear() {
-    std::vector<std::string>::clear();
-    headers_.clear();
+    lines_.clear();
+    size_ = 0;
+    sections_.clear();
 }
 
 TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log,

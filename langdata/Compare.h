@@ -2,8 +2,11 @@
 
 #include "LangFiles.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace MyParser {
@@ -19,10 +22,20 @@ inline constexpr std::string_view NotConverted = "Not converted";
 
 // The lines of the log, as the load, the upgrade and the imports fill it, in sections
 // under their headers: a report appends its lines to the section begun last.
-class TLog : public std::vector<std::string> {
+class TLog {
 public:
-    using std::vector<std::string>::vector;
+    using const_iterator = std::vector<std::string>::const_iterator;
 
+    TLog() = default;
+    TLog(std::initializer_list<std::string> lines) : lines_(lines), size_(lines.size()) {}
+    // A log that hands each line to write as it comes, the line's place being size() - 1,
+    // and keeps none: for a caller that only prints it, as two million report lines kept
+    // take a report or an upgrade past 4 bytes a byte (figure 6).
+    using TWriter = std::function<void(const TLog& log, std::string_view line)>;
+    explicit TLog(TWriter write) : write_(std::move(write)) {}
+
+    void push_back(std::string line);
+    void emplace_back() { push_back({}); }
     // Begins the section titled title: an empty line below any lines before it, the
     // header "--------- title ---------" and an empty line.
     void BeginSection(std::string_view title);
@@ -33,8 +46,21 @@ public:
     // Forgets the lines and the sections.
     void clear();
 
+    // The lines kept, as many as were added unless the log writes them.
+    const std::vector<std::string>& Lines() const { return lines_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::string& operator[](std::size_t i) const { return lines_[i]; }
+    const std::string& back() const { return lines_.back(); }
+    const_iterator begin() const { return lines_.begin(); }
+    const_iterator end() const { return lines_.end(); }
+    bool operator==(const std::vector<std::string>& lines) const { return lines_ == lines; }
+
 private:
-    std::vector<std::size_t> headers_; // the places of the section headers
+    TWriter write_;
+    std::vector<std::string> lines_;
+    std::size_t size_ = 0;
+    std::vector<std::pair<std::size_t, std::string>> sections_; // header's place, title
 };
 
 // What the report line of a word that the import skipped as read-only ends with.
@@ -50,14 +76,13 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
 
 // Appends a report line to log for every word of files that otherFiles has no match for.
 // True when every word has one.
-bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles,
-                        std::vector<std::string>& log);
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log);
 
 // Gives every word of newFiles its match's value from oldFiles, marking it, and appends a
 // report line to log for every word without a match. The n-th word of a key matches the
 // n-th old word of that key. A ReadOnly word keeps its text, and its report line says
 // why (ReadOnlyNote). True when every word took a value.
-bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, std::vector<std::string>& log);
+bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log);
 
 // What the two reports of a load or an upgrade found.
 struct TReportResult {

@@ -11,7 +11,7 @@ bool EnglishChanged(const TWordItem& word, const TWordItem* en, const TWordItem*
 }
 
 bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& english,
-                          const TLangFiles& local, std::vector<std::string>& log) {
+                          const TLangFiles& local, TLog& log) {
     bool result = true;
     for (const TLangFile* file : local) {
         for (const TVariableItem* variable : file->Variables) {

@@ -20,7 +20,7 @@ bool EnglishChanged(const TWordItem& word, const TWordItem* en, const TWordItem*
 // Appends a report line to log for every word of local whose English text changed
 // (EnglishChanged with first matches). True when none did.
 bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& english,
-                          const TLangFiles& local, std::vector<std::string>& log);
+                          const TLangFiles& local, TLog& log);
 
 // The word of previousVariable that en, a word of englishVariable, was renamed from: the
 // first one, in previousVariable's order, whose value is en's byte for byte and whose key

@@ -58,12 +58,9 @@ inline std::string DescribeRefusal(const TRefusedWord& word) {
 // left unwritten and marked, and the files it could not write. The other files are saved.
 class ESaveError : public ELangDataError {
 public:
-    ESaveError(std::vector<TRefusedWord> words, std::vector<std::string> fileErrors)
-        : ELangDataError(Describe(words, fileErrors)), words_(std::move(words)),
-          fileErrors_(std::move(fileErrors)) {}
+    ESaveError(std::vector<TRefusedWord> words, const std::vector<std::string>& fileErrors)
+        : ELangDataError(Describe(words, fileErrors)), words_(std::move(words)) {}
     const std::vector<TRefusedWord>& RefusedWords() const { return words_; }
-    // The message of each file error.
-    const std::vector<std::string>& FileErrors() const { return fileErrors_; }
 
 private:
     static std::string Describe(const std::vector<TRefusedWord>& words,
@@ -81,7 +78,6 @@ private:
     }
 
     std::vector<TRefusedWord> words_;
-    std::vector<std::string> fileErrors_;
 };
 
 // Changed values that cannot be written back between their apostrophes without

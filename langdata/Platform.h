@@ -28,7 +28,6 @@ struct TFileState {
     bool Exists = false;
     std::uint64_t Size = 0;
     std::int64_t ModifiedNs = 0;
-    friend bool operator==(const TFileState&, const TFileState&) = default;
 };
 
 // The state of the file at path now. A file that cannot be looked at for another reason
@@ -44,15 +43,15 @@ std::string ReadFileBytes(const std::string& path, TFileState* state = nullptr,
 // Throws EFileError naming path for any other failure.
 bool CreateNewFolder(const std::string& path);
 
-// Replaces the file at path with content, or creates it: through a temporary file in
-// the same folder that is renamed over the old one, so that a failure leaves the old
-// file as it was. Throws EFileError naming path.
+// Replaces the file at path with content, or creates it, as TFileReplacer does, so that
+// a failure leaves the old file as it was. Throws EFileError naming path.
 void ReplaceFile(const std::string& path, std::string_view content);
 
-// Replaces several files as ReplaceFile does, in one batch, so that saving many files
-// costs one flush to the disk rather than one each: every new content goes to its own
-// temporary file first, then all of them are flushed, then each is renamed over its old
-// file in the order staged. The new bytes are on the disk before any rename.
+// Replaces files, or creates them, in one batch, so that saving many files costs one
+// flush to the disk rather than one each: every new content goes to its own temporary
+// file in the same folder first, then all of them are flushed, then each is renamed over
+// its old file in the order staged. The new bytes are on the disk before any rename, and
+// a failure leaves each file not yet renamed as it was.
 //
 // A replaced file keeps its permissions, and where the system has them its owner and
 // group; a file whose permissions deny writing, whose owner or group could not be kept,

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <dirent.h>
@@ -23,6 +23,10 @@ namespace {
 
 std::string SystemReason(int error) {
     return std::strerror(error);
+}
+
+EFileError WriteError(const std::string& path, int error) {
+    return EFileError("Cannot write file", path, SystemReason(error));
 }
 
 class FileDescriptor {
@@ -55,27 +59,18 @@ bool EndsWithPhp(std::string_view name) {
 // symbolic links, so that the link itself stays a link.
 std::string ResolveLinks(std::string path) {
     for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) {
             return path;
         }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) {
-            return path;
-        }
-        target.resize(static_cast<std::size_t>(n));
-        if (!target.empty() && target.front() != '/') {
-            const std::size_t slash = path.rfind('/');
-            target =
-                (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-        }
-        path = std::move(target);
+        // A relative target is relative to the link's folder; an absolute one replaces it.
+        path = (std::filesystem::path(path).parent_path() / target).string();
     }
     return path;
 }
 
-void WriteAll(int fd, std::string_view content) {
+void WriteAll(int fd, std::string_view content, const std::string& path) {
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -84,10 +79,10 @@ void WriteAll(int fd, std::string_view content) {
             if (errno == EINTR) {
                 continue;
             }
-            throw errno;
+            throw WriteError(path, errno);
         }
         if (n == 0) {
-            throw ENOSPC;
+            throw WriteError(path, ENOSPC);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -98,11 +93,7 @@ TFileState StateOf(const struct stat& st) {
     TFileState state;
     state.Exists = true;
     state.Size = static_cast<std::uint64_t>(st.st_size);
-#ifdef __APPLE__
-    state.ModifiedNs = std::int64_t(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
-#else
     state.ModifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-#endif
     return state;
 }
 
@@ -126,12 +117,12 @@ std::string GroupName(gid_t gid) {
     return g ? std::string(g->gr_name) : std::to_string(gid);
 }
 
-// Gives the temporary file at fd the owner and group of old. Throws the reason, naming
-// what would change, when the system does not allow it.
-void KeepOwner(int fd, const struct stat& old) {
+// Gives the temporary file at fd the owner and group of old, the file at path. Refuses
+// the save, naming what would change, when the system does not allow it.
+void KeepOwner(int fd, const struct stat& old, const std::string& path) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) {
-        throw std::string(SystemReason(errno));
+        throw EFileRefusedError("Cannot save file", path, SystemReason(errno));
     }
     if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) {
         return;
@@ -149,7 +140,7 @@ void KeepOwner(int fd, const struct stat& old) {
         change += change.empty() ? "the group" : " and the group";
         change += " would change from " + GroupName(old.st_gid) + " to " + GroupName(now.st_gid);
     }
-    throw change + " (" + SystemReason(error) + ")";
+    throw EFileRefusedError("Cannot save file", path, change + " (" + SystemReason(error) + ")");
 }
 
 // Whether name is one of the temporary files that Stage makes: "." name ".verbilo-XXXXXX".
@@ -306,10 +297,6 @@ void TFileReplacer::Discard() {
     staged_.resize(placed_);
 }
 
-void TFileReplacer::Stage(const std::string& path, std::string_view content) {
-    Stage(path, [content](const TPut& put) { put(content); });
-}
-
 void TFileReplacer::Stage(const std::string& path, const std::function<void(const TPut&)>& write) {
     TStaged staged;
     staged.Path = path;
@@ -355,32 +342,15 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
             ::umask(mask);
             mode = 0666 & ~mask;
         }
-        write([&fd](std::string_view piece) { WriteAll(fd.Get(), piece); });
+        write([&](std::string_view piece) { WriteAll(fd.Get(), piece, path); });
         // The owner first: a change of owner clears the set-user-ID bits that the mode
         // then puts back.
         if (exists) {
-            KeepOwner(fd.Get(), old);
+            KeepOwner(fd.Get(), old, path);
         }
-        if (::fchmod(fd.Get(), mode) != 0) {
-            throw errno;
+        if (::fchmod(fd.Get(), mode) != 0 || fd.Close() != 0) {
+            throw WriteError(path, errno);
         }
-#ifndef __linux__
-        // Without a flush of a whole file system, each file is flushed on its own.
-        if (::fsync(fd.Get()) != 0) {
-            throw errno;
-        }
-#endif
-        if (fd.Close() != 0) {
-            throw errno;
-        }
-    } catch (int error) {
-        fd.Close();
-        ::unlink(staged.Temp.c_str());
-        throw EFileError("Cannot write file", path, SystemReason(error));
-    } catch (const std::string& change) {
-        fd.Close();
-        ::unlink(staged.Temp.c_str());
-        throw EFileRefusedError("Cannot save file", path, change);
     } catch (...) {
         fd.Close();
         ::unlink(staged.Temp.c_str());
@@ -393,27 +363,23 @@ void TFileReplacer::Commit() {
     if (placed_ == staged_.size()) {
         return;
     }
+    const auto fail = [this](int error) {
+        const std::string path = staged_[placed_].Path;
+        Discard();
+        throw WriteError(path, error);
+    };
     // The new bytes must be on the disk before a rename makes them the file: otherwise
     // a power cut soon after a save can leave an empty or torn file in place of the
     // translator's only copy. This flush is required; one flush of the file system for
     // the whole batch, not one a file, is what benchmark figure (2) needs.
-#ifdef __linux__
     for (const TFolder& folder : folders_) {
         if (folder.Fd < 0 || ::syncfs(folder.Fd) != 0) {
-            const int error = folder.Fd < 0 ? EIO : errno;
-            const std::string path = staged_[placed_].Path;
-            Discard();
-            throw EFileError("Cannot write file", path, SystemReason(error));
+            fail(folder.Fd < 0 ? EIO : errno);
         }
     }
-#endif
     for (; placed_ < staged_.size(); ++placed_) {
-        const TStaged& staged = staged_[placed_];
-        if (::rename(staged.Temp.c_str(), staged.Target.c_str()) != 0) {
-            const int error = errno;
-            const std::string path = staged.Path;
-            Discard();
-            throw EFileError("Cannot write file", path, SystemReason(error));
+        if (::rename(staged_[placed_].Temp.c_str(), staged_[placed_].Target.c_str()) != 0) {
+            fail(errno);
         }
     }
     // Make the renames themselves durable; the new contents are already in place.
@@ -422,12 +388,6 @@ void TFileReplacer::Commit() {
             ::fsync(folder.Fd);
         }
     }
-}
-
-void ReplaceFile(const std::string& path, std::string_view content) {
-    TFileReplacer replacer;
-    replacer.Stage(path, content);
-    replacer.Commit();
 }
 
 std::vector<std::string> ListLanguageFiles(const std::string& folder) {
@@ -442,19 +402,14 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
             continue;
         }
         // The listing's own type spares a stat of each plain file; a link, or a file
-        // system that gives no type, is looked at through stat.
+        // system that gives no type, is looked at through stat. Opening a device, FIFO
+        // or socket could hang or read endlessly; a link whose target is missing is
+        // taken: loading it reports the fault.
         struct stat st {};
-        if (entry->d_type == DT_REG) {
-            names.push_back(std::move(name));
+        if (entry->d_type != DT_REG && ::stat((folder + name).c_str(), &st) == 0 &&
+            !S_ISREG(st.st_mode)) {
             continue;
         }
-        if (::stat((folder + name).c_str(), &st) == 0) {
-            // Opening a device, FIFO or socket could hang or read endlessly.
-            if (!S_ISREG(st.st_mode)) {
-                continue;
-            }
-        }
-        // A link whose target is missing is taken: loading it reports the fault.
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), ListingOrder);

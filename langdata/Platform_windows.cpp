@@ -9,8 +9,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// Ours, not the system's ReplaceFileA/ReplaceFileW.
-#undef ReplaceFile
 
 // Paths are 8-bit text in the ANSI code page everywhere in the language data, as the
 // user typed or chose them. They become UTF-16 only here, right before each call of a
@@ -71,14 +69,15 @@ std::string SystemReason(DWORD error) {
     if (buffer) {
         ::LocalFree(buffer);
     }
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
-                             text.back() == L'.')) {
-        text.pop_back();
-    }
+    text.erase(text.find_last_not_of(L"\r\n .") + 1);
     if (text.empty()) {
         return "system error " + std::to_string(error);
     }
     return Narrow(text);
+}
+
+EFileError WriteError(const std::string& path, DWORD error) {
+    return EFileError("Cannot write file", path, SystemReason(error));
 }
 
 class Handle {
@@ -156,34 +155,31 @@ std::wstring ResolveLinks(const std::wstring& path) {
     return target;
 }
 
-void WriteAll(HANDLE file, std::string_view content) {
+void WriteAll(HANDLE file, std::string_view content, const std::string& path) {
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(file, p, chunk, &written, nullptr)) {
-            throw ::GetLastError();
+            throw WriteError(path, ::GetLastError());
         }
         if (written == 0) {
-            throw static_cast<DWORD>(ERROR_DISK_FULL);
+            throw WriteError(path, ERROR_DISK_FULL);
         }
         p += written;
         left -= written;
     }
 }
 
-std::int64_t FileTimeNs(const FILETIME& time) {
-    return static_cast<std::int64_t>((std::uint64_t(time.dwHighDateTime) << 32) |
-                                     time.dwLowDateTime) *
-           100;
-}
-
 TFileState StateOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    const FILETIME& time = info.ftLastWriteTime;
     TFileState state;
     state.Exists = true;
     state.Size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    state.ModifiedNs = FileTimeNs(info.ftLastWriteTime);
+    state.ModifiedNs = static_cast<std::int64_t>((std::uint64_t(time.dwHighDateTime) << 32) |
+                                                 time.dwLowDateTime) *
+                       100;
     return state;
 }
 
@@ -358,19 +354,9 @@ void TFileReplacer::Commit() {
             const DWORD failure = ::GetLastError();
             const std::string path = staged.Path;
             Discard();
-            throw EFileError("Cannot write file", path, SystemReason(failure));
+            throw WriteError(path, failure);
         }
     }
-}
-
-void ReplaceFile(const std::string& path, std::string_view content) {
-    TFileReplacer replacer;
-    replacer.Stage(path, content);
-    replacer.Commit();
-}
-
-void TFileReplacer::Stage(const std::string& path, std::string_view content) {
-    Stage(path, [content](const TPut& put) { put(content); });
 }
 
 void TFileReplacer::Stage(const std::string& path, const std::function<void(const TPut&)>& write) {
@@ -426,21 +412,17 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
         throw EFileError("Cannot create file", path, SystemReason(error));
     }
     try {
-        write([&file](std::string_view piece) { WriteAll(file.Get(), piece); });
+        write([&](std::string_view piece) { WriteAll(file.Get(), piece, path); });
         if (!::FlushFileBuffers(file.Get()) || !file.Close()) {
-            throw ::GetLastError();
+            throw WriteError(path, ::GetLastError());
         }
         // The new file keeps the old one's attributes; a new file gets the usual one.
         DWORD attributes = old == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_ARCHIVE : old;
         attributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if (!::SetFileAttributesW(temp.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
-            throw ::GetLastError();
+            throw WriteError(path, ::GetLastError());
         }
-    } catch (DWORD failure) {
-        file.Close();
-        ::DeleteFileW(temp.c_str());
-        throw EFileError("Cannot write file", path, SystemReason(failure));
     } catch (...) {
         file.Close();
         ::DeleteFileW(temp.c_str());

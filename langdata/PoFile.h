@@ -11,14 +11,10 @@ namespace MyParser {
 // Whether this build reads and writes PO files; without libgettextpo both throw.
 bool PoFilesSupported();
 
-// Writes catalog into the PO file at path, replacing it only once the whole file is
-// written. Throws EFileError naming path, or ELangDataError when the build has no PO
-// support.
-void WritePoFile(const std::string& path, const TPoCatalog& catalog);
-// Writes the catalog of english and local into the PO file at path: the bytes
-// WritePoFile(path, MakePoCatalog(english, local)) writes, made a few thousand entries at
-// a time. Answers how many entries it wrote, and how many of them are translated. Throws
-// as WritePoFile does.
+// Writes MakePoCatalog(english, local) into the PO file at path, made a few thousand
+// entries at a time, replacing the file only once the whole of it is written. Answers how
+// many entries it wrote, and how many of them are translated. Throws EFileError naming
+// path, or ELangDataError when the build has no PO support.
 struct TPoExported {
     std::size_t Entries = 0;
     std::size_t Translated = 0;

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <random>
 
@@ -26,7 +25,7 @@ namespace {
 // no object that needs destroying.
 struct TPoProblems {
     std::vector<std::string> Errors;
-    std::jmp_buf* Fatal = nullptr;
+    std::jmp_buf Fatal;
 };
 
 thread_local TPoProblems* problems = nullptr;
@@ -49,8 +48,8 @@ void Record(int severity, const char* filename, size_t lineno, const char* text)
 extern "C" void OnError(int severity, po_message_t, const char* filename, size_t lineno, size_t,
                         int, const char* text) {
     Record(severity, filename, lineno, text);
-    if (severity == PO_SEVERITY_FATAL_ERROR && problems && problems->Fatal) {
-        std::longjmp(*problems->Fatal, 1);
+    if (severity == PO_SEVERITY_FATAL_ERROR && problems) {
+        std::longjmp(problems->Fatal, 1);
     }
 }
 
@@ -208,9 +207,7 @@ private:
         bool written;
         {
             TProblemScope scope(found);
-            std::jmp_buf fatal;
-            found.Fatal = &fatal;
-            written = GuardedWrite(file_.get(), temporary.c_str(), fatal);
+            written = GuardedWrite(file_.get(), temporary.c_str(), found.Fatal);
         }
         file_.reset();
         std::string bytes;
@@ -242,40 +239,24 @@ private:
     std::size_t parts_ = 0;
 };
 
-// Writes the header and the entries that produce hands to its argument into the PO file
-// at path, which the new file replaces in one step once it is complete.
-void WritePoEntries(const std::string& path, const std::string& header,
-                    const std::function<void(const std::function<void(TPoEntry&)>&)>& produce) {
-    Platform::TFileReplacer replacer;
-    replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
-        TPoWriter writer(path, header, put);
-        produce([&writer](TPoEntry& entry) { writer.Add(entry); });
-        writer.Finish();
-    });
-    replacer.Commit();
-}
-
 } // namespace
-
-void WritePoFile(const std::string& path, const TPoCatalog& catalog) {
-    WritePoEntries(path, catalog.Header, [&catalog](const auto& take) {
-        for (TPoEntry entry : catalog.Entries) {
-            take(entry);
-        }
-    });
-}
 
 TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
                          const TLangFiles& local) {
+    const std::string header = PoHeader(local);
     TPoExported exported;
-    WritePoEntries(path, PoHeader(local), [&](const auto& take) {
+    Platform::TFileReplacer replacer;
+    replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
         exported = {};
+        TPoWriter writer(path, header, put);
         ForEachPoEntry(english, local, [&](TPoEntry& entry) {
             ++exported.Entries;
             exported.Translated += entry.MsgStr.empty() ? 0 : 1;
-            take(entry);
+            writer.Add(entry);
         });
+        writer.Finish();
     });
+    replacer.Commit();
     return exported;
 }
 
@@ -286,10 +267,8 @@ TPoCatalog ReadPoFile(const std::string& path) {
     TPoFilePtr file;
     {
         TProblemScope scope(found);
-        std::jmp_buf fatal;
-        found.Fatal = &fatal;
         errno = 0;
-        file.reset(GuardedRead(path.c_str(), fatal));
+        file.reset(GuardedRead(path.c_str(), found.Fatal));
     }
     if (!file || !found.Errors.empty()) {
         if (!file && found.Errors.empty() && errno != 0) {

@@ -18,10 +18,6 @@ bool PoFilesSupported() {
     return false;
 }
 
-void WritePoFile(const std::string& path, const TPoCatalog&) {
-    Unsupported(path);
-}
-
 TPoExported ExportPoFile(const std::string& path, const TLangFiles&, const TLangFiles&) {
     Unsupported(path);
 }

@@ -55,17 +55,18 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
-                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log,
+                               std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
                                const TLangFiles* previousEnglish) {
     std::unique_ptr<TLangFiles> oldFiles;
     LoadLangFiles(oldFiles, oldLocalFolder);
     LoadLangFiles(localFiles, englishFolder);
     // Without a previous English set the English one is loaded once the old set is gone,
-    // so that an upgrade holds two sets at a time, not three (figure 6); until then the
-    // new set, still the English files, stands in for it.
+    // so that an upgrade holds two sets at a time, not three (figure 6).
+    std::unique_ptr<TLangFiles> english;
     if (previousEnglish) {
-        LoadLangFiles(orgFiles, englishFolder);
+        LoadLangFiles(orgFiles ? *orgFiles : english, englishFolder);
     }
+    const TLangFiles* const englishFiles = orgFiles ? orgFiles->get() : english.get();
     const std::string englishCodePage = localFiles->CodePage().Name();
 
     TReportResult result;
@@ -76,7 +77,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     result.NoNewWords = ImportWords(*localFiles, *oldFiles, log);
     std::vector<std::string> carried;
     if (previousEnglish) {
-        CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *orgFiles, carried);
+        CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *englishFiles, carried);
     }
 
     // An old translation that never had a direction or an encoding must not blank the
@@ -120,7 +121,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     if (previousEnglish) {
         log.BeginSection(LogSection::ChangedEnglish);
-        ReportChangedEnglish(*previousEnglish, *orgFiles, *localFiles, log);
+        ReportChangedEnglish(*previousEnglish, *englishFiles, *localFiles, log);
         log.AddSection(LogSection::CarriedByEnglish, carried);
     }
     if (!notConverted.empty()) {
@@ -134,9 +135,9 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     // The marks lapse by themselves where the English text they were made against changed.
     localFiles->ReviewMarks = oldFiles->ReviewMarks;
     localFiles->ReviewMarks.SetChanged(!localFiles->ReviewMarks.Empty());
-    if (!previousEnglish) {
+    if (orgFiles && !previousEnglish) {
         oldFiles.reset();
-        LoadLangFiles(orgFiles, englishFolder);
+        LoadLangFiles(*orgFiles, englishFolder);
     }
     return result;
 }

@@ -13,10 +13,10 @@ namespace MyParser {
 void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder);
 
 // Rebuilds a translation on new English files: loads the old set from oldLocalFolder,
-// and localFiles and orgFiles each from englishFolder; replaces log with the old set's
-// deprecated words and, after the import of the old values into localFiles, the words
-// still to translate; then carries the old text direction and encoding over. localFiles
-// is in the code page that its lang_encoding names after that, or else in orgFiles' one;
+// and localFiles from englishFolder, and so *orgFiles unless orgFiles is null; replaces log with
+// the old set's deprecated words and, after the import of the old values into localFiles, the
+// words still to translate; then carries the old text direction and encoding over. localFiles is
+// in the code page that its lang_encoding names after that, or else in the English files' one;
 // where that is not the old set's, every imported text is converted into it, a text that
 // cannot be keeping the English one, and log ends with those texts under their header
 // and a line that counts the converted ones. With the
@@ -30,7 +30,7 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // file that cannot be read, with the slots loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
-                               std::unique_ptr<TLangFiles>& orgFiles, TLog& log,
+                               std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
                                const TLangFiles* previousEnglish = nullptr);
 
 } // namespace MyParser

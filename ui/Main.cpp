@@ -402,7 +402,7 @@ MyParser::TReportResult TMainForm::UpgradeLangFiles(MyParser::TLog& log) {
     ForgetLocalFiles();
     return MyParser::UpgradeLangFiles(QFile::encodeName(OrgLangFolderEdit->text()).toStdString(),
                                       QFile::encodeName(LclLangFolderEdit->text()).toStdString(),
-                                      LocalFiles, OrgFiles, log);
+                                      LocalFiles, &OrgFiles, log);
 }
 
 void TMainForm::ForgetLocalFiles() {

@@ -107,7 +107,7 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     }
     if (request.Mode == TOpenMode::Upgrade) {
         result = MyParser::UpgradeLangFiles(FolderBytes(request.EnglishFolder),
-                                            FolderBytes(request.LocalFolder), local, english, log,
+                                            FolderBytes(request.LocalFolder), local, &english, log,
                                             previous.get());
     } else {
         MyParser::LoadLangFiles(local, FolderBytes(request.LocalFolder));

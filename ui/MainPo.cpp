@@ -91,7 +91,7 @@ void TMainForm::ImportPo1Click() {
         lines << QString();
     }
     MyParser::TLog log;
-    log.AddSection("Import of " + path->toStdString(), import.Log);
+    log.AddSection("Import of " + path->toStdString(), import.Log.Lines());
     log.push_back(import.Summary());
     for (const std::string& line : log) {
         lines << QString::fromStdString(line);

@@ -58,7 +58,7 @@ TEST(CompareTest, ReportMissingWordsAppendsALineForEveryWordWithoutMatch) {
         SCOPED_TRACE(c.name);
         const auto walked = MakeSet(c.walked);
         const auto lookedIn = MakeSet(c.lookedIn);
-        Lines log = {"kept"};
+        TLog log = {"kept"};
         const bool result = ReportMissingWords(*walked, *lookedIn, log);
 
         Lines expected = {"kept"};
@@ -80,7 +80,7 @@ TEST(CompareTest, ImportWordsPairsTheWordsOfAKeyInOrderAndMarksEveryMatchedWord)
         {"old.php", Php("lang_common", {"'dup' => 'first', 'second',", "'dup' => 'third',",
                                         "'same' => 'Same',", "'gone' => 'x',"})},
     });
-    Lines log;
+    TLog log;
     EXPECT_FALSE(ImportWords(*newSet, *oldSet, log));
     EXPECT_EQ(log, (Lines{"common.php Line:5 : lang_common=>new",
                           "untouched.php Line:3 : lang_other=>fresh"}));
@@ -111,7 +111,7 @@ TEST(CompareTest, ImportWordsPairsTheWordsOfAKeyInOrderAndMarksEveryMatchedWord)
 TEST(CompareTest, ImportWordsFromAnEmptyOrIntoAnEmptySet) {
     const auto words = MakeSet({{"a.php", Php("v", {"'k' => 'x',"})}});
     const auto empty = MakeSet({});
-    Lines log;
+    TLog log;
     EXPECT_TRUE(ImportWords(*empty, *words, log));
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(ImportWords(*words, *empty, log));
@@ -169,6 +169,26 @@ TEST(CompareTest, TheLogKnowsWhereEachSectionStarts) {
     EXPECT_EQ(log.SectionHeader("Import of x.po"), 2u);
 }
 
+// verbilo-cli prints an upgrade's log as it goes instead of keeping it: the lines written
+// are those a kept log holds, and the sections are where they would be.
+TEST(CompareTest, ALogThatWritesItsLinesKeepsNoneAndKnowsItsSections) {
+    const auto local = MakeSet({{"l.php", Php("v", {"'a' => 'Eh',", "'old' => 'x',"})}});
+    const auto english = MakeSet({{"e.php", Php("v", {"'a' => 'A',", "'new' => 'z',"})}});
+    TLog kept;
+    ReportLoad(*local, *english, kept);
+    Lines written;
+    TLog writing([&written](const TLog& log, std::string_view line) {
+        EXPECT_EQ(log.size(), written.size() + 1);
+        written.emplace_back(line);
+    });
+    ReportLoad(*local, *english, writing);
+    EXPECT_EQ(written, kept.Lines());
+    EXPECT_TRUE(writing.Lines().empty());
+    EXPECT_EQ(writing.size(), kept.size());
+    EXPECT_EQ(writing.SectionHeader(LogSection::NewWords), 4u);
+    EXPECT_EQ(writing.SectionHeader(LogSection::ChangedEnglish), writing.size());
+}
+
 } // namespace
 
 TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLines) {
@@ -188,7 +208,7 @@ TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLin
                                  "'after' => 'apres',",
                                  "'quoted' => 'cite',",
                              })}});
-    Lines log;
+    TLog log;
     EXPECT_FALSE(ImportWords(*newSet, *oldSet, log));
     // The quoted line scans as two words of the key quoted: the first has an old
     // counterpart, which it does not take; the second has none.

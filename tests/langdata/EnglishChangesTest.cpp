@@ -95,7 +95,7 @@ TEST(EnglishChanges, ReportAndCheckFindTheWordsWhoseEnglishChanged) {
         const auto previous = MakeSet(c.previous);
         const auto english = MakeSet(c.english);
         const auto local = MakeSet(c.local);
-        Lines log = {"before"};
+        TLog log = {"before"};
         EXPECT_EQ(ReportChangedEnglish(*previous, *english, *local, log), c.reported.empty());
         Lines expected = {"before"};
         expected.insert(expected.end(), c.reported.begin(), c.reported.end());
@@ -151,7 +151,7 @@ TEST(EnglishChanges, UpgradeCarriesRenamedKeysAndReportsBothSections) {
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
-    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log, previous.get());
+    UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log, previous.get());
     EXPECT_EQ(
         log,
         (Lines{"--------- deprecated words ---------", "", "a.php Line:5 : lang_a=>Old name",
@@ -177,7 +177,7 @@ TEST(EnglishChanges, UpgradeCarriesRenamedKeysAndReportsBothSections) {
 
     // Without the previous English set, the upgrade is as it always was.
     TLog plain;
-    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, plain);
+    UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, plain);
     EXPECT_EQ(plain, Lines(log.begin(), log.begin() + 10));
     EXPECT_EQ(localFiles->FindVariable("lang_a")->GetValue("New name"), "Renamed");
 }

@@ -219,23 +219,33 @@ TEST(PoExchangeTest, ExportedCatalogImportsBackAsUnchanged) {
 }
 
 TEST(PoFileTest, WritesAndReadsBackEveryField) {
+    // Every field of an entry: a long msgid with a backslash, a msgstr with quotes, a TAB,
+    // a backslash and Cyrillic, the comments, the reference and the fuzzy flag (the local
+    // text ends in a byte that is no UTF-8), and an untranslated entry.
+    const auto english = MakeSet(
+        {{"a.php",
+          Php("lang_v", {"'k' => '" + std::string(100, 'w') + " \\n',", "'empty' => 'E',"})}});
+    const auto local = MakeSet(
+        {{"a.php",
+          Php("lang_v", {"'k' => 'Это \"x\"\t\\\\ \\'y\\' %s <b>\xFF',", "'empty' => 'E',"})}});
+    local->SetCodePage("UTF-8");
+    TempDir dir;
     if (!PoFilesSupported()) {
-        TempDir dir;
-        EXPECT_THROW(WritePoFile(dir / "out.po", {}), ELangDataError);
+        EXPECT_THROW(ExportPoFile(dir / "out.po", *english, *local), ELangDataError);
         GTEST_SKIP() << "built without libgettextpo";
     }
-    TempDir dir;
-    TPoCatalog po;
-    po.Header = "Content-Type: text/plain; charset=UTF-8\n";
-    po.Entries = {Entry("a.php:v=>k", "Это \"x\"\t\\ 'y' %s <b>", true),
-                  Entry("a.php:v=>empty", "")};
-    po.Entries[0].MsgId = std::string(100, 'w') + " \\n";
-    po.Entries[0].Comments = "Why.\n";
-    po.Entries[0].ReferenceFile = "a.php";
-    po.Entries[0].ReferenceLine = 12;
-    WritePoFile(dir / "out.po", po);
+    const TPoCatalog po = MakePoCatalog(*english, *local);
+    ASSERT_EQ(po.Entries.size(), 2u);
+    EXPECT_EQ(po.Entries[0].MsgId, std::string(100, 'w') + " \\n");
+    EXPECT_EQ(po.Entries[0].MsgStr, "Это \"x\"\t\\ 'y' %s <b>\xEF\xBF\xBD");
+    EXPECT_TRUE(po.Entries[0].Fuzzy);
+    EXPECT_EQ(po.Entries[1].MsgStr, "");
+    ExportPoFile(dir / "out.po", *english, *local);
     const std::string bytes = verbilo::test::ReadBytes(dir / "out.po");
-    EXPECT_NE(bytes.find("#. Why.\n#: a.php:12\n#, fuzzy\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("#. " + po.Entries[0].Comments + "#: a.php:" +
+                         std::to_string(po.Entries[0].ReferenceLine) + "\n#, fuzzy\n"),
+              std::string::npos)
+        << bytes;
 
     const TPoCatalog back = ReadPoFile(dir / "out.po");
     EXPECT_EQ(back.Header, po.Header);

@@ -178,7 +178,7 @@ struct Upgraded {
         dir.Write("fr/a.php", Lang("lang_a", "ancien a") + "// old\r\n");
         dir.Write("fr/gone.php", Lang("lang_gone", "parti"));
     }
-    void Run() { UpgradeLangFiles(english, old, local, org, log); }
+    void Run() { UpgradeLangFiles(english, old, local, &org, log); }
 };
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
     auto localFiles = verbilo::test::MakeSet({{"stale.php", Php("lang_stale", {})}});
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log = {"from an earlier load"};
-    const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
 
     EXPECT_EQ(
         log,
@@ -98,7 +98,7 @@ TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
         std::unique_ptr<TLangFiles> localFiles;
         std::unique_ptr<TLangFiles> orgFiles;
         TLog log;
-        UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+        UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
 
         const TVariableItem* common = localFiles->FindVariable("lang_common");
         const TWordItem* direction = FindWord(common, "lang_direction");
@@ -120,7 +120,7 @@ TEST(UpgradeTest, TheNewLocalSetTakesTheEnglishCodePageAndTheOldTextsMoveIntoIt)
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
-    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
     EXPECT_EQ(localFiles->CodePage().Name(), "UTF-8");
     EXPECT_EQ(orgFiles->CodePage().Name(), "UTF-8");
     EXPECT_EQ(localFiles->FindVariable("lang_a")->GetValue("k"), "Caf\xC3\xA9");
@@ -130,7 +130,7 @@ TEST(UpgradeTest, TheNewLocalSetTakesTheEnglishCodePageAndTheOldTextsMoveIntoIt)
     // Texts in plain ASCII read the same in every code page: the English files decide.
     f.dir.Write("english/a.php", Php("lang_common", {"'lang_encoding' => 'windows-1256',"}));
     f.dir.Write("old/a.php", Php("lang_common", {"'lang_direction' => 'rtl',"}));
-    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
     EXPECT_EQ(localFiles->CodePage().Name(), "windows-1256");
 }
 
@@ -148,7 +148,7 @@ TEST(UpgradeTest, AWindows1251TranslationOnUtf8EnglishFilesIsSavedAsUtf8) {
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
-    const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "",
                           "common.php Line:3 : lang_common=>lang_encoding", "",
                           "--------- New words ---------", "", "",
@@ -182,7 +182,7 @@ TEST(UpgradeTest, ATextTheNewCodePageCannotHoldKeepsTheEnglishTextAndIsReported)
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
-    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
     EXPECT_EQ(
         log,
         (Lines{"--------- deprecated words ---------", "", "", "--------- New words ---------", "",
@@ -204,7 +204,7 @@ TEST(UpgradeTest, BothInTheSameCodePageTheTextsAreTakenAsTheyAre) {
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
-    UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+    UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "",
                           "--------- New words ---------", ""}));
     localFiles->SaveToFolder(f.output, false);
@@ -220,7 +220,7 @@ TEST(UpgradeTest, TheSameFolderAsEnglishAndOldFindsEveryWordAndMarksEveryWord) {
     std::unique_ptr<TLangFiles> localFiles;
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
-    EXPECT_TRUE(UpgradeLangFiles(f.english, f.english, localFiles, orgFiles, log).AllFound());
+    EXPECT_TRUE(UpgradeLangFiles(f.english, f.english, localFiles, &orgFiles, log).AllFound());
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "",
                           "--------- New words ---------", ""}));
     for (const TLangFile* file : *localFiles) {
@@ -238,7 +238,7 @@ TEST(UpgradeTest, FoldersWithoutLanguageFilesGiveEmptySetsAndTheHeadersOnly) {
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log;
     EXPECT_TRUE(
-        UpgradeLangFiles(dir / "missing", dir.Path(), localFiles, orgFiles, log).AllFound());
+        UpgradeLangFiles(dir / "missing", dir.Path(), localFiles, &orgFiles, log).AllFound());
     EXPECT_EQ(localFiles->Count(), 0);
     EXPECT_EQ(orgFiles->Count(), 0);
     EXPECT_EQ(log.size(), 5u);
@@ -253,7 +253,7 @@ TEST(UpgradeTest, AFileThatCannotBeReadStopsTheUpgradeNamingIt) {
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log = {"kept"};
     try {
-        UpgradeLangFiles(f.english, f.old, localFiles, orgFiles, log);
+        UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
         FAIL() << "no error";
     } catch (const EFileError& e) {
         EXPECT_EQ(e.path(), f.english + "/b.php");
