@@ -22,16 +22,18 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The first place at or after i of text that holds no digit.
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    return std::min(text.find_first_not_of("0123456789", i), text.size());
+}
+
 std::string Joined(const std::vector<std::string>& items) {
-    if (items.empty()) {
-        return "none";
-    }
     std::string out;
     for (const std::string& item : items) {
         out += out.empty() ? "" : " ";
         out += item;
     }
-    return out;
+    return items.empty() ? "none" : out;
 }
 
 // Placeholders of texts that number their arguments may come in any order.
@@ -92,10 +94,7 @@ std::size_t ScanPlaceholder(std::string_view text, std::size_t i, std::string& n
         return j + 1;
     }
     // %[argnum$][flags][width][.precision]specifier
-    std::size_t k = j;
-    while (k < text.size() && IsDigit(text[k])) {
-        ++k;
-    }
+    const std::size_t k = SkipDigits(text, j);
     std::string argnum;
     if (k > j && k < text.size() && text[k] == '$') {
         argnum = std::string(text.substr(j, k - j + 1));
@@ -104,14 +103,9 @@ std::size_t ScanPlaceholder(std::string_view text, std::size_t i, std::string& n
     while (j < text.size() && std::string_view("-+ 0'").find(text[j]) != std::string_view::npos) {
         j += text[j] == '\'' && j + 1 < text.size() ? 2 : 1;
     }
-    while (j < text.size() && IsDigit(text[j])) {
-        ++j;
-    }
+    j = SkipDigits(text, j);
     if (j < text.size() && text[j] == '.') {
-        ++j;
-        while (j < text.size() && IsDigit(text[j])) {
-            ++j;
-        }
+        j = SkipDigits(text, j + 1);
     }
     if (j < text.size() &&
         std::string_view("bcdeEfFgGhHosuxX").find(text[j]) != std::string_view::npos) {
@@ -136,11 +130,7 @@ std::size_t ScanTag(std::string_view text, std::size_t i, std::string& name) {
     if (k == j || end == std::string_view::npos) {
         return 0;
     }
-    name = closing ? "</" : "<";
-    for (std::size_t c = j; c < k; ++c) {
-        name += AsciiLower(text[c]);
-    }
-    name += ">";
+    name = (closing ? "</" : "<") + AsciiLower(text.substr(j, k - j)) + ">";
     return end + 1;
 }
 
@@ -393,15 +383,13 @@ void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add)
 
 TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const char* check,
                      std::string detail) {
-    TFinding f;
-    f.FileName = variable.LangFile ? variable.LangFile->FileName : std::string();
-    f.Line = word.LineIndex + 1;
-    f.Variable = variable.Name;
-    f.Key = word.Key;
-    f.Word = &word;
-    f.Check = check;
-    f.Detail = std::move(detail);
-    return f;
+    return {.FileName = variable.LangFile ? variable.LangFile->FileName : std::string(),
+            .Line = word.LineIndex + 1,
+            .Variable = variable.Name,
+            .Key = word.Key,
+            .Check = check,
+            .Detail = std::move(detail),
+            .Word = &word};
 }
 
 // The words of the English file named like a local one that local lacks.
@@ -636,13 +624,10 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
     }
     CheckPlace(*variable, word, add);
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
-    auto nth = [&](const TLangFiles* set) {
-        return set ? EnglishCounterpart(*set, word) : nullptr;
-    };
     TEnglishHistory history(english, local, previousEnglish, *variable);
-    history.PreviousWord = nth(previousEnglish);
-    const TWordState state =
-        CheckPair(*variable, word, nth(&english), local.CodePage(), history, add);
+    history.PreviousWord = previousEnglish ? EnglishCounterpart(*previousEnglish, word) : nullptr;
+    const TWordState state = CheckPair(*variable, word, EnglishCounterpart(english, word),
+                                       local.CodePage(), history, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     return result;
 }

@@ -40,19 +40,13 @@ struct TConversion {
         if (FromKeepsAscii && IsAscii(piece)) {
             return std::string(piece);
         }
-        const std::u16string text = From.Decode(piece);
-        bool readable = false;
-        try {
-            readable = From.Encode(text) == piece;
-        } catch (const EEncodingError&) {
-        }
-        if (!readable) {
+        if (!From.RoundTrips(piece)) {
             Problem(fileName, lineIndex, std::string(where),
                     "the bytes are no valid " + From.Name() + " text");
             return std::nullopt;
         }
         try {
-            return To.Encode(text);
+            return To.Encode(From.Decode(piece));
         } catch (const EEncodingError& e) {
             Problem(fileName, lineIndex, std::string(where),
                     "the character \"" + e.character() + "\" is not in " + Target);
@@ -295,12 +289,11 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
 
 std::optional<std::string> ConvertValue(std::string_view bytes, const TCodePage& from,
                                         const TCodePage& to) {
+    if (!from.RoundTrips(bytes)) {
+        return std::nullopt;
+    }
     try {
-        const std::u16string text = from.Decode(bytes);
-        if (from.Encode(text) != bytes) {
-            return std::nullopt;
-        }
-        std::string out = to.Encode(text);
+        std::string out = to.Encode(from.Decode(bytes));
         if (!UnsafeValueReason(out).empty()) {
             return std::nullopt;
         }

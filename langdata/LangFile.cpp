@@ -5,7 +5,6 @@
 #include "Platform.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -198,15 +197,13 @@ bool IsBlank(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlank(s[b])) {
-        ++b;
+    while (!s.empty() && IsBlank(s.front())) {
+        s.remove_prefix(1);
     }
-    while (e > b && IsBlank(s[e - 1])) {
-        --e;
+    while (!s.empty() && IsBlank(s.back())) {
+        s.remove_suffix(1);
     }
-    return s.substr(b, e - b);
+    return s;
 }
 
 constexpr std::string_view ArrayOpening = "array(";
@@ -239,24 +236,14 @@ void TLangFile::ParseLine() {
     int stringCount = 0;
     std::string_view key;
     TVariableItem* variable = Variables.Last();
-    // The words of a line whose double-quoted string holds an apostrophe are scanned
-    // from the wrong places: they are all kept from being written into.
-    struct TReadOnlyMark {
-        TVariableItem* Variable;
-        int FirstWord;
-        bool Set = false;
-        ~TReadOnlyMark() {
-            for (int i = FirstWord; Set && i < Variable->Count(); ++i) {
-                (*Variable)[i]->ReadOnly = true;
-            }
-        }
-    } readOnly{variable, variable->Count()};
+    const int firstWord = variable->Count();
+    bool readOnly = false;
     const char* quotedEnd = begin; // after the closing quote of the last double-quoted string
     for (;;) {
         if (!stringStart) {
             p = FindAny<'\'', ')', '/', '"'>(p, end);
             if (p == end) {
-                return;
+                break;
             }
             if (*p == '"') {
                 // An opening quote: look ahead to its closing one, which the scan then
@@ -265,7 +252,7 @@ void TLangFile::ParseLine() {
                     const char* q = p + 1;
                     for (; q < end && *q != '"'; ++q) {
                         if (*q == '\'') {
-                            readOnly.Set = true;
+                            readOnly = true;
                         } else if (*q == '\\' && q + 1 < end) {
                             ++q;
                         }
@@ -278,10 +265,10 @@ void TLangFile::ParseLine() {
             const bool hasNext = p + 1 < end;
             if (*p == ')' && hasNext && p[1] == ';') {
                 ParseState = 0;
-                return;
+                break;
             }
             if (*p == '/' && hasNext && p[1] == '/') {
-                return;
+                break;
             }
             if (*p == '\'') {
                 stringStart = p;
@@ -294,11 +281,11 @@ void TLangFile::ParseLine() {
         // closing apostrophe count; a string still open at the end of the line is dropped.
         p = FindAny<'\'', '\\'>(p, end);
         if (p == end) {
-            return;
+            break;
         }
         if (*p == '\\') {
             if (end - p <= 2) {
-                return;
+                break;
             }
             p += 2;
             continue;
@@ -320,6 +307,11 @@ void TLangFile::ParseLine() {
         }
         stringStart = nullptr;
         ++p;
+    }
+    // The words of a line whose double-quoted string holds an apostrophe are scanned
+    // from the wrong places: they are all kept from being written into.
+    for (int i = firstWord; readOnly && i < variable->Count(); ++i) {
+        (*variable)[i]->ReadOnly = true;
     }
 }
 
@@ -516,17 +508,15 @@ bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& re
         }
     }
     try {
-        std::uint64_t hash = 0;
+        TByteHash written;
         replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
-            TByteHash written;
             WriteSavedBytes([&](std::string_view piece) {
                 written.Add(piece);
                 put(piece);
             });
-            hash = written.Value();
         });
         stagedPath_ = path;
-        stagedHash_ = hash;
+        stagedHash_ = written.Value();
     } catch (const EFileRefusedError&) {
         throw; // nothing was written: the file stays as it was
     } catch (...) {

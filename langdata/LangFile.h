@@ -57,8 +57,6 @@ using TWordList = TObjectList<TWordItem>;
 // One array variable of a file: the list of its words, in the order found, which it owns.
 class TVariableItem : public TWordList {
 public:
-    TVariableItem() : TWordList(true) {}
-
     bool Modified = false;         // a word was set since the file was last written
     TLangFile* LangFile = nullptr; // the holder; not owned
     std::string Name;              // the variable's name without its "$"
@@ -91,7 +89,6 @@ void SetValue(TVariableItem* variable, std::string_view key, std::string text);
 // The owning list of a file's variables, in the order of their array lines.
 class TVariableList : public TObjectList<TVariableItem> {
 public:
-    TVariableList() : TObjectList<TVariableItem>(true) {}
     // The first variable whose Name equals name exactly, or none.
     TVariableItem* Find(std::string_view name) const;
 
@@ -129,11 +126,6 @@ struct TSaveOptions {
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
 public:
-    TLangFile() = default;
-    TLangFile(const TLangFile&) = delete;
-    TLangFile& operator=(const TLangFile&) = delete;
-    virtual ~TLangFile() = default;
-
     std::uint8_t ParseState = 0;     // 0 outside an array, 1 inside one
     std::int32_t CurrentLine = 0;    // the line being parsed
     TLines Lines;                    // the file's text, without line breaks

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -24,16 +25,16 @@ std::size_t LoadThreads(std::size_t files) {
                                    std::min(processors, MaxLoadThreads));
 }
 
-// Before the first save of an upgraded set into folder: copies those of names that
-// stand in folder into a new sibling folder, "<folder>-before-upgrade" (with " 2",
-// " 3", ... after it when that is taken), and answers its path; empty when folder holds
-// none of them, and then no folder is made. Throws EFileError when a copy fails.
-std::string CopyBeforeUpgrade(const std::string& folder, const std::vector<std::string>& names) {
+// Before the first save of an upgraded set into folder: copies the files of the set that
+// stand in folder into a new sibling folder, "<folder>-before-upgrade" (with " 2", " 3",
+// ... after it when that is taken), and answers its path; empty when folder holds none of
+// them, and then no folder is made. Throws EFileError when a copy fails.
+std::string CopyBeforeUpgrade(const std::string& folder, const TLangFiles& files) {
     const std::string from = Platform::IncludeTrailingDelimiter(folder);
     std::vector<std::string> present;
-    for (const std::string& name : names) {
-        if (Platform::FileStateOf(from + name).Exists) {
-            present.push_back(name);
+    for (const TLangFile* file : files) {
+        if (Platform::FileStateOf(from + file->FileName).Exists) {
+            present.push_back(file->FileName);
         }
     }
     if (present.empty()) {
@@ -127,14 +128,9 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
     TSaveResult& result = outcome ? *outcome : local;
     result = {};
     if (UnsavedUpgrade) {
-        std::vector<std::string> names;
-        names.reserve(static_cast<std::size_t>(Count()));
-        for (const TLangFile* file : *this) {
-            names.push_back(file->FileName);
-        }
         // Every file of the set, not only those this save writes: a later save may
         // write the others, and the copy is made once.
-        result.BackupFolder = CopyBeforeUpgrade(folder, names);
+        result.BackupFolder = CopyBeforeUpgrade(folder, *this);
         UnsavedUpgrade = false;
     }
     // One batch, so that the files are flushed to the disk together. A file that
@@ -214,11 +210,8 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
 
 std::vector<TLangFile*> TLangFiles::ChangedOnDisk() const {
     std::vector<TLangFile*> changed;
-    for (TLangFile* file : *this) {
-        if (file->ChangedOnDisk()) {
-            changed.push_back(file);
-        }
-    }
+    std::copy_if(begin(), end(), std::back_inserter(changed),
+                 [](const TLangFile* file) { return file->ChangedOnDisk(); });
     return changed;
 }
 

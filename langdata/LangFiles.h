@@ -25,8 +25,6 @@ inline constexpr std::string_view IdentifierKey = "lang_identifier";
 // Every language file of one folder, parsed, in load order. Owns its files.
 class TLangFiles : public TObjectList<TLangFile> {
 public:
-    TLangFiles() : TObjectList<TLangFile>(true) {}
-
     bool Modified = false;                // a word was set since loading or the last save
     std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none
     std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
@@ -55,19 +53,18 @@ public:
     std::string Direction() const { return Setting(DirectionKey); }
     // The code page the set declares, known or not, or the empty text.
     std::string EncodingName() const { return Setting(EncodingKey); }
-    // Writes the marked files, or every file when force is true, into folder, in set
-    // order, and the review marks when they changed (or with force, when there are some)
-    // and no file failed; Modified stays set while a file is still marked. A file with refused
-    // words, or refused as a whole (EFileRefusedError), is left as it is, marked, and the others
-    // are written all the same; a failed write stops the save at that file, as its own
-    // save would leave it (spliced, marked), the later files untouched. Then the one
-    // error of that file is thrown, or an ESaveError listing every refused word and every
-    // file error (an EUnsafeValueError when only words were refused). A file
-    // that another program changed since it was read is replaced or left as
-    // options.OnChangedFile answers; without it the file is refused. After an upgrade the
-    // first save copies the files of the set that stand in folder aside first, and a
-    // failed copy throws before anything is replaced. result, when given, tells what
-    // else the save did, also when it throws.
+    // Writes the marked files, or every file when force is true, into folder, in set order,
+    // and then the review marks when they changed (with force, when there are any) and no
+    // file failed. A file with refused words, or refused as a whole (EFileRefusedError),
+    // stays as it is, marked, and the others are written; a failed write stops the save at
+    // that file, spliced and marked, the later files untouched. Then the one error of that
+    // file is thrown, or an ESaveError listing every refused word and every file error (an
+    // EUnsafeValueError when only words were refused). A file that another program changed
+    // since it was read is replaced or left as options.OnChangedFile answers; without it the
+    // file is refused. After an upgrade the first save copies the set's files that stand in
+    // folder aside first; a failed copy throws before anything is replaced. Modified stays
+    // set while a file is still marked; result, when given, tells what else the save did,
+    // also when it throws.
     void SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options = {},
                       TSaveResult* result = nullptr);
     // The files of the set that another program changed on disk since they were read or

@@ -7,17 +7,8 @@
 namespace MyParser {
 
 std::string_view BreakBytes(TLineBreak brk) {
-    switch (brk) {
-    case TLineBreak::LF:
-        return "\n";
-    case TLineBreak::CR:
-        return "\r";
-    case TLineBreak::CRLF:
-        return "\r\n";
-    case TLineBreak::None:
-        break;
-    }
-    return {};
+    constexpr std::string_view Bytes[] = {"", "\n", "\r", "\r\n"}; // in TLineBreak's order
+    return Bytes[static_cast<std::size_t>(brk)];
 }
 
 void TLines::Assign(std::string bytes) {

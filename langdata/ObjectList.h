@@ -24,7 +24,6 @@ public:
 
     bool OwnsObjects() const { return ownsObjects_; }
     int Count() const { return static_cast<int>(items_.size()); }
-    bool Empty() const { return items_.empty(); }
     T* operator[](int index) const { return items_[static_cast<std::size_t>(index)]; }
     T* Last() const { return items_.empty() ? nullptr : items_.back(); }
 

@@ -26,20 +26,13 @@ std::string Where(const TWordItem& word) {
 
 // The name that the window finds a word by: its variable's and its key.
 std::string WordName(const TWordItem& word) {
-    std::string name = word.Variable->Name;
-    name += '\0';
-    name += word.Key.view();
-    return name;
+    return word.Variable->Name + '\0' + word.Key.str();
 }
 
 // "file.php:variable=>key" of an English word, decoded with its set's code page.
 std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
-    std::string context = word.Variable->LangFile->FileName;
-    context += ':';
-    context += word.Variable->Name;
-    context += "=>";
-    context += word.Key.view();
-    return Utf8().Encode(codePage.Decode(context));
+    return Utf8().Encode(codePage.Decode(word.Variable->LangFile->FileName + ":" +
+                                         word.Variable->Name + "=>" + word.Key.str()));
 }
 
 // Calls visit(variable, word) for every word of set, in set order.

@@ -102,15 +102,12 @@ std::string Joined(const std::vector<std::string>& errors) {
     return text.empty() ? "not a valid PO file" : text;
 }
 
-struct TFileFree {
-    void operator()(po_file_t file) const { po_file_free(file); }
+template <auto Free> struct TFree {
+    void operator()(auto handle) const { Free(handle); }
 };
-using TPoFilePtr = std::unique_ptr<std::remove_pointer_t<po_file_t>, TFileFree>;
-
-struct TIteratorFree {
-    void operator()(po_message_iterator_t it) const { po_message_iterator_free(it); }
-};
-using TIteratorPtr = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, TIteratorFree>;
+using TPoFilePtr = std::unique_ptr<std::remove_pointer_t<po_file_t>, TFree<po_file_free>>;
+using TIteratorPtr =
+    std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, TFree<po_message_iterator_free>>;
 
 // The charset that the header's Content-Type names; empty when it names none.
 std::string HeaderCharset(const char* header) {
@@ -127,9 +124,8 @@ std::string HeaderCharset(const char* header) {
     if (at == std::string::npos) {
         return {};
     }
-    std::string charset = type.substr(at + 8);
-    charset = charset.substr(0, charset.find_first_of("; \t"));
-    return charset;
+    const std::string charset = type.substr(at + 8);
+    return charset.substr(0, charset.find_first_of("; \t"));
 }
 
 // A temporary file name beside nothing of the user's, for the library to write into.

@@ -6,6 +6,8 @@
 #include "Platform.h"
 #include "WordPairing.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -51,21 +53,11 @@ std::string Hex(std::uint64_t value) {
     return digits;
 }
 
+// The value of text when it is what Hex writes.
 bool ParseHex(std::string_view text, std::uint64_t& value) {
-    if (text.size() != 16) {
-        return false;
-    }
-    value = 0;
-    for (char c : text) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                 : -1;
-        if (digit < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<std::uint64_t>(digit);
-    }
-    return true;
+    const auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), isDigit) &&
+           std::from_chars(text.data(), text.data() + text.size(), value, 16).ec == std::errc();
 }
 
 } // namespace

@@ -26,16 +26,8 @@ public:
         other.size_ = 0;
         other.owned_ = false;
     }
-    TText& operator=(const TText& other) {
-        if (this != &other) {
-            TText copy(other);
-            Swap(copy);
-        }
-        return *this;
-    }
-    TText& operator=(TText&& other) noexcept {
-        TText moved(std::move(other));
-        Swap(moved);
+    TText& operator=(TText other) noexcept {
+        Swap(other);
         return *this;
     }
     ~TText() { Release(); }

@@ -34,8 +34,6 @@ public:
     // text is in the code page of table, which must outlive the matcher.
     TTextMatcher(const TCaseTable& table, std::string_view text);
 
-    // Every text holds the empty one.
-    bool Empty() const { return wanted_.empty(); }
     // The capitals of text, which the capitals of a matching text contain.
     const std::u16string& Wanted() const { return wanted_; }
     bool Contains(std::string_view bytes) const;

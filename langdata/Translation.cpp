@@ -3,6 +3,7 @@
 #include "Checks.h"
 #include "WordPairing.h"
 
+#include <bit>
 #include <unordered_map>
 
 namespace MyParser {
@@ -15,12 +16,9 @@ constexpr std::string_view StateNames[] = {"Missing",    "Deprecated", "Untransl
 } // namespace
 
 std::string_view WordStateName(TWordStates state) {
-    for (std::size_t bit = 0; bit < std::size(StateNames); ++bit) {
-        if (state == (1u << bit)) {
-            return StateNames[bit];
-        }
-    }
-    return {};
+    const auto bit = static_cast<std::size_t>(std::countr_zero(state));
+    return std::has_single_bit(state) && bit < std::size(StateNames) ? StateNames[bit]
+                                                                     : std::string_view();
 }
 
 std::string WordStateNames(TWordStates states, std::string_view separator) {
@@ -39,11 +37,9 @@ TWordStates StatesOf(const TWordItem* local, const TWordItem* english, bool untr
     if (!local) {
         return WordState::Missing;
     }
-    TWordStates states = 0;
-    if (!english) {
-        states |= WordState::Deprecated;
-    } else {
-        states |= untranslated ? WordState::Untranslated : WordState::Translated;
+    TWordStates states = WordState::Deprecated;
+    if (english) {
+        states = untranslated ? WordState::Untranslated : WordState::Translated;
     }
     if (problem) {
         states |= WordState::Problem;
@@ -60,13 +56,20 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
     english_ = english.WordIndex.get();
     local_ = local.WordIndex.get();
 
-    // The place in the English word index of each English variable's first word.
+    // The place in the English word index of each English variable's first word; the
+    // places of the English words that local lacks.
     std::unordered_map<const TVariableItem*, std::uint32_t> firstOf;
     std::uint32_t place = 0;
     for (const TLangFile* file : english) {
         for (const TVariableItem* variable : file->Variables) {
             firstOf.emplace(variable, place);
-            place += static_cast<std::uint32_t>(variable->Count());
+            const TVariableItem* other = local.FindVariable(variable->Name);
+            for (const TWordItem* word : *variable) {
+                if (!FindWord(other, word->Key)) {
+                    missing_.push_back(place);
+                }
+                ++place;
+            }
         }
     }
 
@@ -78,19 +81,6 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
             for (const int paired : PairedPlaces(*variable, en)) {
                 englishOf_.push_back(paired < 0 ? None
                                                 : first + static_cast<std::uint32_t>(paired));
-            }
-        }
-    }
-
-    place = 0;
-    for (const TLangFile* file : english) {
-        for (const TVariableItem* variable : file->Variables) {
-            const TVariableItem* other = local.FindVariable(variable->Name);
-            for (const TWordItem* word : *variable) {
-                if (!FindWord(other, word->Key)) {
-                    missing_.push_back(place);
-                }
-                ++place;
             }
         }
     }

@@ -248,7 +248,8 @@ TEST(EnglishChanges, ReviewMarksFileReadsWhatItWroteAndSkipsOtherLines) {
         marks.MarkReviewed(*word, "English");
     }
     TReviewMarks read;
-    read.Read(marks.Bytes() + "garbage line\nx\ty\tz\tnot-a-hash\n\n");
+    read.Read(marks.Bytes() + "garbage line\nx\ty\tz\tnot-a-hash\n\n" +
+              "x\ty\tz\t0123456789ABCDEF\nx\ty\tz\t0123456789abcde\nx\ty\tz\t+123456789abcdef\n");
     EXPECT_EQ(read.Bytes(), marks.Bytes());
     for (const TWordItem* word : *a) {
         EXPECT_TRUE(read.IsReviewed(*word, "English"));
