@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include <algorithm>
+
 // The parts of code pages that need no system conversion, the same on every platform.
 
 namespace MyParser {
@@ -60,6 +62,7 @@ bool TCodePage::KeepsAscii() const {
 bool IsValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    const auto isContinuation = [](unsigned char b) { return b >= 0x80 && b <= 0xBF; };
     std::size_t i = 0;
     while (i < n) {
         const unsigned char c = p[i];
@@ -83,13 +86,9 @@ bool IsValidUtf8(std::string_view bytes) {
         } else {
             return false;
         }
-        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) {
+        if (i + len > n || p[i + 1] < lo || p[i + 1] > hi ||
+            !std::all_of(p + i + 2, p + i + len, isContinuation)) {
             return false;
-        }
-        for (std::size_t k = 2; k < len; ++k) {
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) {
-                return false;
-            }
         }
         i += len;
     }
