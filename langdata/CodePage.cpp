@@ -53,11 +53,8 @@ bool TCodePage::KeepsAscii() const {
     for (char16_t c = 0x20; c < 0x7F; ++c) {
         text += c;
     }
-    try {
-        return Encode(text) == std::string(text.begin(), text.end());
-    } catch (const EEncodingError&) {
-        return false;
-    }
+    std::string bytes;
+    return TryEncode(text, bytes) && bytes == std::string(text.begin(), text.end());
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -35,8 +35,6 @@ public:
     // Throws ELangDataError naming name when the code page is not known.
     explicit TCodePage(std::string name);
     ~TCodePage();
-    TCodePage(const TCodePage&) = delete;
-    TCodePage& operator=(const TCodePage&) = delete;
 
     static bool IsKnown(std::string_view name);
     // The name as the caller gave it.

@@ -2,7 +2,9 @@
 
 #include "AsciiCase.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #ifndef NOMINMAX
@@ -29,13 +31,12 @@ std::string LooseName(std::string_view name) {
             afterDigit = false;
             continue;
         }
-        const bool digit = std::isdigit(c) != 0;
         if (c == '0' && !afterDigit && i + 1 < name.size() &&
             std::isdigit(static_cast<unsigned char>(name[i + 1]))) {
             continue;
         }
         out += static_cast<char>(AsciiLower(c));
-        afterDigit = digit;
+        afterDigit = std::isdigit(c) != 0;
     }
     return out;
 }
@@ -74,13 +75,9 @@ constexpr TNamedCodePage NamedCodePages[] = {
 // of the table, "windows-N", "cpN", "msN" and "ibmN" name code page N.
 UINT CodePageNumber(std::string_view name) {
     const std::string loose = LooseName(name);
-    UINT number = 0;
-    for (const TNamedCodePage& named : NamedCodePages) {
-        if (loose == named.name) {
-            number = named.number;
-            break;
-        }
-    }
+    const auto named = std::find_if(std::begin(NamedCodePages), std::end(NamedCodePages),
+                                    [&](const TNamedCodePage& n) { return loose == n.name; });
+    UINT number = named != std::end(NamedCodePages) ? named->number : 0;
     for (const char* prefix : {"windows", "cp", "ms", "ibm"}) {
         const std::string_view p = prefix;
         if (number == 0 && loose.size() > p.size() && loose.compare(0, p.size(), p) == 0 &&
@@ -193,9 +190,7 @@ std::u16string TCodePage::Decode(std::string_view bytes) const {
 std::u16string TCodePage::Upper(std::u16string_view text) {
     CheckSize(text.size());
     std::u16string out(text);
-    if (!out.empty()) {
-        ::CharUpperBuffW(reinterpret_cast<wchar_t*>(out.data()), static_cast<DWORD>(out.size()));
-    }
+    ::CharUpperBuffW(reinterpret_cast<wchar_t*>(out.data()), static_cast<DWORD>(out.size()));
     return out;
 }
 

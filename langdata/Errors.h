@@ -67,14 +67,12 @@ private:
                                 const std::vector<std::string>& fileErrors) {
         std::string text;
         for (const TRefusedWord& word : words) {
-            text += text.empty() ? "" : "\n";
-            text += "Cannot save \"" + word.Path + "\": " + DescribeRefusal(word);
+            text += "\nCannot save \"" + word.Path + "\": " + DescribeRefusal(word);
         }
         for (const std::string& error : fileErrors) {
-            text += text.empty() ? "" : "\n";
-            text += error;
+            text += "\n" + error;
         }
-        return text;
+        return text.empty() ? text : text.substr(1);
     }
 
     std::vector<TRefusedWord> words_;

@@ -37,11 +37,8 @@ public:
     ~FileDescriptor() { Close(); }
     int Get() const { return fd_; }
     int Close() {
-        int result = 0;
-        if (fd_ >= 0) {
-            result = ::close(fd_);
-            fd_ = -1;
-        }
+        const int result = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = -1;
         return result;
     }
 
@@ -182,11 +179,6 @@ void LockFolderRemovingLeftovers(int dirFd) {
     }
 }
 
-std::string TooLarge(std::uint64_t size, std::uint64_t maxSize) {
-    return "it has " + std::to_string(size) + " bytes, more than the " + std::to_string(maxSize) +
-           " a language file may have";
-}
-
 } // namespace
 
 TFileState FileStateOf(const std::string& path) {
@@ -218,8 +210,8 @@ std::string IncludeTrailingDelimiter(std::string folder) {
 }
 
 std::string ExtractFileName(const std::string& path) {
-    const std::size_t slash = path.rfind(PathDelimiter);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    // Without a delimiter rfind gives npos, and npos + 1 is 0: the whole path.
+    return path.substr(path.rfind(PathDelimiter) + 1);
 }
 
 std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint64_t maxSize) {
@@ -231,14 +223,13 @@ std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint6
     if (::fstat(fd.Get(), &st) != 0) {
         throw EFileError("Cannot read file", path, SystemReason(errno));
     }
-    if (S_ISDIR(st.st_mode)) {
-        throw EFileError("Cannot read file", path, SystemReason(EISDIR));
-    }
     if (state) {
         *state = StateOf(st);
     }
     if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxSize) {
-        throw EFileError("Cannot load file", path, TooLarge(st.st_size, maxSize));
+        throw EFileError("Cannot load file", path,
+                         "it has " + std::to_string(st.st_size) + " bytes, more than the " +
+                             std::to_string(maxSize) + " a language file may have");
     }
     // Straight into the result, with a byte to spare so that the read that finds the
     // end needs no more room.
@@ -301,11 +292,8 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
     TStaged staged;
     staged.Path = path;
     staged.Target = ResolveLinks(path);
-    const std::size_t slash = staged.Target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : staged.Target.substr(0, slash + 1);
-    const std::string name =
-        slash == std::string::npos ? staged.Target : staged.Target.substr(slash + 1);
+    const std::string name = ExtractFileName(staged.Target);
+    const std::string folder = staged.Target.substr(0, staged.Target.size() - name.size());
     if (std::none_of(folders_.begin(), folders_.end(),
                      [&](const TFolder& f) { return f.Path == folder; })) {
         const int dirFd =
@@ -382,11 +370,10 @@ void TFileReplacer::Commit() {
             fail(errno);
         }
     }
-    // Make the renames themselves durable; the new contents are already in place.
+    // Make the renames themselves durable; the new contents are already in place. Every
+    // folder is open here: the flush above refused the batch otherwise.
     for (const TFolder& folder : folders_) {
-        if (folder.Fd >= 0) {
-            ::fsync(folder.Fd);
-        }
+        ::fsync(folder.Fd);
     }
 }
 

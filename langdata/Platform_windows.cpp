@@ -19,9 +19,6 @@ namespace MyParser::Platform {
 
 namespace {
 
-// The volume-label attribute of old FAT directory entries; no current header names it.
-constexpr DWORD VolumeLabelAttribute = 0x00000008;
-
 std::wstring Wide(const std::string& text) {
     if (text.empty()) {
         return {};
@@ -93,10 +90,7 @@ public:
         handle_ = handle;
     }
     bool Close() {
-        bool ok = true;
-        if (Valid()) {
-            ok = ::CloseHandle(handle_) != 0;
-        }
+        const bool ok = !Valid() || ::CloseHandle(handle_) != 0;
         handle_ = INVALID_HANDLE_VALUE;
         return ok;
     }
@@ -105,8 +99,13 @@ private:
     HANDLE handle_;
 };
 
-bool IsDelimiter(char c) {
-    return c == '\\' || c == '/' || c == ':';
+// The file at path opened as it is, shared with every other program's use of it; with no
+// access, only to look at it.
+HANDLE OpenExisting(const std::wstring& path, DWORD access = 0,
+                    DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+    return ::CreateFileW(path.c_str(), access,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, flags, nullptr);
 }
 
 // The position after the last byte of path that is a character of its own (not the
@@ -134,9 +133,7 @@ std::wstring ResolveLinks(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         return path;
     }
-    Handle file(::CreateFileW(path.c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(OpenExisting(path));
     if (!file.Valid()) {
         return path;
     }
@@ -210,13 +207,11 @@ bool MayBeRunning(DWORD process) {
     if (process == ::GetCurrentProcessId()) {
         return true;
     }
-    HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, process);
-    if (!handle) {
+    const Handle handle(::OpenProcess(SYNCHRONIZE, FALSE, process));
+    if (!handle.Valid()) {
         return ::GetLastError() != ERROR_INVALID_PARAMETER;
     }
-    const bool running = ::WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(handle);
-    return running;
+    return ::WaitForSingleObject(handle.Get(), 0) == WAIT_TIMEOUT;
 }
 
 // Removes the temporary files in folder whose process has ended: an interrupted save's.
@@ -241,9 +236,7 @@ void RemoveLeftovers(const std::wstring& folder) {
 } // namespace
 
 TFileState FileStateOf(const std::string& path) {
-    Handle file(::CreateFileW(Wide(path).c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(OpenExisting(Wide(path)));
     if (!file.Valid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -280,33 +273,30 @@ std::string IncludeTrailingDelimiter(std::string folder) {
 }
 
 std::string ExtractFileName(const std::string& path) {
-    return path.substr(AfterLastCharacter(path, IsDelimiter));
+    const auto isDelimiter = [](char c) { return c == '\\' || c == '/' || c == ':'; };
+    return path.substr(AfterLastCharacter(path, isDelimiter));
 }
 
 std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint64_t maxSize) {
-    Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Handle file(OpenExisting(Wide(path), GENERIC_READ, FILE_FLAG_SEQUENTIAL_SCAN));
     if (!file.Valid()) {
         throw EFileError("Cannot open file", path, SystemReason(::GetLastError()));
     }
-    if (state) {
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (!::GetFileInformationByHandle(file.Get(), &info)) {
-            throw EFileError("Cannot read file", path, SystemReason(::GetLastError()));
-        }
-        *state = StateOf(info);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.Get(), &info)) {
+        throw EFileError("Cannot read file", path, SystemReason(::GetLastError()));
     }
-    std::string bytes;
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.Get(), &size) && std::uint64_t(size.QuadPart) > maxSize) {
+    const TFileState read = StateOf(info);
+    if (state) {
+        *state = read;
+    }
+    if (read.Size > maxSize) {
         throw EFileError("Cannot load file", path,
-                         "it has " + std::to_string(size.QuadPart) + " bytes, more than the " +
+                         "it has " + std::to_string(read.Size) + " bytes, more than the " +
                              std::to_string(maxSize) + " a language file may have");
     }
-    if (size.QuadPart > 0) {
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart) + 1);
-    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(read.Size) + 1);
     char buffer[1 << 16];
     for (;;) {
         DWORD n = 0;
@@ -361,10 +351,8 @@ void TFileReplacer::Commit() {
 
 void TFileReplacer::Stage(const std::string& path, const std::function<void(const TPut&)>& write) {
     const std::wstring target = ResolveLinks(Wide(path));
-    const std::size_t slash = target.find_last_of(L"\\/:");
-    const std::wstring folder =
-        slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-    const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    const std::wstring name = target.substr(target.find_last_of(L"\\/:") + 1);
+    const std::wstring folder = target.substr(0, target.size() - name.size());
     if (std::none_of(folders_.begin(), folders_.end(),
                      [&](const TFolder& f) { return f.Path == folder; })) {
         folders_.push_back({folder});
@@ -378,9 +366,7 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
         throw EFileRefusedError("Cannot create file", path, SystemReason(ERROR_ACCESS_DENIED));
     }
     if (old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY)) {
-        Handle existing(::CreateFileW(target.c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Handle existing(OpenExisting(target));
         BY_HANDLE_FILE_INFORMATION info{};
         if (existing.Valid() && ::GetFileInformationByHandle(existing.Get(), &info) &&
             info.nNumberOfLinks > 1) {
@@ -441,8 +427,9 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
     if (search == INVALID_HANDLE_VALUE) {
         return names;
     }
-    constexpr DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                              FILE_ATTRIBUTE_SYSTEM | VolumeLabelAttribute;
+    // 0x8 marks the volume label of old FAT directory entries; no current header names it.
+    constexpr DWORD skipped =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | 0x00000008;
     do {
         if (entry.dwFileAttributes & skipped) {
             continue;
