@@ -164,15 +164,11 @@ std::string WithoutMarkup(std::string_view text) {
     return out;
 }
 
-// An ASCII letter outside the placeholders and tags of text.
-bool HasAsciiLetters(std::string_view text) {
-    return AnyOutsideMarkup(text, IsAsciiLetter);
-}
-
+// A letter outside the placeholders and tags of value.
 bool HasLetters(std::string_view value, const TCodePage& codePage) {
     // Decoding is for the letters of other scripts; ASCII has only its own.
     if (IsAscii(value) && KeepsAscii(codePage)) {
-        return HasAsciiLetters(value);
+        return AnyOutsideMarkup(value, IsAsciiLetter);
     }
     return TCodePage::HasLetters(codePage.Decode(WithoutMarkup(value)));
 }
