@@ -25,6 +25,11 @@ inline std::string AsciiLower(std::string_view text) {
     return lower;
 }
 
+// Whether every byte of text is ASCII (below 0x80).
+inline bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return (c & 0x80) == 0; });
+}
+
 // Whether a and b are the same but for the case of ASCII letters.
 inline bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });

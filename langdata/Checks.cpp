@@ -71,11 +71,6 @@ bool IsSetting(const TVariableItem& variable, const TWordItem& word) {
            (word.Key == EncodingKey || word.Key == DirectionKey);
 }
 
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Whether every byte below 0x80 is the same character in codePage, whatever stands
 // around it: true of the usual code pages, not of UTF-16, UTF-7 or the ISO-2022 family.
 bool KeepsAscii(const TCodePage& codePage) {

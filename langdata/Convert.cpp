@@ -1,6 +1,7 @@
 #include "Convert.h"
 
-#include <algorithm>
+#include "AsciiCase.h"
+
 
 namespace MyParser {
 
@@ -8,10 +9,6 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view OutsideAnyValue = "outside any value";
-
-bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-}
 
 std::string WordName(const TWordItem& word) {
     return word.Variable->Name + "=>" + word.Key.str();
