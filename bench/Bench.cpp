@@ -571,22 +571,14 @@ void FigureMemory(const std::string& self, const std::string& english, const std
     verdicts.Target("(6) memory per byte", text, perByte(searched) <= 4.0);
 }
 
-// The peak resident memory of verbilo-cli run with args, its results thrown away, in kB;
-// -1 when it could not run or ended with an error.
-long PeakOfCommand(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string program = VERBILO_CLI;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+// The peak resident memory of the program argv[0] run with argv, its output thrown away,
+// in kB; -1 when it could not run or ended with an error.
+long PeakOfRun(char** argv) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         ::dup2(null, 1);
-        ::execv(argv[0], argv.data());
+        ::execv(argv[0], argv);
         std::_Exit(127);
     }
     int status = 0;
@@ -598,12 +590,46 @@ long PeakOfCommand(const std::vector<std::string>& args) {
     return usage.ru_maxrss;
 }
 
+// PeakOfRun of verbilo-cli with args, from a fresh process of self: the peak of a child
+// forked from this process would be at least this process's resident memory.
+long PeakOfCommand(const std::string& self, const std::vector<std::string>& args) {
+    std::vector<std::string> copies = {self, "--peak-of", VERBILO_CLI};
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0) {
+        Fail("pipe");
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFd[1], 1);
+        ::close(pipeFd[0]);
+        ::execv(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    ::close(pipeFd[1]);
+    std::string out;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(pipeFd[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    long peak = -1;
+    return std::sscanf(out.c_str(), "%ld", &peak) == 1 ? peak : -1;
+}
+
 // Every command of verbilo-cli on one generated file of o.SingleFileBytes, English and
 // local: the shape whose words all live in one file and one array. The commands that
 // compare also run on a local file that is a copy of the English one (a translator's
 // start: every word untranslated) and on an old translation whose keys mostly differ from
 // the English ones (a report line for most words).
-void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
+void FigureMemorySingleFile(const std::string& self, const TOptions& o, TVerdicts& verdicts) {
     // import-po holds about 13 bytes a byte of the local file; on a machine without that
     // much memory free the rows would only push other work out.
     const double needed = 14.0 * static_cast<double>(o.SingleFileBytes);
@@ -646,7 +672,7 @@ void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
     }
     // What the generator kept goes back to the system before the commands run beside it.
     ::malloc_trim(0);
-    const long base = PeakOfCommand({"--help"});
+    const long base = PeakOfCommand(self, {"--help"});
     std::printf("  one file of %.1f MB English, %.1f MB local; verbilo-cli --help peaks at "
                 "%.1f MB, taken off each row\n",
                 bytesOf[english] / MB, bytesOf[local] / MB, base / 1024.0);
@@ -679,7 +705,7 @@ void FigureMemorySingleFile(const TOptions& o, TVerdicts& verdicts) {
         fs::remove_all(output);
         fs::create_directories(output);
         const double start = Now();
-        const long peak = PeakOfCommand(command.Args);
+        const long peak = PeakOfCommand(self, command.Args);
         const double seconds = Now() - start;
         std::size_t bytes = 0;
         for (const std::string& input : command.Inputs) {
@@ -726,6 +752,10 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--memory-child") {
         return MemoryChild(argv[2], argv[3]);
     }
+    if (argc >= 3 && std::string(argv[1]) == "--peak-of") {
+        std::printf("%ld\n", PeakOfRun(argv + 2));
+        return 0;
+    }
     TOptions o;
     if (const auto status = ParseOptions(argc, argv, o, Usage)) {
         return *status;
@@ -756,8 +786,9 @@ int main(int argc, char** argv) {
         }
         std::printf("(5) The window: see verbilo-bench-window\n\n");
         if (o.Wants('6')) {
-            FigureMemory(fs::canonical("/proc/self/exe").string(), english, local, verdicts);
-            FigureMemorySingleFile(o, verdicts);
+            const std::string self = fs::canonical("/proc/self/exe").string();
+            FigureMemory(self, english, local, verdicts);
+            FigureMemorySingleFile(self, o, verdicts);
         }
         verdicts.PrintSummary();
         if (madeWorkDir && !o.KeepWorkDir) {
