@@ -523,10 +523,13 @@ int MemoryChild(const std::string& english, const std::string& local) {
     return 0;
 }
 
-void FigureMemory(const std::string& self, const std::string& english, const std::string& local,
-                  TVerdicts& verdicts) {
-    std::printf("(6) Peak memory per byte of language files loaded\n");
-    const std::size_t bytes = FolderBytes(PhpFiles(english)) + FolderBytes(PhpFiles(local));
+// What the program args[0] run with args writes to its standard output.
+std::string OutputOf(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     int pipeFd[2];
     if (::pipe(pipeFd) != 0) {
         Fail("pipe");
@@ -535,8 +538,7 @@ void FigureMemory(const std::string& self, const std::string& english, const std
     if (pid == 0) {
         ::dup2(pipeFd[1], 1);
         ::close(pipeFd[0]);
-        ::execl(self.c_str(), self.c_str(), "--memory-child", english.c_str(), local.c_str(),
-                static_cast<char*>(nullptr));
+        ::execv(argv[0], argv.data());
         std::_Exit(127);
     }
     ::close(pipeFd[1]);
@@ -548,6 +550,14 @@ void FigureMemory(const std::string& self, const std::string& english, const std
     ::close(pipeFd[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    return out;
+}
+
+void FigureMemory(const std::string& self, const std::string& english, const std::string& local,
+                  TVerdicts& verdicts) {
+    std::printf("(6) Peak memory per byte of language files loaded\n");
+    const std::size_t bytes = FolderBytes(PhpFiles(english)) + FolderBytes(PhpFiles(local));
+    const std::string out = OutputOf({self, "--memory-child", english, local});
     long before = 0;
     long loaded = 0;
     long reported = 0;
@@ -593,33 +603,9 @@ long PeakOfRun(char** argv) {
 // PeakOfRun of verbilo-cli with args, from a fresh process of self: the peak of a child
 // forked from this process would be at least this process's resident memory.
 long PeakOfCommand(const std::string& self, const std::vector<std::string>& args) {
-    std::vector<std::string> copies = {self, "--peak-of", VERBILO_CLI};
-    copies.insert(copies.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    int pipeFd[2];
-    if (::pipe(pipeFd) != 0) {
-        Fail("pipe");
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFd[1], 1);
-        ::close(pipeFd[0]);
-        ::execv(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    ::close(pipeFd[1]);
-    std::string out;
-    char buffer[64];
-    for (ssize_t n; (n = ::read(pipeFd[0], buffer, sizeof buffer)) > 0;) {
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    std::vector<std::string> argv = {self, "--peak-of", VERBILO_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string out = OutputOf(argv);
     long peak = -1;
     return std::sscanf(out.c_str(), "%ld", &peak) == 1 ? peak : -1;
 }
