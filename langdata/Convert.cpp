@@ -2,7 +2,6 @@
 
 #include "AsciiCase.h"
 
-
 namespace MyParser {
 
 namespace {
