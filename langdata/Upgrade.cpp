@@ -62,11 +62,11 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     LoadLangFiles(localFiles, englishFolder);
     // Without a previous English set the English one is loaded once the old set is gone,
     // so that an upgrade holds two sets at a time, not three (figure 6).
-    std::unique_ptr<TLangFiles> english;
+    std::unique_ptr<TLangFiles> ownEnglish;
+    std::unique_ptr<TLangFiles>& english = orgFiles ? *orgFiles : ownEnglish;
     if (previousEnglish) {
-        LoadLangFiles(orgFiles ? *orgFiles : english, englishFolder);
+        LoadLangFiles(english, englishFolder);
     }
-    const TLangFiles* const englishFiles = orgFiles ? orgFiles->get() : english.get();
     const std::string englishCodePage = localFiles->CodePage().Name();
 
     TReportResult result;
@@ -77,7 +77,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     result.NoNewWords = ImportWords(*localFiles, *oldFiles, log);
     std::vector<std::string> carried;
     if (previousEnglish) {
-        CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *englishFiles, carried);
+        CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *english, carried);
     }
 
     // An old translation that never had a direction or an encoding must not blank the
@@ -121,7 +121,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
 
     if (previousEnglish) {
         log.BeginSection(LogSection::ChangedEnglish);
-        ReportChangedEnglish(*previousEnglish, *englishFiles, *localFiles, log);
+        ReportChangedEnglish(*previousEnglish, *english, *localFiles, log);
         log.AddSection(LogSection::CarriedByEnglish, carried);
     }
     if (!notConverted.empty()) {
@@ -137,7 +137,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     localFiles->ReviewMarks.SetChanged(!localFiles->ReviewMarks.Empty());
     if (orgFiles && !previousEnglish) {
         oldFiles.reset();
-        LoadLangFiles(*orgFiles, englishFolder);
+        LoadLangFiles(english, englishFolder);
     }
     return result;
 }
