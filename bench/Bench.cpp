@@ -719,6 +719,39 @@ void FigureMemorySingleFile(const std::string& self, const TOptions& o, TVerdict
     verdicts.Target("(6) memory per byte, one file", text, allRan && worst <= 4.0);
 }
 
+// The checks of the local folder against its English one, as the window runs them after
+// a load: every finding kept. Compared with the checks of the same folders before the
+// reviewer's rules (placeholders, tags, untranslated, spaces and the file and place
+// checks alone), measured on the machine of PERFORMANCE.md's last run.
+void FigureChecks(const TOptions& o, const std::string& english, const std::string& local,
+                  TVerdicts& verdicts) {
+    std::printf("(8) The checks of the local folder against the English one\n");
+    auto en = std::make_unique<TLangFiles>();
+    auto lcl = std::make_unique<TLangFiles>();
+    en->LoadFromFolder(english);
+    lcl->LoadFromFolder(local);
+    std::vector<double> times;
+    std::size_t findings = 0;
+    for (int run = 0; run < o.Runs; ++run) {
+        const double t0 = Now();
+        const MyParser::TCheckResult result = MyParser::CheckLangFiles(*en, *lcl);
+        times.push_back(Now() - t0);
+        findings = result.Findings.size();
+    }
+    const double t = Median(times);
+    std::printf("  %.1f MB local: %.3f s (median), %zu findings\n",
+                static_cast<double>(FolderBytes(PhpFiles(local))) / MB, t, findings);
+    if (o.FolderBytes != TOptions().FolderBytes) {
+        verdicts.Skipped("(8) checks", "the earlier figure is of the 50 MB folder");
+        return;
+    }
+    constexpr double Before = 0.206; // the median of 7 runs, 1 January 2027
+    char text[128];
+    std::snprintf(text, sizeof text, "<= 1.5 times the checks before the new rules, %.3f s (%.2f)",
+                  Before, t / Before);
+    verdicts.Target("(8) checks", text, t <= 1.5 * Before);
+}
+
 void Usage() {
     std::printf(
         "usage: verbilo-bench [--quick] [--mb N] [--runs N] [--max-words N] [--dir D] [--keep]\n"
@@ -775,6 +808,9 @@ int main(int argc, char** argv) {
             const std::string self = fs::canonical("/proc/self/exe").string();
             FigureMemory(self, english, local, verdicts);
             FigureMemorySingleFile(self, o, verdicts);
+        }
+        if (o.Wants('8')) {
+            FigureChecks(o, english, local, verdicts);
         }
         verdicts.PrintSummary();
         if (madeWorkDir && !o.KeepWorkDir) {

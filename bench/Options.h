@@ -19,7 +19,7 @@ struct TOptions {
     std::size_t SingleFileBytes = 1024u << 20; // the single file of figure 6's commands
     std::string WorkDir;
     bool KeepWorkDir = false;
-    std::string Figures = "1234567"; // the figures to measure
+    std::string Figures = "12345678"; // the figures to measure
     bool Wants(char figure) const { return Figures.find(figure) != std::string::npos; }
 };
 
