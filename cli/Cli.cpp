@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -44,6 +45,9 @@ struct TArguments {
     std::optional<std::string> SpellLanguage;
     std::optional<std::string> To;
     std::optional<std::string> From;
+    std::optional<std::string> Only;
+    std::optional<std::string> Skip;
+    bool Summary = false;
     TOptionNames Given; // every option on the command line, "--spell=LANG" as "--spell"
 };
 
@@ -91,6 +95,12 @@ TArguments ParseArguments(const std::string& command, const TCommandLine& line,
             result.To = value("a code page name");
         } else if (arg == "--from") {
             result.From = value("a code page name");
+        } else if (arg == "--only") {
+            result.Only = value("kinds of findings");
+        } else if (arg == "--skip") {
+            result.Skip = value("kinds of findings");
+        } else if (arg == "--summary") {
+            result.Summary = true;
         } else if (arg == "--state") {
             result.State = true;
         } else if (arg == "--all") {
@@ -427,7 +437,49 @@ int Convert(const TArguments& args, std::ostream& out) {
     return ExitOk;
 }
 
+// The kinds of findings that a comma-separated list names. Throws EUsageError naming a
+// kind that there is not.
+std::set<std::string, std::less<>> KindsOf(const std::string& option, const std::string& list) {
+    std::set<std::string, std::less<>> kinds;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string kind = list.substr(start, comma - start);
+        if (!FindCheckKind(kind)) {
+            std::string known;
+            for (const TCheckKind& k : CheckKinds()) {
+                known += (known.empty() ? "" : ", ") + std::string(k.Name);
+            }
+            throw EUsageError("check: " + option + ": there is no kind of finding \"" + kind +
+                              "\" (the kinds are " + known + ")");
+        }
+        kinds.insert(kind);
+        start = comma + 1;
+    }
+    return kinds;
+}
+
+// Which findings check prints: of the kinds of --only, but for those of --skip.
+class TKindFilter {
+public:
+    explicit TKindFilter(const TArguments& args) {
+        if (args.Only) {
+            only_ = KindsOf("--only", *args.Only);
+        }
+        if (args.Skip) {
+            skip_ = KindsOf("--skip", *args.Skip);
+        }
+    }
+    bool Shows(std::string_view kind) const {
+        return (!only_ || only_->contains(kind)) && !skip_.contains(kind);
+    }
+
+private:
+    std::optional<std::set<std::string, std::less<>>> only_;
+    std::set<std::string, std::less<>> skip_;
+};
+
 int Check(const TArguments& args, std::ostream& out) {
+    const TKindFilter filter(args);
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
     const auto english = LoadFolder(args.Positional[0]);
@@ -435,9 +487,14 @@ int Check(const TArguments& args, std::ostream& out) {
     const auto previous = LoadPreviousEnglish(args);
     const TTexts texts(args.Utf8);
     std::set<std::string> files;
+    std::map<std::string_view, std::size_t> byKind;
     std::size_t n = 0;
     auto write = [&](const TFinding& finding) {
+        if (!filter.Shows(finding.Check)) {
+            return;
+        }
         ++n;
+        ++byKind[finding.Check];
         files.insert(finding.FileName);
         WriteField(out, finding.FileName);
         out << '\t' << finding.Line << '\t';
@@ -458,6 +515,13 @@ int Check(const TArguments& args, std::ostream& out) {
     } else {
         // Printed as found, not kept: a copy of English has a finding on every word (figure 6).
         CheckLangFiles(*english, *local, previous.get(), [&](TFinding&& f) { write(f); });
+    }
+    if (args.Summary) {
+        for (const TCheckKind& kind : CheckKinds()) {
+            if (const auto found = byKind.find(kind.Name); found != byKind.end()) {
+                out << kind.Name << '\t' << found->second << '\n';
+            }
+        }
     }
     if (n == 0) {
         out << "No findings\n";
@@ -521,7 +585,9 @@ constexpr TCommand Commands[] = {
      "Every word whose value contains TEXT (UTF-8), letter case ignored.", Find},
     {"find", "--key FOLDER KEY", "[--utf8]",
      "The first word whose key is KEY, ASCII letter case ignored.", Find},
-    {"check", "ENGLISH LOCAL", "[--previous-english DIR] [--spell [LANG]] [--utf8]",
+    {"check", "ENGLISH LOCAL",
+     "[--previous-english DIR] [--spell [LANG]] [--only KINDS] [--skip KINDS] [--summary] "
+     "[--utf8]",
      "What probably went wrong in LOCAL, word by word against ENGLISH.", Check},
     {"convert", "FOLDER OUTPUT", "--to NAME [--from NAME]",
      "Moves the set into the code page NAME and saves every file into OUTPUT.", Convert},

@@ -3,12 +3,18 @@
 #include "AsciiCase.h"
 
 #include "EnglishChanges.h"
+#include "Language.h"
+#include "LanguageRules.h"
+#include "ValueRules.h"
 #include "WordPairing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 namespace MyParser {
@@ -68,7 +74,7 @@ std::string Describe(std::string_view spaces) {
 // The settings of a language are not text to translate, so equal values are expected.
 bool IsSetting(const TVariableItem& variable, const TWordItem& word) {
     return variable.Name == CommonVariable &&
-           (word.Key == EncodingKey || word.Key == DirectionKey);
+           (word.Key == EncodingKey || word.Key == DirectionKey || word.Key == IdentifierKey);
 }
 
 // Whether every byte below 0x80 is the same character in codePage, whatever stands
@@ -188,12 +194,83 @@ std::vector<std::string> Placeholders(std::string_view text) {
     return Collect(text, '%', ScanPlaceholder);
 }
 
-// The HTML tags of text in order, by name, e.g. {"<b>", "</b>", "<br>"}.
+// The HTML tags of text in order, by name, e.g. {"<b>", "</b>", "<br>"}; a named
+// placeholder ("<username>") is none.
 std::vector<std::string> HtmlTags(std::string_view text) {
-    return Collect(text, '<', ScanTag);
+    return Collect(text, '<', [](std::string_view t, std::size_t i, std::string& name) {
+        return NamedPlaceholderEnd(t, i) ? 0 : ScanTag(t, i, name);
+    });
 }
 
 } // namespace
+
+namespace {
+
+constexpr TCheckKind Kinds[] = {
+    {CheckName::Placeholders, "printf placeholders that differ; numbered ones may move",
+     "\"%d posts\" -> \"messages\""},
+    {CheckName::NamedPlaceholders, "{name} and <name> placeholders that differ",
+     "\"Hello <username>\" -> \"Bonjour <utilisateur>\""},
+    {CheckName::HtmlTags, "HTML tags that differ by name", "\"<b>Note</b>\" -> \"Note\""},
+    {CheckName::HtmlAttributes, "link and image targets (href, src) that differ",
+     "\"<a href=\"faq.php\">FAQ</a>\" -> \"<a href=\"aide.php\">FAQ</a>\""},
+    {CheckName::UnbalancedTags, "tags that do not nest as in English",
+     "\"<b>Note</b>\" -> \"<b>Note<b>\""},
+    {CheckName::Entities, "an English HTML entity that is no entity any more",
+     "\"Q&amp;A\" -> \"Q&R\""},
+    {CheckName::Addresses, "a URL or e-mail address of English changed or lost",
+     "\"See https://example.com\" -> \"Voir https://exemple.com\""},
+    {CheckName::Untranslated, "the English text itself, letters in it", "\"Forum\" -> \"Forum\""},
+    {CheckName::Emptied, "an empty text where English has one", "\"Search\" -> \"\""},
+    {CheckName::EndPunctuation,
+     "a final . : ? ! or ... lost or changed, as the language writes it",
+     "\"Are you sure?\" -> \"Sind Sie sicher\""},
+    {CheckName::Whitespace, "a doubled space, or a tab or line break of English lost",
+     "\"Last post\" -> \"Dernier  message\""},
+    {CheckName::Spaces, "other leading or trailing spaces", "\"Name: \" -> \"Nom :\""},
+    {CheckName::Numbers, "numbers that differ (in any order, in the language's own digits)",
+     "\"Top 10\" -> \"Top 20\""},
+    {CheckName::Brackets, "brackets that no longer pair", "\"(optional)\" -> \"(facultatif\""},
+    {CheckName::DoubledWord, "a word twice in a row that English does not double",
+     "\"the topic\" -> \"le le sujet\""},
+    {CheckName::StartCapital, "a small first letter where English has a capital",
+     "\"Reply\" -> \"répondre\""},
+    {CheckName::Inconsistent, "the same English text translated otherwise elsewhere in the set",
+     "\"New topic\" -> \"Nouveau sujet\" here, \"Nouvelle discussion\" there"},
+    {CheckName::UnsafeValue, "a value that would not read back as written",
+     "\"It's\" -> \"C'est\""},
+    {CheckName::UndecodableBytes, "bytes that are no text in the set's code page, once a file",
+     "\"é\" written as Latin-1 in a UTF-8 set"},
+    {CheckName::UnknownEncoding, "a lang_encoding that names no known code page",
+     "'lang_encoding' => 'klingon-8'"},
+    {CheckName::EnglishSettings,
+     "lang_identifier still English's, or a lang_direction the script contradicts",
+     "'lang_identifier' => 'en' in French"},
+    {CheckName::DoubleQuotedLine, "a line Verbilo does not write into",
+     "'a' => \"It's\", 'b' => 'x'"},
+    {CheckName::RepeatedKey, "a key on two lines of a variable; PHP keeps the last",
+     "'Forum' => 'x' twice"},
+    {CheckName::FileNotInEnglish, "a local file the English folder lacks", "extra.php"},
+    {CheckName::FileNotInLocal, "an English file the local folder lacks", "index.php"},
+    {CheckName::EnglishChanged, "English changed since the translation (--previous-english)",
+     "\"Posts\" became \"Messages\""},
+    {CheckName::Spelling, "a word the dictionary lacks (--spell)", "\"Répondr\""},
+};
+
+} // namespace
+
+std::span<const TCheckKind> CheckKinds() {
+    return Kinds;
+}
+
+const TCheckKind* FindCheckKind(std::string_view name) {
+    for (const TCheckKind& kind : Kinds) {
+        if (name == kind.Name) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
 
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i) {
     std::string name;
@@ -205,8 +282,11 @@ std::size_t TagEnd(std::string_view text, std::size_t i) {
     return ScanTag(text, i, name);
 }
 
+namespace {
+
+// The checks of the markup and the letters of a value, which hold for every word.
 std::vector<std::pair<const char*, std::string>>
-CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage) {
+CheckMarkup(std::string_view english, std::string_view local, const TCodePage& codePage) {
     std::vector<std::pair<const char*, std::string>> found;
     const std::string unsafe = UnsafeValueReason(local);
     if (!unsafe.empty()) {
@@ -249,6 +329,29 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
                 ? "leading: English " + Describe(enLead) + ", local " + Describe(lclLead)
                 : "trailing: English " + Describe(enTrail) + ", local " + Describe(lclTrail));
     }
+    return found;
+}
+
+// The findings of the reviewer's rules, after those of CheckMarkup.
+void ApplyRules(std::string_view english, std::string_view local, const TRuleContext& context,
+                std::vector<std::pair<const char*, std::string>>& found) {
+    TValuePair pair(english, local, context);
+    for (const TValueRule& rule : ValueRules()) {
+        std::string detail = rule.Find(pair);
+        if (!detail.empty()) {
+            found.emplace_back(rule.Kind, std::move(detail));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view english,
+                                                            std::string_view local,
+                                                            const TCodePage& codePage,
+                                                            std::string_view language) {
+    auto found = CheckMarkup(english, local, codePage);
+    ApplyRules(english, local, TRuleContext(codePage, codePage, LanguageRules(language)), found);
     return found;
 }
 
@@ -297,11 +400,353 @@ enum class TWordState {
     Empty,      // empty where English is not
 };
 
+// The place of the first byte of bytes that starts no well-formed UTF-8 character.
+std::size_t FirstBadUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || i + length > bytes.size() || !IsValidUtf8(bytes.substr(i, length))) {
+            return i;
+        }
+        i += length;
+    }
+    return 0;
+}
+
+// Whether the bytes of a value are text in a code page, asked of every value of a set.
+class TDecodability {
+public:
+    explicit TDecodability(const TCodePage& codePage) : codePage_(codePage) {
+        utf8_ = codePage.IsUtf8();
+        byByte_ = !utf8_ && KeepsAscii(codePage) &&
+                  !StartsWithAsciiNoCase(std::string_view(codePage.Name()), "utf");
+        for (int byte = 0x80; byByte_ && byte < 0x100; ++byte) {
+            const std::u16string one = codePage.Decode(std::string(1, static_cast<char>(byte)));
+            bad_[static_cast<std::size_t>(byte)] = one.size() != 1 || one[0] == u'\uFFFD';
+        }
+    }
+
+    // The place of the first byte of value that is no text, or npos.
+    std::size_t FirstBadByte(std::string_view value) const {
+        if (utf8_) {
+            return IsValidUtf8(value) ? std::string_view::npos : FirstBadUtf8(value);
+        }
+        if (byByte_) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (bad_[static_cast<unsigned char>(value[i])]) {
+                    return i;
+                }
+            }
+            return std::string_view::npos;
+        }
+        return IsAscii(value) || codePage_.RoundTrips(value) ? std::string_view::npos : 0;
+    }
+
+    const TCodePage& CodePage() const { return codePage_; }
+
+private:
+    const TCodePage& codePage_;
+    bool utf8_ = false;
+    bool byByte_ = false;
+    std::array<bool, 256> bad_{};
+};
+
+std::string UndecodableDetail(std::size_t place, const TCodePage& codePage) {
+    return "bytes that are no text in " + codePage.Name() + ", the first at byte " +
+           std::to_string(place + 1) +
+           " of the value: does lang_encoding name the right code "
+           "page?";
+}
+
+} // namespace
+
+namespace {
+
+// Benchmark figure (8) needs these threads: the reviewer's rules and the index of
+// translations take several times the time of the other checks on one. The files are
+// checked on their own, a few batches of them at a time.
+constexpr std::size_t MaxCheckThreads = 8;
+constexpr std::size_t FilesPerCheckThread = 16;
+
+std::size_t CheckThreads(std::size_t files) {
+    return std::clamp<std::size_t>(
+        files / FilesPerCheckThread, 1,
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxCheckThreads));
+}
+
+// Calls work() on threads of its own and on this one, and waits for them all.
+template <class Work> void OnThreads(std::size_t threads, Work&& work) {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the others do the work
+        }
+    }
+    work();
+}
+
+// Builds every look-up index of set that a check asks, so that threads only read them.
+void IndexForReading(const TLangFiles& set) {
+    set.FindVariable({});
+    (void)set.CodePage();
+    for (const TLangFile* file : set) {
+        for (const TVariableItem* variable : file->Variables) {
+            variable->IndexOfKey({});
+        }
+    }
+}
+
+} // namespace
+
+// The words of a set whose English text other words of the set translate otherwise.
+class TConsistencyIndex {
+public:
+    // With threads, english and local indexed for reading.
+    TConsistencyIndex(const TLangFiles& english, const TLangFiles& local, std::size_t threads) {
+        const auto files = static_cast<std::size_t>(local.Count());
+        std::vector<std::vector<TEntry>> byFile(files);
+        std::atomic<std::size_t> next{0};
+        OnThreads(threads, [&] {
+            for (std::size_t f = next++; f < files; f = next++) {
+                for (const TVariableItem* variable : local[static_cast<int>(f)]->Variables) {
+                    TWordPairing pairing(*variable, english.FindVariable(variable->Name));
+                    for (int i = 0; i < variable->Count(); ++i) {
+                        const TWordItem* en = pairing.CounterpartOf(i);
+                        const TWordItem* word = (*variable)[i];
+                        if (en && Counts(*variable, *word, *en)) {
+                            byFile[f].push_back({Hash(en->Value), Hash(word->Value), word, en});
+                        }
+                    }
+                }
+            }
+        });
+        for (std::vector<TEntry>& entries : byFile) {
+            entries_.insert(entries_.end(), entries.begin(), entries.end());
+            entries = {};
+        }
+        // By English text, then by translation, each translation's words in set order.
+        std::stable_sort(entries_.begin(), entries_.end(), [](const TEntry& a, const TEntry& b) {
+            return a.English != b.English ? a.English < b.English : a.Local < b.Local;
+        });
+        for (std::size_t group = 0; group < entries_.size();) {
+            std::size_t end = group + 1;
+            while (end < entries_.size() && entries_[end].English == entries_[group].English) {
+                ++end;
+            }
+            for (std::size_t run = group;
+                 entries_[group].Local != entries_[end - 1].Local && run < end;) {
+                std::size_t runEnd = run + 1;
+                while (runEnd < end && entries_[runEnd].Local == entries_[run].Local) {
+                    ++runEnd;
+                }
+                for (std::size_t e = run; e < runEnd; ++e) {
+                    inconsistent_.push_back({entries_[e].Word, static_cast<std::uint32_t>(group),
+                                             static_cast<std::uint32_t>(end),
+                                             static_cast<std::uint32_t>(run),
+                                             static_cast<std::uint32_t>(runEnd)});
+                }
+                run = runEnd;
+            }
+            group = end;
+        }
+        std::sort(inconsistent_.begin(), inconsistent_.end(),
+                  [](const TInconsistent& a, const TInconsistent& b) {
+                      return std::less<const TWordItem*>()(a.Word, b.Word);
+                  });
+    }
+
+    // The inconsistent detail of word, paired with en: the other words of the same English
+    // text and another translation; empty when there are none. With known, as the index
+    // found them; else as the words stand now.
+    std::string DetailOf(const TWordItem& word, const TWordItem& en, bool known) const {
+        if (!word.Variable || !Counts(*word.Variable, word, en)) {
+            return {};
+        }
+        if (known) {
+            const auto found =
+                std::lower_bound(inconsistent_.begin(), inconsistent_.end(), &word,
+                                 [](const TInconsistent& a, const TWordItem* w) {
+                                     return std::less<const TWordItem*>()(a.Word, w);
+                                 });
+            if (found == inconsistent_.end() || found->Word != &word) {
+                return {};
+            }
+            return Detail(KnownOthers(*found));
+        }
+        const std::uint64_t hash = Hash(en.Value);
+        std::vector<const TWordItem*> others;
+        for (auto e =
+                 std::lower_bound(entries_.begin(), entries_.end(), hash,
+                                  [](const TEntry&a, std::uint64_t h) { return a.English < h; });
+             e != entries_.end() && e->English == hash; ++e) {
+            if (e->Word != &word && e->En->Value == en.Value && e->Word->Value != word.Value &&
+                Counts(*e->Word->Variable, *e->Word, *e->En)) {
+                others.push_back(e->Word);
+            }
+        }
+        return Detail({others, others.size()});
+    }
+
+private:
+    struct TEntry {
+        std::uint64_t English; // the hash of the English text
+        std::uint64_t Local;   // the hash of the translation
+        const TWordItem* Word;
+        const TWordItem* En;
+    };
+    // A word of an English text translated in several ways: the entries of the text, and
+    // those of the word's translation among them.
+    struct TInconsistent {
+        const TWordItem* Word;
+        std::uint32_t GroupStart, GroupEnd;
+        std::uint32_t RunStart, RunEnd;
+    };
+    // The first few other words, and how many there are.
+    struct TOthers {
+        std::vector<const TWordItem*> First;
+        std::size_t Count;
+    };
+    static constexpr std::size_t Shown = 3;
+
+    static std::uint64_t Hash(std::string_view text) {
+        return std::hash<std::string_view>()(text);
+    }
+
+    // Whether word counts among the translations of en: a translated text, no setting, of
+    // an English text of more than one word. A single word is translated by its context
+    // (a noun here, a verb there), so that other translations of it are no fault.
+    static bool Counts(const TVariableItem& variable, const TWordItem& word, const TWordItem& en) {
+        const std::string_view text = en.Value.view();
+        const std::size_t first = text.find_first_not_of(' ');
+        const std::size_t space = text.find(' ', first);
+        return space != std::string_view::npos &&
+               text.find_first_not_of(' ', space) != std::string_view::npos &&
+               !word.Value.empty() && word.Value != en.Value && !IsSetting(variable, word);
+    }
+
+    // The words of the English text of place with another translation, as indexed.
+    TOthers KnownOthers(const TInconsistent& place) const {
+        TOthers others{{}, (place.GroupEnd - place.GroupStart) - (place.RunEnd - place.RunStart)};
+        for (std::uint32_t e = place.GroupStart; e < place.GroupEnd && others.First.size() < Shown;
+             ++e) {
+            if (e == place.RunStart) {
+                e = place.RunEnd - 1;
+                continue;
+            }
+            others.First.push_back(entries_[e].Word);
+        }
+        return others;
+    }
+
+    static std::string Detail(const TOthers& others) {
+        if (others.Count == 0) {
+            return {};
+        }
+        std::string detail;
+        detail.reserve(200);
+        detail += "the same English text is translated otherwise in ";
+        for (std::size_t i = 0; i < others.First.size() && i < Shown; ++i) {
+            const TWordItem& other = *others.First[i];
+            const std::string_view value = other.Value.view();
+            detail += i ? ", " : "";
+            detail += other.Variable->LangFile ? other.Variable->LangFile->FileName : "";
+            detail += ':';
+            detail += std::to_string(std::int64_t(other.LineIndex) + 1);
+            detail += ' ';
+            detail += other.Variable->Name;
+            detail += "=>";
+            detail += other.Key.view();
+            detail += " (\"";
+            detail += value.size() > 40 ? Shortened(value) : std::string(value);
+            detail += "\")";
+        }
+        if (others.Count > Shown) {
+            detail += " and " + std::to_string(others.Count - Shown) + " more";
+        }
+        return detail;
+    }
+
+    std::vector<TEntry> entries_;
+    std::vector<TInconsistent> inconsistent_; // by word
+};
+
+namespace {
+
+// What the checks of a set's words share: the set's language, the context of the rules,
+// the test of its bytes, the words translated unlike others of their English text, and
+// the dismissals of findings.
+struct TSetChecks {
+    TSetChecks(const TLangFiles& english, const TLangFiles& local,
+               const TConsistencyIndex& consistency)
+        : TSetChecks(english, local, consistency, LanguageOf(local, &english), english.CodePage(),
+                     local.CodePage()) {}
+    // With the code pages of the sets as given: a thread of its own needs its own.
+    TSetChecks(const TLangFiles& english, const TLangFiles& local,
+               const TConsistencyIndex& consistency, std::string language,
+               const TCodePage& englishCodePage, const TCodePage& localCodePage)
+        : English(english), Local(local), Language(std::move(language)),
+          Rules(englishCodePage, localCodePage, LanguageRules(Language)), Decodable(localCodePage),
+          Consistency(consistency), Common(local.Common()),
+          Marks(local.ReviewMarks.HasDismissals() ? &local.ReviewMarks : nullptr) {}
+
+    const TLangFiles& English;
+    const TLangFiles& Local;
+    std::string Language;
+    TRuleContext Rules;
+    TDecodability Decodable;
+    const TConsistencyIndex& Consistency;
+    const TVariableItem* Common;
+    const TReviewMarks* Marks;
+};
+
+// What word, a setting of local, keeps of English that the set's language contradicts.
+std::string SettingDetail(const TSetChecks& set, const TVariableItem& variable,
+                          const TWordItem& word) {
+    if (&variable != set.Common || set.Common->FindWord(word.Key) != &word) {
+        return {};
+    }
+    const std::string language = AsciiLower(set.Language.substr(0, set.Language.find('_')));
+    if (word.Key == IdentifierKey) {
+        const std::string value = AsciiLower(word.Value.view());
+        const std::string english = AsciiLower(set.English.Setting(IdentifierKey));
+        const bool fromEnglish = value == "en" || value.starts_with("en-") ||
+                                 value.starts_with("en_") ||
+                                 (!english.empty() && value == english);
+        if (fromEnglish && language != "en") {
+            return "lang_identifier is still English's \"" + word.Value.str() + "\"" +
+                   (language.empty() ? std::string() : "; the folder is for " + set.Language);
+        }
+        return {};
+    }
+    if (word.Key == DirectionKey) {
+        const TLanguageRules& rules = set.Rules.Language;
+        const std::string value = AsciiLower(word.Value.view());
+        if (rules.Language.empty() || (value != "ltr" && value != "rtl")) {
+            return {};
+        }
+        if ((value == "rtl") != rules.RightToLeft) {
+            return "lang_direction is \"" + value + "\", but " + set.Language + " is written " +
+                   (rules.RightToLeft ? "right to left" : "left to right");
+        }
+    }
+    return {};
+}
+
 // The checks of word, a word of variable, against en, its English counterpart or none.
 // Each finding goes to add(check, detail).
 template <class Add>
 TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const TWordItem* en,
-                     const TCodePage& codePage, const TEnglishHistory& history, Add&& add) {
+                     const TSetChecks& set, const TEnglishHistory& history, bool knownConsistency,
+                     Add&& add) {
+    if (std::string setting = SettingDetail(set, variable, word); !setting.empty()) {
+        add(CheckName::EnglishSettings, std::move(setting));
+    }
     if (!en) {
         const std::string unsafe = UnsafeValueReason(word.Value);
         if (!unsafe.empty()) {
@@ -317,23 +762,46 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         }
         return answer;
     };
+    const bool setting = IsSetting(variable, word);
+    auto found = CheckMarkup(en->Value, word.Value, set.Rules.LocalCodePage);
+    if (!setting) {
+        ApplyRules(en->Value, word.Value, set.Rules, found);
+    }
     bool identical = false;
-    for (auto& [check, detail] : CheckValue(en->Value, word.Value, codePage)) {
-        if (check == CheckName::Untranslated) {
-            if (IsSetting(variable, word) || reviewed()) {
+    for (auto& [check, detail] : found) {
+        if (check == CheckName::Untranslated || check == CheckName::Emptied) {
+            if (setting || reviewed()) {
                 continue;
             }
-            identical = true;
+            identical = identical || check == CheckName::Untranslated;
         }
         add(check, std::move(detail));
     }
     if (std::string change = history.ChangeOf(word, *en); !change.empty() && !reviewed()) {
         add(CheckName::EnglishChanged, std::move(change));
     }
+    if (std::string other = set.Consistency.DetailOf(word, *en, knownConsistency);
+        !other.empty()) {
+        add(CheckName::Inconsistent, std::move(other));
+    }
     if (identical) {
         return TWordState::Identical;
     }
     return word.Value.empty() && !en->Value.empty() ? TWordState::Empty : TWordState::Translated;
+}
+
+// add(check, detail) of word, paired with en, but for the findings the translator
+// dismissed for the texts as they stand.
+template <class Add>
+auto UndismissedOnly(const TSetChecks& set, const TWordItem& word, const TWordItem* en, Add add) {
+    return [&set, &word, en, add](const char* check, std::string detail) {
+        if (set.Marks &&
+            set.Marks->IsDismissed(word, check, en ? en->Value.view() : std::string_view(),
+                                   word.Value)) {
+            return;
+        }
+        add(check, std::move(detail));
+    };
 }
 
 // The "lang_encoding" word of variable when the set's code page goes by it and it names
@@ -415,19 +883,108 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
     return result;
 }
 
+namespace {
+
+// What the check of one local file found beside its findings.
+struct TFileCheck {
+    TFileProgress Progress;
+    std::vector<const TWordItem*> Untranslated;
+};
+
+// Checks file, a file of set.Local, handing each finding to report in order; enFile is
+// the English file of its name, or none.
+template <class Report>
+TFileCheck CheckFile(const TLangFile& file, const TLangFile* enFile, const TSetChecks& set,
+                     const TLangFiles* previousEnglish, Report&& report) {
+    const TLangFiles& english = set.English;
+    const TLangFiles& local = set.Local;
+    TFileCheck result;
+    TFileProgress& progress = result.Progress;
+    progress.FileName = file.FileName;
+    auto addFor = [&](const TVariableItem& variable, const TWordItem& word) {
+        return [&](const char* check, std::string detail) {
+            ++progress.Findings;
+            report(WordFinding(variable, word, check, std::move(detail)));
+        };
+    };
+    if (!enFile) {
+        TFinding f;
+        f.FileName = file.FileName;
+        f.Check = CheckName::FileNotInEnglish;
+        f.Detail = "the English folder has no such file";
+        ++progress.Findings;
+        report(std::move(f));
+    }
+    // Found in the file: told once, at the first place. The bytes as read are asked at
+    // once; a word's own value only when it was set since (figure 8).
+    bool undecodable = false;
+    const bool readAsText =
+        set.Decodable.FirstBadByte(file.Lines.Text()) == std::string_view::npos;
+    for (const TVariableItem* variable : file.Variables) {
+        if (const TWordItem* encoding = UnknownEncodingWord(local, *variable)) {
+            addFor(*variable, *encoding)(CheckName::UnknownEncoding,
+                                         UnknownEncodingDetail(*encoding));
+        }
+        TEnglishHistory history(english, local, previousEnglish, *variable);
+        TWordPairing pairing(*variable, history.English);
+        TWordPairing previousPairing(*variable, history.Previous);
+        for (int i = 0; i < variable->Count(); ++i) {
+            const TWordItem* word = (*variable)[i];
+            ++progress.Words;
+            history.PreviousWord = history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
+            const TWordItem* en = pairing.CounterpartOf(i);
+            const auto add = UndismissedOnly(set, *word, en, addFor(*variable, *word));
+            CheckPlace(*variable, *word, add);
+            if (!undecodable && (!readAsText || word->Modified)) {
+                const std::size_t bad = set.Decodable.FirstBadByte(word->Value);
+                if (bad != std::string_view::npos) {
+                    add(CheckName::UndecodableBytes,
+                        UndecodableDetail(bad, set.Decodable.CodePage()));
+                    undecodable = true;
+                }
+            }
+            const TWordState state = CheckPair(*variable, *word, en, set, history, true, add);
+            progress.Identical += state == TWordState::Identical ? 1 : 0;
+            progress.Translated += state == TWordState::Translated ? 1 : 0;
+            if (state == TWordState::Identical || state == TWordState::Empty) {
+                result.Untranslated.push_back(word);
+            }
+        }
+    }
+    if (enFile) {
+        progress.Missing = MissingWords(*enFile, local);
+    }
+    return result;
+}
+
+} // namespace
+
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish,
                             const std::function<void(TFinding&&)>& found) {
     TCheckResult result;
-    int findings = 0; // of the file being checked
+    // The history of a translation and the review marks decode and cache on their own:
+    // those checks stay on one thread.
+    const std::size_t threads = previousEnglish || !local.ReviewMarks.Empty()
+                                    ? 1
+                                    : CheckThreads(static_cast<std::size_t>(local.Count()));
+    if (threads > 1) {
+        IndexForReading(english);
+        IndexForReading(local);
+    }
+    result.consistency_ = std::make_shared<const TConsistencyIndex>(english, local, threads);
+    const TSetChecks set(english, local, *result.consistency_);
     auto report = [&](TFinding&& f) {
         if (f.Word && (result.withFindings_.empty() || result.withFindings_.back() != f.Word)) {
             result.withFindings_.push_back(f.Word);
         }
-        ++findings;
         found(std::move(f));
     };
-    const TCodePage& codePage = local.CodePage();
+    auto take = [&](TFileCheck&& check) {
+        result.Progress.push_back(std::move(check.Progress));
+        result.untranslated_.insert(result.untranslated_.end(), check.Untranslated.begin(),
+                                    check.Untranslated.end());
+    };
 
     // The first English file of each name; the local names.
     std::unordered_map<std::string_view, const TLangFile*> englishFiles;
@@ -437,55 +994,50 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
     for (const TLangFile* file : english) {
         englishFiles.emplace(file->FileName, file);
     }
-
+    const auto englishFileOf = [&](const TLangFile* file) -> const TLangFile* {
+        const auto enFile = englishFiles.find(file->FileName);
+        return enFile == englishFiles.end() ? nullptr : enFile->second;
+    };
     for (const TLangFile* file : local) {
         localNames.insert(file->FileName);
-        TFileProgress progress;
-        progress.FileName = file->FileName;
-        findings = 0;
-        auto addFor = [&](const TVariableItem& variable, const TWordItem& word) {
-            return [&](const char* check, std::string detail) {
-                report(WordFinding(variable, word, check, std::move(detail)));
-            };
-        };
+    }
 
-        const auto enFile = englishFiles.find(file->FileName);
-        if (enFile == englishFiles.end()) {
-            TFinding f;
-            f.FileName = file->FileName;
-            f.Check = CheckName::FileNotInEnglish;
-            f.Detail = "the English folder has no such file";
-            report(std::move(f));
+    const auto files = static_cast<std::size_t>(local.Count());
+    if (threads == 1) {
+        for (const TLangFile* file : local) {
+            take(CheckFile(*file, englishFileOf(file), set, previousEnglish, report));
         }
-        for (const TVariableItem* variable : file->Variables) {
-            if (const TWordItem* encoding = UnknownEncodingWord(local, *variable)) {
-                addFor(*variable, *encoding)(CheckName::UnknownEncoding,
-                                             UnknownEncodingDetail(*encoding));
-            }
-            TEnglishHistory history(english, local, previousEnglish, *variable);
-            TWordPairing pairing(*variable, history.English);
-            TWordPairing previousPairing(*variable, history.Previous);
-            for (int i = 0; i < variable->Count(); ++i) {
-                const TWordItem* word = (*variable)[i];
-                ++progress.Words;
-                history.PreviousWord =
-                    history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
-                const auto add = addFor(*variable, *word);
-                CheckPlace(*variable, *word, add);
-                const TWordState state =
-                    CheckPair(*variable, *word, pairing.CounterpartOf(i), codePage, history, add);
-                progress.Identical += state == TWordState::Identical ? 1 : 0;
-                progress.Translated += state == TWordState::Translated ? 1 : 0;
-                if (state == TWordState::Identical || state == TWordState::Empty) {
-                    result.untranslated_.push_back(word);
+    } else {
+        const std::size_t batch = threads * FilesPerCheckThread;
+        std::vector<std::vector<TFinding>> findings(batch);
+        std::vector<TFileCheck> checks(batch);
+        for (std::size_t start = 0; start < files; start += batch) {
+            const std::size_t end = std::min(files, start + batch);
+            std::atomic<std::size_t> next{start};
+            auto work = [&] {
+                // A code page converts through state of its own: one a thread.
+                const TCodePage englishCodePage(english.CodePage().Name());
+                const TCodePage localCodePage(local.CodePage().Name());
+                const TSetChecks own(english, local, *result.consistency_, set.Language,
+                                     englishCodePage, localCodePage);
+                for (std::size_t i = next++; i < end; i = next++) {
+                    const TLangFile* file = local[static_cast<int>(i)];
+                    findings[i - start].clear();
+                    checks[i - start] =
+                        CheckFile(*file, englishFileOf(file), own, nullptr, [&](TFinding&& f) {
+                            findings[i - start].push_back(std::move(f));
+                        });
                 }
+            };
+            OnThreads(threads, work);
+            for (std::size_t i = start; i < end; ++i) {
+                for (TFinding& f : findings[i - start]) {
+                    report(std::move(f));
+                }
+                findings[i - start] = {};
+                take(std::move(checks[i - start]));
             }
         }
-        if (enFile != englishFiles.end()) {
-            progress.Missing = MissingWords(*enFile->second, local);
-        }
-        progress.Findings = findings;
-        result.Progress.push_back(progress);
     }
 
     for (const TLangFile* file : english) {
@@ -592,35 +1144,67 @@ void TCheckResult::Join(std::vector<TFinding> found) {
     IndexFindings();
 }
 
+namespace {
+
+// The first word of word's file whose value holds bytes that are no text, or none.
+const TWordItem* FirstUndecodableWord(const TLangFile& file, const TDecodability& decodable) {
+    for (const TVariableItem* variable : file.Variables) {
+        for (const TWordItem* word : *variable) {
+            if (decodable.FirstBadByte(word->Value) != std::string_view::npos) {
+                return word;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TWordCheck CheckWordWith(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
+                         const TLangFiles* previousEnglish, const TConsistencyIndex& consistency) {
+    TWordCheck result;
+    const TVariableItem* variable = word.Variable;
+    if (!variable) {
+        return result;
+    }
+    const TSetChecks set(english, local, consistency);
+    const TWordItem* en = EnglishCounterpart(english, word);
+    auto add = UndismissedOnly(set, word, en, [&](const char* check, std::string detail) {
+        result.Findings.push_back(WordFinding(*variable, word, check, std::move(detail)));
+    });
+    if (UnknownEncodingWord(local, *variable) == &word) {
+        add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
+    }
+    CheckPlace(*variable, word, add);
+    // Told at the first place of the file only, which the file's earlier words may hold.
+    if (const std::size_t bad = set.Decodable.FirstBadByte(word.Value);
+        bad != std::string_view::npos && variable->LangFile &&
+        FirstUndecodableWord(*variable->LangFile, set.Decodable) == &word) {
+        add(CheckName::UndecodableBytes, UndecodableDetail(bad, set.Decodable.CodePage()));
+    }
+    // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
+    TEnglishHistory history(english, local, previousEnglish, *variable);
+    history.PreviousWord = previousEnglish ? EnglishCounterpart(*previousEnglish, word) : nullptr;
+    const TWordState state = CheckPair(*variable, word, en, set, history, false, add);
+    result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
+    return result;
+}
+
+} // namespace
+
 void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
                            const TWordItem& word, const TLangFiles* previousEnglish,
                            std::vector<TFinding> extra) {
-    TWordCheck check = CheckWord(english, local, word, previousEnglish);
+    if (!consistency_) {
+        consistency_ = std::make_shared<const TConsistencyIndex>(english, local, 1);
+    }
+    TWordCheck check = CheckWordWith(english, local, word, previousEnglish, *consistency_);
     std::move(extra.begin(), extra.end(), std::back_inserter(check.Findings));
     rechecked_[&word] = std::move(check);
 }
 
 TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
                      const TLangFiles* previousEnglish) {
-    TWordCheck result;
-    const TVariableItem* variable = word.Variable;
-    if (!variable) {
-        return result;
-    }
-    auto add = [&](const char* check, std::string detail) {
-        result.Findings.push_back(WordFinding(*variable, word, check, std::move(detail)));
-    };
-    if (UnknownEncodingWord(local, *variable) == &word) {
-        add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
-    }
-    CheckPlace(*variable, word, add);
-    // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
-    TEnglishHistory history(english, local, previousEnglish, *variable);
-    history.PreviousWord = previousEnglish ? EnglishCounterpart(*previousEnglish, word) : nullptr;
-    const TWordState state = CheckPair(*variable, word, EnglishCounterpart(english, word),
-                                       local.CodePage(), history, add);
-    result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
-    return result;
+    return CheckWordWith(english, local, word, previousEnglish,
+                         TConsistencyIndex(english, local, 1));
 }
 
 } // namespace MyParser

@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace MyParser {
+
+class TConsistencyIndex;
 
 // The names of the checks, as reports show them.
 namespace CheckName {
@@ -27,7 +31,34 @@ inline constexpr const char* Spelling = "spelling";                   // found b
 inline constexpr const char* EnglishChanged = "english-changed";      // since the translation
 inline constexpr const char* DoubleQuotedLine = "double-quoted-line"; // a line never written
 inline constexpr const char* RepeatedKey = "repeated-key";            // PHP keeps the last
+inline constexpr const char* Emptied = "emptied";
+inline constexpr const char* EndPunctuation = "end-punctuation";
+inline constexpr const char* Whitespace = "whitespace";
+inline constexpr const char* Numbers = "numbers";
+inline constexpr const char* Brackets = "brackets";
+inline constexpr const char* DoubledWord = "doubled-word";
+inline constexpr const char* StartCapital = "start-capital";
+inline constexpr const char* Addresses = "addresses";
+inline constexpr const char* HtmlAttributes = "html-attributes";
+inline constexpr const char* Entities = "entities";
+inline constexpr const char* UnbalancedTags = "unbalanced-tags";
+inline constexpr const char* NamedPlaceholders = "named-placeholders";
+inline constexpr const char* UndecodableBytes = "undecodable-bytes"; // once a file
+inline constexpr const char* EnglishSettings = "english-settings";
+inline constexpr const char* Inconsistent = "inconsistent";
 } // namespace CheckName
+
+// A kind of finding, as reports, filters and the manual tell it.
+struct TCheckKind {
+    const char* Name;
+    std::string_view Finds;   // what it finds, in a few words
+    std::string_view Example; // an English text and the local one it finds fault with
+};
+
+// Every kind of finding there is, in the order the manual tells them.
+std::span<const TCheckKind> CheckKinds();
+// The kind named name, or none.
+const TCheckKind* FindCheckKind(std::string_view name);
 
 // One thing a check found. A finding about a whole file has no word, line 0 and
 // empty Variable and Key.
@@ -98,6 +129,8 @@ private:
     std::vector<const TWordItem*> withFindings_; // sorted, each once
     std::vector<std::uint32_t> byWord_;          // places in Findings, by word, then place
     std::unordered_map<const TWordItem*, TWordCheck> rechecked_;
+    // The English texts of the words and their translations, for the inconsistent kind.
+    std::shared_ptr<const TConsistencyIndex> consistency_;
 };
 
 // Checks every word of local against the English word of the same variable and key
@@ -120,9 +153,12 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
 TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
                      const TLangFiles* previousEnglish = nullptr);
 
-// The checks of one value against its English value, as (check, detail) pairs.
-std::vector<std::pair<const char*, std::string>>
-CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage);
+// The checks of one value against its English value, both in codePage, as (check,
+// detail) pairs; language (a locale name, "fr") tells how the local text may differ.
+std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view english,
+                                                            std::string_view local,
+                                                            const TCodePage& codePage,
+                                                            std::string_view language = {});
 
 // The end of the placeholder that starts at text[i] ('%'), or 0 where none starts there.
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i);

@@ -61,6 +61,11 @@ public:
     static std::u16string Upper(std::u16string_view text);
     // Whether text holds at least one letter of any script.
     static bool HasLetters(std::u16string_view text);
+    // The letter classes of one character of any script; a letter of a script without
+    // letter case (Arabic, Chinese) is neither upper nor lower case.
+    static bool IsLetter(char32_t c);
+    static bool IsUpperCase(char32_t c);
+    static bool IsLowerCase(char32_t c);
 
 private:
     // The system's own name of the code page, the same for all its names.

@@ -118,4 +118,16 @@ bool TCodePage::HasLetters(std::u16string_view text) {
     return false;
 }
 
+bool TCodePage::IsLetter(char32_t c) {
+    return u_isalpha(static_cast<UChar32>(c));
+}
+
+bool TCodePage::IsUpperCase(char32_t c) {
+    return u_isupper(static_cast<UChar32>(c));
+}
+
+bool TCodePage::IsLowerCase(char32_t c) {
+    return u_islower(static_cast<UChar32>(c));
+}
+
 } // namespace MyParser

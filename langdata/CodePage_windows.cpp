@@ -205,4 +205,36 @@ bool TCodePage::HasLetters(std::u16string_view text) {
     return false;
 }
 
+namespace {
+
+// The CT_CTYPE1 class of c, a character outside the Basic Multilingual Plane through the
+// first unit of its surrogate pair's type.
+WORD CharacterType(char32_t c) {
+    wchar_t units[2];
+    int count = 1;
+    if (c >= 0x10000) {
+        units[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+        units[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        count = 2;
+    } else {
+        units[0] = static_cast<wchar_t>(c);
+    }
+    WORD types[2] = {0, 0};
+    return ::GetStringTypeW(CT_CTYPE1, units, count, types) ? types[0] : WORD(0);
+}
+
+} // namespace
+
+bool TCodePage::IsLetter(char32_t c) {
+    return (CharacterType(c) & C1_ALPHA) != 0;
+}
+
+bool TCodePage::IsUpperCase(char32_t c) {
+    return (CharacterType(c) & C1_UPPER) != 0;
+}
+
+bool TCodePage::IsLowerCase(char32_t c) {
+    return (CharacterType(c) & C1_LOWER) != 0;
+}
+
 } // namespace MyParser

@@ -17,6 +17,11 @@ namespace {
 
 constexpr std::string_view Header =
     "# Words reviewed in Verbilo: file, variable=>key, n-th word of the key, English hash\n";
+constexpr std::string_view DismissalsHeader =
+    "# Findings ignored: file, variable=>key, n-th word, ignore:kind, English hash, local "
+    "hash\n";
+
+constexpr std::string_view IgnorePrefix = "ignore:";
 
 // text as UTF-8, read in the word's set's code page where it is not UTF-8 already, with
 // the characters that would break the line escaped.
@@ -110,14 +115,51 @@ void TReviewMarks::Read(std::string_view bytes) {
             !ParseHex(line.substr(tab + 1), hash)) {
             continue;
         }
+        // A dismissal: identity, ignore:KIND, English hash, local hash.
+        const std::size_t englishTab = line.rfind('\t', tab - 1);
+        const std::size_t kindTab = englishTab == std::string_view::npos || englishTab == 0
+                                        ? std::string_view::npos
+                                        : line.rfind('\t', englishTab - 1);
+        std::uint64_t english = 0;
+        if (kindTab != std::string_view::npos &&
+            line.substr(kindTab + 1).starts_with(IgnorePrefix) &&
+            ParseHex(line.substr(englishTab + 1, tab - englishTab - 1), english)) {
+            dismissals_[std::string(line.substr(0, englishTab))] = {english, hash};
+            continue;
+        }
         marks_[std::string(line.substr(0, tab))] = hash;
     }
+}
+
+bool TReviewMarks::IsDismissed(const TWordItem& word, std::string_view kind,
+                               std::string_view english, std::string_view local) const {
+    if (dismissals_.empty()) {
+        return false;
+    }
+    const auto found =
+        dismissals_.find(Identity(word) + "\t" + std::string(IgnorePrefix) + std::string(kind));
+    return found != dismissals_.end() &&
+           found->second == std::pair(EnglishTextHash(english), EnglishTextHash(local));
+}
+
+void TReviewMarks::Dismiss(const TWordItem& word, std::string_view kind, std::string_view english,
+                           std::string_view local) {
+    dismissals_[Identity(word) + "\t" + std::string(IgnorePrefix) + std::string(kind)] = {
+        EnglishTextHash(english), EnglishTextHash(local)};
+    changed_ = true;
 }
 
 std::string TReviewMarks::Bytes() const {
     std::string out(Header);
     for (const auto& [identity, hash] : marks_) {
         out.append(identity).append("\t").append(Hex(hash)).append("\n");
+    }
+    if (!dismissals_.empty()) {
+        out.append(DismissalsHeader);
+    }
+    for (const auto& [identity, hashes] : dismissals_) {
+        out.append(identity).append("\t").append(Hex(hashes.first)).append("\t");
+        out.append(Hex(hashes.second)).append("\n");
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The words a translator has looked at and accepted as they are, each against the English
-// text it was reviewed against, kept in a small file in the local folder beside the
+// text it was reviewed against, and the findings dismissed for one word, each against its
+// English and its local text; kept in a small file in the local folder beside the
 // language files.
 
 #include <cstdint>
@@ -24,7 +25,17 @@ public:
     bool IsReviewed(const TWordItem& word, std::string_view english) const;
     // Marks word as reviewed against english.
     void MarkReviewed(const TWordItem& word, std::string_view english);
-    bool Empty() const { return marks_.empty(); }
+
+    // Whether the finding of kind was dismissed for word while its English text was
+    // english and its own text local. A dismissal lapses when either text changes.
+    bool IsDismissed(const TWordItem& word, std::string_view kind, std::string_view english,
+                     std::string_view local) const;
+    // Dismisses the finding of kind for word, for the texts as they are.
+    void Dismiss(const TWordItem& word, std::string_view kind, std::string_view english,
+                 std::string_view local);
+    bool HasDismissals() const { return !dismissals_.empty(); }
+
+    bool Empty() const { return marks_.empty() && dismissals_.empty(); }
     // Whether the marks changed since they were read or written.
     bool Changed() const { return changed_; }
     void SetChanged(bool changed) { changed_ = changed; }
@@ -33,7 +44,9 @@ public:
     void Read(std::string_view bytes);
     // The file's bytes: UTF-8, a line each (file name, variable=>key, the word's place
     // among the words of its key counting from 1, and the English text's hash, separated
-    // by TABs), in a stable order.
+    // by TABs), in a stable order; then the dismissals, whose lines hold "ignore:KIND"
+    // after the place and the local text's hash after the English one's. A reader that
+    // knows only marks takes a dismissal for a mark of a word no set has, and keeps it.
     std::string Bytes() const;
 
     // Reads the file of folder (which ends in the delimiter) when there is one. Throws
@@ -45,6 +58,8 @@ private:
     static std::string Identity(const TWordItem& word);
 
     std::map<std::string, std::uint64_t> marks_; // by identity, the English text's hash
+    // By identity and "ignore:KIND": the English text's hash and the local text's.
+    std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> dismissals_;
     bool changed_ = false;
 };
 

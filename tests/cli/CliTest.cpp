@@ -293,6 +293,27 @@ TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
     ExpectOutputs(cases);
 }
 
+struct ErrorCase {
+    const char* name;
+    Args args;
+    std::vector<std::string> err; // each of these is in the message
+    std::string out = "";
+};
+
+void ExpectErrors(const std::vector<ErrorCase>& cases) {
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.err.starts_with("verbilo-cli: ")) << r.err;
+        EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
+        for (const std::string& part : c.err) {
+            EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
     dir.Write("checked/common.php", "<?php\n$lang_common = array(\n"
                                     "'lang_direction' => 'ltr',\n"
@@ -312,9 +333,36 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
          "other.php\t0\t\tfile-not-in-local\tthe local folder has no such file\n"
          "5 findings in 3 files\n"},
         {"nothing found", {"check", empty, empty}, 0, "No findings\n"},
+        {"only some kinds, counted",
+         {"check", english, dir / "checked", "--only", "spaces,file-not-in-local", "--summary"},
+         1,
+         "common.php\t6\tlang_common=>tab\tspaces\ttrailing: English none, local 1 space\n"
+         "other.php\t0\t\tfile-not-in-local\tthe local folder has no such file\n"
+         "spaces\t1\n"
+         "file-not-in-local\t1\n"
+         "2 findings in 2 files\n"},
+        {"all but some kinds",
+         {"check", "--skip", "untranslated,placeholders,spaces", english, dir / "checked"},
+         1,
+         "extra.php\t0\t\tfile-not-in-english\tthe English folder has no such file\n"
+         "other.php\t0\t\tfile-not-in-local\tthe local folder has no such file\n"
+         "2 findings in 2 files\n"},
+        {"none of the kinds asked for",
+         {"check", english, dir / "checked", "--only", "numbers"},
+         0,
+         "No findings\n"},
     };
     ExpectOutputs(cases);
     EXPECT_EQ(RunCli({"check", english}).status, 2);
+    ExpectErrors({
+        {"an unknown kind",
+         {"check", english, dir / "checked", "--only", "spaces,nubmers"},
+         {"check: --only: there is no kind of finding \"nubmers\"", "end-punctuation"}},
+        {"an empty kind",
+         {"check", english, dir / "checked", "--skip", ""},
+         {"--skip: there is no kind of finding \"\""}},
+        {"no kinds", {"check", english, dir / "checked", "--skip"}, {"--skip needs"}},
+    });
 }
 
 // An upgrade saved into the old translation's own folder: the old files are copied
@@ -422,27 +470,6 @@ TEST_F(CliTest, PreviousEnglishReportsChangedWordsCarriesRenamedKeysAndHonoursRe
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--previous-english"), std::string::npos) << r.err;
     EXPECT_EQ(RunCli({"report", english, after, "--previous-english", previous}).status, 2);
-}
-
-struct ErrorCase {
-    const char* name;
-    Args args;
-    std::vector<std::string> err; // each of these is in the message
-    std::string out = "";
-};
-
-void ExpectErrors(const std::vector<ErrorCase>& cases) {
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result r = RunCli(c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_TRUE(r.err.starts_with("verbilo-cli: ")) << r.err;
-        EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
-        for (const std::string& part : c.err) {
-            EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
-        }
-    }
 }
 
 TEST_F(CliTest, ArgumentErrorsExitWith2NamingTheArgumentAndTheReason) {
@@ -832,7 +859,7 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     dir.Write("French/common.php", "<?php\n$lang_common = array(\n"
                                    "'lang_direction' => 'ltr',\n"
                                    "'yes' => 'Oui',\n"
-                                   "'tab' => 'R\xC3\xA9pondre \xC3\xA0 la dicussion',\n"
+                                   "'tab' => 'R\xC3\xA9pondre \xC3\xA0 la\tdicussion',\n"
                                    ");\n");
     const std::string unnamed = dir.MakeDir("x");
     dir.Write("x/common.php", ReadBytes(french + "/common.php"));

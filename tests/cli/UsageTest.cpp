@@ -1,5 +1,6 @@
 // The usage of verbilo-cli comes from its table of commands; the manual page and the README
 // are written by hand and must say the same.
+#include "Checks.h"
 #include "Cli.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,38 @@ TEST(Usage, TheReadmeListsEveryCommandLineOfTheUsage) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].Description, usages[i].Description) << rows[i].Synopsis;
     }
+}
+
+TEST(Usage, TheReadmeAndTheManualPageTellEveryKindOfFindingWithAnExample) {
+    // "| `kind` | what it finds | `example` |", and under CHECKS ".TP", ".B kind", then
+    // "what it finds; e.g. example".
+    std::vector<std::string> readme, manual;
+    bool inTable = false;
+    for (const std::string& line : Lines(ReadSource("README.md"))) {
+        if (line == "| Kind | What it finds | Example |") {
+            inTable = true;
+        } else if (!line.starts_with("|")) {
+            inTable = false;
+        } else if (inTable && line.starts_with("| `")) {
+            readme.push_back(line);
+        }
+    }
+    const std::vector<std::string> checks =
+        Section(Lines(ReadSource("packaging/verbilo-cli.1")), "CHECKS");
+    for (std::size_t i = 0; i + 2 < checks.size(); ++i) {
+        if (checks[i] == ".TP" && checks[i + 1].starts_with(".B ")) {
+            manual.push_back(Plain(checks[i + 1].substr(3)) + " " + Plain(checks[i + 2]));
+        }
+    }
+    std::vector<std::string> wantedReadme, wantedManual;
+    for (const MyParser::TCheckKind& kind : MyParser::CheckKinds()) {
+        wantedReadme.push_back("| `" + std::string(kind.Name) + "` | " + std::string(kind.Finds) +
+                               " | `" + std::string(kind.Example) + "` |");
+        wantedManual.push_back(std::string(kind.Name) + " " + std::string(kind.Finds) + "; e.g. " +
+                               std::string(kind.Example));
+    }
+    EXPECT_EQ(readme, wantedReadme);
+    EXPECT_EQ(manual, wantedManual);
 }
 
 } // namespace

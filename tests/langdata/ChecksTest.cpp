@@ -47,7 +47,10 @@ TEST(Checks, ValueAgainstEnglish) {
          "<strong>Note</strong>: x",
          "Note : x",
          {"html-tags: English <strong> </strong>, local none"}},
-        {"tag case and attributes", "<a href=\"x\">here</a>", "<A HREF=\"y\">ici</A>", {}},
+        {"tag case and attributes",
+         "<a href=\"x\">here</a>",
+         "<A HREF=\"y\">ici</A>",
+         {"html-attributes: English href=x, local href=y"}},
         {"not a tag", "a < b and c > d", "a < b et c > d", {}},
         {"identical", "Forum", "Forum", {"untranslated: same text as English"}},
         {"identical without letters", "%s: %d <br>", "%s: %d <br>", {}},
@@ -62,7 +65,7 @@ TEST(Checks, ValueAgainstEnglish) {
          "It's",
          "C'est",
          {"unsafe-value: the value holds an apostrophe without a backslash before it"}},
-        {"empty local", "Text", "", {}},
+        {"empty local", "Text", "", {"emptied: the local text is empty, the English one is not"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Found(c.english, c.local), c.found) << c.name;

@@ -32,7 +32,7 @@ const std::vector<std::pair<std::string, std::string>> EnglishFiles = {
               "'Edit' => 'Edit',\n"
               ");\n"}};
 
-// A word of each kind: translated, identical to English, a lost placeholder, empty, a
+// A word of each kind: translated, identical to English, a lost placeholder, emptied, a
 // key that two words share of which only the second (never shown) is identical, and a
 // file that English lacks.
 const std::vector<std::pair<std::string, std::string>> LocalFiles = {
@@ -105,7 +105,7 @@ private slots:
 
     void keysAreMarkedWithoutChangingTheirText() {
         QCOMPARE(KeyMarks(form_->KeyList),
-                 QStringList({"yes", "no!", "posts!", "empty", "units", "units"}));
+                 QStringList({"yes", "no!", "posts!", "empty!", "units", "units"}));
         // The look-up still matches the bare key.
         QCOMPARE(form_->KeyList->IndexOf("POSTS"), 2);
         const QListWidgetItem* posts = form_->KeyList->item(2);
@@ -125,7 +125,7 @@ private slots:
         form_->ValueEdit->moveCursor(QTextCursor::End);
         QTest::keyClick(form_->ValueEdit, Qt::Key_N);
         QCOMPARE(KeyMarks(form_->KeyList),
-                 QStringList({"yes", "no*", "posts!", "empty", "units", "units"}));
+                 QStringList({"yes", "no*", "posts!", "empty!", "units", "units"}));
         QVERIFY(form_->KeyList->item(1)->font().bold());
         QVERIFY(form_->KeyList->item(1)->toolTip().isEmpty());
         // A new fault shows as it is typed, with its reason.
@@ -137,7 +137,7 @@ private slots:
         // WHEN saved, no entry is modified any more.
         form_->Save1Click();
         QCOMPARE(KeyMarks(form_->KeyList),
-                 QStringList({"yes", "no", "posts!", "empty", "units", "units"}));
+                 QStringList({"yes", "no", "posts!", "empty!", "units", "units"}));
         QVERIFY(!form_->KeyList->item(1)->font().bold());
     }
 
@@ -157,14 +157,15 @@ private slots:
         // Every value of the old translation is imported and so modified, the empty one
         // too; the findings are those of the rebuilt set.
         QCOMPARE(KeyMarks(form_->KeyList),
-                 QStringList({"yes*", "no*!", "posts*!", "empty*", "units*", "units*"}));
+                 QStringList({"yes*", "no*!", "posts*!", "empty*!", "units*", "units*"}));
     }
 
     void nextProblemWalksInTheOrderOfNext() {
         // The second "units" word is identical but no entry shows it; b.php's finding
         // is about the file, not a word.
         QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F8),
-                 QStringList({"lang_common\\no", "lang_common\\posts", "lang_menu\\Edit"}));
+                 QStringList({"lang_common\\no", "lang_common\\posts", "lang_common\\empty",
+                              "lang_menu\\Edit"}));
         QCOMPARE((*dialogs_)->beeps, 1);
         // At the end it beeps again each time and changes nothing.
         QTest::keyClick(form_.get(), Qt::Key_F8);
@@ -202,10 +203,11 @@ private slots:
     void theWalkGoesByTheWordsAsEdited() {
         ClickEntry(form_->KeyList, 1);
         form_->ValueEdit->setFocus();
+        form_->ValueEdit->moveCursor(QTextCursor::End);
         QTest::keyClicks(form_->ValueEdit, "n");
         form_->SelectWord("lang_common", "yes");
         QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F8),
-                 QStringList({"lang_common\\posts", "lang_menu\\Edit"}));
+                 QStringList({"lang_common\\posts", "lang_common\\empty", "lang_menu\\Edit"}));
         form_->SelectWord("lang_common", "yes");
         QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F9),
                  QStringList({"lang_common\\empty", "lang_menu\\Edit"}));
@@ -262,7 +264,7 @@ private slots:
         QCOMPARE(form_->PageControl->tabText(2), QString("&Progress"));
         QCOMPARE(form_->ProgressList->parentWidget(), form_->TabSheet3);
         QCOMPARE(ProgressRows(form_->ProgressList),
-                 QStringList({"a.php 8 4 3 0 4", "b.php 1 0 0 0 1", "Total 9 4 3 0 5"}));
+                 QStringList({"a.php 8 4 3 0 5", "b.php 1 0 0 0 1", "Total 9 4 3 0 6"}));
         const QTreeWidgetItem* header = form_->ProgressList->headerItem();
         QCOMPARE(header->text(0), QString("File"));
         QCOMPARE(header->text(5), QString("Findings"));
@@ -272,11 +274,12 @@ private slots:
     void theProgressIsRefreshedByASaveAndALoad() {
         ClickEntry(form_->KeyList, 1);
         form_->ValueEdit->setFocus();
+        form_->ValueEdit->moveCursor(QTextCursor::End);
         QTest::keyClicks(form_->ValueEdit, "n");
         // Typing alone leaves the figures of the last check.
-        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 4 3 0 4"));
+        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 4 3 0 5"));
         QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 5 2 0 3"));
+        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 5 2 0 4"));
         // A load of other folders shows theirs.
         const QString other = WriteLangFolder(*dir_, "other", {LocalFiles[1]});
         form_->LoadLangFiles(form_->LocalFiles, other);
