@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
 
         TMainForm form;
         form.Activated = true;
-        form.LocalFiles = MakeSet(pair.Local);
-        form.OrgFiles = MakeSet(pair.English);
+        form.LocalFiles = MyParser::TLangFiles::FromBytes(pair.Local);
+        form.OrgFiles = MyParser::TLangFiles::FromBytes(pair.English);
         MyParser::TLangFiles& local = *form.LocalFiles;
         form.RefreshView();
         form.PageControl->setCurrentWidget(form.TabSheet4);
