@@ -236,7 +236,7 @@ private slots:
     void choosingALanguageLeavesTheShownWordAsItWas() {
         // English changed since the previous release: a word that an edit would mark
         // reviewed, and that must not be marked when only its underlines change.
-        form_->PrevOrgFiles = verbilo::test::MakeSet(
+        form_->PrevOrgFiles = MyParser::TLangFiles::FromBytes(
             {{"common.php", "<?php\n$lang_common = array(\n'Reply' => 'Reply',\n);\n"}});
         form_->RefreshView();
         form_->SelectWord("lang_common", "Reply");
