@@ -561,10 +561,13 @@ void TMainForm::StoreEditedValue() {
         return;
     }
     const std::string unsafe = MyParser::UnsafeValueReason(bytes);
-    RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
-    CurrentWord->SetValue(std::move(bytes));
-    CurrentWordChanged();
-    ShowModified();
+    // A change of formats alone (the underlines of another dictionary) is no edit.
+    if (bytes != std::string_view(CurrentWord->Value)) {
+        RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
+        CurrentWord->SetValue(std::move(bytes));
+        CurrentWordChanged();
+        ShowModified();
+    }
     if (!unsafe.empty()) {
         notices << tr("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
     }
