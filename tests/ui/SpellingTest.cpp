@@ -236,13 +236,13 @@ private slots:
     void choosingALanguageLeavesTheShownWordAsItWas() {
         // English changed since the previous release: a word that an edit would mark
         // reviewed, and that must not be marked when only its underlines change.
-        form_->PrevOrgFiles = verbilo::test::MakeSet(
-            {{"common.php", "<?php\n$lang_common = array(\n'Reply' => 'Reply',\n);\n"}});
-        form_->RefreshView();
+        form_->SetPreviousEnglishSet(verbilo::test::MakeSet(
+            {{"common.php", "<?php\n$lang_common = array(\n'Reply' => 'Reply',\n);\n"}}));
+        form_->Refresh();
         form_->SelectWord("lang_common", "Reply");
         auto englishChanged = [&] {
             for (const MyParser::TFinding* finding :
-                 form_->Checks.FindingsOf(form_->CurrentWord)) {
+                 form_->Checks().FindingsOf(form_->CurrentWord())) {
                 if (std::string_view(finding->Check) == MyParser::CheckName::EnglishChanged) {
                     return true;
                 }
@@ -251,10 +251,10 @@ private slots:
         };
         QVERIFY(englishChanged());
         for (const char* language : {"en_US", "None", "fr_FR"}) {
-            Trigger(form_->SpellingLanguageMnu, language);
-            QVERIFY2(!form_->CurrentWord->Modified, language);
-            QVERIFY2(!form_->LocalFiles->Modified, language);
-            QVERIFY2(form_->LocalFiles->ReviewMarks.Empty(), language);
+            Trigger(form_->SpellingLanguageMenu(), language);
+            QVERIFY2(!form_->CurrentWord()->Modified, language);
+            QVERIFY2(!form_->LocalSet()->Modified, language);
+            QVERIFY2(form_->LocalSet()->ReviewMarks.Empty(), language);
             QVERIFY2(englishChanged(), language);
         }
     }

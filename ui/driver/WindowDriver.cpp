@@ -135,6 +135,9 @@ void TWindowDriver::SetSets(std::unique_ptr<MyParser::TLangFiles> local,
     form_->OrgFiles = std::move(english);
     form_->RefreshView();
 }
+void TWindowDriver::SetPreviousEnglishSet(std::unique_ptr<MyParser::TLangFiles> previous) {
+    form_->PrevOrgFiles = std::move(previous);
+}
 MyParser::TReportResult TWindowDriver::Upgrade(MyParser::TLog& log) {
     return form_->UpgradeLangFiles(log);
 }

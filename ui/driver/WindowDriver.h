@@ -94,6 +94,9 @@ public:
     // Replaces both sets with these, built elsewhere, and brings the view up to date.
     void SetSets(std::unique_ptr<MyParser::TLangFiles> local,
                  std::unique_ptr<MyParser::TLangFiles> english);
+    // Replaces the previous English set, which the checks find changed English against;
+    // Refresh brings the view up to date.
+    void SetPreviousEnglishSet(std::unique_ptr<MyParser::TLangFiles> previous);
     // Upgrades the local folder box's folder onto the English folder box's files.
     MyParser::TReportResult Upgrade(MyParser::TLog& log);
     // Brings the view in line with freshly loaded sets and shows their first word.
