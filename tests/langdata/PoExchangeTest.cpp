@@ -209,17 +209,17 @@ TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
 
 TEST(PoExchangeTest, SettingsAreExportedAsWhatTheyAreAndCheckedOnImport) {
     const auto english =
-        MakeSet({{"common.php", Php("lang_common", {
-                                                       "'lang_direction' => 'ltr',",
-                                                       "'lang_encoding' => 'UTF-8',",
-                                                       "'lang_identifier' => 'en',",
-                                                   })}});
+        TLangFiles::FromBytes({{"common.php", Php("lang_common", {
+                                                                     "'lang_direction' => 'ltr',",
+                                                                     "'lang_encoding' => 'UTF-8',",
+                                                                     "'lang_identifier' => 'en',",
+                                                                 })}});
     const auto local =
-        MakeSet({{"common.php", Php("lang_common", {
-                                                       "'lang_direction' => 'ltr',",
-                                                       "'lang_encoding' => 'UTF-8',",
-                                                       "'lang_identifier' => 'ar',",
-                                                   })}});
+        TLangFiles::FromBytes({{"common.php", Php("lang_common", {
+                                                                     "'lang_direction' => 'ltr',",
+                                                                     "'lang_encoding' => 'UTF-8',",
+                                                                     "'lang_identifier' => 'ar',",
+                                                                 })}});
     const TPoCatalog po = MakePoCatalog(*english, *local);
     ASSERT_EQ(po.Entries.size(), 2u); // no lang_encoding
     EXPECT_EQ(po.Entries[0].Context, "common.php:lang_common=>lang_direction");
@@ -302,7 +302,8 @@ TEST(PoExchangeTest, ControlCharactersAreRefusedNamingTheEntry) {
 
 TEST(PoExchangeTest, TheHeaderNamesTheLanguageTheProjectTheDateAndThePluralForms) {
     const auto english = English();
-    auto local = MakeSet({{"common.php", Php("lang_common", {"'lang_identifier' => 'en',"})}});
+    auto local = TLangFiles::FromBytes(
+        {{"common.php", Php("lang_common", {"'lang_identifier' => 'en',"})}});
     local->Folder = "/packs/Polski/";
     const std::string header = PoHeader(*english, *local);
     for (const char* field :
@@ -420,8 +421,10 @@ TEST(PoFileTest, ANulByteAndAPluralEntryAreReportedNotTaken) {
     if (!PoFilesSupported()) {
         GTEST_SKIP() << "built without libgettextpo";
     }
-    const auto english = MakeSet({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
-    const auto local = MakeSet({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
+    const auto english =
+        TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
+    const auto local =
+        TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
     const std::string header =
         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
     const std::string Nul(1, '\0');
