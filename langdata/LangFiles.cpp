@@ -64,6 +64,7 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
     // A save that was interrupted there is finished, or rolled back, before anything is
     // read: otherwise the set would be read half old and half new.
     Platform::FinishInterruptedSave(folder);
+    Folder = folder;
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
     const std::vector<std::string> names = Platform::ListLanguageFiles(withDelimiter);
     const std::size_t count = names.size();
@@ -107,6 +108,16 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
         AddFile(std::move(files[i]));
     }
     ReviewMarks.LoadFromFolder(withDelimiter);
+}
+
+std::unique_ptr<TLangFiles> TLangFiles::FromBytes(const std::vector<TFileBytes>& files) {
+    auto set = std::make_unique<TLangFiles>();
+    for (const auto& [name, bytes] : files) {
+        auto file = std::make_unique<TLangFile>();
+        file->LoadFromBytes(name, bytes);
+        set->AddFile(std::move(file));
+    }
+    return set;
 }
 
 TLangFile* TLangFiles::AddFile(std::unique_ptr<TLangFile> file) {
@@ -240,7 +251,15 @@ const TCodePage& TLangFiles::CodePage() const {
 }
 
 void TLangFiles::SetCodePage(const std::string& name) {
+    valueMatch_.reset();
+    caseTable_.reset();
     codePage_ = std::make_unique<TCodePage>(name);
+}
+
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
+    slot.reset();
+    slot = std::make_unique<TLangFiles>();
+    slot->LoadFromFolder(folder);
 }
 
 } // namespace MyParser
