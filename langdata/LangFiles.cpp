@@ -61,6 +61,7 @@ std::string CopyBeforeUpgrade(const std::string& folder, const TLangFiles& files
 } // namespace
 
 void TLangFiles::LoadFromFolder(const std::string& folder) {
+    Folder = folder;
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
     const std::vector<std::string> names = Platform::ListLanguageFiles(withDelimiter);
     const std::size_t count = names.size();

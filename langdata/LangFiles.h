@@ -26,6 +26,7 @@ inline constexpr std::string_view IdentifierKey = "lang_identifier";
 class TLangFiles : public TObjectList<TLangFile> {
 public:
     bool Modified = false;                // a word was set since loading or the last save
+    std::string Folder;                   // the folder it was read from or is the translation of
     std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none
     std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
     // The words accepted as they are; read with the folder, written with the set.

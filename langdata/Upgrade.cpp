@@ -103,6 +103,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
             old != oldByName.end() ? old->second->Stamp : TFileStamp{oldFolder + file->FileName};
     }
     localFiles->UnsavedUpgrade = true;
+    localFiles->Folder = oldLocalFolder;
 
     // The new files are in the code page that they declare after the carry-over, or else
     // in that of the English files; the texts taken from the old translation move into it.

@@ -8,6 +8,7 @@
 #include "ValueInput.h"
 #include "WizardForms.h"
 
+#include "Language.h"
 #include "SpellChecks.h"
 #include "Tokenizer.h"
 
@@ -175,13 +176,7 @@ void TMainForm::ChooseSpellingLanguage() {
         } catch (const std::exception& error) {
             TDialogs::Current().ShowError(ErrorText(error));
         }
-        language = remembered
-                       ? *remembered
-                       : Spelling::DetectLanguage(
-                             Spelling::LangIdentifier(*LocalFiles),
-                             QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).fileName())
-                                 .toStdString(),
-                             Dictionaries);
+        language = remembered ? *remembered : MyParser::LanguageOf(*LocalFiles, OrgFiles.get());
     }
     SpellingLanguage = language;
     OpenSpeller();

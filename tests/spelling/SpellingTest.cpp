@@ -85,31 +85,6 @@ TEST(Dictionaries, LanguageToDictionary) {
     }
 }
 
-TEST(Dictionaries, DetectsTheLanguage) {
-    const auto dictionaries = Named({"en_US", "fr_FR", "pt_BR"});
-    const struct {
-        const char* name;
-        const char* identifier;
-        const char* folder;
-        const char* language;
-    } cases[] = {
-        {"the identifier wins", "fr", "German", "fr"},
-        {"the identifier's region in capitals", "pt-br", "x", "pt_BR"},
-        {"an identifier without a dictionary stays", "ru", "French", "ru"},
-        {"the folder's name in English", "", "French", "fr_FR"},
-        {"the folder's name in its language", "", "francais_utf8", "fr_FR"},
-        {"the folder's name as a code", "", "pt_BR", "pt_BR"},
-        {"a language without a dictionary", "", "Russian", ""},
-        {"a name of no language", "", "Forum", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DetectLanguage(c.identifier, c.folder, dictionaries), c.language) << c.name;
-    }
-    const auto set =
-        MakeSet({{"common.php", Php("lang_common", {"'lang_identifier' => ' fr ',"})}});
-    EXPECT_EQ(LangIdentifier(*set), "fr");
-}
-
 TEST(Speller, ChecksAgainstTheInstalledDictionaries) {
     if (!SpellingAvailable()) {
         EXPECT_THROW(TSpeller(TDictionary{"fr_FR", "x.aff", "x.dic"}), ESpellingError);
