@@ -12,6 +12,7 @@
 #include "Errors.h"
 #include "LangFile.h"
 #include "LangFiles.h"
+#include "MemoryFill.h"
 #include "Language.h"
 #include "ObjectList.h"
 #include "PhpText.h"

@@ -2,6 +2,7 @@
 
 #include "Convert.h"
 #include "EnglishChanges.h"
+#include "Language.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
-                               const TLangFiles* previousEnglish) {
+                               const TLangFiles* previousEnglish, const TMemoryFill* fill) {
     std::unique_ptr<TLangFiles> oldFiles;
     LoadLangFiles(oldFiles, oldLocalFolder);
     LoadLangFiles(localFiles, englishFolder);
@@ -68,6 +69,8 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         LoadLangFiles(english, englishFolder);
     }
     const std::string englishCodePage = localFiles->CodePage().Name();
+    // Asked while localFiles is still the English set, whose identifier is not the old one's.
+    const std::string language = fill ? LanguageOf(*oldFiles, localFiles.get()) : std::string();
 
     TReportResult result;
     log.clear();
@@ -136,6 +139,13 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     // The marks lapse by themselves where the English text they were made against changed.
     localFiles->ReviewMarks = oldFiles->ReviewMarks;
     localFiles->ReviewMarks.SetChanged(!localFiles->ReviewMarks.Empty());
+    if (fill) {
+        std::vector<std::string> filled;
+        FillNewWords(*localFiles, TCodePage(englishCodePage), *fill, language, filled);
+        if (!filled.empty()) {
+            log.AddSection(LogSection::FilledFromMemory, filled);
+        }
+    }
     if (orgFiles && !previousEnglish) {
         oldFiles.reset();
         LoadLangFiles(english, englishFolder);

@@ -1,0 +1,40 @@
+#include "TranslationMemory.h"
+
+#include <cstdlib>
+
+namespace Memory {
+
+std::string NormalLanguage(std::string_view language) {
+    std::string normal(language);
+    for (char& c : normal) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        } else if (c == '_') {
+            c = '-';
+        }
+    }
+    return normal;
+}
+
+std::string DefaultMemoryPath() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+#ifdef _WIN32
+    std::string folder = variable("LOCALAPPDATA");
+    if (folder.empty()) {
+        folder = variable("USERPROFILE") + "\\AppData\\Local";
+    }
+    return folder + "\\Verbilo\\memory.sqlite";
+#else
+    std::string folder = variable("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is invalid and to be ignored.
+    if (folder.empty() || folder.front() != '/') {
+        folder = variable("HOME") + "/.local/share";
+    }
+    return folder + "/Verbilo/memory.sqlite";
+#endif
+}
+
+} // namespace Memory
