@@ -852,7 +852,8 @@ void WriteUsage(std::ostream& out) {
            "The manual page verbilo-cli(1) and the README tell each command in full.\n\n"
            "Exit status: 0 when every word had its counterpart (report, upgrade) or something\n"
            "was found (find) or nothing was found (check) or every translated entry was taken\n"
-           "(import-po); 1 otherwise; 2 on any error, with the reason on standard error.\n";
+           "(import-po) or the memory had a suggestion (memory suggest); 1 otherwise; 2 on any\n"
+           "error, with the reason on standard error.\n";
 }
 
 // After an error in the command line: the forms of the command it names, else the

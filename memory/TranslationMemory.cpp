@@ -16,6 +16,15 @@ std::string NormalLanguage(std::string_view language) {
     return normal;
 }
 
+bool SameLanguage(std::string_view a, std::string_view b) {
+    const std::string first = NormalLanguage(a);
+    const std::string second = NormalLanguage(b);
+    const auto within = [](const std::string& language, const std::string& region) {
+        return language.find('-') == std::string::npos && region.starts_with(language + "-");
+    };
+    return first == second || within(first, second) || within(second, first);
+}
+
 std::string DefaultMemoryPath() {
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);

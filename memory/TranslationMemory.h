@@ -52,6 +52,11 @@ struct TSuggestion {
 // language as the memory keeps it: ASCII lower case, "_" as "-" ("pt_BR" is "pt-br").
 std::string NormalLanguage(std::string_view language);
 
+// Whether pairs of language a are offered for language b: the same language, or one of
+// them names the language alone and the other the language in a region ("fr" and
+// "fr-ca"); never two regions of one language ("pt-br" and "pt-pt").
+bool SameLanguage(std::string_view a, std::string_view b);
+
 // Whether this build keeps a translation memory (it needs SQLite).
 bool MemoryAvailable();
 

@@ -220,16 +220,16 @@ std::vector<TSuggestion> TTranslationMemory::Suggest(std::string_view english,
     std::vector<TSuggestion> suggestions;
     std::set<std::pair<std::string, std::string>> offered; // English and translation
     const auto offer = [&](TSuggestion&& suggestion) {
-        if (!isOwn(suggestion.Pair) &&
+        if (!isOwn(suggestion.Pair) && SameLanguage(suggestion.Pair.Language, lang) &&
             offered.emplace(suggestion.Pair.English, suggestion.Pair.Translation).second) {
             suggestions.push_back(std::move(suggestion));
         }
     };
 
     TImpl::TStatement exact(*impl_, std::string("SELECT ") + PairColumns +
-                                        " FROM pairs WHERE english = ?1 AND language = ?2 "
+                                        " FROM pairs WHERE english = ?1 "
                                         "ORDER BY time DESC, id DESC");
-    exact.Bind(1, english).Bind(2, lang);
+    exact.Bind(1, english);
     while (exact.Step()) {
         offer({exact.Pair(), 100, true, {}});
     }
@@ -270,7 +270,8 @@ std::vector<TSuggestion> TTranslationMemory::Suggest(std::string_view english,
     for (std::size_t i = 0; i < terms.size(); ++i) {
         query += (i ? " OR " : "") + Quoted(terms[i].second);
     }
-    query += ") AND language : " + Quoted(lang);
+    // Every region of the language; SameLanguage then keeps those that go.
+    query += ") AND language : " + Quoted(lang.substr(0, lang.find('-')));
 
     TImpl::TStatement fuzzy(*impl_, std::string("SELECT ") + PairColumns +
                                         " FROM pairs WHERE id IN (SELECT rowid FROM pairs_words "
@@ -279,7 +280,7 @@ std::vector<TSuggestion> TTranslationMemory::Suggest(std::string_view english,
     std::vector<TSuggestion> close;
     while (fuzzy.Step()) {
         TPair pair = fuzzy.Pair();
-        if (pair.English == english || pair.Language != lang) {
+        if (pair.English == english || !SameLanguage(pair.Language, lang)) {
             continue;
         }
         const std::vector<TToken> theirs = Tokens(pair.English);
