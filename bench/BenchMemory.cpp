@@ -119,10 +119,9 @@ int main(int argc, char** argv) {
         verdicts.PrintSummary();
         return 0;
     }
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("verbilo-bench-memory-" +
-                                                   std::to_string(std::random_device()())))
-            .string();
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("verbilo-bench-memory-" + std::to_string(std::random_device()())))
+                                   .string();
     try {
         // Each pair is a text of the packs with two words varied, in each variant's own
         // language; the vocabulary is the packs' own words and made-up ones.
@@ -138,8 +137,8 @@ int main(int argc, char** argv) {
         pairs.reserve(pairCount);
         for (std::size_t i = 0; i < pairCount; ++i) {
             Memory::TPair pair = base[i % base.size()];
-            pair.English = VaryOneWord(VaryOneWord(pair.English, vocabulary, random), vocabulary,
-                                       random);
+            pair.English =
+                VaryOneWord(VaryOneWord(pair.English, vocabulary, random), vocabulary, random);
             pair.Translation += " " + vocabulary[random() % vocabulary.size()];
             pair.Origin.Folder = "/bench/pack-" + std::to_string(i % 100);
             pair.Origin.Word += "#" + std::to_string(i);

@@ -819,9 +819,9 @@ int RunCommand(const TCommandLine& line, std::ostream& out) {
     const std::vector<const TCommand*> forms = FormsOf(command);
     if (forms.empty()) {
         if (IsCommandGroup(line.Args[0])) {
-            throw EUsageError(line.Args.size() < 2 ? line.Args[0] + ": missing command"
-                                                   : line.Args[0] + ": unknown command \"" +
-                                                         line.Args[1] + "\"");
+            throw EUsageError(line.Args.size() < 2
+                                  ? line.Args[0] + ": missing command"
+                                  : line.Args[0] + ": unknown command \"" + line.Args[1] + "\"");
         }
         throw EUsageError("unknown command \"" + command + "\"");
     }

@@ -32,8 +32,8 @@ template <class Visit> void ForEachWord(TLangFiles& files, Visit&& visit) {
 } // namespace
 
 bool IsLanguageSetting(const TVariableItem& variable, const TWordItem& word) {
-    return variable.Name == CommonVariable && (word.Key == EncodingKey ||
-                                               word.Key == DirectionKey || word.Key == IdentifierKey);
+    return variable.Name == CommonVariable &&
+           (word.Key == EncodingKey || word.Key == DirectionKey || word.Key == IdentifierKey);
 }
 
 void FillNewWords(TLangFiles& files, const TCodePage& englishPage, const TMemoryFill& fill,

@@ -29,8 +29,9 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // their names (a save into oldLocalFolder compares with what was read there), and
 // localFiles is an UnsavedUpgrade. With fill, the new words that no old word of their key
 // translates are filled (FillNewWords), in the old set's language, and log ends with them
-// under their header; they still count as new in the result. Nothing is written to disk. Throws EFileError for a
-// file that cannot be read, with the slots loaded until then holding their new sets.
+// under their header; they still count as new in the result. Nothing is written to disk. Throws
+// EFileError for a file that cannot be read, with the slots loaded until then holding their new
+// sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,

@@ -53,10 +53,11 @@ std::vector<TPair> PairsOf(const TRawPairs& raw) {
         if (translation.empty() || translation == english) {
             continue;
         }
-        pairs.push_back({std::move(english),
-                         std::move(translation),
-                         language,
-                         {raw.Folder, Utf8Of(localPage, word.File), Utf8Of(localPage, word.Word)}});
+        pairs.push_back(
+            {std::move(english),
+             std::move(translation),
+             language,
+             {raw.Folder, Utf8Of(localPage, word.File), Utf8Of(localPage, word.Word)}});
     }
     return pairs;
 }

@@ -17,7 +17,8 @@ bool IsAsciiLetter(char c) {
 // Any byte of a character beyond ASCII counts as part of a word, which keeps the words of
 // every script whole without a table of letters.
 bool IsWordByte(char c) {
-    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 
 // The length of the printf placeholder at the start of text ("%s", "%1$d", "%-5.2f"), or 0.
@@ -75,8 +76,8 @@ std::size_t EditDistance(const std::vector<TToken>& a, const std::vector<TToken>
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min({above + 1, row[j - 1] + 1,
-                               diagonal + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            row[j] = std::min(
+                {above + 1, row[j - 1] + 1, diagonal + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
             diagonal = above;
         }
     }

@@ -39,9 +39,9 @@ std::string TmxTime(std::int64_t seconds) {
 
 std::int64_t ParseTmxTime(const std::string& text) {
     std::tm utc{};
-    if (text.size() != 16 || std::sscanf(text.c_str(), "%4d%2d%2dT%2d%2d%2dZ", &utc.tm_year,
-                                         &utc.tm_mon, &utc.tm_mday, &utc.tm_hour, &utc.tm_min,
-                                         &utc.tm_sec) != 6) {
+    if (text.size() != 16 ||
+        std::sscanf(text.c_str(), "%4d%2d%2dT%2d%2d%2dZ", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+                    &utc.tm_hour, &utc.tm_min, &utc.tm_sec) != 6) {
         return 0;
     }
     utc.tm_year -= 1900;
@@ -72,12 +72,13 @@ struct TTmxWriter::TImpl {
     }
 };
 
-TTmxWriter::TTmxWriter(std::string path) : path_(std::move(path)), impl_(std::make_unique<TImpl>()) {
+TTmxWriter::TTmxWriter(std::string path)
+    : path_(std::move(path)), impl_(std::make_unique<TImpl>()) {
     impl_->Part = path_ + ".verbilo-part";
     impl_->Writer = xmlNewTextWriterFilename(impl_->Part.c_str(), 0);
     if (!impl_->Writer) {
-        throw ETmxError("The TMX file \"" + path_ + "\" cannot be written: " +
-                        std::strerror(errno));
+        throw ETmxError("The TMX file \"" + path_ +
+                        "\" cannot be written: " + std::strerror(errno));
     }
     xmlTextWriterPtr w = impl_->Writer;
     xmlTextWriterSetIndent(w, 1);
@@ -85,10 +86,13 @@ TTmxWriter::TTmxWriter(std::string path) : path_(std::move(path)), impl_(std::ma
     xmlTextWriterStartElement(w, X("tmx"));
     xmlTextWriterWriteAttribute(w, X("version"), X("1.4"));
     xmlTextWriterStartElement(w, X("header"));
-    for (const auto& [name, value] :
-         {std::pair{"creationtool", "Verbilo"}, {"creationtoolversion", VERBILO_VERSION},
-          {"datatype", "plaintext"}, {"segtype", "sentence"}, {"adminlang", "en"},
-          {"srclang", "en"}, {"o-tmf", "Verbilo"}}) {
+    for (const auto& [name, value] : {std::pair{"creationtool", "Verbilo"},
+                                      {"creationtoolversion", VERBILO_VERSION},
+                                      {"datatype", "plaintext"},
+                                      {"segtype", "sentence"},
+                                      {"adminlang", "en"},
+                                      {"srclang", "en"},
+                                      {"o-tmf", "Verbilo"}}) {
         xmlTextWriterWriteAttribute(w, X(name), X(value));
     }
     xmlTextWriterEndElement(w);
@@ -209,7 +213,8 @@ std::vector<TPair> ReadTmx(const std::string& path) {
             if (name == "tmx" && xmlTextReaderDepth(reader) == 0) {
                 sawTmx = true;
             } else if (name == "header") {
-                if (std::string source = attribute("srclang"); !source.empty() && source != "*all*") {
+                if (std::string source = attribute("srclang");
+                    !source.empty() && source != "*all*") {
                     headerSource = source;
                 }
             } else if (name == "tu") {
@@ -268,8 +273,8 @@ std::vector<TPair> ReadTmx(const std::string& path) {
                     }
                     for (const auto& [language, translation] : unit->Variants) {
                         if (Primary(language) != source && !translation.empty()) {
-                            pairs.push_back({english->second, translation, NormalLanguage(language),
-                                             unit->Origin, unit->Time});
+                            pairs.push_back({english->second, translation,
+                                             NormalLanguage(language), unit->Origin, unit->Time});
                         }
                     }
                 }

@@ -74,8 +74,8 @@ struct TTranslationMemory::TImpl {
     ~TImpl() { sqlite3_close_v2(Db); }
 
     [[noreturn]] void Fail(int code) const {
-        const char* reason = Db && sqlite3_errcode(Db) == code ? sqlite3_errmsg(Db)
-                                                               : sqlite3_errstr(code);
+        const char* reason =
+            Db && sqlite3_errcode(Db) == code ? sqlite3_errmsg(Db) : sqlite3_errstr(code);
         throw EMemoryError("The translation memory \"" + Path + "\": " + reason);
     }
     void Check(int code) const {
@@ -83,7 +83,9 @@ struct TTranslationMemory::TImpl {
             Fail(code);
         }
     }
-    void Execute(const char* sql) const { Check(sqlite3_exec(Db, sql, nullptr, nullptr, nullptr)); }
+    void Execute(const char* sql) const {
+        Check(sqlite3_exec(Db, sql, nullptr, nullptr, nullptr));
+    }
 
     // One prepared statement, stepped row by row.
     class TStatement {
@@ -115,7 +117,8 @@ struct TTranslationMemory::TImpl {
             sqlite3_clear_bindings(statement_);
         }
         std::string Text(int column) const {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
             return text ? std::string(text, static_cast<std::size_t>(
                                                 sqlite3_column_bytes(statement_, column)))
                         : std::string();
@@ -162,8 +165,8 @@ TTranslationMemory::TTranslationMemory(std::string path)
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            throw EMemoryError("The translation memory \"" + path_ + "\": cannot create its folder: " +
-                               ec.message());
+            throw EMemoryError("The translation memory \"" + path_ +
+                               "\": cannot create its folder: " + ec.message());
         }
     }
     const int opened = sqlite3_open_v2(path_.c_str(), &impl_->Db,
@@ -249,8 +252,9 @@ std::vector<TSuggestion> TTranslationMemory::Suggest(std::string_view english,
                 !seen.insert(token.Text).second) {
                 continue;
             }
-            const bool ascii = std::all_of(token.Text.begin(), token.Text.end(),
-                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            const bool ascii = std::all_of(token.Text.begin(), token.Text.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            });
             count.Bind(1, token.Text);
             const std::int64_t texts = count.Step() ? count.Integer(0) : 0;
             count.Reset();

@@ -907,9 +907,12 @@ TEST_F(MemoryCliTest, ImportThenSuggestPrintsScoreEnglishTranslationAndOrigin) {
     EXPECT_EQ(r.out, "1 pair of fr, 1 new or changed, in \"" + db + "\"\n");
     r = RunCli({"memory", "suggest", "Hello world", "--lang", "fr_FR", "--db", db});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "100%\tHello world\tBonjour 'le' monde\t" + other + "/other.php:lang_other=>Hello\t\n");
-    r = RunCli({"memory", "suggest", "Hello there world", "--lang", "fr", "--limit", "1", "--db", db});
-    EXPECT_EQ(r.out, "66%\tHello world\tBonjour 'le' monde\t" + other + "/other.php:lang_other=>Hello\t\n");
+    EXPECT_EQ(r.out, "100%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli(
+        {"memory", "suggest", "Hello there world", "--lang", "fr", "--limit", "1", "--db", db});
+    EXPECT_EQ(r.out, "66%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
     r = RunCli({"memory", "suggest", "Hello world", "--lang", "de", "--db", db});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

@@ -18,11 +18,10 @@ using verbilo::test::TempDir;
 struct Upgrade {
     TempDir dir;
     std::string english = dir.WriteFolder(
-        "English", {{"common.php", Php("lang_common", {"'lang_encoding' => 'windows-1252',",
-                                                       "'save' => 'Save',", "'store' => 'Save',",
-                                                       "'quote' => 'It\\'s mine',",
-                                                       "'city' => 'Moscow',",
-                                                       "'fresh' => 'Brand new',"})}});
+        "English", {{"common.php",
+                     Php("lang_common", {"'lang_encoding' => 'windows-1252',", "'save' => 'Save',",
+                                         "'store' => 'Save',", "'quote' => 'It\\'s mine',",
+                                         "'city' => 'Moscow',", "'fresh' => 'Brand new',"})}});
     std::string old = dir.WriteFolder(
         "French", {{"common.php", Php("lang_common", {"'lang_encoding' => 'windows-1252',",
                                                       "'lang_identifier' => 'fr',",
@@ -56,9 +55,9 @@ struct Upgrade {
 TEST(MemoryFillTest, NewWordsTakeTheTranslationOfTheirEnglishTextAndAreListed) {
     Upgrade u;
     u.Run(&u.fill);
-    EXPECT_EQ(u.Word("store")->Value, "Enregistrer");                // the old pack's
-    EXPECT_EQ(u.Word("quote")->Value, "C\\'est \xe0 moi");            // escaped, in windows-1252
-    EXPECT_EQ(u.Word("city")->Value, "Moscow");                       // windows-1252 lacks it
+    EXPECT_EQ(u.Word("store")->Value, "Enregistrer");      // the old pack's
+    EXPECT_EQ(u.Word("quote")->Value, "C\\'est \xe0 moi"); // escaped, in windows-1252
+    EXPECT_EQ(u.Word("city")->Value, "Moscow");            // windows-1252 lacks it
     EXPECT_EQ(u.Word("fresh")->Value, "Brand new");
     EXPECT_EQ(u.Section(LogSection::FilledFromMemory),
               (std::vector<std::string>{"common.php Line:5 : lang_common=>store",
@@ -108,10 +107,12 @@ TEST(MemoryFillTest, FillsInTheReviewMarksStayReadableWithoutKnowingThem) {
     // Each fill is a line as a review mark has it: fields separated by TABs, the last one a
     // hash of 16 hex digits, which a reader that knows no fills takes as a mark of no word.
     for (const char* key : {"store", "quote"}) {
-        const std::string start = std::string("common.php\tlang_common=>") + key + "\t1\tfrom-memory\t";
+        const std::string start =
+            std::string("common.php\tlang_common=>") + key + "\t1\tfrom-memory\t";
         const std::size_t at = bytes.find(start);
         ASSERT_NE(at, std::string::npos) << bytes;
-        const std::string hash = bytes.substr(at + start.size(), bytes.find('\n', at) - at - start.size());
+        const std::string hash =
+            bytes.substr(at + start.size(), bytes.find('\n', at) - at - start.size());
         EXPECT_EQ(hash.size(), 16u) << hash;
     }
     TReviewMarks read;

@@ -22,8 +22,11 @@ using verbilo::test::TempDir;
 
 TPair Pair(std::string english, std::string translation, std::string language = "fr",
            std::string word = "lang_common=>w", std::int64_t time = 1700000000) {
-    return {std::move(english), std::move(translation), std::move(language),
-            {"/packs/French", "common.php", std::move(word)}, time};
+    return {std::move(english),
+            std::move(translation),
+            std::move(language),
+            {"/packs/French", "common.php", std::move(word)},
+            time};
 }
 
 // English, translation and score of each suggestion.
@@ -60,11 +63,11 @@ TEST_F(MemoryTest, ExactMatchesComeFirstThenCloseOnesBestFirst) {
     const auto offered = memory.Suggest("Save changes", "fr", 5);
     using T = std::tuple<std::string, std::string, int>;
     // Exact ones newest first; "Save changes now" keeps 2 of 3 words, the rest fewer.
-    EXPECT_EQ(Offered(offered), (std::vector<T>{{"Save changes", "Sauver", 100},
-                                                {"Save changes", "Enregistrer", 100},
-                                                {"Save changes now", "Enregistrer maintenant", 66},
-                                                {"Save all changes now",
-                                                 "Enregistrer tout maintenant", 50}}));
+    EXPECT_EQ(Offered(offered),
+              (std::vector<T>{{"Save changes", "Sauver", 100},
+                              {"Save changes", "Enregistrer", 100},
+                              {"Save changes now", "Enregistrer maintenant", 66},
+                              {"Save all changes now", "Enregistrer tout maintenant", 50}}));
     EXPECT_TRUE(offered[0].Exact);
     EXPECT_FALSE(offered[2].Exact);
     EXPECT_EQ(memory.Suggest("Save changes", "fr", 1).size(), 1u);
@@ -82,8 +85,7 @@ TEST_F(MemoryTest, ACloseTextDifferingOnlyInNumbersIsNoted) {
 
 TEST_F(MemoryTest, PairsAreOfferedOnlyToTheirLanguage) {
     TTranslationMemory memory(path);
-    memory.Add({Pair("Save changes", "Enregistrer", "fr"),
-                Pair("Save changes", "Speichern", "de"),
+    memory.Add({Pair("Save changes", "Enregistrer", "fr"), Pair("Save changes", "Speichern", "de"),
                 Pair("Save all changes", "Salvar tudo", "pt_BR"),
                 Pair("Save changes", "Enregistrer (Canada)", "fr-CA", "a=>ca")});
     EXPECT_EQ(Offered(memory.Suggest("Save changes", "de", 5)),
@@ -211,13 +213,13 @@ TEST_F(MemoryTest, ATmxThatIsNotWellFormedIsRefusedWithItsLine) {
 
 TEST_F(MemoryTest, ALoadedTranslationFeedsItsTranslatedWordsInTheBackground) {
     const std::string english = dir.WriteFolder(
-        "English", {{"common.php", Php("lang_common", {"'lang_encoding' => 'UTF-8',",
-                                                       "'yes' => 'Yes',", "'no' => 'No',",
-                                                       "'it' => 'It\\'s here',"})}});
+        "English",
+        {{"common.php", Php("lang_common", {"'lang_encoding' => 'UTF-8',", "'yes' => 'Yes',",
+                                            "'no' => 'No',", "'it' => 'It\\'s here',"})}});
     const std::string french = dir.WriteFolder(
-        "French", {{"common.php", Php("lang_common", {"'lang_encoding' => 'UTF-8',",
-                                                      "'yes' => 'Oui',", "'no' => 'No',",
-                                                      "'it' => 'C\\'est là',"})}});
+        "French",
+        {{"common.php", Php("lang_common", {"'lang_encoding' => 'UTF-8',", "'yes' => 'Oui',",
+                                            "'no' => 'No',", "'it' => 'C\\'est là',"})}});
     std::unique_ptr<MyParser::TLangFiles> en, fr;
     MyParser::LoadLangFiles(en, english);
     MyParser::LoadLangFiles(fr, french);

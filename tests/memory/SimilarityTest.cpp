@@ -8,10 +8,9 @@ using namespace Memory;
 
 TEST(SimilarityTest, TokensTellWordsNumbersPlaceholdersAndTags) {
     using K = TToken::TKind;
-    const std::vector<TToken> expected = {{K::Tag, "<b>"},          {K::Word, "posted"},
-                                          {K::Placeholder, "%1$s"}, {K::Word, "ago"},
-                                          {K::Number, "42"},        {K::Tag, "</b>"},
-                                          {K::Word, "été"},         {K::Placeholder, "%d"}};
+    const std::vector<TToken> expected = {
+        {K::Tag, "<b>"},   {K::Word, "posted"}, {K::Placeholder, "%1$s"}, {K::Word, "ago"},
+        {K::Number, "42"}, {K::Tag, "</b>"},    {K::Word, "été"},         {K::Placeholder, "%d"}};
     EXPECT_EQ(Tokens("<b>Posted %1$s ago, 42!</b> été %d"), expected);
     // A lone % and a < that opens no tag are punctuation.
     EXPECT_EQ(Tokens("100 % < 5"), (std::vector<TToken>{{K::Number, "100"}, {K::Number, "5"}}));
