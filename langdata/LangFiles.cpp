@@ -107,6 +107,16 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
     ReviewMarks.LoadFromFolder(withDelimiter);
 }
 
+std::unique_ptr<TLangFiles> TLangFiles::FromBytes(const std::vector<TFileBytes>& files) {
+    auto set = std::make_unique<TLangFiles>();
+    for (const auto& [name, bytes] : files) {
+        auto file = std::make_unique<TLangFile>();
+        file->LoadFromBytes(name, bytes);
+        set->AddFile(std::move(file));
+    }
+    return set;
+}
+
 TLangFile* TLangFiles::AddFile(std::unique_ptr<TLangFile> file) {
     file->LangFiles = this;
     return Add(std::move(file));
@@ -232,6 +242,12 @@ const TCodePage& TLangFiles::CodePage() const {
 
 void TLangFiles::SetCodePage(const std::string& name) {
     codePage_ = std::make_unique<TCodePage>(name);
+}
+
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
+    slot.reset();
+    slot = std::make_unique<TLangFiles>();
+    slot->LoadFromFolder(folder);
 }
 
 } // namespace MyParser

@@ -13,6 +13,7 @@
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "Language.h"
+#include "Log.h"
 #include "MemoryFill.h"
 #include "ObjectList.h"
 #include "PhpText.h"
