@@ -1,6 +1,7 @@
 #include "MyParser.h"
 #include "ReviewMarks.h"
 #include "TestFiles.h"
+#include "TranslationMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #endif
@@ -622,6 +626,72 @@ TEST_F(CliTest, ConvertSavesEveryFileInTheNewCodePageOrNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(untouched));
 }
 
+#ifndef _WIN32 // RLIMIT_FSIZE
+// verbilo-cli with files limited to bytes (SIGXFSZ ignored, so a write past the limit
+// fails as on a full disk); its exit status.
+int RunCliWithFileLimit(const Args& args, rlim_t bytes) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(RunCli(args).status);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The disk fills at big.php, the second of three files, during a conversion or an upgrade
+// into the pack's own folder: no file is replaced, so the pack is never half in one code
+// page or release and half in the other, and the run once there is room does it all.
+TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
+    const std::string cyrillicWord = "'k' => '\xEC\xE8\xF0',\r\n";
+    const std::string big = "<?php\r\n$lang_big = array(\r\n" + cyrillicWord + "'long' => '" +
+                            std::string(4000, '\xEC') + "',\r\n);\r\n";
+    const struct {
+        const char* name;
+        Args args; // {} for the pack's folder
+        bool upgrade;
+    } cases[] = {
+        {"convert", {"convert", "PACK", "PACK", "--to", "UTF-8"}, false},
+        {"upgrade", {"upgrade", "ENGLISH", "PACK", "PACK"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        const std::string pack = here.MakeDir("pack");
+        const std::string en = here.MakeDir("en");
+        const std::string oldA = "<?php\r\n$lang_a = array(\r\n" + cyrillicWord + ");\r\n";
+        here.Write("pack/a.php", oldA);
+        here.Write("pack/big.php", big);
+        here.Write("pack/common.php", Cp1251Common);
+        here.Write("en/a.php", "<?php\r\n$lang_a = array(\r\n'k' => 'peace',\r\n);\r\n");
+        // In UTF-8 big.php's long word takes 8,000 bytes; as an upgrade, its new English word
+        // does.
+        here.Write("en/big.php",
+                   "<?php\r\n$lang_big = array(\r\n'k' => 'peace',\r\n'english' => '" +
+                       std::string(8000, 'x') + "',\r\n'more' => 'x',\r\n);\r\n");
+        here.Write("en/common.php", "<?php\r\n$lang_common = array(\r\n'lang_encoding' => "
+                                    "'UTF-8',\r\n'hello' => 'Hello world',\r\n);\r\n");
+        Args args;
+        for (const std::string& arg : c.args) {
+            args.push_back(arg == "PACK" ? pack : arg == "ENGLISH" ? en : arg);
+        }
+        const std::vector<std::string> before = NamesIn(pack);
+        EXPECT_EQ(RunCliWithFileLimit(args, 6000), 2);
+        EXPECT_EQ(ReadBytes(pack + "/a.php"), oldA);
+        EXPECT_TRUE(ReadBytes(pack + "/big.php") == big);
+        EXPECT_EQ(ReadBytes(pack + "/common.php"), Cp1251Common);
+        EXPECT_EQ(NamesIn(pack), before) << "a file is left beside the pack";
+
+        EXPECT_EQ(RunCli(args).status, c.upgrade ? 1 : 0);
+        const std::string a = ReadBytes(pack + "/a.php");
+        EXPECT_EQ(a.find('\xEC') == std::string::npos, !c.upgrade) << a;
+        EXPECT_FALSE(ReadBytes(pack + "/big.php") == big);
+    }
+}
+#endif
+
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
         const Result r = RunCli(args);
@@ -897,3 +967,98 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     ::unsetenv("XDG_CONFIG_HOME");
 #endif
 }
+
+namespace {
+
+class MemoryCliTest : public CliTest {
+protected:
+    std::string db = dir / "memory.sqlite";
+    std::string french = dir.MakeDir("French");
+    std::string other = dir.MakeDir("other-pack");
+
+    void SetUp() override {
+        if (!Memory::MemoryAvailable()) {
+            GTEST_SKIP() << "built without SQLite";
+        }
+        CliTest::SetUp();
+        dir.Write("French/common.php", OldCommon);
+        dir.Write("other-pack/other.php",
+                  "<?php\n$lang_other = array(\n'Hello' => 'Bonjour \\'le\\' monde',\n);\n");
+    }
+};
+
+TEST_F(MemoryCliTest, ImportThenSuggestPrintsScoreEnglishTranslationAndOrigin) {
+    Result r = RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 pair of fr, 1 new or changed, in \"" + db + "\"\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "fr_FR", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "100%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli(
+        {"memory", "suggest", "Hello there world", "--lang", "fr", "--limit", "1", "--db", db});
+    EXPECT_EQ(r.out, "66%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "de", "--db", db});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(MemoryCliTest, UpgradeFillsNewWordsFromTheMemoryListsThemAndCountsThemAsNew) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    Result r = RunCli({"upgrade", english, french, output, "--fill-from-memory", "--db", db});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\n--------- Filled from memory ---------\n\n"
+                         "other.php Line:4 : lang_other=>Hello\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(ReadBytes(output + "/other.php").find("'Hello' => 'Bonjour \\'le\\' monde',"),
+              std::string::npos);
+    r = RunCli({"check", english, output});
+    EXPECT_NE(r.out.find("other.php\t4\tlang_other=>Hello\tfrom-memory\t"), std::string::npos)
+        << r.out;
+
+    // Without the flag the memory is not asked, and --db alone is a mistake.
+    const std::string plain = dir.MakeDir("plain");
+    r = RunCli({"upgrade", "--all", english, french, plain});
+    EXPECT_EQ(r.out.find("Filled from memory"), std::string::npos);
+    EXPECT_EQ(ReadBytes(plain + "/other.php").find("Bonjour"), std::string::npos);
+    EXPECT_EQ(RunCli({"upgrade", english, french, plain, "--db", db}).status, 2);
+}
+
+TEST_F(MemoryCliTest, ExportAndImportTmxCarryThePairsOver) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    const std::string tmx = dir / "out.tmx";
+    Result r = RunCli({"memory", "export", tmx, "--db", db});
+    EXPECT_EQ(r.out, "1 pair written to \"" + tmx + "\"\n");
+    const std::string second = dir / "second.sqlite";
+    r = RunCli({"memory", "import-tmx", tmx, "--db", second});
+    EXPECT_EQ(r.out, "1 pair, 1 new or changed, in \"" + second + "\"\n");
+    EXPECT_EQ(RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", second}).out,
+              RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", db}).out);
+}
+
+TEST_F(MemoryCliTest, ADamagedMemoryOrABadTmxExitsWith2NamingTheFile) {
+    const std::string damaged = dir.Write("damaged.sqlite", std::string(4096, '\x01'));
+    const std::string bad = dir.Write("bad.tmx", "<tmx>\n<body>\n</tmx>\n");
+    const struct {
+        Args args;
+        std::string says;
+    } cases[] = {
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--db", damaged}, damaged},
+        {{"upgrade", english, french, output, "--fill-from-memory", "--db", damaged}, damaged},
+        {{"memory", "import-tmx", bad, "--db", db}, "line 3"},
+        {{"memory", "suggest", "Yes", "--db", db}, "missing option --lang LANG"},
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--limit", "0", "--db", db}, "--limit"},
+        {{"memory", "frobnicate"}, "memory: unknown command \"frobnicate\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    // The upgrade stopped before it wrote anything.
+    EXPECT_TRUE(NamesIn(output).empty());
+}
+
+} // namespace
