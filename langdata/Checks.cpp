@@ -254,6 +254,8 @@ constexpr TCheckKind Kinds[] = {
     {CheckName::FileNotInLocal, "an English file the local folder lacks", "index.php"},
     {CheckName::EnglishChanged, "English changed since the translation (--previous-english)",
      "\"Posts\" became \"Messages\""},
+    {CheckName::FromMemory, "a text an upgrade took from the translation memory, not reviewed yet",
+     "\"Reply\" -> \"Répondre\" from the memory"},
     {CheckName::Spelling, "a word the dictionary lacks (--spell)", "\"Répondr\""},
 };
 
@@ -777,6 +779,10 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         }
         add(check, std::move(detail));
     }
+    if (history.Marks && history.Marks->IsFilled(word) && !reviewed()) {
+        add(CheckName::FromMemory,
+            "filled by the upgrade from a translation of the same English text: not reviewed yet");
+    }
     if (std::string change = history.ChangeOf(word, *en); !change.empty() && !reviewed()) {
         add(CheckName::EnglishChanged, std::move(change));
     }
@@ -855,11 +861,10 @@ TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const
 int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
     int missing = 0;
     for (const TVariableItem* variable : enFile.Variables) {
-        // FindMatch of each word, with the variable looked up once for all of them.
-        const TVariableItem* other = local.FindVariable(variable->Name);
-        for (const TWordItem* word : *variable) {
-            missing += FindWord(other, word->Key) ? 0 : 1;
-        }
+        // The n-th English word of a key that local has fewer times is missing too.
+        const std::vector<int> paired =
+            PairedPlaces(*variable, local.FindVariable(variable->Name));
+        missing += static_cast<int>(std::count(paired.begin(), paired.end(), -1));
     }
     return missing;
 }

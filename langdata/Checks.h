@@ -46,6 +46,7 @@ inline constexpr const char* NamedPlaceholders = "named-placeholders";
 inline constexpr const char* UndecodableBytes = "undecodable-bytes"; // once a file
 inline constexpr const char* EnglishSettings = "english-settings";
 inline constexpr const char* Inconsistent = "inconsistent";
+inline constexpr const char* FromMemory = "from-memory"; // filled by an upgrade, not reviewed
 } // namespace CheckName
 
 // A kind of finding, as reports, filters and the manual tell it.

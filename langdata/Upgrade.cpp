@@ -2,6 +2,7 @@
 
 #include "Convert.h"
 #include "EnglishChanges.h"
+#include "Language.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace MyParser {
 
 namespace {
 
-constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey};
+constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey, IdentifierKey};
 
 // Moves every value that the upgrade took from the old set, the marked words of files,
 // from the code page from into to. A value that cannot be moved gets its English text
@@ -47,16 +48,10 @@ std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const
 
 } // namespace
 
-void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
-    slot.reset();
-    slot = std::make_unique<TLangFiles>();
-    slot->LoadFromFolder(folder);
-}
-
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
-                               const TLangFiles* previousEnglish) {
+                               const TLangFiles* previousEnglish, const TMemoryFill* fill) {
     std::unique_ptr<TLangFiles> oldFiles;
     LoadLangFiles(oldFiles, oldLocalFolder);
     LoadLangFiles(localFiles, englishFolder);
@@ -68,6 +63,8 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         LoadLangFiles(english, englishFolder);
     }
     const std::string englishCodePage = localFiles->CodePage().Name();
+    // Asked while localFiles is still the English set, whose identifier is not the old one's.
+    const std::string language = fill ? LanguageOf(*oldFiles, localFiles.get()) : std::string();
 
     TReportResult result;
     log.clear();
@@ -80,8 +77,8 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *english, carried);
     }
 
-    // An old translation that never had a direction or an encoding must not blank the
-    // English one that the import kept.
+    // An old translation that never had a direction, an encoding or an identifier must
+    // not blank the English one that the import kept.
     for (std::string_view key : CarriedKeys) {
         const TWordItem* old = oldFiles->SettingWord(key);
         TWordItem* word = localFiles->SettingWord(key);
@@ -130,12 +127,27 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     }
     if (converted > 0) {
         log.emplace_back();
-        log.push_back("Converted " + std::to_string(converted) + " words from " + from.Name() +
+        log.push_back("Converted " + Counted(converted, "word", "words") + " from " + from.Name() +
                       " to " + to.Name());
+    }
+    if (!oldFiles->SettingWord(IdentifierKey)) {
+        if (const TWordItem* identifier = localFiles->SettingWord(IdentifierKey)) {
+            log.emplace_back();
+            log.push_back("The old translation has no " + std::string(IdentifierKey) +
+                          ": the new files still declare English's, \"" +
+                          std::string(identifier->Value) + "\"");
+        }
     }
     // The marks lapse by themselves where the English text they were made against changed.
     localFiles->ReviewMarks = oldFiles->ReviewMarks;
     localFiles->ReviewMarks.SetChanged(!localFiles->ReviewMarks.Empty());
+    if (fill) {
+        std::vector<std::string> filled;
+        FillNewWords(*localFiles, TCodePage(englishCodePage), *fill, language, filled);
+        if (!filled.empty()) {
+            log.AddSection(LogSection::FilledFromMemory, filled);
+        }
+    }
     if (orgFiles && !previousEnglish) {
         oldFiles.reset();
         LoadLangFiles(english, englishFolder);

@@ -23,8 +23,8 @@ std::string PathBytes(const QString& path) {
 }
 
 // Both sets are needed: the entries are the English words, their texts the local ones.
-bool HasBothSets(const TMainForm& form) {
-    if (form.LocalFiles && form.OrgFiles) {
+bool HasBothSets(const MyParser::TLangFiles* local, const MyParser::TLangFiles* english) {
+    if (local && english) {
         return true;
     }
     TDialogs::Current().ShowMessage(TMainForm::tr("Open the English and the local folders first"));
@@ -33,12 +33,12 @@ bool HasBothSets(const TMainForm& form) {
 
 } // namespace
 
-void TMainForm::ExportPo1Click() {
-    if (!HasBothSets(*this)) {
+void TMainForm::ExportPo() {
+    if (!HasBothSets(LocalFiles.get(), OrgFiles.get())) {
         return;
     }
     // Beside the local folder, named after it: ".../French" suggests ".../French.po".
-    const QString local = LclLangFolderEdit->text();
+    const QString local = localFolderEdit->text();
     const QFileInfo folder(local);
     const QString suggested = local.isEmpty() ? QString()
                                               : folder.absolutePath() + QLatin1Char('/') +
@@ -56,8 +56,8 @@ void TMainForm::ExportPo1Click() {
                                         .arg(*path));
 }
 
-void TMainForm::ImportPo1Click() {
-    if (!HasBothSets(*this)) {
+void TMainForm::ImportPo() {
+    if (!HasBothSets(LocalFiles.get(), OrgFiles.get())) {
         return;
     }
     const std::optional<QString> path =
@@ -68,12 +68,15 @@ void TMainForm::ImportPo1Click() {
     // Read and worked out in full before anything of the set changes.
     const MyParser::TPoCatalog catalog = MyParser::ReadPoFile(PathBytes(*path));
     MyParser::TPoImport import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, false);
-    if (import.Fuzzy > 0) {
-        switch (TDialogs::Current().Ask(
-            this,
-            tr("%1 translations of the PO file are marked fuzzy. Take them too?")
-                .arg(import.Fuzzy),
-            tr("Import PO"))) {
+    if (import.Fuzzy + import.Stale > 0) {
+        const QString question =
+            import.Stale == 0
+                ? tr("%1 translations of the PO file are marked fuzzy. Take them too?")
+                      .arg(import.Fuzzy)
+                : tr("%1 translations of the PO file are marked fuzzy or were made for an "
+                     "English text that has changed since. Take them too?")
+                      .arg(import.Fuzzy + import.Stale);
+        switch (TDialogs::Current().Ask(this, question, tr("Import PO"))) {
         case TDialogs::TAnswer::Yes:
             import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, true);
             break;
@@ -87,7 +90,7 @@ void TMainForm::ImportPo1Click() {
 
     // Below the report of the load, which stays.
     QStringList lines;
-    if (!LogEdit->document()->isEmpty()) {
+    if (!logEdit->document()->isEmpty()) {
         lines << QString();
     }
     MyParser::TLog log;
@@ -96,11 +99,12 @@ void TMainForm::ImportPo1Click() {
     for (const std::string& line : log) {
         lines << QString::fromStdString(line);
     }
-    LogEdit->appendPlainText(lines.join(QLatin1Char('\n')));
-    PageControl->setCurrentIndex(LogPage);
+    logEdit->appendPlainText(lines.join(QLatin1Char('\n')));
+    pages->setCurrentIndex(LogPage);
 
     // The value editor shows what the word now holds.
     ShowWord();
     CheckLocalFiles();
+    Checks.Join(std::move(import.Findings));
     MarkKeys();
 }

@@ -1,6 +1,7 @@
 #include "MyParser.h"
 #include "ReviewMarks.h"
 #include "TestFiles.h"
+#include "TranslationMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #endif
@@ -20,6 +24,7 @@ extern char** environ;
 namespace {
 
 using verbilo::test::NamesIn;
+using verbilo::test::Php;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 using Args = std::vector<std::string>;
@@ -322,6 +327,7 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
                                     "'tab' => '%d\tb ',\n"
                                     ");\n");
     dir.Write("checked/extra.php", "<?php\n");
+    dir.Write("one/common.php", Php("lang_common", {"'yes' => 'Yes',"}));
     const std::vector<OutputCase> cases = {
         {"findings",
          {"check", english, dir / "checked"},
@@ -351,6 +357,11 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
          {"check", english, dir / "checked", "--only", "numbers"},
          0,
          "No findings\n"},
+        {"one finding, counted in the singular",
+         {"check", dir / "one", dir / "one"},
+         1,
+         "common.php\t3\tlang_common=>yes\tuntranslated\tsame text as English\n"
+         "1 finding in 1 file\n"},
     };
     ExpectOutputs(cases);
     EXPECT_EQ(RunCli({"check", english}).status, 2);
@@ -590,7 +601,7 @@ TEST_F(CliTest, UpgradeMovesAWindows1251TranslationOntoUtf8EnglishFiles) {
                                  "common.php Line:5 : lang_common=>") +
                          Utf8Key +
                          "\n\n--------- New words ---------\n\n\n"
-                         "Converted 1 words from windows-1251 to UTF-8\n");
+                         "Converted 1 word from windows-1251 to UTF-8\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadBytes(output + "/common.php"),
               std::string("<?php\r\n$lang_common = array(\r\n'hello' => '") + Utf8Hello +
@@ -641,6 +652,72 @@ TEST_F(CliTest, ConvertSavesEveryFileInTheNewCodePageOrNothing) {
     });
     EXPECT_TRUE(std::filesystem::is_empty(untouched));
 }
+
+#ifndef _WIN32 // RLIMIT_FSIZE
+// verbilo-cli with files limited to bytes (SIGXFSZ ignored, so a write past the limit
+// fails as on a full disk); its exit status.
+int RunCliWithFileLimit(const Args& args, rlim_t bytes) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(RunCli(args).status);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The disk fills at big.php, the second of three files, during a conversion or an upgrade
+// into the pack's own folder: no file is replaced, so the pack is never half in one code
+// page or release and half in the other, and the run once there is room does it all.
+TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
+    const std::string cyrillicWord = "'k' => '\xEC\xE8\xF0',\r\n";
+    const std::string big = "<?php\r\n$lang_big = array(\r\n" + cyrillicWord + "'long' => '" +
+                            std::string(4000, '\xEC') + "',\r\n);\r\n";
+    const struct {
+        const char* name;
+        Args args; // {} for the pack's folder
+        bool upgrade;
+    } cases[] = {
+        {"convert", {"convert", "PACK", "PACK", "--to", "UTF-8"}, false},
+        {"upgrade", {"upgrade", "ENGLISH", "PACK", "PACK"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        const std::string pack = here.MakeDir("pack");
+        const std::string en = here.MakeDir("en");
+        const std::string oldA = "<?php\r\n$lang_a = array(\r\n" + cyrillicWord + ");\r\n";
+        here.Write("pack/a.php", oldA);
+        here.Write("pack/big.php", big);
+        here.Write("pack/common.php", Cp1251Common);
+        here.Write("en/a.php", "<?php\r\n$lang_a = array(\r\n'k' => 'peace',\r\n);\r\n");
+        // In UTF-8 big.php's long word takes 8,000 bytes; as an upgrade, its new English word
+        // does.
+        here.Write("en/big.php",
+                   "<?php\r\n$lang_big = array(\r\n'k' => 'peace',\r\n'english' => '" +
+                       std::string(8000, 'x') + "',\r\n'more' => 'x',\r\n);\r\n");
+        here.Write("en/common.php", "<?php\r\n$lang_common = array(\r\n'lang_encoding' => "
+                                    "'UTF-8',\r\n'hello' => 'Hello world',\r\n);\r\n");
+        Args args;
+        for (const std::string& arg : c.args) {
+            args.push_back(arg == "PACK" ? pack : arg == "ENGLISH" ? en : arg);
+        }
+        const std::vector<std::string> before = NamesIn(pack);
+        EXPECT_EQ(RunCliWithFileLimit(args, 6000), 2);
+        EXPECT_EQ(ReadBytes(pack + "/a.php"), oldA);
+        EXPECT_TRUE(ReadBytes(pack + "/big.php") == big);
+        EXPECT_EQ(ReadBytes(pack + "/common.php"), Cp1251Common);
+        EXPECT_EQ(NamesIn(pack), before) << "a file is left beside the pack";
+
+        EXPECT_EQ(RunCli(args).status, c.upgrade ? 1 : 0);
+        const std::string a = ReadBytes(pack + "/a.php");
+        EXPECT_EQ(a.find('\xEC') == std::string::npos, !c.upgrade) << a;
+        EXPECT_FALSE(ReadBytes(pack + "/big.php") == big);
+    }
+}
+#endif
 
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
@@ -711,10 +788,20 @@ int Msgfmt(const std::string& po) {
 }
 #endif
 
+TEST_F(PoCliTest, ExportCountsASingleEntryInTheSingular) {
+    const std::string oneEnglish =
+        dir.WriteFolder("one-en", {{"common.php", Php("lang_common", {"'yes' => 'Yes',"})}});
+    const std::string oneLocal =
+        dir.WriteFolder("one-fr", {{"common.php", Php("lang_common", {"'yes' => 'Oui',"})}});
+    const Result r = RunCli({"export-po", oneEnglish, oneLocal, po});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 entry, 1 translated\n");
+}
+
 TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
     Result r = RunCli({"export-po", english, local, po});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "7 entries, 5 translated\n");
+    EXPECT_EQ(r.out, "6 entries, 4 translated\n"); // no lang_encoding
     const std::string bytes = ReadBytes(po);
     for (const char* part :
          {"\"Language: ru\\n\"", "\"Content-Type: text/plain; charset=UTF-8\\n\"",
@@ -732,8 +819,78 @@ TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
 
     r = RunCli({"import-po", english, local, po, output});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "0 taken, 5 unchanged, 0 skipped, 2 untranslated\n");
+    EXPECT_EQ(r.out, "0 taken, 4 unchanged, 0 skipped, 2 untranslated\n");
     EXPECT_EQ(NamesIn(output), std::vector<std::string>{});
+}
+
+#ifndef _WIN32
+// The output of command, its error output with it, and its exit status.
+std::pair<std::string, int> Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(PoCliTest, TheExportedHeaderIsWhatGettextAndTranslateToolkitAskFor) {
+    ASSERT_EQ(RunCli({"export-po", english, local, po}).status, 0);
+    // msgfmt warns of each header field a translation should have and lacks.
+    const auto [warnings, status] = Output("msgfmt --check -o /dev/null '" + po + "'");
+    EXPECT_EQ(status, 0) << warnings;
+    for (const char* field : {"Project-Id-Version", "PO-Revision-Date", "Language'",
+                              "Plural-Forms", "Content-Type", "MIME-Version"}) {
+        EXPECT_EQ(warnings.find(field), std::string::npos) << field << "\n" << warnings;
+    }
+    // Debian's package is for Debian's Python, whichever python3 comes first in PATH.
+    if (Output("/usr/bin/python3 -c 'import translate.storage.po'").second != 0) {
+        GTEST_SKIP() << "translate-toolkit is not installed (scripts/bootstrap.sh installs it)";
+    }
+    const auto [fields, read] = Output(
+        "/usr/bin/python3 -c 'import sys; from translate.storage import factory; "
+        "h = factory.getobject(sys.argv[1]).parseheader(); "
+        "print(h[\"Project-Id-Version\"], h[\"Language\"], h[\"Plural-Forms\"], sep=\"|\")' '" +
+        po + "'");
+    EXPECT_EQ(read, 0) << fields;
+    EXPECT_EQ(fields, "local|ru|nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && "
+                      "n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n");
+}
+#endif
+
+TEST_F(PoCliTest, SettingsAndStaleEntriesAreSkippedUnlessTheyMayBeTaken) {
+    // A PO made for another release, from a tool that lists lang_encoding as a text.
+    dir.Write("other.po", std::string(PoHeader) +
+                              "msgctxt \"common.php:lang_common=>lang_encoding\"\n"
+                              "msgid \"UTF-8\"\n"
+                              "msgstr \"UTF-8\"\n\n"
+                              "msgctxt \"common.php:lang_common=>yes\"\n"
+                              "msgid \"Yes!\"\n"
+                              "msgstr \"Ага\"\n");
+    const std::string encoding = "Skipped: common.php:lang_common=>lang_encoding: lang_encoding "
+                                 "is not taken from a PO file: File > Convert moves a set into "
+                                 "another code page\n";
+    const std::string plain = dir.MakeDir("plain");
+    const std::string fuzzy = dir.MakeDir("fuzzy");
+    ExpectOutputs({
+        {"stale left out",
+         {"import-po", english, local, dir / "other.po", plain},
+         1,
+         encoding + "Skipped: common.php:lang_common=>yes: English changed since the export\n"
+                    "0 taken, 0 unchanged, 2 skipped, 0 untranslated\n"},
+        {"stale taken",
+         {"import-po", "--fuzzy", english, local, dir / "other.po", fuzzy},
+         1,
+         encoding + "Taken: common.php Line:5 : lang_common=>yes (English changed since the "
+                    "export)\n"
+                    "1 taken, 0 unchanged, 1 skipped, 0 untranslated\n"},
+    });
+    EXPECT_EQ(NamesIn(plain), std::vector<std::string>{});
+    const std::string written = ReadBytes(fuzzy + "/common.php");
+    EXPECT_NE(written.find("'lang_encoding' => 'windows-1251',"), std::string::npos) << written;
+    EXPECT_NE(written.find("'yes' => '\xC0\xE3\xE0', // comment"), std::string::npos) << written;
 }
 
 TEST_F(PoCliTest, ImportOfAnEditedPoChangesOnlyTheTranslatedValues) {
@@ -874,8 +1031,8 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     EXPECT_NE(r.err.find("without Hunspell"), std::string::npos) << r.err;
     return;
 #endif
-    const std::string spelling =
-        "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\": discussion";
+    // No suggestions: they cost a dictionary that does not fit the text seconds a word.
+    const std::string spelling = "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\"\n";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find(spelling), 0u) << r.out;
@@ -907,3 +1064,98 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     ::unsetenv("XDG_CONFIG_HOME");
 #endif
 }
+
+namespace {
+
+class MemoryCliTest : public CliTest {
+protected:
+    std::string db = dir / "memory.sqlite";
+    std::string french = dir.MakeDir("French");
+    std::string other = dir.MakeDir("other-pack");
+
+    void SetUp() override {
+        if (!Memory::MemoryAvailable()) {
+            GTEST_SKIP() << "built without SQLite";
+        }
+        CliTest::SetUp();
+        dir.Write("French/common.php", OldCommon);
+        dir.Write("other-pack/other.php",
+                  "<?php\n$lang_other = array(\n'Hello' => 'Bonjour \\'le\\' monde',\n);\n");
+    }
+};
+
+TEST_F(MemoryCliTest, ImportThenSuggestPrintsScoreEnglishTranslationAndOrigin) {
+    Result r = RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 pair of fr, 1 new or changed, in \"" + db + "\"\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "fr_FR", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "100%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli(
+        {"memory", "suggest", "Hello there world", "--lang", "fr", "--limit", "1", "--db", db});
+    EXPECT_EQ(r.out, "66%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "de", "--db", db});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(MemoryCliTest, UpgradeFillsNewWordsFromTheMemoryListsThemAndCountsThemAsNew) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    Result r = RunCli({"upgrade", english, french, output, "--fill-from-memory", "--db", db});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\n--------- Filled from memory ---------\n\n"
+                         "other.php Line:4 : lang_other=>Hello\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(ReadBytes(output + "/other.php").find("'Hello' => 'Bonjour \\'le\\' monde',"),
+              std::string::npos);
+    r = RunCli({"check", english, output});
+    EXPECT_NE(r.out.find("other.php\t4\tlang_other=>Hello\tfrom-memory\t"), std::string::npos)
+        << r.out;
+
+    // Without the flag the memory is not asked, and --db alone is a mistake.
+    const std::string plain = dir.MakeDir("plain");
+    r = RunCli({"upgrade", "--all", english, french, plain});
+    EXPECT_EQ(r.out.find("Filled from memory"), std::string::npos);
+    EXPECT_EQ(ReadBytes(plain + "/other.php").find("Bonjour"), std::string::npos);
+    EXPECT_EQ(RunCli({"upgrade", english, french, plain, "--db", db}).status, 2);
+}
+
+TEST_F(MemoryCliTest, ExportAndImportTmxCarryThePairsOver) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    const std::string tmx = dir / "out.tmx";
+    Result r = RunCli({"memory", "export", tmx, "--db", db});
+    EXPECT_EQ(r.out, "1 pair written to \"" + tmx + "\"\n");
+    const std::string second = dir / "second.sqlite";
+    r = RunCli({"memory", "import-tmx", tmx, "--db", second});
+    EXPECT_EQ(r.out, "1 pair, 1 new or changed, in \"" + second + "\"\n");
+    EXPECT_EQ(RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", second}).out,
+              RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", db}).out);
+}
+
+TEST_F(MemoryCliTest, ADamagedMemoryOrABadTmxExitsWith2NamingTheFile) {
+    const std::string damaged = dir.Write("damaged.sqlite", std::string(4096, '\x01'));
+    const std::string bad = dir.Write("bad.tmx", "<tmx>\n<body>\n</tmx>\n");
+    const struct {
+        Args args;
+        std::string says;
+    } cases[] = {
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--db", damaged}, damaged},
+        {{"upgrade", english, french, output, "--fill-from-memory", "--db", damaged}, damaged},
+        {{"memory", "import-tmx", bad, "--db", db}, "line 3"},
+        {{"memory", "suggest", "Yes", "--db", db}, "missing option --lang LANG"},
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--limit", "0", "--db", db}, "--limit"},
+        {{"memory", "frobnicate"}, "memory: unknown command \"frobnicate\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    // The upgrade stopped before it wrote anything.
+    EXPECT_TRUE(NamesIn(output).empty());
+}
+
+} // namespace

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::TFileText;
 
@@ -35,12 +36,12 @@ TEST(CodePageTest, ASetTakesItsDeclaredEncodingElseUtf8ElseWindows1252) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MakeSet(c.files)->CodePage().Name(), c.codePage);
+        EXPECT_EQ(TLangFiles::FromBytes(c.files)->CodePage().Name(), c.codePage);
     }
 }
 
 TEST(CodePageTest, ACallerMayNameAnotherCodePage) {
-    const auto set = MakeSet({{"a.php", Common("windows-1256")}});
+    const auto set = TLangFiles::FromBytes({{"a.php", Common("windows-1256")}});
     set->SetCodePage("Shift_JIS");
     EXPECT_EQ(set->CodePage().Name(), "Shift_JIS");
     try {
@@ -78,12 +79,38 @@ TEST(CodePageTest, TheValueSearchComparesCharactersOfTheSetsCodePage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The value comes before lang_common, so a hit on it is the first.
-        const auto set = MakeSet({{"a.php", Php("lang_x", {"'v' => '" + c.value + "',"})},
-                                  {"b.php", Common(c.codePage)}});
+        const auto set =
+            TLangFiles::FromBytes({{"a.php", Php("lang_x", {"'v' => '" + c.value + "',"})},
+                                   {"b.php", Common(c.codePage)}});
         ASSERT_EQ(set->CodePage().Name(), c.codePage);
         ASSERT_EQ(set->FindKey("v")->Value, c.value);
         const TWordItem* word = set->FindFirstValue(c.text);
         EXPECT_EQ(word ? word->Key : "none", c.hit ? "v" : "none");
+    }
+}
+
+TEST(CodePageTest, ACharacterACodePageLacksGetsTheTextCommonlyWrittenForIt) {
+    struct Case {
+        const char* codePage;
+        std::u16string character;
+        std::optional<std::u16string> replacement;
+    };
+    const Case cases[] = {
+        {"iso-8859-1", u"\u0153", u"oe"},
+        {"iso-8859-1", u"\u2026", u"..."},
+        {"iso-8859-1", u"\u201C", u"\""},
+        {"iso-8859-1", u"\u201D", u"\""},
+        {"windows-1251", u"\u0152", u"OE"},
+        // Held as it is: nothing to replace.
+        {"windows-1252", u"\u0153", std::nullopt},
+        {"iso-8859-1", u"e", std::nullopt},
+        // Nothing known that the code page holds.
+        {"iso-8859-1", u"\u0436", std::nullopt},
+        {"iso-8859-1", u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TCodePage(c.codePage).Replacement(c.character), c.replacement)
+            << c.codePage << " U+" << std::hex << (c.character.empty() ? 0 : +c.character[0]);
     }
 }
 

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 
 namespace {
 
 std::unique_ptr<TLangFiles> SetIn(const std::string& folder, const std::string& identifier) {
-    auto set = MakeSet(
+    auto set = TLangFiles::FromBytes(
         {{"common.php", Php("lang_common", {"'lang_direction' => 'ltr',",
                                             "'lang_identifier' => '" + identifier + "',"})}});
     set->Folder = folder;
@@ -77,5 +76,23 @@ TEST(Language, Tags) {
     for (const char* text : {"", "f", "french", "fr-", "-fr", "fr--ca", "fr-c", "fr ca", "fr-1",
                              "UTF-8", "1fr", "fr-CA-x"}) {
         EXPECT_FALSE(IsLanguageTag(text)) << text;
+    }
+}
+
+TEST(Language, PluralForms) {
+    const struct {
+        const char* language;
+        const char* forms;
+    } cases[] = {
+        {"fr", "nplurals=2; plural=(n > 1);"},
+        {"fr_CA", "nplurals=2; plural=(n > 1);"},
+        {"pt", "nplurals=2; plural=(n != 1);"},
+        {"pt-br", "nplurals=2; plural=(n > 1);"},
+        {"ja_JP", "nplurals=1; plural=0;"},
+        {"xx", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PluralForms(c.language), c.forms) << c.language;
     }
 }

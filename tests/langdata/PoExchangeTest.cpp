@@ -6,7 +6,6 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::TempDir;
 using Lines = std::vector<std::string>;
@@ -77,30 +76,30 @@ TEST(PoTextTest, ConvertsBetweenCodePagesAndUtf8BothWays) {
 }
 
 std::unique_ptr<TLangFiles> English() {
-    return MakeSet({{"common.php", Php("lang_common",
-                                       {
-                                           "'lang_identifier' => 'en',",
-                                           "'yes' => 'Yes',",
-                                           "'same' => 'OK',",
-                                           "'quote' => 'It\\'s',",
-                                           "'yes' => 'Again',",
-                                           "'path' => 'a/b',",
-                                           "'new' => 'New',",
-                                       })},
-                    {"other.php", Php("lang_other", {"'more' => 'More',"})}});
+    return TLangFiles::FromBytes({{"common.php", Php("lang_common",
+                                                     {
+                                                         "'lang_identifier' => 'en',",
+                                                         "'yes' => 'Yes',",
+                                                         "'same' => 'OK',",
+                                                         "'quote' => 'It\\'s',",
+                                                         "'yes' => 'Again',",
+                                                         "'path' => 'a/b',",
+                                                         "'new' => 'New',",
+                                                     })},
+                                  {"other.php", Php("lang_other", {"'more' => 'More',"})}});
 }
 
 std::unique_ptr<TLangFiles> Local() {
-    return MakeSet({{"common.php", Php("lang_common",
-                                       {
-                                           "'lang_identifier' => 'ru',",
-                                           "'lang_encoding' => 'windows-1251',",
-                                           "'same' => 'OK',",
-                                           "'yes' => '\xC4\xE0',",
-                                           "'quote' => '\xDD\xF2\xEE\\'',",
-                                           "'path' => 'a\\\\b',",
-                                       })},
-                    {"other.php", Php("lang_other", {"'more' => '',"})}});
+    return TLangFiles::FromBytes({{"common.php", Php("lang_common",
+                                                     {
+                                                         "'lang_identifier' => 'ru',",
+                                                         "'lang_encoding' => 'windows-1251',",
+                                                         "'same' => 'OK',",
+                                                         "'yes' => '\xC4\xE0',",
+                                                         "'quote' => '\xDD\xF2\xEE\\'',",
+                                                         "'path' => 'a\\\\b',",
+                                                     })},
+                                  {"other.php", Php("lang_other", {"'more' => '',"})}});
 }
 
 TEST(PoExchangeTest, ExportsOneEntryPerEnglishWordWithTheLocalTextAsTheForumShowsIt) {
@@ -144,8 +143,8 @@ TEST(PoExchangeTest, ExportsOneEntryPerEnglishWordWithTheLocalTextAsTheForumShow
 }
 
 TEST(PoExchangeTest, ExportsALocalTextThatDoesNotDecodeAsFuzzyAndSaysWhy) {
-    const auto english = MakeSet({{"a.php", Php("lang_common", {"'k' => 'Key',"})}});
-    const auto local = MakeSet(
+    const auto english = TLangFiles::FromBytes({{"a.php", Php("lang_common", {"'k' => 'Key',"})}});
+    const auto local = TLangFiles::FromBytes(
         {{"a.php", Php("lang_common", {"'lang_encoding' => 'UTF-8',", "'k' => 'Cl\xE9',"})}});
     const TPoCatalog po = MakePoCatalog(*english, *local);
     ASSERT_EQ(po.Entries.size(), 1u);
@@ -154,9 +153,10 @@ TEST(PoExchangeTest, ExportsALocalTextThatDoesNotDecodeAsFuzzyAndSaysWhy) {
     EXPECT_NE(po.Entries[0].Comments.find("not valid UTF-8"), std::string::npos);
 }
 
-TPoEntry Entry(std::string context, std::string msgstr, bool fuzzy = false) {
+TPoEntry Entry(std::string context, std::string msgid, std::string msgstr, bool fuzzy = false) {
     TPoEntry entry;
     entry.Context = std::move(context);
+    entry.MsgId = std::move(msgid);
     entry.MsgStr = std::move(msgstr);
     entry.Fuzzy = fuzzy;
     return entry;
@@ -167,16 +167,15 @@ TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
     const auto local = Local();
     TPoCatalog po;
     po.Entries = {
-        Entry("common.php:lang_common=>yes", "Нет 'да'"),
-        Entry("common.php:lang_common=>path", "a\\b"), // the file's "a\\b" as text
-        Entry("common.php:lang_common=>same", "OK"),
-        Entry("common.php:lang_common=>quote", "Что", true),
-        Entry("common.php:lang_common=>new", "Новый"),
-        Entry("common.php:lang_common=>nothing", "Ничто"),
-        Entry("other.php:lang_other=>more", "日本"),
-        Entry("common.php:lang_common=>lang_identifier", "ru\nuk"),
-        Entry("common.php:lang_common=>bad", ""),
-        Entry("common.php:lang_common=>yes", "Опять"),
+        Entry("common.php:lang_common=>yes", "Yes", "Нет 'да'"),
+        Entry("common.php:lang_common=>path", "a/b", "a\\b"), // the file's "a\\b" as text
+        Entry("common.php:lang_common=>same", "OK", "OK"),
+        Entry("common.php:lang_common=>quote", "It's", "Что", true),
+        Entry("common.php:lang_common=>new", "New", "Новый"),
+        Entry("common.php:lang_common=>nothing", "Nothing", "Ничто"),
+        Entry("other.php:lang_other=>more", "More", "日本"),
+        Entry("common.php:lang_common=>bad", "Bad", ""),
+        Entry("common.php:lang_common=>yes", "Again", "Опять"),
     };
     const TPoImport import = PlanPoImport(*english, *local, po, false);
     EXPECT_EQ(
@@ -188,10 +187,9 @@ TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
             "Skipped: common.php:lang_common=>nothing: unknown context",
             "Skipped: other.php:lang_other=>more: The character \"日\" cannot be written in "
             "the code page windows-1251",
-            "Skipped: common.php:lang_common=>lang_identifier: the value holds a line break",
             "Skipped: common.php:lang_common=>yes: the context comes again in the PO file",
         }));
-    EXPECT_EQ(import.Summary(), "1 taken, 2 unchanged, 6 skipped, 1 untranslated");
+    EXPECT_EQ(import.Summary(), "1 taken, 2 unchanged, 5 skipped, 1 untranslated");
     EXPECT_FALSE(import.AllTaken());
     EXPECT_FALSE(local->Modified); // a plan changes nothing
 
@@ -209,6 +207,128 @@ TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
     EXPECT_EQ(withFuzzy.Changes[0].Value, "\xD7\xF2\xEE");
 }
 
+TEST(PoExchangeTest, SettingsAreExportedAsWhatTheyAreAndCheckedOnImport) {
+    const auto english =
+        TLangFiles::FromBytes({{"common.php", Php("lang_common", {
+                                                                     "'lang_direction' => 'ltr',",
+                                                                     "'lang_encoding' => 'UTF-8',",
+                                                                     "'lang_identifier' => 'en',",
+                                                                 })}});
+    const auto local =
+        TLangFiles::FromBytes({{"common.php", Php("lang_common", {
+                                                                     "'lang_direction' => 'ltr',",
+                                                                     "'lang_encoding' => 'UTF-8',",
+                                                                     "'lang_identifier' => 'ar',",
+                                                                 })}});
+    const TPoCatalog po = MakePoCatalog(*english, *local);
+    ASSERT_EQ(po.Entries.size(), 2u); // no lang_encoding
+    EXPECT_EQ(po.Entries[0].Context, "common.php:lang_common=>lang_direction");
+    EXPECT_NE(po.Entries[0].Comments.find("ltr (left to right) or rtl"), std::string::npos);
+    EXPECT_EQ(po.Entries[1].Context, "common.php:lang_common=>lang_identifier");
+    EXPECT_NE(po.Entries[1].Comments.find("language's tag"), std::string::npos);
+
+    const struct {
+        const char* key;
+        const char* msgid;
+        const char* msgstr;
+        const char* log;
+    } cases[] = {
+        {"lang_encoding", "UTF-8", "windows-1256",
+         "Skipped: common.php:lang_common=>lang_encoding: lang_encoding is not taken from a PO "
+         "file: File > Convert moves a set into another code page"},
+        {"lang_direction", "ltr", "rtl", "Taken: common.php Line:3 : lang_common=>lang_direction"},
+        {"lang_direction", "ltr", "right-to-left",
+         "Skipped: common.php:lang_common=>lang_direction: lang_direction must be ltr or rtl"},
+        {"lang_identifier", "en", "ar-EG",
+         "Taken: common.php Line:5 : lang_common=>lang_identifier"},
+        {"lang_identifier", "en", "Arabic",
+         "Skipped: common.php:lang_common=>lang_identifier: lang_identifier must be a language "
+         "tag such as fr or pt-BR"},
+    };
+    for (const auto& c : cases) {
+        TPoCatalog one;
+        one.Entries = {Entry(std::string("common.php:lang_common=>") + c.key, c.msgid, c.msgstr)};
+        EXPECT_EQ(PlanPoImport(*english, *local, one, true).Log, Lines{c.log}) << c.msgstr;
+    }
+}
+
+TEST(PoExchangeTest, AnEntryMadeForAnotherEnglishTextIsTakenOnlyWithFuzzyAndFound) {
+    const auto english = English();
+    const auto local = Local();
+    TPoCatalog po;
+    po.Entries = {Entry("common.php:lang_common=>yes", "Yes, please", "Да, пожалуйста")};
+
+    const TPoImport plain = PlanPoImport(*english, *local, po, false);
+    EXPECT_EQ(plain.Log,
+              Lines{"Skipped: common.php:lang_common=>yes: English changed since the export"});
+    EXPECT_EQ(plain.Stale, 1u);
+    EXPECT_TRUE(plain.Changes.empty());
+    EXPECT_TRUE(plain.Findings.empty());
+
+    const TPoImport fuzzy = PlanPoImport(*english, *local, po, true);
+    EXPECT_EQ(fuzzy.Log, Lines{"Taken: common.php Line:6 : lang_common=>yes (English changed "
+                               "since the export)"});
+    ASSERT_EQ(fuzzy.Changes.size(), 1u);
+    ASSERT_EQ(fuzzy.Findings.size(), 1u);
+    const TFinding& finding = fuzzy.Findings[0];
+    EXPECT_EQ(std::string(finding.Check), CheckName::EnglishChanged);
+    EXPECT_EQ(finding.Word, fuzzy.Changes[0].Word);
+    EXPECT_EQ(finding.FileName, "common.php");
+    EXPECT_EQ(finding.Line, 6);
+    EXPECT_EQ(finding.Key, "yes");
+}
+
+TEST(PoExchangeTest, ControlCharactersAreRefusedNamingTheEntry) {
+    const auto english = English();
+    const auto local = Local();
+    const struct {
+        std::string msgstr;
+        const char* log;
+    } cases[] = {
+        {"a\x01z", "Skipped: common.php:lang_common=>yes: the translation holds the control "
+                   "character U+0001"},
+        {"a\x1B[2J", "Skipped: common.php:lang_common=>yes: the translation holds the control "
+                     "character U+001B"},
+        {"a\x7F", "Skipped: common.php:lang_common=>yes: the translation holds the control "
+                  "character U+007F"},
+        {"a\tz", "Taken: common.php Line:6 : lang_common=>yes"},
+    };
+    for (const auto& c : cases) {
+        TPoCatalog po;
+        po.Entries = {Entry("common.php:lang_common=>yes", "Yes", c.msgstr)};
+        EXPECT_EQ(PlanPoImport(*english, *local, po, false).Log, Lines{c.log}) << c.log;
+    }
+}
+
+TEST(PoExchangeTest, TheHeaderNamesTheLanguageTheProjectTheDateAndThePluralForms) {
+    const auto english = English();
+    auto local = TLangFiles::FromBytes(
+        {{"common.php", Php("lang_common", {"'lang_identifier' => 'en',"})}});
+    local->Folder = "/packs/Polski/";
+    const std::string header = PoHeader(*english, *local);
+    for (const char* field :
+         {"Project-Id-Version: Polski\n", "Language: pl_PL\n",
+          "Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+          "n%100>=20) ? 1 : 2);\n",
+          "Content-Type: text/plain; charset=UTF-8\n"}) {
+        EXPECT_NE(header.find(field), std::string::npos) << field << header;
+    }
+    const std::size_t date = header.find("PO-Revision-Date: ");
+    ASSERT_NE(date, std::string::npos) << header;
+    // "2027-01-01 02:20+0000"
+    const std::string value = header.substr(date + 18, header.find('\n', date) - date - 18);
+    EXPECT_EQ(value.size(), 21u) << value;
+    EXPECT_TRUE(value.ends_with("+0000")) << value;
+    EXPECT_EQ(value[4], '-');
+    EXPECT_EQ(value[10], ' ');
+
+    // Nothing names the language: no Language, no Plural-Forms.
+    local->Folder = "/packs/forum";
+    const std::string unknown = PoHeader(*english, *local);
+    EXPECT_EQ(unknown.find("Language:"), std::string::npos) << unknown;
+    EXPECT_EQ(unknown.find("Plural-Forms:"), std::string::npos) << unknown;
+}
+
 TEST(PoExchangeTest, ExportedCatalogImportsBackAsUnchanged) {
     const auto english = English();
     const auto local = Local();
@@ -222,10 +342,10 @@ TEST(PoFileTest, WritesAndReadsBackEveryField) {
     // Every field of an entry: a long msgid with a backslash, a msgstr with quotes, a TAB,
     // a backslash and Cyrillic, the comments, the reference and the fuzzy flag (the local
     // text ends in a byte that is no UTF-8), and an untranslated entry.
-    const auto english = MakeSet(
+    const auto english = TLangFiles::FromBytes(
         {{"a.php",
           Php("lang_v", {"'k' => '" + std::string(100, 'w') + " \\n',", "'empty' => 'E',"})}});
-    const auto local = MakeSet(
+    const auto local = TLangFiles::FromBytes(
         {{"a.php",
           Php("lang_v", {"'k' => 'Это \"x\"\t\\\\ \\'y\\' %s <b>\xFF',", "'empty' => 'E',"})}});
     local->SetCodePage("UTF-8");
@@ -272,8 +392,8 @@ TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
         englishLines.push_back("'k" + n + "' => 'e" + n + "',");
         localLines.push_back("'k" + n + "' => 'l" + n + "',");
     }
-    const auto english = MakeSet({{"a.php", Php("lang_a", englishLines)}});
-    const auto local = MakeSet({{"a.php", Php("lang_a", localLines)}});
+    const auto english = TLangFiles::FromBytes({{"a.php", Php("lang_a", englishLines)}});
+    const auto local = TLangFiles::FromBytes({{"a.php", Php("lang_a", localLines)}});
     TempDir dir;
     const TPoExported exported = ExportPoFile(dir / "out.po", *english, *local);
     EXPECT_EQ(exported.Entries, 9000u);
@@ -296,6 +416,154 @@ TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
         ASSERT_EQ(back.Entries[i].MsgStr, catalog.Entries[i].MsgStr);
     }
 }
+
+TEST(PoFileTest, ANulByteAndAPluralEntryAreReportedNotTaken) {
+    if (!PoFilesSupported()) {
+        GTEST_SKIP() << "built without libgettextpo";
+    }
+    const auto english =
+        TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
+    const auto local =
+        TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
+    const std::string header =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    const std::string Nul(1, '\0');
+    TempDir dir;
+    const std::string path = dir.Write(
+        "hostile.po", header + "msgctxt \"a.php:lang_v=>k\"\nmsgid \"Key\"\nmsgstr \"Cl" + Nul +
+                          "\xC3\xA9\"\n\n" +
+                          "msgctxt \"a.php:lang_v=>m\"\nmsgid \"Mail\"\nmsgid_plural \"Mails\"\n"
+                          "msgstr[0] \"Courriel\"\nmsgstr[1] \"Courriels\"\n");
+    const TPoCatalog po = ReadPoFile(path);
+    ASSERT_EQ(po.Entries.size(), 2u);
+    EXPECT_TRUE(po.Entries[0].NulByte);
+    EXPECT_TRUE(po.Entries[1].Plural);
+    EXPECT_EQ(PlanPoImport(*english, *local, po, true).Log,
+              (Lines{"Skipped: a.php:lang_v=>k: the entry holds a NUL byte",
+                     "Skipped: a.php:lang_v=>m: a plural entry: a language file holds one text "
+                     "a word"}));
+
+    // Outside an entry that can be named, the file is refused.
+    const std::string inHeader =
+        dir.Write("header.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain" + Nul + "\"\n");
+    try {
+        ReadPoFile(inHeader);
+        FAIL() << "read a NUL byte in the header";
+    } catch (const ELangDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 2: a NUL byte"), std::string::npos) << e.what();
+    }
+}
+
+#ifndef _WIN32
+// What a command prints, and whether it ended well.
+std::pair<std::string, bool> CommandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return {out, false};
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    return {out, ::pclose(pipe) == 0};
+}
+
+// The writer's file is what gettext reads and writes back unchanged, and what gettext's
+// library and translate-toolkit read as the entries written: escapes, line breaks inside
+// and at the end of a text, comments of several lines (an empty one among them), control
+// and UTF-8 bytes, a long text, fuzzy and untranslated entries.
+TEST(PoFormatTest, GettextAndTranslateToolkitReadTheEntriesAsWritten) {
+    if (!PoFilesSupported() || !CommandOutput("msgcat --version").second) {
+        GTEST_SKIP() << "no gettext";
+    }
+    const std::string header = "Project-Id-Version: x\nContent-Type: text/plain; charset=UTF-8\n"
+                               "Language: fr\n";
+    std::vector<TPoEntry> entries(6);
+    entries[0] = {"a.php:lang_a=>quote", "Say \"hi\"\\", "Dis \"salut\"\\ \t\r", false, "", "", 0};
+    entries[1] = {"a.php:lang_a=>lines",
+                  "one\ntwo\n",
+                  "un\n\ndeux\n",
+                  true,
+                  "first\n\n  indented\n",
+                  "a.php",
+                  12};
+    entries[2] = {"a.php:lang_a=>bytes",
+                  "a\x01"
+                  "b\x7F"
+                  "c\x1B",
+                  "Это — ça",
+                  false,
+                  "",
+                  "a.php",
+                  3};
+    entries[3] = {"a.php:lang_a=>long", std::string(300, 'w') + " end", "", false, "", "", 0};
+    entries[4] = {"a.php:lang_a=>empty", "E", "", false, "no translation\n", "b.php", 7};
+    entries[5] = {"a.php:lang_a=>last", "\n", "\n", false, "", "", 0};
+    std::string bytes;
+    AppendPoHeader(bytes, header);
+    for (const TPoEntry& entry : entries) {
+        AppendPoEntry(bytes, entry);
+    }
+    TempDir dir;
+    const std::string po = dir / "out.po";
+    verbilo::test::WriteBytes(po, bytes);
+
+    EXPECT_TRUE(CommandOutput("msgfmt --check-format -o /dev/null '" + po + "' 2>&1").second);
+    const auto [again, ok] = CommandOutput("msgcat --no-wrap '" + po + "'");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(again, bytes);
+
+    const TPoCatalog back = ReadPoFile(po);
+    EXPECT_EQ(back.Header, header);
+    ASSERT_EQ(back.Entries.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(back.Entries[i].Context, entries[i].Context);
+        EXPECT_EQ(back.Entries[i].MsgId, entries[i].MsgId);
+        EXPECT_EQ(back.Entries[i].MsgStr, entries[i].MsgStr);
+        EXPECT_EQ(back.Entries[i].Fuzzy, entries[i].Fuzzy);
+    }
+
+    // translate-toolkit's reading, each field in hexadecimal so that no byte is lost.
+    const std::string script =
+        "import sys\n"
+        "from translate.storage import po\n"
+        "for u in po.pofile.parsefile(sys.argv[1]).units:\n"
+        "    fields = [u.getcontext(), u.source, u.target, str(u.isfuzzy()),\n"
+        "              u.getnotes('developer'), ' '.join(u.getlocations())]\n"
+        "    print(' '.join(f.encode().hex() for f in fields))\n";
+    verbilo::test::WriteBytes(dir / "read.py", script);
+    const auto [read, toolkit] =
+        CommandOutput("/usr/bin/python3 '" + dir / "read.py" + "' '" + po + "' 2>/dev/null");
+    if (!toolkit) {
+        GTEST_SKIP() << "no translate-toolkit";
+    }
+    auto hex = [](const std::string& text) {
+        std::string out;
+        for (const unsigned char c : text) {
+            out += "0123456789abcdef"[c >> 4];
+            out += "0123456789abcdef"[c & 15];
+        }
+        return out;
+    };
+    std::string expected =
+        hex("") + " " + hex("") + " " + hex(header) + " " + hex("False") + "  \n";
+    for (const TPoEntry& entry : entries) {
+        std::string notes = entry.Comments;
+        if (!notes.empty()) {
+            notes.pop_back(); // the toolkit joins the lines without the last break
+        }
+        const std::string place =
+            entry.ReferenceFile.empty()
+                ? ""
+                : entry.ReferenceFile + ":" + std::to_string(entry.ReferenceLine);
+        expected += hex(entry.Context) + " " + hex(entry.MsgId) + " " + hex(entry.MsgStr) + " " +
+                    hex(entry.Fuzzy ? "True" : "False") + " " + hex(notes) + " " + hex(place) +
+                    "\n";
+    }
+    EXPECT_EQ(read, expected);
+}
+#endif
 
 TEST(PoFileTest, ReadFailuresNameTheFileTheLineAndTheReason) {
     if (!PoFilesSupported()) {

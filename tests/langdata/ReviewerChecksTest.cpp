@@ -9,7 +9,6 @@
 #include <algorithm>
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::PhpLines;
 
 namespace {
@@ -224,14 +223,16 @@ Lines Of(const TCheckResult& result, std::initializer_list<const char*> kinds) {
 } // namespace
 
 TEST(ReviewerChecks, UndecodableBytesOnceAFileAtTheFirstPlace) {
-    auto english = MakeSet({{"a.php", PhpLines("lang_a", "'x' => 'Reply',\n'y' => 'Edit',\n")},
-                            {"b.php", PhpLines("lang_b", "'z' => 'Topic',\n")}});
+    auto english =
+        TLangFiles::FromBytes({{"a.php", PhpLines("lang_a", "'x' => 'Reply',\n'y' => 'Edit',\n")},
+                               {"b.php", PhpLines("lang_b", "'z' => 'Topic',\n")}});
     // Latin-1 bytes in a set that says it is UTF-8.
-    auto local = MakeSet({{"a.php", PhpLines("lang_a", "'x' => 'R\xE9pondre',\n"
-                                                       "'y' => '\xC9"
-                                                       "diter',\n")},
-                          {"b.php", PhpLines("lang_b", "'z' => 'Sujet',\n")},
-                          {"c.php", PhpLines("lang_common", "'lang_encoding' => 'UTF-8',\n")}});
+    auto local = TLangFiles::FromBytes(
+        {{"a.php", PhpLines("lang_a", "'x' => 'R\xE9pondre',\n"
+                                      "'y' => '\xC9"
+                                      "diter',\n")},
+         {"b.php", PhpLines("lang_b", "'z' => 'Sujet',\n")},
+         {"c.php", PhpLines("lang_common", "'lang_encoding' => 'UTF-8',\n")}});
     const TCheckResult result = CheckLangFiles(*english, *local);
     EXPECT_EQ(Of(result, {CheckName::UndecodableBytes}), Lines{"3 x undecodable-bytes"});
     const auto found = result.FindingsOf(local->FindVariable("lang_a")->FindWord("x"));
@@ -279,9 +280,9 @@ TEST(ReviewerChecks, SettingsLeftFromEnglish) {
          PhpLines("lang_common", "'lang_direction' => 'rtl',\n'lang_identifier' => 'tlh',\n"),
          {}},
     };
-    auto en = MakeSet({{"common.php", english}});
+    auto en = TLangFiles::FromBytes({{"common.php", english}});
     for (const auto& c : cases) {
-        auto local = MakeSet({{"common.php", c.local}});
+        auto local = TLangFiles::FromBytes({{"common.php", c.local}});
         local->Folder = c.folder;
         EXPECT_EQ(
             Of(CheckLangFiles(*en, *local), {CheckName::EnglishSettings, CheckName::Untranslated}),
@@ -291,11 +292,11 @@ TEST(ReviewerChecks, SettingsLeftFromEnglish) {
 }
 
 TEST(ReviewerChecks, InconsistentTranslationsNameTheOtherWords) {
-    auto english =
-        MakeSet({{"a.php", PhpLines("lang_a", "'k1' => 'New topic',\n'k2' => 'Post',\n")},
-                 {"b.php", PhpLines("lang_b", "'k3' => 'New topic',\n'k4' => 'Post',\n"
-                                              "'k5' => 'New topic',\n")}});
-    auto local = MakeSet(
+    auto english = TLangFiles::FromBytes(
+        {{"a.php", PhpLines("lang_a", "'k1' => 'New topic',\n'k2' => 'Post',\n")},
+         {"b.php", PhpLines("lang_b", "'k3' => 'New topic',\n'k4' => 'Post',\n"
+                                      "'k5' => 'New topic',\n")}});
+    auto local = TLangFiles::FromBytes(
         {{"a.php", PhpLines("lang_a", "'k1' => 'Nouveau sujet',\n'k2' => 'Message',\n")},
          {"b.php", PhpLines("lang_b", "'k3' => 'Nouvelle discussion',\n'k4' => 'Publier',\n"
                                       "'k5' => 'Nouveau sujet',\n")}});
@@ -317,8 +318,10 @@ TEST(ReviewerChecks, InconsistentTranslationsNameTheOtherWords) {
 }
 
 TEST(ReviewerChecks, ADismissalLapsesWhenEitherTextChanges) {
-    auto english = MakeSet({{"a.php", PhpLines("lang_a", "'k' => 'Top 10',\n'm' => 'Reply',\n")}});
-    auto local = MakeSet({{"a.php", PhpLines("lang_a", "'k' => 'Les 20',\n'm' => 'Reply',\n")}});
+    auto english = TLangFiles::FromBytes(
+        {{"a.php", PhpLines("lang_a", "'k' => 'Top 10',\n'm' => 'Reply',\n")}});
+    auto local = TLangFiles::FromBytes(
+        {{"a.php", PhpLines("lang_a", "'k' => 'Les 20',\n'm' => 'Reply',\n")}});
     TWordItem* k = local->FindVariable("lang_a")->FindWord("k");
     ASSERT_EQ(Of(CheckLangFiles(*english, *local), {CheckName::Numbers}), Lines{"3 k numbers"});
     local->ReviewMarks.Dismiss(*k, CheckName::Numbers, "Top 10", "Les 20");
@@ -350,7 +353,7 @@ TEST(ReviewerChecks, ADismissalLapsesWhenEitherTextChanges) {
 
 TEST(ReviewerChecks, ALargeSetFindsWhatEachWordFindsAlone) {
     // Enough files for the check of the whole set to share them out among threads.
-    std::vector<verbilo::test::TFileText> englishFiles, localFiles;
+    std::vector<TFileBytes> englishFiles, localFiles;
     for (int i = 0; i < 80; ++i) {
         const std::string name = "f" + std::to_string(i) + ".php";
         const std::string variable = "lang_f" + std::to_string(i);
@@ -363,8 +366,8 @@ TEST(ReviewerChecks, ALargeSetFindsWhatEachWordFindsAlone) {
                                             : "'a' => 'Les 20 messages',\n'b' => 'Nouvelle "
                                               "discussion',\n'c' => '',\n")});
     }
-    auto english = MakeSet(englishFiles);
-    auto local = MakeSet(localFiles);
+    auto english = TLangFiles::FromBytes(englishFiles);
+    auto local = TLangFiles::FromBytes(localFiles);
     const TCheckResult result = CheckLangFiles(*english, *local);
     Lines whole, alone;
     for (const TFinding& f : result.Findings) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -34,7 +35,7 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
                 Common({"'yes' => 'Na\\'am',", "'gone' => 'x',", "'lang_direction' => 'rtl',",
                         "'lang_encoding' => 'windows-1256',"}));
 
-    auto localFiles = verbilo::test::MakeSet({{"stale.php", Php("lang_stale", {})}});
+    auto localFiles = TLangFiles::FromBytes({{"stale.php", Php("lang_stale", {})}});
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log = {"from an earlier load"};
     const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
@@ -112,6 +113,35 @@ TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
     }
 }
 
+TEST(UpgradeTest, TheIdentifierIsCarriedOverOrTheLogSaysEnglishsStays) {
+    const std::string stays = "The old translation has no lang_identifier: the new files still "
+                              "declare English's, \"en\"";
+    const struct {
+        const char* name;
+        const char* oldEntries;
+        const char* identifier; // of the new local set
+        const char* language;   // of the new local set, its folder "Russian"
+        bool said;              // whether the log says English's stays
+    } cases[] = {
+        {"carried over", "'lang_identifier' => 'ru',", "ru", "ru", false},
+        {"none in the old set", "'lang_direction' => 'ltr',", "en", "ru_RU", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("English/common.php",
+                  Common({"'lang_direction' => 'ltr',", "'lang_identifier' => 'en',"}));
+        dir.Write("Russian/common.php", Common({c.oldEntries}));
+        std::unique_ptr<TLangFiles> localFiles;
+        std::unique_ptr<TLangFiles> orgFiles;
+        TLog log;
+        UpgradeLangFiles(dir / "English", dir / "Russian", localFiles, &orgFiles, log);
+        EXPECT_EQ(localFiles->Setting(IdentifierKey), c.identifier);
+        EXPECT_EQ(LanguageOf(*localFiles, orgFiles.get()), c.language);
+        EXPECT_EQ(std::find(log.begin(), log.end(), stays) != log.end(), c.said);
+    }
+}
+
 TEST(UpgradeTest, TheNewLocalSetTakesTheEnglishCodePageAndTheOldTextsMoveIntoIt) {
     // The English lines are plain ASCII, but the imported text is not UTF-8.
     Folders f;
@@ -125,7 +155,7 @@ TEST(UpgradeTest, TheNewLocalSetTakesTheEnglishCodePageAndTheOldTextsMoveIntoIt)
     EXPECT_EQ(orgFiles->CodePage().Name(), "UTF-8");
     EXPECT_EQ(localFiles->FindVariable("lang_a")->GetValue("k"), "Caf\xC3\xA9");
     EXPECT_NE(localFiles->FindFirstValue("CAF\xC3\x89"), nullptr);
-    EXPECT_EQ(log.back(), "Converted 1 words from windows-1252 to UTF-8");
+    EXPECT_EQ(log.back(), "Converted 1 word from windows-1252 to UTF-8");
 
     // Texts in plain ASCII read the same in every code page: the English files decide.
     f.dir.Write("english/a.php", Php("lang_common", {"'lang_encoding' => 'windows-1256',"}));
@@ -188,7 +218,7 @@ TEST(UpgradeTest, ATextTheNewCodePageCannotHoldKeepsTheEnglishTextAndIsReported)
         (Lines{"--------- deprecated words ---------", "", "", "--------- New words ---------", "",
                "common.php Line:3 : lang_common=>lang_encoding", "",
                "--------- Not converted ---------", "", "common.php Line:5 : lang_common=>city",
-               "", "Converted 1 words from UTF-8 to windows-1251"}));
+               "", "Converted 1 word from UTF-8 to windows-1251"}));
     const TVariableItem* common = localFiles->FindVariable("lang_common");
     EXPECT_EQ(common->GetValue("hello"), "\xCF\xF0\xE8\xE2\xE5\xF2");
     EXPECT_EQ(common->GetValue("city"), "City");
