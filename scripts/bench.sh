@@ -17,3 +17,7 @@ if [ -x "$build/bench/verbilo-bench-table" ]; then
 fi
 "$build/bench/verbilo-bench-spelling" $([[ " $* " == *" --quick "* ]] && echo --quick)
 "$build/bench/verbilo-bench-memory" $([[ " $* " == *" --quick "* ]] && echo --quick)
+# The checks against faults planted into the example packs (a script that knows the
+# kinds of findings, not the rules).
+cmake --build "$build" -j "$(nproc)" --target verbilo-cli >/dev/null
+python3 bench/planted-faults.py "$build/cli/verbilo-cli"
