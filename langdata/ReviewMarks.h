@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ public:
     bool IsReviewed(const TWordItem& word, std::string_view english) const;
     // Marks word as reviewed against english.
     void MarkReviewed(const TWordItem& word, std::string_view english);
+    // The hash of the English text word was marked against; none without a mark. With
+    // Restore, what an undo puts back.
+    std::optional<std::uint64_t> MarkOf(const TWordItem& word) const;
+    // Puts word's mark back as MarkOf answered it, none taking the mark away.
+    void Restore(const TWordItem& word, std::optional<std::uint64_t> mark);
     bool Empty() const { return marks_.empty(); }
     // Whether the marks changed since they were read or written.
     bool Changed() const { return changed_; }

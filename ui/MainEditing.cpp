@@ -50,20 +50,44 @@ void TMainForm::ShowPreviousKey() {
 }
 
 void TMainForm::RevertWord() {
-    const auto original = CurrentWord ? RevertValues.find(CurrentWord) : RevertValues.end();
-    if (original == RevertValues.end() || original->second == std::string(CurrentWord->Value)) {
+    if (!session_.Revert()) {
         TDialogs::Current().Beep();
         return;
     }
-    CurrentWord->SetValue(original->second);
-    CurrentWordChanged();
     // Shown afresh, with its notice, as a selection shows it.
     ShowWord();
-    ShowModified();
+}
+
+void TMainForm::UndoChange() {
+    if (!session_.Undo()) {
+        TDialogs::Current().Beep();
+        return;
+    }
+    ShowSessionWord();
+}
+
+void TMainForm::RedoChange() {
+    if (!session_.Redo()) {
+        TDialogs::Current().Beep();
+        return;
+    }
+    ShowSessionWord();
+}
+
+void TMainForm::ShowSessionWord() {
+    const MyParser::TWordItem* word = session_.CurrentWord();
+    if (!word) {
+        return;
+    }
+    // Copies: the selection lets go of the word while it lists its variable's keys.
+    const std::string variable = word->Variable->Name;
+    const std::string key = word->Key;
+    pages->setCurrentWidget(wordsPage);
+    SelectWord(variable, key);
 }
 
 void TMainForm::ShowModified() {
-    setWindowModified(LocalFiles && LocalFiles->Modified);
+    setWindowModified(session_.Modified());
 }
 
 void TMainForm::RestorePlace() {

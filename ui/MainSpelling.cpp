@@ -166,8 +166,8 @@ void TMainForm::FillSpellingMenu() {
 void TMainForm::ChooseSpellingLanguage() {
     FillSpellingMenu();
     std::string language;
-    if (LocalFiles) {
-        const QString folder = localFolderEdit->text();
+    if (session_.Local()) {
+        const QString folder = LocalFolder();
         std::optional<std::string> remembered;
         try {
             if (!folder.isEmpty()) {
@@ -176,7 +176,8 @@ void TMainForm::ChooseSpellingLanguage() {
         } catch (const std::exception& error) {
             TDialogs::Current().ShowError(ErrorText(error));
         }
-        language = remembered ? *remembered : MyParser::LanguageOf(*LocalFiles, OrgFiles.get());
+        language =
+            remembered ? *remembered : MyParser::LanguageOf(*session_.Local(), session_.English());
     }
     SpellingLanguage = language;
     OpenSpeller();
@@ -186,8 +187,8 @@ void TMainForm::SetSpellingLanguage(const std::string& language) {
     SpellingLanguage = language;
     OpenSpeller();
     SpellingChanged();
-    if (LocalFiles && !localFolderEdit->text().isEmpty()) {
-        TSpellingSettings().SetLanguage(localFolderEdit->text(), language);
+    if (session_.Local() && !LocalFolder().isEmpty()) {
+        TSpellingSettings().SetLanguage(LocalFolder(), language);
     }
 }
 
@@ -197,6 +198,7 @@ void TMainForm::OpenSpeller() {
     if (!dictionary || !Speller || Speller->Name() != dictionary->Name) {
         // Nothing may go on using the old one.
         valueHighlighter->SetSpeller(nullptr);
+        session_.SetSpeller(nullptr);
         Speller.reset();
         if (dictionary) {
             try {
@@ -211,6 +213,7 @@ void TMainForm::OpenSpeller() {
         }
     }
     valueHighlighter->SetSpeller(Speller.get());
+    session_.SetSpeller(Speller.get());
     FillSpellingMenu();
 }
 
@@ -225,17 +228,19 @@ void TMainForm::ReplaceInValueEdit(int position, int length, const QString& text
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     // Mended as typed text is: apostrophes escaped, what the code page lacks left out.
-    TMendedText mended = MendValueText(text, BackslashesBefore(*valueEdit->document(), position),
-                                       LocalFiles->CodePage());
-    RefusedInput << mended.Refused;
-    cursor.insertText(mended.Text);
+    const Session::TMendedText mended = session_.MendInput(
+        text.toStdU16String(), BackslashesBefore(*valueEdit->document(), position));
+    for (const std::u16string& character : mended.Refused) {
+        RefusedInput << QString::fromStdU16String(character);
+    }
+    cursor.insertText(QString::fromStdU16String(mended.Text));
     valueEdit->setTextCursor(cursor);
 }
 
 void TMainForm::ValueEditContextMenu(const QPoint& pos) {
     std::unique_ptr<QMenu> menu(valueEdit->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("ValueEditMenu"));
-    if (Speller && CurrentWord && !valueEdit->isReadOnly()) {
+    if (Speller && session_.CurrentWord() && !valueEdit->isReadOnly()) {
         const QTextCursor at = valueEdit->cursorForPosition(pos);
         const QTextBlock block = at.block();
         const QString text = block.text();
@@ -292,7 +297,7 @@ void TMainForm::ValueEditContextMenu(const QPoint& pos) {
 }
 
 void TMainForm::CopyEnglish() {
-    if (!CurrentWord || valueEdit->isReadOnly()) {
+    if (!session_.CurrentWord() || valueEdit->isReadOnly()) {
         TDialogs::Current().Beep();
         return;
     }

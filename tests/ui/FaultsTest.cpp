@@ -231,8 +231,8 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", files);
         const QString english = WriteLangFolder(*dir_, "english", files);
         auto form = OpenMainForm(local, english);
-        form->EnglishFolderEdit()->setText(english);
-        form->LocalFolderEdit()->setText(local);
+        form->SetEnglishFolder(english);
+        form->SetLocalFolder(local);
         const std::vector<std::string> values = {"new a", std::string(4096, 'b'), "new c"};
         for (std::size_t i = 0; i < names.size(); ++i) {
             form->SelectWord("lang_" + names[i], "k");
@@ -296,8 +296,8 @@ private slots:
             QCOMPARE((*dialogs_)->errors.size(), 1);
             QVERIFY(wizard.isVisible());
         }
-        form->EnglishFolderEdit()->setText(local);
-        form->LocalFolderEdit()->setText(local);
+        form->SetEnglishFolder(local);
+        form->SetLocalFolder(local);
         form->ValueEdit()->setPlainText(QStringLiteral("edited"));
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);
         QVERIFY(form->Window().close());

@@ -113,6 +113,11 @@ public:
     // Lists the recent folder pairs in File, Recent, as its opening does.
     void FillRecentMenu();
 
+    // Takes the folder as the one the English or the local set came from, as an open
+    // would: a save goes to the local one. The folder boxes show them.
+    void SetEnglishFolder(const QString& folder);
+    void SetLocalFolder(const QString& folder);
+
     // Runs the command of that object name as its menu item does.
     void Trigger(const QString& actionName);
     // Presses keys in the widget that has the focus, else in the window.
