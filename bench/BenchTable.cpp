@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
 
         TWindowDriver form;
         form.SkipStartWizard();
-        form.SetSets(MakeSet(pair.Local), MakeSet(pair.English));
+        form.SetSets(MyParser::TLangFiles::FromBytes(pair.Local),
+                     MyParser::TLangFiles::FromBytes(pair.English));
         MyParser::TLangFiles& local = *form.LocalSet();
         form.Pages()->setCurrentWidget(form.TablePage());
         form.Window().resize(1000, 700);

@@ -61,6 +61,9 @@ std::string CopyBeforeUpgrade(const std::string& folder, const TLangFiles& files
 } // namespace
 
 void TLangFiles::LoadFromFolder(const std::string& folder) {
+    // A save that was interrupted there is finished, or rolled back, before anything is
+    // read: otherwise the set would be read half old and half new.
+    Platform::FinishInterruptedSave(folder);
     Folder = folder;
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
     const std::vector<std::string> names = Platform::ListLanguageFiles(withDelimiter);
@@ -107,6 +110,16 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
     ReviewMarks.LoadFromFolder(withDelimiter);
 }
 
+std::unique_ptr<TLangFiles> TLangFiles::FromBytes(const std::vector<TFileBytes>& files) {
+    auto set = std::make_unique<TLangFiles>();
+    for (const auto& [name, bytes] : files) {
+        auto file = std::make_unique<TLangFile>();
+        file->LoadFromBytes(name, bytes);
+        set->AddFile(std::move(file));
+    }
+    return set;
+}
+
 TLangFile* TLangFiles::AddFile(std::unique_ptr<TLangFile> file) {
     file->LangFiles = this;
     return Add(std::move(file));
@@ -128,18 +141,23 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
     TSaveResult local;
     TSaveResult& result = outcome ? *outcome : local;
     result = {};
+    // Held from the checks of the files on disk to the last rename, so that no other
+    // writer comes in between.
+    const Platform::TFolderLock lock(folder, options.WaitForFolder);
     if (UnsavedUpgrade) {
         // Every file of the set, not only those this save writes: a later save may
         // write the others, and the copy is made once.
         result.BackupFolder = CopyBeforeUpgrade(folder, *this);
         UnsavedUpgrade = false;
     }
-    // One batch, so that the files are flushed to the disk together. A file that
-    // cannot be written stays out of it; the others go on.
+    // One batch, so that the files are flushed to the disk together and put in place
+    // whole or not at all. A file refused stays out of it, and the others go on.
     Platform::TFileReplacer replacer;
     std::vector<TLangFile*> staged;
     std::vector<TRefusedWord> refused;
     std::vector<std::exception_ptr> fileErrors;
+    bool refusedFiles = false;
+    bool failedWrite = false;
     for (TLangFile* file : *this) {
         if (!force && !file->Modified) {
             continue;
@@ -154,9 +172,11 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
             refused.insert(refused.end(), e.RefusedWords().begin(), e.RefusedWords().end());
         } catch (const EFileRefusedError&) {
             fileErrors.push_back(std::current_exception());
+            refusedFiles = true;
         } catch (const EFileError&) {
             // A write that failed (a full disk, say) would fail for the next files too.
             fileErrors.push_back(std::current_exception());
+            failedWrite = true;
             break;
         }
     }
@@ -170,17 +190,17 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
                            ReviewMarks.Bytes());
         } catch (const EFileError&) {
             fileErrors.push_back(std::current_exception());
+            failedWrite = true;
         }
     }
-    // The files in place are spliced and clear; a file that could not be put in place
-    // is spliced and stays marked, as its own failed save leaves it; the files after it
-    // stay as they were.
-    try {
-        replacer.Commit();
-    } catch (const EFileError&) {
-        fileErrors.push_back(std::current_exception());
-        if (replacer.Placed() < staged.size()) {
-            staged[replacer.Placed()]->ApplyChanges();
+    // A write that failed puts no file in place: half a batch would leave the folder in
+    // two states (two code pages, say). The files in place are spliced and clear; the
+    // others stay marked.
+    if (!failedWrite && !(options.Whole && (refusedFiles || !refused.empty()))) {
+        try {
+            replacer.Commit();
+        } catch (const EFileError&) {
+            fileErrors.push_back(std::current_exception());
         }
     }
     for (std::size_t i = 0; i < std::min(replacer.Placed(), staged.size()); ++i) {
@@ -231,7 +251,15 @@ const TCodePage& TLangFiles::CodePage() const {
 }
 
 void TLangFiles::SetCodePage(const std::string& name) {
+    valueMatch_.reset();
+    caseTable_.reset();
     codePage_ = std::make_unique<TCodePage>(name);
+}
+
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
+    slot.reset();
+    slot = std::make_unique<TLangFiles>();
+    slot->LoadFromFolder(folder);
 }
 
 } // namespace MyParser

@@ -3,8 +3,12 @@
 #include "CodePage.h"
 #include "LangFile.h"
 #include "ReviewMarks.h"
+#include "TextMatch.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace MyParser {
 
@@ -21,6 +25,9 @@ inline constexpr std::string_view CommonVariable = "lang_common";
 inline constexpr std::string_view EncodingKey = "lang_encoding";
 inline constexpr std::string_view DirectionKey = "lang_direction";
 inline constexpr std::string_view IdentifierKey = "lang_identifier";
+
+// A file of a set built in memory: its name and its bytes.
+using TFileBytes = std::pair<std::string, std::string>;
 
 // Every language file of one folder, parsed, in load order. Owns its files.
 class TLangFiles : public TObjectList<TLangFile> {
@@ -40,6 +47,9 @@ public:
     // marks too. Throws EFileError for a file that cannot be read; the files before it
     // stay in the set.
     void LoadFromFolder(const std::string& folder);
+    // A set of files, each parsed from its bytes as LoadFromBytes does, in the given
+    // order; read from no folder, so with no review marks and no stamps.
+    static std::unique_ptr<TLangFiles> FromBytes(const std::vector<TFileBytes>& files);
     // Takes file in at the end of the set.
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
@@ -95,6 +105,15 @@ private:
     mutable TFirstMatchIndex<TVariableItem, TNameOf> variableIndex_;
     mutable int indexedFiles_ = 0;
     mutable std::unique_ptr<TCodePage> codePage_;
+    // The value search's matcher, kept for Find Next of the same text, and the capitals
+    // of the code page it was made for.
+    std::unique_ptr<TCaseTable> caseTable_;
+    std::unique_ptr<TTextMatcher> valueMatch_;
+    std::string valueMatchText_;
 };
+
+// Frees the set in slot, puts a new one there and loads folder into it. The new set is
+// in the slot before it loads, so a load that throws leaves the files read until then.
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder);
 
 } // namespace MyParser

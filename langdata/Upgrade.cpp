@@ -47,12 +47,6 @@ std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const
 
 } // namespace
 
-void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
-    slot.reset();
-    slot = std::make_unique<TLangFiles>();
-    slot->LoadFromFolder(folder);
-}
-
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,

@@ -8,10 +8,6 @@
 
 namespace MyParser {
 
-// Frees the set in slot, puts a new one there and loads folder into it. The new set is
-// in the slot before it loads, so a load that throws leaves the files read until then.
-void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder);
-
 // Rebuilds a translation on new English files: loads the old set from oldLocalFolder,
 // and localFiles from englishFolder, and so *orgFiles unless orgFiles is null; replaces log with
 // the old set's deprecated words and, after the import of the old values into localFiles, the

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 
 namespace {
 
 std::unique_ptr<TLangFiles> SetIn(const std::string& folder, const std::string& identifier) {
-    auto set = MakeSet(
+    auto set = TLangFiles::FromBytes(
         {{"common.php", Php("lang_common", {"'lang_direction' => 'ltr',",
                                             "'lang_identifier' => '" + identifier + "',"})}});
     set->Folder = folder;

@@ -35,7 +35,7 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
                 Common({"'yes' => 'Na\\'am',", "'gone' => 'x',", "'lang_direction' => 'rtl',",
                         "'lang_encoding' => 'windows-1256',"}));
 
-    auto localFiles = verbilo::test::MakeSet({{"stale.php", Php("lang_stale", {})}});
+    auto localFiles = TLangFiles::FromBytes({{"stale.php", Php("lang_stale", {})}});
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log = {"from an earlier load"};
     const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 using namespace Spelling;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::TempDir;
 
@@ -160,12 +159,12 @@ TEST(SpellChecks, FindingsOfASet) {
     if (!SpellingAvailable()) {
         GTEST_SKIP() << "built without Hunspell";
     }
-    const auto english =
-        MakeSet({{"common.php", Php("lang_common", {"'lang_direction' => 'ltr',",
-                                                    "'Reply' => 'Reply to the discussion',",
-                                                    "'Board' => 'Welcome to PunBB',"})}});
+    const auto english = MyParser::TLangFiles::FromBytes(
+        {{"common.php", Php("lang_common",
+                            {"'lang_direction' => 'ltr',", "'Reply' => 'Reply to the discussion',",
+                             "'Board' => 'Welcome to PunBB',"})}});
     // windows-1252 bytes: "Répondre à la dicussion dicussion".
-    const auto local = MakeSet(
+    const auto local = MyParser::TLangFiles::FromBytes(
         {{"common.php",
           Php("lang_common",
               {"'lang_direction' => 'ltr',", "'lang_encoding' => 'windows-1252',",
@@ -190,11 +189,11 @@ TEST(SpellChecks, ARepeatedKeyIsCheckedAgainstItsOwnEnglishWord) {
     }
     // A name the English text holds is taken as it stands: only the second English word
     // of the key holds it.
-    const auto english = MakeSet(
+    const auto english = MyParser::TLangFiles::FromBytes(
         {{"common.php", Php("lang_common", {"'Hi' => 'Hello',", "'Hi' => 'Hello zzyzx',"})}});
-    const auto local =
-        MakeSet({{"common.php",
-                  Php("lang_common", {"'Hi' => 'Bonjour zzyzx',", "'Hi' => 'Bonjour zzyzx',"})}});
+    const auto local = MyParser::TLangFiles::FromBytes(
+        {{"common.php",
+          Php("lang_common", {"'Hi' => 'Bonjour zzyzx',", "'Hi' => 'Bonjour zzyzx',"})}});
     const TSpeller french(Installed("fr_FR"));
     const auto findings = CheckSpelling(*english, *local, french, 0);
     ASSERT_EQ(findings.size(), 1u);

@@ -236,7 +236,7 @@ private slots:
     void choosingALanguageLeavesTheShownWordAsItWas() {
         // English changed since the previous release: a word that an edit would mark
         // reviewed, and that must not be marked when only its underlines change.
-        form_->SetPreviousEnglishSet(verbilo::test::MakeSet(
+        form_->SetPreviousEnglishSet(MyParser::TLangFiles::FromBytes(
             {{"common.php", "<?php\n$lang_common = array(\n'Reply' => 'Reply',\n);\n"}}));
         form_->Refresh();
         form_->SelectWord("lang_common", "Reply");
