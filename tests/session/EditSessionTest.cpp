@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
@@ -36,8 +35,9 @@ class EditSession : public testing::Test {
 protected:
     void SetUp() override {
         session.SetListener(&recorder);
-        session.Adopt(MakeSet({{"common.php", Local}}), MakeSet({{"common.php", English}}),
-                      MakeSet({{"common.php", PreviousEnglish}}));
+        session.Adopt(MyParser::TLangFiles::FromBytes({{"common.php", Local}}),
+                      MyParser::TLangFiles::FromBytes({{"common.php", English}}),
+                      MyParser::TLangFiles::FromBytes({{"common.php", PreviousEnglish}}));
         session.CheckAll();
     }
     MyParser::TWordItem* Word(const char* key) {
@@ -114,8 +114,9 @@ TEST_F(EditSession, MarkReviewedAcceptsTheWordAsItStands) {
     EXPECT_FALSE(Word("Forum")->Modified);
 
     // A word that English does not have cannot be accepted against it.
-    session.Adopt(MakeSet({{"common.php", Php("lang_common", {"'Own' => 'Mien',"})}}),
-                  MakeSet({{"common.php", English}}));
+    session.Adopt(MyParser::TLangFiles::FromBytes(
+                      {{"common.php", Php("lang_common", {"'Own' => 'Mien',"})}}),
+                  MyParser::TLangFiles::FromBytes({{"common.php", English}}));
     session.CheckAll();
     session.Select(session.Local()->FindVariable("lang_common")->FindWord("Own"));
     EXPECT_FALSE(session.MarkReviewed());
