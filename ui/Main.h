@@ -6,6 +6,7 @@
 #include "EditSession.h"
 #include "ListBox.h"
 #include "MyParser.h"
+#include "OpenRequest.h"
 #include "PersonalWords.h"
 #include "Speller.h"
 
@@ -35,39 +36,6 @@ class QTabWidget;
 class QToolButton;
 class TTranslationModel;
 class QTreeWidget;
-
-// How OpenLangFolders fills the window from its two folders.
-enum class TOpenMode {
-    Load,    // each folder as it is, with the deprecated and new words reported
-    Upgrade, // the English files with the local folder's old texts imported
-};
-
-// The folders that OpenLangFolders opens.
-struct TOpenRequest {
-    // A constructor rather than an aggregate, so that a request that names no previous
-    // English folder reads as the pair of folders it is.
-    TOpenRequest(TOpenMode mode = TOpenMode::Load, QString englishFolder = {},
-                 QString localFolder = {}, QString previousEnglishFolder = {})
-        : Mode(mode), EnglishFolder(std::move(englishFolder)), LocalFolder(std::move(localFolder)),
-          PreviousEnglishFolder(std::move(previousEnglishFolder)) {}
-
-    TOpenMode Mode;
-    QString EnglishFolder;
-    QString LocalFolder;
-    // The English folder of the release the translation was made for; empty for none.
-    QString PreviousEnglishFolder;
-};
-
-// A folder given to open that is empty or names no existing folder; nothing was loaded.
-class EFolderError : public std::runtime_error {
-public:
-    EFolderError(const std::string& message, bool english, bool previousEnglish = false)
-        : std::runtime_error(message), English(english), PreviousEnglish(previousEnglish) {}
-    // Whether it is the English folder, else the local one.
-    bool English;
-    // Whether it is the previous English folder (English is then false).
-    bool PreviousEnglish;
-};
 
 class TMainForm : public QMainWindow, private Session::TSessionListener {
     Q_OBJECT

@@ -24,7 +24,8 @@ std::string FolderBytes(const QString& folder) {
 } // namespace
 
 void TMainForm::ShowWizard() {
-    TWizardForm wizard(this);
+    TWizardForm wizard(this,
+                       [this](const TOpenRequest& request) { return OpenLangFolders(request); });
     wizard.exec();
 }
 

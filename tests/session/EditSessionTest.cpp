@@ -199,6 +199,9 @@ TEST(EditSessionFolders, ASaveGoesToTheLocalFolderAndRevertFollowsIt) {
 }
 
 TEST(EditSessionFolders, AnOpenThatFailsLeavesTheSessionAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file that cannot be read is made of a symbolic link";
+#endif
     TempDir dir;
     Session::TEditSession session;
     MyParser::TLog log;

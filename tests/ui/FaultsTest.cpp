@@ -191,7 +191,7 @@ private slots:
         dir_->Write(StoreName, store.toStdString());
         TWindowDriver form;
         {
-            TWizardForm wizard(&form.Window());
+            TWizardForm wizard(&form.Window(), form.Opener());
             wizard.show();
             QVERIFY(wizard.isVisible());
             for (const QString& error : (*dialogs_)->errors) {
@@ -291,7 +291,7 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", {{"a.php", Lang("lang_a", "v")}});
         auto form = OpenMainForm(local, local);
         {
-            TWizardForm wizard(&form->Window());
+            TWizardForm wizard(&form->Window(), form->Opener());
             wizard.show();
             QCOMPARE((*dialogs_)->errors.size(), 1);
             QVERIFY(wizard.isVisible());

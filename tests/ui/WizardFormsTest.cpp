@@ -145,7 +145,7 @@ void TWizardFormsTest::cleanup() {
 }
 
 std::unique_ptr<TWizardForm> TWizardFormsTest::OpenWizard() {
-    auto wizard = std::make_unique<TWizardForm>(&main_->Window());
+    auto wizard = std::make_unique<TWizardForm>(&main_->Window(), main_->Opener());
     wizard->show();
     wizard->activateWindow();
     if (!QTest::qWaitForWindowActive(wizard.get())) {

@@ -21,6 +21,11 @@ TWindowDriver::TWindowDriver() : form_(std::make_unique<TMainForm>()) {}
 
 TWindowDriver::~TWindowDriver() = default;
 
+TOpener TWindowDriver::Opener() const {
+    TMainForm* form = form_.get();
+    return [form](const TOpenRequest& request) { return form->OpenLangFolders(request); };
+}
+
 QLineEdit* TWindowDriver::EnglishFolderEdit() const {
     return form_->englishFolderEdit;
 }

@@ -39,6 +39,8 @@ public:
     // dialog).
     TMainForm& Window() const { return *form_; }
     void SkipStartWizard() { form_->SkipStartWizard(); }
+    // What the open wizard hands its requests to: the window's open.
+    TOpener Opener() const;
 
     // The widgets, by their role.
     QLineEdit* EnglishFolderEdit() const;
