@@ -340,6 +340,16 @@ void TEditSession::Convert(const std::string& target) {
     CheckAll();
 }
 
+void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
+    MyParser::ApplyPoImport(import);
+    done_.clear();
+    undone_.clear();
+    CheckAll();
+    checks_.Join(import.Findings);
+    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
+}
+
 namespace {
 
 // text in the code page of set, or nothing when it holds a character the set's text

@@ -170,6 +170,11 @@ public:
     // text does not fit.
     void Convert(const std::string& target);
 
+    // Sets the local words that import (planned on the session's sets) translates, and
+    // checks the set anew with the import's own findings joined. The changes are not
+    // undone one by one: the history starts afresh.
+    void ApplyPoImport(const MyParser::TPoImport& import);
+
     // The word of set (local or English) whose key is key, or whose value holds text
     // from the first word or after the last one found; text in the set's code page.
     // None where there is no such word or text holds what the set cannot.

@@ -69,12 +69,15 @@ void TMainForm::ImportPo() {
     const MyParser::TPoCatalog catalog = MyParser::ReadPoFile(PathBytes(*path));
     MyParser::TPoImport import =
         MyParser::PlanPoImport(*session_.English(), *session_.Local(), catalog, false);
-    if (import.Fuzzy > 0) {
-        switch (TDialogs::Current().Ask(
-            this,
-            tr("%1 translations of the PO file are marked fuzzy. Take them too?")
-                .arg(import.Fuzzy),
-            tr("Import PO"))) {
+    if (import.Fuzzy + import.Stale > 0) {
+        const QString question =
+            import.Stale == 0
+                ? tr("%1 translations of the PO file are marked fuzzy. Take them too?")
+                      .arg(import.Fuzzy)
+                : tr("%1 translations of the PO file are marked fuzzy or were made for an "
+                     "English text that has changed since. Take them too?")
+                      .arg(import.Fuzzy + import.Stale);
+        switch (TDialogs::Current().Ask(this, question, tr("Import PO"))) {
         case TDialogs::TAnswer::Yes:
             import = MyParser::PlanPoImport(*session_.English(), *session_.Local(), catalog, true);
             break;
@@ -84,7 +87,7 @@ void TMainForm::ImportPo() {
             return;
         }
     }
-    MyParser::ApplyPoImport(import);
+    session_.ApplyPoImport(import);
 
     // Below the report of the load, which stays.
     QStringList lines;
@@ -102,6 +105,4 @@ void TMainForm::ImportPo() {
 
     // The value editor shows what the word now holds.
     ShowWord();
-    CheckLocalFiles();
-    MarkKeys();
 }

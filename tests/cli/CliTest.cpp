@@ -1,6 +1,7 @@
 #include "MyParser.h"
 #include "ReviewMarks.h"
 #include "TestFiles.h"
+#include "TranslationMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -756,7 +757,7 @@ int Msgfmt(const std::string& po) {
 TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
     Result r = RunCli({"export-po", english, local, po});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "7 entries, 5 translated\n");
+    EXPECT_EQ(r.out, "6 entries, 4 translated\n"); // no lang_encoding
     const std::string bytes = ReadBytes(po);
     for (const char* part :
          {"\"Language: ru\\n\"", "\"Content-Type: text/plain; charset=UTF-8\\n\"",
@@ -774,8 +775,78 @@ TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
 
     r = RunCli({"import-po", english, local, po, output});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "0 taken, 5 unchanged, 0 skipped, 2 untranslated\n");
+    EXPECT_EQ(r.out, "0 taken, 4 unchanged, 0 skipped, 2 untranslated\n");
     EXPECT_EQ(NamesIn(output), std::vector<std::string>{});
+}
+
+#ifndef _WIN32
+// The output of command, its error output with it, and its exit status.
+std::pair<std::string, int> Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(PoCliTest, TheExportedHeaderIsWhatGettextAndTranslateToolkitAskFor) {
+    ASSERT_EQ(RunCli({"export-po", english, local, po}).status, 0);
+    // msgfmt warns of each header field a translation should have and lacks.
+    const auto [warnings, status] = Output("msgfmt --check -o /dev/null '" + po + "'");
+    EXPECT_EQ(status, 0) << warnings;
+    for (const char* field : {"Project-Id-Version", "PO-Revision-Date", "Language'",
+                              "Plural-Forms", "Content-Type", "MIME-Version"}) {
+        EXPECT_EQ(warnings.find(field), std::string::npos) << field << "\n" << warnings;
+    }
+    // Debian's package is for Debian's Python, whichever python3 comes first in PATH.
+    if (Output("/usr/bin/python3 -c 'import translate.storage.po'").second != 0) {
+        GTEST_SKIP() << "translate-toolkit is not installed (scripts/bootstrap.sh installs it)";
+    }
+    const auto [fields, read] = Output(
+        "/usr/bin/python3 -c 'import sys; from translate.storage import factory; "
+        "h = factory.getobject(sys.argv[1]).parseheader(); "
+        "print(h[\"Project-Id-Version\"], h[\"Language\"], h[\"Plural-Forms\"], sep=\"|\")' '" +
+        po + "'");
+    EXPECT_EQ(read, 0) << fields;
+    EXPECT_EQ(fields, "local|ru|nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && "
+                      "n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n");
+}
+#endif
+
+TEST_F(PoCliTest, SettingsAndStaleEntriesAreSkippedUnlessTheyMayBeTaken) {
+    // A PO made for another release, from a tool that lists lang_encoding as a text.
+    dir.Write("other.po", std::string(PoHeader) +
+                              "msgctxt \"common.php:lang_common=>lang_encoding\"\n"
+                              "msgid \"UTF-8\"\n"
+                              "msgstr \"UTF-8\"\n\n"
+                              "msgctxt \"common.php:lang_common=>yes\"\n"
+                              "msgid \"Yes!\"\n"
+                              "msgstr \"Ага\"\n");
+    const std::string encoding = "Skipped: common.php:lang_common=>lang_encoding: lang_encoding "
+                                 "is not taken from a PO file: File > Convert moves a set into "
+                                 "another code page\n";
+    const std::string plain = dir.MakeDir("plain");
+    const std::string fuzzy = dir.MakeDir("fuzzy");
+    ExpectOutputs({
+        {"stale left out",
+         {"import-po", english, local, dir / "other.po", plain},
+         1,
+         encoding + "Skipped: common.php:lang_common=>yes: English changed since the export\n"
+                    "0 taken, 0 unchanged, 2 skipped, 0 untranslated\n"},
+        {"stale taken",
+         {"import-po", "--fuzzy", english, local, dir / "other.po", fuzzy},
+         1,
+         encoding + "Taken: common.php Line:5 : lang_common=>yes (English changed since the "
+                    "export)\n"
+                    "1 taken, 0 unchanged, 1 skipped, 0 untranslated\n"},
+    });
+    EXPECT_EQ(NamesIn(plain), std::vector<std::string>{});
+    const std::string written = ReadBytes(fuzzy + "/common.php");
+    EXPECT_NE(written.find("'lang_encoding' => 'windows-1251',"), std::string::npos) << written;
+    EXPECT_NE(written.find("'yes' => '\xC0\xE3\xE0', // comment"), std::string::npos) << written;
 }
 
 TEST_F(PoCliTest, ImportOfAnEditedPoChangesOnlyTheTranslatedValues) {
@@ -949,3 +1020,98 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     ::unsetenv("XDG_CONFIG_HOME");
 #endif
 }
+
+namespace {
+
+class MemoryCliTest : public CliTest {
+protected:
+    std::string db = dir / "memory.sqlite";
+    std::string french = dir.MakeDir("French");
+    std::string other = dir.MakeDir("other-pack");
+
+    void SetUp() override {
+        if (!Memory::MemoryAvailable()) {
+            GTEST_SKIP() << "built without SQLite";
+        }
+        CliTest::SetUp();
+        dir.Write("French/common.php", OldCommon);
+        dir.Write("other-pack/other.php",
+                  "<?php\n$lang_other = array(\n'Hello' => 'Bonjour \\'le\\' monde',\n);\n");
+    }
+};
+
+TEST_F(MemoryCliTest, ImportThenSuggestPrintsScoreEnglishTranslationAndOrigin) {
+    Result r = RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 pair of fr, 1 new or changed, in \"" + db + "\"\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "fr_FR", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "100%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli(
+        {"memory", "suggest", "Hello there world", "--lang", "fr", "--limit", "1", "--db", db});
+    EXPECT_EQ(r.out, "66%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "de", "--db", db});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(MemoryCliTest, UpgradeFillsNewWordsFromTheMemoryListsThemAndCountsThemAsNew) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    Result r = RunCli({"upgrade", english, french, output, "--fill-from-memory", "--db", db});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\n--------- Filled from memory ---------\n\n"
+                         "other.php Line:4 : lang_other=>Hello\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(ReadBytes(output + "/other.php").find("'Hello' => 'Bonjour \\'le\\' monde',"),
+              std::string::npos);
+    r = RunCli({"check", english, output});
+    EXPECT_NE(r.out.find("other.php\t4\tlang_other=>Hello\tfrom-memory\t"), std::string::npos)
+        << r.out;
+
+    // Without the flag the memory is not asked, and --db alone is a mistake.
+    const std::string plain = dir.MakeDir("plain");
+    r = RunCli({"upgrade", "--all", english, french, plain});
+    EXPECT_EQ(r.out.find("Filled from memory"), std::string::npos);
+    EXPECT_EQ(ReadBytes(plain + "/other.php").find("Bonjour"), std::string::npos);
+    EXPECT_EQ(RunCli({"upgrade", english, french, plain, "--db", db}).status, 2);
+}
+
+TEST_F(MemoryCliTest, ExportAndImportTmxCarryThePairsOver) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    const std::string tmx = dir / "out.tmx";
+    Result r = RunCli({"memory", "export", tmx, "--db", db});
+    EXPECT_EQ(r.out, "1 pair written to \"" + tmx + "\"\n");
+    const std::string second = dir / "second.sqlite";
+    r = RunCli({"memory", "import-tmx", tmx, "--db", second});
+    EXPECT_EQ(r.out, "1 pair, 1 new or changed, in \"" + second + "\"\n");
+    EXPECT_EQ(RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", second}).out,
+              RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", db}).out);
+}
+
+TEST_F(MemoryCliTest, ADamagedMemoryOrABadTmxExitsWith2NamingTheFile) {
+    const std::string damaged = dir.Write("damaged.sqlite", std::string(4096, '\x01'));
+    const std::string bad = dir.Write("bad.tmx", "<tmx>\n<body>\n</tmx>\n");
+    const struct {
+        Args args;
+        std::string says;
+    } cases[] = {
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--db", damaged}, damaged},
+        {{"upgrade", english, french, output, "--fill-from-memory", "--db", damaged}, damaged},
+        {{"memory", "import-tmx", bad, "--db", db}, "line 3"},
+        {{"memory", "suggest", "Yes", "--db", db}, "missing option --lang LANG"},
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--limit", "0", "--db", db}, "--limit"},
+        {{"memory", "frobnicate"}, "memory: unknown command \"frobnicate\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    // The upgrade stopped before it wrote anything.
+    EXPECT_TRUE(NamesIn(output).empty());
+}
+
+} // namespace
