@@ -285,26 +285,24 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
 }
 
 bool TEditSession::Undo() {
-    if (done_.empty()) {
-        return false;
-    }
-    std::unique_ptr<TEditCommand> command = std::move(done_.back());
-    done_.pop_back();
-    Select(command->Word());
-    command->Undo();
-    undone_.push_back(std::move(command));
-    return true;
+    return Step(done_, undone_, &TEditCommand::Undo);
 }
 
 bool TEditSession::Redo() {
-    if (undone_.empty()) {
+    return Step(undone_, done_, &TEditCommand::Redo);
+}
+
+bool TEditSession::Step(std::vector<std::unique_ptr<TEditCommand>>& from,
+                        std::vector<std::unique_ptr<TEditCommand>>& to,
+                        void (TEditCommand::*apply)()) {
+    if (from.empty()) {
         return false;
     }
-    std::unique_ptr<TEditCommand> command = std::move(undone_.back());
-    undone_.pop_back();
+    std::unique_ptr<TEditCommand> command = std::move(from.back());
+    from.pop_back();
     Select(command->Word());
-    command->Redo();
-    done_.push_back(std::move(command));
+    ((*command).*apply)();
+    to.push_back(std::move(command));
     return true;
 }
 

@@ -189,6 +189,9 @@ private:
     // Checks word again after its value or mark changed, and tells of it.
     void WordEdited(MyParser::TWordItem& word);
     void Push(std::unique_ptr<TEditCommand> command);
+    // Takes the last command of from, applies it and puts it last in to.
+    bool Step(std::vector<std::unique_ptr<TEditCommand>>& from,
+              std::vector<std::unique_ptr<TEditCommand>>& to, void (TEditCommand::*apply)());
     // The value of word, restoring its review mark as it was, for the history.
     void PutValue(MyParser::TWordItem& word, const std::string& value,
                   std::optional<std::uint64_t> mark);

@@ -312,6 +312,7 @@ private:
     // Take the session's last change back or make it again, and show its word.
     void UndoChange();
     void RedoChange();
+    void StepHistory(bool (Session::TEditSession::*step)());
     // Selects and shows the session's current word.
     void ShowSessionWord();
 

@@ -47,15 +47,15 @@ void TMainForm::RevertWord() {
 }
 
 void TMainForm::UndoChange() {
-    if (!session_.Undo()) {
-        TDialogs::Current().Beep();
-        return;
-    }
-    ShowSessionWord();
+    StepHistory(&Session::TEditSession::Undo);
 }
 
 void TMainForm::RedoChange() {
-    if (!session_.Redo()) {
+    StepHistory(&Session::TEditSession::Redo);
+}
+
+void TMainForm::StepHistory(bool (Session::TEditSession::*step)()) {
+    if (!(session_.*step)()) {
         TDialogs::Current().Beep();
         return;
     }
