@@ -24,6 +24,7 @@ extern char** environ;
 namespace {
 
 using verbilo::test::NamesIn;
+using verbilo::test::Php;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 using Args = std::vector<std::string>;
@@ -305,6 +306,7 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
                                     "'tab' => '%d\tb ',\n"
                                     ");\n");
     dir.Write("checked/extra.php", "<?php\n");
+    dir.Write("one/common.php", Php("lang_common", {"'yes' => 'Yes',"}));
     const std::vector<OutputCase> cases = {
         {"findings",
          {"check", english, dir / "checked"},
@@ -316,6 +318,11 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
          "other.php\t0\t\tfile-not-in-local\tthe local folder has no such file\n"
          "5 findings in 3 files\n"},
         {"nothing found", {"check", empty, empty}, 0, "No findings\n"},
+        {"one finding, counted in the singular",
+         {"check", dir / "one", dir / "one"},
+         1,
+         "common.php\t3\tlang_common=>yes\tuntranslated\tsame text as English\n"
+         "1 finding in 1 file\n"},
     };
     ExpectOutputs(cases);
     EXPECT_EQ(RunCli({"check", english}).status, 2);
@@ -567,7 +574,7 @@ TEST_F(CliTest, UpgradeMovesAWindows1251TranslationOntoUtf8EnglishFiles) {
                                  "common.php Line:5 : lang_common=>") +
                          Utf8Key +
                          "\n\n--------- New words ---------\n\n\n"
-                         "Converted 1 words from windows-1251 to UTF-8\n");
+                         "Converted 1 word from windows-1251 to UTF-8\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadBytes(output + "/common.php"),
               std::string("<?php\r\n$lang_common = array(\r\n'hello' => '") + Utf8Hello +
@@ -753,6 +760,16 @@ int Msgfmt(const std::string& po) {
     return std::system(("msgfmt --check-format -o /dev/null '" + po + "'").c_str());
 }
 #endif
+
+TEST_F(PoCliTest, ExportCountsASingleEntryInTheSingular) {
+    const std::string oneEnglish =
+        dir.WriteFolder("one-en", {{"common.php", Php("lang_common", {"'yes' => 'Yes',"})}});
+    const std::string oneLocal =
+        dir.WriteFolder("one-fr", {{"common.php", Php("lang_common", {"'yes' => 'Oui',"})}});
+    const Result r = RunCli({"export-po", oneEnglish, oneLocal, po});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 entry, 1 translated\n");
+}
 
 TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
     Result r = RunCli({"export-po", english, local, po});
