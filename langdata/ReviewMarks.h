@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ public:
                  std::string_view local);
     bool HasDismissals() const { return !dismissals_.empty(); }
 
+    // The hash of the English text word was marked against; none without a mark. With
+    // Restore, what an undo puts back.
+    std::optional<std::uint64_t> MarkOf(const TWordItem& word) const;
+    // Puts word's mark back as MarkOf answered it, none taking the mark away.
+    void Restore(const TWordItem& word, std::optional<std::uint64_t> mark);
     // Marks word as filled from a translation memory with the value it holds now.
     void MarkFilled(const TWordItem& word);
     // Whether word was filled and still holds the value it was filled with.
