@@ -18,6 +18,8 @@ inline constexpr std::string_view NewWords = "New words";
 inline constexpr std::string_view ChangedEnglish = "Changed English words";
 inline constexpr std::string_view CarriedByEnglish = "Carried by English text";
 inline constexpr std::string_view NotConverted = "Not converted";
+inline constexpr std::string_view CopiedFiles = "Files copied from English";
+inline constexpr std::string_view PackNotes = "Mail templates not read";
 } // namespace LogSection
 
 // The lines of the log, as the load, the upgrade and the imports fill it, in sections
@@ -93,7 +95,8 @@ struct TReportResult {
 
 // Replaces log with the report of a load: the deprecated words of local, then the new
 // words of english, each in its section; with the English set of the release the
-// translation was made for, previousEnglish, then the words whose English changed since.
+// translation was made for, previousEnglish, then the words whose English changed since;
+// then what either load read past (LoadNotes).
 TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log,
                          const TLangFiles* previousEnglish = nullptr);
 

@@ -46,6 +46,26 @@ template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
     }
 }
 
+// The bytes of word that PHP makes its text of, or the whole text of a WholeText file
+// with its line breaks as PO files have them.
+std::string TextBytes(const TWordItem& word) {
+    return IsWholeTextWord(word) ? EditedText(word) : UnescapeSingleQuoted(word.Value);
+}
+
+// The text of word as the forum shows it, in UTF-8.
+std::string WordText(const TCodePage& codePage, const TWordItem& word) {
+    return Utf8().Encode(codePage.Decode(TextBytes(word)));
+}
+
+// The bytes that make word show text (UTF-8): a PHP value escaped, the whole text of a
+// WholeText file as it is but for its line breaks, the file's own.
+std::string WordValue(const TCodePage& codePage, const TWordItem& word, std::string_view text) {
+    if (IsWholeTextWord(word)) {
+        return StoredText(word, codePage.Encode(Utf8().Decode(text)));
+    }
+    return ImportedValue(codePage, text);
+}
+
 } // namespace
 
 std::string ExportedText(const TCodePage& codePage, std::string_view raw) {
@@ -117,8 +137,8 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         }
         TPoEntry entry;
         entry.Context = PoContext(englishPage, word);
-        entry.MsgId = ExportedText(englishPage, word.Value);
-        if (!englishPage.RoundTrips(UnescapeSingleQuoted(word.Value))) {
+        entry.MsgId = WordText(englishPage, word);
+        if (!englishPage.RoundTrips(TextBytes(word))) {
             entry.Comments += "The English text is not valid " + englishPage.Name() +
                               ": U+FFFD stands for the bytes that are not.\n";
         }
@@ -128,8 +148,8 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         } else {
             entry.ReferenceFile = localWord->Variable->LangFile->FileName;
             entry.ReferenceLine = static_cast<std::size_t>(localWord->LineIndex) + 1;
-            std::string text = ExportedText(localPage, localWord->Value);
-            if (!localPage.RoundTrips(UnescapeSingleQuoted(localWord->Value))) {
+            std::string text = WordText(localPage, *localWord);
+            if (!localPage.RoundTrips(TextBytes(*localWord))) {
                 entry.Fuzzy = true;
                 entry.Comments += "The local text is not valid " + localPage.Name() +
                                   ": U+FFFD stands for the bytes that are not.\n";
@@ -197,11 +217,13 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             continue;
         }
         if (word->ReadOnly) {
-            skip(entry, "read-only: a double-quoted string on its line holds an apostrophe");
+            skip(entry, IsWholeTextWord(*word)
+                            ? "read-only: " + word->Variable->LangFile->ReadOnlyReason
+                            : "read-only: a double-quoted string on its line holds an apostrophe");
             continue;
         }
         // Compared as text, so that a value the file writes "a\\b" is not rewritten "a\b".
-        if (entry.MsgStr == ExportedText(localPage, word->Value)) {
+        if (entry.MsgStr == WordText(localPage, *word)) {
             ++import.Unchanged;
             continue;
         }
@@ -216,12 +238,12 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
         }
         std::string value;
         try {
-            value = ImportedValue(localPage, entry.MsgStr);
+            value = WordValue(localPage, *word, entry.MsgStr);
         } catch (const EEncodingError& e) {
             skip(entry, e.what());
             continue;
         }
-        if (const std::string reason = UnsafeValueReason(value); !reason.empty()) {
+        if (const std::string reason = UnsafeValueReason(*word, value); !reason.empty()) {
             skip(entry, reason);
             continue;
         }

@@ -26,7 +26,11 @@ void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder)
 // the words carried by their English text, each under its header. localFiles keeps the
 // old set's review marks. The files of localFiles are stamped as the old set's files of
 // their names (a save into oldLocalFolder compares with what was read there), and
-// localFiles is an UnsavedUpgrade. Nothing is written to disk. Throws EFileError for a
+// localFiles is an UnsavedUpgrade. The templates of localFiles that the old set lacks
+// are marked, so that a save writes them; the other files of the English pack (index.html,
+// say) are its PackFiles, each as the old translation has it or else as English has it,
+// and log lists those taken from English, then what either load read past. Nothing is
+// written to disk. Throws EFileError for a
 // file that cannot be read, with the slots loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,

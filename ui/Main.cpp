@@ -427,7 +427,11 @@ void TMainForm::FillVariables() {
     const MyParser::TCodePage& codePage = LocalFiles->CodePage();
     for (const MyParser::TLangFile* file : *LocalFiles) {
         for (const MyParser::TVariableItem* variable : file->Variables) {
-            VariableList->AddItem(variable->Name, ToScreen(codePage, variable->Name));
+            // The mail templates are one variable of many files: one row lists them all.
+            const QString name = ToScreen(codePage, variable->Name);
+            if (!file->IsWholeText() || VariableList->IndexOf(name) < 0) {
+                VariableList->AddItem(variable->Name, name);
+            }
         }
     }
 }
@@ -475,14 +479,17 @@ void TMainForm::ShowWord() {
     // line the scan of apostrophe strings reads wrongly.
     const bool editable = !word->ReadOnly && codePage.RoundTrips(word->Value);
     ValueEdit->setReadOnly(!editable);
+    const MyParser::TLangFile* file = word->Variable->LangFile;
     ShowValueNotice(
         editable ? QString()
+        : word->ReadOnly && file->IsWholeText()
+            ? tr("Read-only: %1").arg(QString::fromStdString(file->ReadOnlyReason))
         : word->ReadOnly
             ? tr("Read-only: its line holds a double-quoted string with an "
                  "apostrophe, which an edit would break")
             : tr("Read-only: not valid %1 text").arg(QString::fromStdString(codePage.Name())));
     // CurrentWord is none here, so the change this raises stores nothing.
-    ValueEdit->setPlainText(ToScreen(codePage, word->Value));
+    ValueEdit->setPlainText(ToScreen(codePage, MyParser::EditedText(*word)));
     ShowEnglish(*word);
     // The English text alone, without what English said before.
     ValueHighlighter->SetEnglish(
@@ -553,7 +560,7 @@ void TMainForm::ValueEditChange() {
     }
     std::string bytes;
     try {
-        bytes = FromScreen(codePage, ValueEditText());
+        bytes = MyParser::StoredText(*CurrentWord, FromScreen(codePage, ValueEditText()));
     } catch (const MyParser::EEncodingError& error) {
         // Not reached through typing; the word keeps its last stored value.
         ShowValueNotice(tr("\"%1\" is not in %2: not stored")
@@ -561,7 +568,7 @@ void TMainForm::ValueEditChange() {
                                  QString::fromStdString(error.codePage())));
         return;
     }
-    const std::string unsafe = MyParser::UnsafeValueReason(bytes);
+    const std::string unsafe = MyParser::UnsafeValueReason(*CurrentWord, bytes);
     RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
     CurrentWord->SetValue(std::move(bytes));
     CurrentWordChanged();

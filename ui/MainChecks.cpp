@@ -178,7 +178,7 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     }
     const MyParser::TCodePage& codePage = OrgFiles->CodePage();
     const MyParser::TWordItem* english = MyParser::EnglishCounterpart(*OrgFiles, word);
-    EnValueEdit->setPlainText(ToScreen(codePage, english ? english->Value.view() : ""));
+    EnValueEdit->setPlainText(ToScreen(codePage, english ? MyParser::EditedText(*english) : ""));
     if (!IsEnglishChanged(&word)) {
         return;
     }

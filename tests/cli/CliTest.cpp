@@ -162,7 +162,11 @@ constexpr char UpgradeLog[] = "--------- deprecated words ---------\n"
                               "\n"
                               "common.php Line:4 : lang_common=>lang_encoding\n"
                               "other.php Line:3 : lang_other=>fresh\n"
-                              "other.php Line:4 : lang_other=>Hello\n";
+                              "other.php Line:4 : lang_other=>Hello\n"
+                              "\n"
+                              "--------- Files copied from English ---------\n"
+                              "\n"
+                              "notes.txt\n";
 
 constexpr char EmptyLog[] = "--------- deprecated words ---------\n"
                             "\n"
