@@ -96,10 +96,19 @@ TEST(PackTest, ATemplateThatIsNoTextIsReadOnlyAndABadTemplatesFolderIsNoted) {
     EXPECT_FALSE(latin->ReadOnly);
     EXPECT_TRUE(binary->ReadOnly);
 
-    for (const bool dangling : {false, true}) {
+    struct Case {
+        bool dangling;
+        std::string note; // what it ends with
+    };
+    std::vector<Case> cases = {
+        {false, "mail_templates\": not a folder; no mail templates were read"}};
+#ifndef _WIN32
+    cases.push_back({true, "mail_templates\": a link to nothing; no mail templates were read"});
+#endif
+    for (const Case& c : cases) {
         TempDir other;
         other.Write("pack/common.php", Common);
-        if (dangling) {
+        if (c.dangling) {
             std::filesystem::create_symlink(other / "nowhere", other / "pack/mail_templates");
         } else {
             other.Write("pack/mail_templates", "a file");
@@ -107,7 +116,7 @@ TEST(PackTest, ATemplateThatIsNoTextIsReadOnlyAndABadTemplatesFolderIsNoted) {
         const auto loaded = Load(other / "pack");
         EXPECT_EQ(loaded->Count(), 1);
         ASSERT_EQ(loaded->LoadNotes.size(), 1u);
-        EXPECT_NE(loaded->LoadNotes[0].find(other / "pack/mail_templates"), std::string::npos);
+        EXPECT_TRUE(loaded->LoadNotes[0].ends_with(c.note)) << loaded->LoadNotes[0];
         TLog log;
         ReportLoad(*loaded, *loaded, log);
         EXPECT_EQ(log.back(), loaded->LoadNotes[0]);
