@@ -398,8 +398,8 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             auto time = [&](const char* what, auto operation, std::size_t words,
                             std::size_t made) {
                 MyParser::TLog log;
-                auto local = MakeSet(pair.Local);
-                auto english = MakeSet(pair.English);
+                auto local = TLangFiles::FromBytes(pair.Local);
+                auto english = TLangFiles::FromBytes(pair.English);
                 EmptyCaches();
                 const double t0 = Now();
                 operation(*local, *english, log);
@@ -462,7 +462,7 @@ void FigureSearch(const TOptions& o, TVerdicts& verdicts) {
     std::vector<std::size_t> hits(sizes.size());
     const std::vector<TScaling> rows = MeasureInRounds(sizes, o.Runs, 2, [&](std::size_t k) {
         const TLanguagePair& pair = pairs[k];
-        auto set = MakeSet(pair.Local);
+        auto set = TLangFiles::FromBytes(pair.Local);
         std::vector<double> perWord;
         // The first search builds the word index and finds the code page.
         double t0 = Now();

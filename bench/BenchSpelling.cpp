@@ -165,8 +165,8 @@ int main(int argc, char** argv) {
         TGenOptions options;
         options.Entries = words * 10 / 11;
         const TLanguagePair pair = GenerateLanguagePair(options);
-        const auto genEnglish = MakeSet(pair.English);
-        const auto genLocal = MakeSet(pair.Local);
+        const auto genEnglish = MyParser::TLangFiles::FromBytes(pair.English);
+        const auto genLocal = MyParser::TLangFiles::FromBytes(pair.Local);
         Figure("generated " + std::to_string(pair.LocalWords) + " words", *genEnglish, *genLocal,
                speller, runs, verdicts);
         Keystroke(*genEnglish, *genLocal, speller, runs, verdicts);

@@ -7,10 +7,10 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Generator.h"
-#include "Main.h"
 #include "Measure.h"
 #include "Options.h"
 #include "TranslationModel.h"
+#include "WindowDriver.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -65,17 +65,16 @@ int main(int argc, char** argv) {
         g.VariablesPerFile = 3;
         const TLanguagePair pair = GenerateLanguagePair(g);
 
-        TMainForm form;
-        form.Activated = true;
-        form.LocalFiles = MakeSet(pair.Local);
-        form.OrgFiles = MakeSet(pair.English);
-        MyParser::TLangFiles& local = *form.LocalFiles;
-        form.RefreshView();
-        form.PageControl->setCurrentWidget(form.TabSheet4);
-        form.resize(1000, 700);
-        form.show();
+        TWindowDriver form;
+        form.SkipStartWizard();
+        form.SetSets(MyParser::TLangFiles::FromBytes(pair.Local),
+                     MyParser::TLangFiles::FromBytes(pair.English));
+        MyParser::TLangFiles& local = *form.LocalSet();
+        form.Pages()->setCurrentWidget(form.TablePage());
+        form.Window().resize(1000, 700);
+        form.Window().show();
         QApplication::processEvents();
-        TTranslationModel& model = *form.TableModel;
+        TTranslationModel& model = *form.TableModel();
 
         std::printf("(7) The Table page: model and first screen, filter keystrokes, against one "
                     "value search through the set\n");
@@ -87,36 +86,36 @@ int main(int argc, char** argv) {
         const auto nothing = [] {};
         const double search = MedianOf(o.Runs, nothing, [&] { local.FindFirstValue(nowhere); });
         const double build = MedianOf(o.Runs, nothing, [&] {
-            model.Reset(form.OrgFiles.get(), form.LocalFiles.get());
+            model.Reset(form.EnglishSet(), form.LocalSet());
             QApplication::processEvents();
         });
         const auto unfiltered = [&] {
-            form.TableProblemBtn->setChecked(false);
-            form.TableUntranslatedBtn->setChecked(false);
-            form.TableFilterEdit->clear();
+            form.Widget<QToolButton>("tableProblemButton")->setChecked(false);
+            form.Widget<QToolButton>("tableUntranslatedButton")->setChecked(false);
+            form.TableFilterEdit()->clear();
             QApplication::processEvents();
         };
         const auto type = [&](const char* text) {
             return MedianOf(o.Runs, unfiltered, [&] {
-                form.TableFilterEdit->setText(QString::fromLatin1(text));
+                form.TableFilterEdit()->setText(QString::fromLatin1(text));
                 QApplication::processEvents();
             });
         };
         const double textNone = type("no such text anywhere");
         const double textMany = type("e");
         const double state = MedianOf(o.Runs, unfiltered, [&] {
-            form.TableUntranslatedBtn->setChecked(true);
+            form.Widget<QToolButton>("tableUntranslatedButton")->setChecked(true);
             QApplication::processEvents();
         });
         const double both = MedianOf(
             o.Runs,
             [&] {
                 unfiltered();
-                form.TableProblemBtn->setChecked(true);
+                form.Widget<QToolButton>("tableProblemButton")->setChecked(true);
                 QApplication::processEvents();
             },
             [&] {
-                form.TableFilterEdit->setText(QStringLiteral("forum"));
+                form.TableFilterEdit()->setText(QStringLiteral("forum"));
                 QApplication::processEvents();
             });
         const int keptByBoth = model.rowCount();
@@ -124,9 +123,9 @@ int main(int argc, char** argv) {
         // The most the model holds: sorted by a column of text and filtered.
         unfiltered();
         const double sortStart = Now();
-        form.TableView->sortByColumn(TTranslationModel::KeyColumn, Qt::AscendingOrder);
+        form.TableView()->sortByColumn(TTranslationModel::KeyColumn, Qt::AscendingOrder);
         const double sort = Now() - sortStart;
-        form.TableFilterEdit->setText(QStringLiteral("e"));
+        form.TableFilterEdit()->setText(QStringLiteral("e"));
         QApplication::processEvents();
         const double perWord =
             static_cast<double>(model.MemoryBytes()) / static_cast<double>(model.AllRows());

@@ -5,9 +5,9 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Generator.h"
-#include "Main.h"
 #include "Measure.h"
 #include "Options.h"
+#include "WindowDriver.h"
 #include "WizardForms.h"
 
 #include <QDir>
@@ -57,10 +57,10 @@ private:
 // One measurement: a fresh window and wizard, as after start-up; only the Finish and the
 // events it leaves behind are timed. Returns the seconds, or throws when no word shows.
 double FinishToFirstWord(const std::string& english, const std::string& local) {
-    TMainForm mainForm;
-    mainForm.Activated = true; // the wizard is driven here, not opened by activation
-    mainForm.show();
-    TWizardForm wizard(&mainForm);
+    TWindowDriver mainForm;
+    mainForm.SkipStartWizard(); // the wizard is driven here, not opened by activation
+    mainForm.Window().show();
+    TWizardForm wizard(&mainForm.Window());
     wizard.LoadFilesChk->setChecked(true);
     wizard.NextBtnClick();
     wizard.OrgLangFolderEdit->setText(QFile::decodeName(english.c_str()));
@@ -72,7 +72,7 @@ double FinishToFirstWord(const std::string& english, const std::string& local) {
     QApplication::processEvents();
     const double seconds = Now() - t0;
 
-    if (!mainForm.CurrentWord || mainForm.ValueEdit->toPlainText().isEmpty()) {
+    if (!mainForm.CurrentWord() || mainForm.ValueEdit()->toPlainText().isEmpty()) {
         throw std::runtime_error("no word is shown after Finish");
     }
     return seconds;

@@ -452,14 +452,4 @@ void WriteFolder(const std::string& folder, const std::vector<TFileText>& files)
     }
 }
 
-std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files) {
-    auto set = std::make_unique<MyParser::TLangFiles>();
-    for (const auto& [name, bytes] : files) {
-        auto file = std::make_unique<MyParser::TLangFile>();
-        file->LoadFromBytes(name, bytes);
-        set->AddFile(std::move(file));
-    }
-    return set;
-}
-
 } // namespace verbilo::bench

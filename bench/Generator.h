@@ -17,7 +17,7 @@
 namespace verbilo::bench {
 
 // A generated file: its name and its bytes.
-using TFileText = std::pair<std::string, std::string>;
+using TFileText = MyParser::TFileBytes;
 
 struct TGenOptions {
     std::uint64_t Seed = 1;
@@ -50,8 +50,5 @@ std::size_t EntriesForBytes(std::size_t bytes);
 
 // Writes the files into folder, which is created when missing.
 void WriteFolder(const std::string& folder, const std::vector<TFileText>& files);
-
-// A set of the files, parsed from memory in the given order.
-std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files);
 
 } // namespace verbilo::bench

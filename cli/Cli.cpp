@@ -382,18 +382,10 @@ int Find(const TArguments& args, std::ostream& out) {
     return found ? ExitOk : ExitMissing;
 }
 
-// The name of the folder at path, also when path ends in a delimiter.
-std::string FolderName(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).lexically_normal();
-    if (folder.filename().empty()) {
-        folder = folder.parent_path();
-    }
-    return folder.filename().string();
-}
-
 // The spell checker for local: of the language asked for, else of the one detected,
 // with the user's personal words. Throws when there is no such dictionary.
-std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TLangFiles& local) {
+std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TLangFiles& local,
+                                                const TLangFiles& english) {
     if (!Spelling::SpellingAvailable()) {
         throw Spelling::ESpellingError(
             "check --spell: spell checking is not available: this build of verbilo-cli was "
@@ -402,14 +394,11 @@ std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TL
     const auto folders = Spelling::StandardDictionaryFolders();
     const auto dictionaries = Spelling::FindDictionaries(folders);
     const std::string language =
-        args.SpellLanguage
-            ? *args.SpellLanguage
-            : Spelling::DetectLanguage(Spelling::LangIdentifier(local),
-                                       FolderName(args.Positional[1]), dictionaries);
+        args.SpellLanguage ? *args.SpellLanguage : LanguageOf(local, &english);
     if (language.empty()) {
         throw EUsageError("check --spell: the language of LOCAL is not known (it has no "
-                          "lang_identifier and its folder's name names no language of an "
-                          "installed dictionary): give it, e.g. --spell fr_FR");
+                          "lang_identifier of its own and its folder's name names no "
+                          "language): give it, e.g. --spell fr_FR");
     }
     const Spelling::TDictionary* dictionary = Spelling::FindDictionary(dictionaries, language);
     if (!dictionary) {
@@ -465,7 +454,7 @@ int Check(const TArguments& args, std::ostream& out) {
     };
     if (args.Spell) {
         TCheckResult result = CheckLangFiles(*english, *local, previous.get());
-        const auto speller = OpenSpeller(args, *local);
+        const auto speller = OpenSpeller(args, *local, *english);
         result.Join(Spelling::CheckSpelling(*english, *local, *speller, 3));
         for (const TFinding& finding : result.Findings) {
             write(finding);

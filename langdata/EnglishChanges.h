@@ -3,8 +3,8 @@
 // What changed in the English texts since the translation was made, found against the
 // English set of the release the translation was made for (the previous English set).
 
-#include "Compare.h"
 #include "LangFiles.h"
+#include "Log.h"
 
 #include <string>
 #include <string_view>

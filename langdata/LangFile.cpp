@@ -32,7 +32,9 @@ void TWordItem::SetValue(std::string text) {
 
 void TWordItem::SetModified() {
     Modified = true;
-    Variable->SetModified();
+    if (Variable) {
+        Variable->SetModified();
+    }
 }
 
 TWordItem* TVariableItem::FindWord(std::string_view key) const {
@@ -58,7 +60,9 @@ void TVariableItem::SetValue(std::string_view key, std::string text) {
 
 void TVariableItem::SetModified() {
     Modified = true;
-    LangFile->SetModified();
+    if (LangFile) {
+        LangFile->SetModified();
+    }
 }
 
 TWordItem* FindWord(const TVariableItem* variable, std::string_view key) {
@@ -402,7 +406,10 @@ void TLangFile::ParseLine() {
 
 void TLangFile::SetModified() {
     Modified = true;
-    LangFiles->SetModified();
+    // A file parsed on its own belongs to no set.
+    if (LangFiles) {
+        LangFiles->SetModified();
+    }
 }
 
 namespace {

@@ -73,6 +73,7 @@ std::string CopyBeforeUpgrade(const std::string& folder, const TLangFiles& files
 } // namespace
 
 void TLangFiles::LoadFromFolder(const std::string& folder) {
+    Folder = folder;
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
     const std::vector<std::string> names = Platform::ListLanguageFiles(withDelimiter);
     const std::size_t count = names.size();
@@ -169,6 +170,16 @@ void TLangFiles::MarkUnreadableTexts() const {
             }
         }
     }
+}
+
+std::unique_ptr<TLangFiles> TLangFiles::FromBytes(const std::vector<TFileBytes>& files) {
+    auto set = std::make_unique<TLangFiles>();
+    for (const auto& [name, bytes] : files) {
+        auto file = std::make_unique<TLangFile>();
+        file->LoadFromBytes(name, bytes);
+        set->AddFile(std::move(file));
+    }
+    return set;
 }
 
 TLangFile* TLangFiles::AddFile(std::unique_ptr<TLangFile> file) {
@@ -341,6 +352,12 @@ const TCodePage& TLangFiles::CodePage() const {
 void TLangFiles::SetCodePage(const std::string& name) {
     codePage_ = std::make_unique<TCodePage>(name);
     MarkUnreadableTexts();
+}
+
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
+    slot.reset();
+    slot = std::make_unique<TLangFiles>();
+    slot->LoadFromFolder(folder);
 }
 
 } // namespace MyParser

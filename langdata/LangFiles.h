@@ -5,6 +5,9 @@
 #include "ReviewMarks.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace MyParser {
 
@@ -38,10 +41,14 @@ struct TPackFile {
     std::string Bytes; // its content
 };
 
+// A file of a set built in memory: its name and its bytes.
+using TFileBytes = std::pair<std::string, std::string>;
+
 // Every language file of one folder, parsed, in load order. Owns its files.
 class TLangFiles : public TObjectList<TLangFile> {
 public:
     bool Modified = false;                // a word was set since loading or the last save
+    std::string Folder;                   // the folder it was read from or is the translation of
     std::unique_ptr<TWordList> WordIndex; // every word, built by the first search; owns none
     std::int32_t FoundIndex = 0;          // WordIndex position of the last value hit
     // The words accepted as they are; read with the folder, written with the set.
@@ -62,6 +69,9 @@ public:
     // EFileError for a file that cannot be read; the files before it stay in the set. A
     // mail_templates that is no folder is noted in LoadNotes.
     void LoadFromFolder(const std::string& folder);
+    // A set of files, each parsed from its bytes as LoadFromBytes does, in the given
+    // order; read from no folder, so with no review marks and no stamps.
+    static std::unique_ptr<TLangFiles> FromBytes(const std::vector<TFileBytes>& files);
     // Takes file in at the end of the set.
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
@@ -127,5 +137,9 @@ private:
     mutable int indexedFiles_ = 0;
     mutable std::unique_ptr<TCodePage> codePage_;
 };
+
+// Frees the set in slot, puts a new one there and loads folder into it. The new set is
+// in the slot before it loads, so a load that throws leaves the files read until then.
+void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder);
 
 } // namespace MyParser

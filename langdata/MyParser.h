@@ -12,6 +12,8 @@
 #include "Errors.h"
 #include "LangFile.h"
 #include "LangFiles.h"
+#include "Language.h"
+#include "Log.h"
 #include "ObjectList.h"
 #include "PhpText.h"
 #include "PoExchange.h"

@@ -12,7 +12,7 @@ namespace MyParser {
 
 namespace {
 
-constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey};
+constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey, IdentifierKey};
 
 // Moves every value that the upgrade took from the old set, the marked words of files,
 // from the code page from into to. A value that cannot be moved gets its English text
@@ -85,12 +85,6 @@ std::vector<TPackFile> PackFilesOf(const std::string& englishFolder, const std::
 
 } // namespace
 
-void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {
-    slot.reset();
-    slot = std::make_unique<TLangFiles>();
-    slot->LoadFromFolder(folder);
-}
-
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
@@ -118,8 +112,8 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         CarryByEnglishText(*localFiles, *oldFiles, *previousEnglish, *english, carried);
     }
 
-    // An old translation that never had a direction or an encoding must not blank the
-    // English one that the import kept.
+    // An old translation that never had a direction, an encoding or an identifier must
+    // not blank the English one that the import kept.
     for (std::string_view key : CarriedKeys) {
         const TWordItem* old = oldFiles->SettingWord(key);
         TWordItem* word = localFiles->SettingWord(key);
@@ -147,6 +141,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     std::vector<std::string> copied;
     localFiles->PackFiles = PackFilesOf(englishFolder, oldLocalFolder, copied);
     localFiles->UnsavedUpgrade = true;
+    localFiles->Folder = oldLocalFolder;
 
     // The new files are in the code page that they declare after the carry-over, or else
     // in that of the English files; the texts taken from the old translation move into it.
@@ -176,6 +171,14 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         log.emplace_back();
         log.push_back("Converted " + std::to_string(converted) + " words from " + from.Name() +
                       " to " + to.Name());
+    }
+    if (!oldFiles->SettingWord(IdentifierKey)) {
+        if (const TWordItem* identifier = localFiles->SettingWord(IdentifierKey)) {
+            log.emplace_back();
+            log.push_back("The old translation has no " + std::string(IdentifierKey) +
+                          ": the new files still declare English's, \"" +
+                          std::string(identifier->Value) + "\"");
+        }
     }
     if (!copied.empty()) {
         log.AddSection(LogSection::CopiedFiles, copied);

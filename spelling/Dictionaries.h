@@ -7,10 +7,6 @@
 #include <string_view>
 #include <vector>
 
-namespace MyParser {
-class TLangFiles;
-}
-
 namespace Spelling {
 
 // Every error of spell checking: a dictionary or word list that cannot be read or
@@ -40,18 +36,5 @@ std::vector<TDictionary> FindDictionaries(const std::vector<std::string>& folder
 // ("fr"), else the first of that language; none when no dictionary is for it.
 const TDictionary* FindDictionary(const std::vector<TDictionary>& dictionaries,
                                   std::string_view language);
-
-// The language code that a folder named name is for ("French" and "francais" give
-// "fr"; "pt_BR" gives itself); empty when the name names no language.
-std::string LanguageOfFolderName(std::string_view name);
-
-// The language of a translation: its identifier (the "lang_identifier" word, e.g.
-// "fr" or "pt-br", as "pt_BR") when it has one, else the dictionary that its folder's
-// name names ("French" gives "fr_FR") when one is installed, else empty.
-std::string DetectLanguage(std::string_view identifier, std::string_view folderName,
-                           const std::vector<TDictionary>& dictionaries);
-
-// The "lang_identifier" word of local's "lang_common" variable; empty without one.
-std::string LangIdentifier(const MyParser::TLangFiles& local);
 
 } // namespace Spelling

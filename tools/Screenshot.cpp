@@ -8,7 +8,7 @@
 // empty), in a window large enough for its columns.
 
 #include "ErrorHandler.h"
-#include "Main.h"
+#include "WindowDriver.h"
 #include "WizardForms.h"
 
 #include <QFile>
@@ -31,14 +31,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     char** folders = table ? argv + 2 : argv + 1;
-    TMainForm mainForm;
-    mainForm.Activated = true; // the wizard is driven below, not opened by activation
+    TWindowDriver mainForm;
+    mainForm.SkipStartWizard(); // the wizard is driven below, not opened by activation
     if (table) {
-        mainForm.resize(820, 420);
+        mainForm.Window().resize(820, 420);
     }
-    mainForm.show();
+    mainForm.Window().show();
 
-    TWizardForm wizard(&mainForm);
+    TWizardForm wizard(&mainForm.Window());
     wizard.LoadFilesChk->setChecked(true);
     wizard.NextBtnClick();
     wizard.OrgLangFolderEdit->setText(QFile::decodeName(folders[0]));
@@ -46,14 +46,14 @@ int main(int argc, char** argv) {
     wizard.FinishBtnClick();
 
     if (table) {
-        mainForm.Table1Click();
-        mainForm.TableFilterEdit->setText(QString::fromLocal8Bit(argv[4]));
+        mainForm.Trigger("tableAction");
+        mainForm.TableFilterEdit()->setText(QString::fromLocal8Bit(argv[4]));
     } else {
-        mainForm.PageControl->setCurrentIndex(0);
+        mainForm.Pages()->setCurrentIndex(0);
         mainForm.SelectWord(argv[3], argv[4]);
     }
     application.processEvents();
-    if (!mainForm.grab().save(QFile::decodeName(argv[5]))) {
+    if (!mainForm.Window().grab().save(QFile::decodeName(argv[5]))) {
         std::fprintf(stderr, "verbilo-screenshot: cannot write %s\n", argv[5]);
         return 1;
     }

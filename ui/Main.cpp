@@ -142,7 +142,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
     move(WindowPosition);
-    resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
+    resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
     AcceptFolderDrops();
     FormCreate();
 }
@@ -156,44 +156,44 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::CreateComponents() {
-    ClientArea = Named(new QWidget(this), "ClientArea");
-    setCentralWidget(ClientArea);
-    auto* client = new TAnchorLayout(ClientArea, ClientSize);
+    clientArea = Named(new QWidget(this), "clientArea");
+    setCentralWidget(clientArea);
+    auto* client = new TAnchorLayout(clientArea, ClientSize);
 
-    Label10 = MakeLabel("Label10", tr("English Lang Folder"), ClientArea);
-    OrgLangFolderEdit = MakeFolderEdit("OrgLangFolderEdit", ClientArea);
-    Label1 = MakeLabel("Label1", tr("Local Lang Folder"), ClientArea);
-    LclLangFolderEdit = MakeFolderEdit("LclLangFolderEdit", ClientArea);
-    PageControl = Named(new QTabWidget(ClientArea), "PageControl");
-    client->Place(Label10, LabelRect(Label10, 12, 3, 93, 13));
-    client->Place(OrgLangFolderEdit, QRect(111, 0, 313, 21));
-    client->Place(Label1, LabelRect(Label1, 12, 27, 85, 13));
-    client->Place(LclLangFolderEdit, QRect(111, 24, 313, 21));
-    client->Place(PageControl, QRect(1, 52, 599, 261), FollowAll);
+    englishFolderLabel = MakeLabel("englishFolderLabel", tr("English Lang Folder"), clientArea);
+    englishFolderEdit = MakeFolderEdit("englishFolderEdit", clientArea);
+    localFolderLabel = MakeLabel("localFolderLabel", tr("Local Lang Folder"), clientArea);
+    localFolderEdit = MakeFolderEdit("localFolderEdit", clientArea);
+    pages = Named(new QTabWidget(clientArea), "pages");
+    client->Place(englishFolderLabel, LabelRect(englishFolderLabel, 12, 3, 93, 13));
+    client->Place(englishFolderEdit, QRect(111, 0, 313, 21));
+    client->Place(localFolderLabel, LabelRect(localFolderLabel, 12, 27, 85, 13));
+    client->Place(localFolderEdit, QRect(111, 24, 313, 21));
+    client->Place(pages, QRect(1, 52, 599, 261), FollowAll);
 
-    TabSheet1 = Named(new QWidget, "TabSheet1");
-    auto* words = new TAnchorLayout(TabSheet1, PageSize);
-    Label2 = MakeLabel("Label2", tr("Variable"), TabSheet1);
-    Label3 = MakeLabel("Label3", tr("Key"), TabSheet1);
-    KeyLbl = Named(new QLineEdit(TabSheet1), "KeyLbl");
-    KeyLbl->setReadOnly(true);
-    KeyLbl->setFrame(false);
-    KeyLbl->setFixedHeight(17);
-    QPalette cream = KeyLbl->palette();
+    wordsPage = Named(new QWidget, "wordsPage");
+    auto* words = new TAnchorLayout(wordsPage, PageSize);
+    variableLabel = MakeLabel("variableLabel", tr("Variable"), wordsPage);
+    keyLabel = MakeLabel("keyLabel", tr("Key"), wordsPage);
+    wordNameEdit = Named(new QLineEdit(wordsPage), "wordNameEdit");
+    wordNameEdit->setReadOnly(true);
+    wordNameEdit->setFrame(false);
+    wordNameEdit->setFixedHeight(17);
+    QPalette cream = wordNameEdit->palette();
     cream.setColor(QPalette::Base, QColor(255, 251, 240));
-    KeyLbl->setPalette(cream);
-    VariableList = Named(new TListBox(TabSheet1), "VariableList");
-    KeyList = Named(new TListBox(TabSheet1), "KeyList");
-    Label5 = MakeLabel("Label5", tr("English word(s)"), TabSheet1);
-    EnValueEdit = MakeMemo("EnValueEdit", TabSheet1, true);
+    wordNameEdit->setPalette(cream);
+    variableList = Named(new TListBox(wordsPage), "variableList");
+    keyList = Named(new TListBox(wordsPage), "keyList");
+    englishValueLabel = MakeLabel("englishValueLabel", tr("English word(s)"), wordsPage);
+    englishValueEdit = MakeMemo("englishValueEdit", wordsPage, true);
     // The English text reads left to right whatever the window's or the value
     // editor's direction.
-    EnValueEdit->setLayoutDirection(Qt::LeftToRight);
-    SetTextDirection(EnValueEdit, Qt::LeftToRight);
-    Label6 = MakeLabel("Label6", tr("Local word(s)"), TabSheet1);
-    ValueNoticeLbl = Named(new TNoticeLabel(TabSheet1), "ValueNoticeLbl");
-    auto* valueEdit = MakeMemo<TValueEdit>("ValueEdit", TabSheet1, false);
-    valueEdit->SetMender([this](const QString& text, int backslashesBefore) {
+    englishValueEdit->setLayoutDirection(Qt::LeftToRight);
+    SetTextDirection(englishValueEdit, Qt::LeftToRight);
+    localValueLabel = MakeLabel("localValueLabel", tr("Local word(s)"), wordsPage);
+    valueNoticeLabel = Named(new TNoticeLabel(wordsPage), "valueNoticeLabel");
+    auto* mendingEdit = MakeMemo<TValueEdit>("valueEdit", wordsPage, false);
+    mendingEdit->SetMender([this](const QString& text, int backslashesBefore) {
         if (!CurrentWord) {
             return text;
         }
@@ -205,54 +205,54 @@ void TMainForm::CreateComponents() {
         }
         return mended.Text;
     });
-    ValueEdit = valueEdit;
+    valueEdit = mendingEdit;
     SetValueEditDirection(Qt::LeftToRight);
-    words->Place(Label2, LabelRect(Label2, 5, 2, 38, 13));
-    words->Place(Label3, LabelRect(Label3, 153, 2, 18, 13));
-    words->Place(KeyLbl, QRect(299, 1, 289, 17), FollowLeftTop | FollowRight);
-    words->Place(VariableList, QRect(0, 22, 141, 210), FollowLeftTop | FollowBottom);
-    words->Place(KeyList, QRect(145, 22, 149, 210), FollowLeftTop | FollowBottom);
-    words->Place(Label5, LabelRect(Label5, 303, 22, 71, 13));
-    words->Place(EnValueEdit, QRect(298, 38, 292, 84), FollowLeftTop | FollowRight);
-    words->Place(Label6, LabelRect(Label6, 300, 124, 63, 13));
-    const int noticeLeft = Label6->geometry().right() + 8;
-    words->Place(ValueNoticeLbl, QRect(noticeLeft, 124, 590 - noticeLeft, 13),
+    words->Place(variableLabel, LabelRect(variableLabel, 5, 2, 38, 13));
+    words->Place(keyLabel, LabelRect(keyLabel, 153, 2, 18, 13));
+    words->Place(wordNameEdit, QRect(299, 1, 289, 17), FollowLeftTop | FollowRight);
+    words->Place(variableList, QRect(0, 22, 141, 210), FollowLeftTop | FollowBottom);
+    words->Place(keyList, QRect(145, 22, 149, 210), FollowLeftTop | FollowBottom);
+    words->Place(englishValueLabel, LabelRect(englishValueLabel, 303, 22, 71, 13));
+    words->Place(englishValueEdit, QRect(298, 38, 292, 84), FollowLeftTop | FollowRight);
+    words->Place(localValueLabel, LabelRect(localValueLabel, 300, 124, 63, 13));
+    const int noticeLeft = localValueLabel->geometry().right() + 8;
+    words->Place(valueNoticeLabel, QRect(noticeLeft, 124, 590 - noticeLeft, 13),
                  FollowLeftTop | FollowRight);
-    words->Place(ValueEdit, QRect(298, 141, 292, 91), FollowAll);
-    PageControl->addTab(TabSheet1, tr("&Words"));
+    words->Place(valueEdit, QRect(298, 141, 292, 91), FollowAll);
+    pages->addTab(wordsPage, tr("&Words"));
 
-    TabSheet2 = Named(new QWidget, "TabSheet2");
-    auto* log = new TAnchorLayout(TabSheet2, PageSize);
-    LogEdit = MakeMemo("LogEdit", TabSheet2, false);
-    LogEdit->setFont(LogFont());
-    log->Place(LogEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
-    PageControl->addTab(TabSheet2, tr("&Log"));
+    logPage = Named(new QWidget, "logPage");
+    auto* log = new TAnchorLayout(logPage, PageSize);
+    logEdit = MakeMemo("logEdit", logPage, false);
+    logEdit->setFont(LogFont());
+    log->Place(logEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
+    pages->addTab(logPage, tr("&Log"));
     CreateProgressPage();
-    ValueHighlighter = new TSpellHighlighter(ValueEdit->document());
-    EnValueHighlighter = new TSpellHighlighter(EnValueEdit->document());
-    ValueEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ValueEdit, &QWidget::customContextMenuRequested, this,
+    valueHighlighter = new TSpellHighlighter(valueEdit->document());
+    englishValueHighlighter = new TSpellHighlighter(englishValueEdit->document());
+    valueEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(valueEdit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { RunHandler([this, pos] { ValueEditContextMenu(pos); }); });
     CreateTablePage();
 
     // Tab order: the page control, then the page's controls in their order; the two
     // folder boxes take no Tab stop.
-    setTabOrder(PageControl, VariableList);
-    setTabOrder(VariableList, KeyList);
-    setTabOrder(KeyList, EnValueEdit);
-    setTabOrder(EnValueEdit, ValueEdit);
-    setTabOrder(ValueEdit, KeyLbl);
+    setTabOrder(pages, variableList);
+    setTabOrder(variableList, keyList);
+    setTabOrder(keyList, englishValueEdit);
+    setTabOrder(englishValueEdit, valueEdit);
+    setTabOrder(valueEdit, wordNameEdit);
 
     for (QWidget* edit : std::initializer_list<QWidget*>{
-             OrgLangFolderEdit, LclLangFolderEdit, KeyLbl, VariableList, KeyList, EnValueEdit,
-             ValueEdit, LogEdit, ProgressList}) {
+             englishFolderEdit, localFolderEdit, wordNameEdit, variableList, keyList,
+             englishValueEdit, valueEdit, logEdit, progressList}) {
         edit->installEventFilter(this);
     }
 
-    Bind(VariableList, &TListBox::Click, &TMainForm::VariableListClick);
-    Bind(KeyList, &TListBox::Click, &TMainForm::KeyListClick);
+    Bind(variableList, &TListBox::Click, &TMainForm::ListKeysOfVariable);
+    Bind(keyList, &TListBox::Click, &TMainForm::ShowWord);
     // Where the text changed, reported just before textChanged.
-    connect(ValueEdit->document(), &QTextDocument::contentsChange, this,
+    connect(valueEdit->document(), &QTextDocument::contentsChange, this,
             [this](int from, int /*removed*/, int added) {
                 if (!MendingValue) {
                     ValueInsertedFrom = from;
@@ -260,11 +260,11 @@ void TMainForm::CreateComponents() {
                 }
             });
     // textChanged follows every change, typed or set by the program.
-    Bind(ValueEdit, &QPlainTextEdit::textChanged, &TMainForm::ValueEditChange);
+    Bind(valueEdit, &QPlainTextEdit::textChanged, &TMainForm::StoreEditedValue);
 }
 
 void TMainForm::CreateMenu() {
-    MainMenu = Named(menuBar(), "MainMenu");
+    mainMenu = Named(menuBar(), "mainMenu");
     auto item = [this](QMenu* menu, const char* name, const QString& caption,
                        const QKeySequence& shortcut = QKeySequence()) {
         QAction* action = Named(menu->addAction(caption), name);
@@ -272,78 +272,80 @@ void TMainForm::CreateMenu() {
         return action;
     };
 
-    Files1 = Named(MainMenu->addMenu(tr("File")), "Files1");
-    Wizard1 = item(Files1, "Wizard1", tr("Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    fileMenu = Named(mainMenu->addMenu(tr("File")), "fileMenu");
+    openAction = item(fileMenu, "openAction", tr("Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
     CreateRecentMenu();
-    Save1 = item(Files1, "Save1", tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAll1 =
-        item(Files1, "SaveAll1", tr("Save All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Convert1 = item(Files1, "Convert1", tr("Convert..."));
-    ExportPo1 = item(Files1, "ExportPo1", tr("Export PO..."));
-    ImportPo1 = item(Files1, "ImportPo1", tr("Import PO..."));
-    N1 = Named(Files1->addSeparator(), "N1");
-    Exit1 = item(Files1, "Exit1", tr("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    saveAction = item(fileMenu, "saveAction", tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAllAction = item(fileMenu, "saveAllAction", tr("Save All"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    convertAction = item(fileMenu, "convertAction", tr("Convert..."));
+    exportPoAction = item(fileMenu, "exportPoAction", tr("Export PO..."));
+    importPoAction = item(fileMenu, "importPoAction", tr("Import PO..."));
+    fileMenu->addSeparator();
+    exitAction = item(fileMenu, "exitAction", tr("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    Edit1 = Named(MainMenu->addMenu(tr("Edit")), "Edit1");
-    FindInLocalMnu = item(Edit1, "FindInLocalMnu", tr("Find in Local"));
-    FindinOriginal1 = item(Edit1, "FindinOriginal1", tr("Find in Original"));
+    editMenu = Named(mainMenu->addMenu(tr("Edit")), "editMenu");
+    findInLocalAction = item(editMenu, "findInLocalAction", tr("Find in Local"));
+    findInEnglishAction = item(editMenu, "findInEnglishAction", tr("Find in Original"));
     // A click on the marked item unmarks it, leaving neither marked.
-    FindTargetGroup = Named(new QActionGroup(this), "FindTargetGroup");
-    FindTargetGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* radio : {FindInLocalMnu, FindinOriginal1}) {
+    findTargetGroup = Named(new QActionGroup(this), "findTargetGroup");
+    findTargetGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* radio : {findInLocalAction, findInEnglishAction}) {
         radio->setCheckable(true);
-        FindTargetGroup->addAction(radio);
+        findTargetGroup->addAction(radio);
     }
-    FindInLocalMnu->setChecked(true);
-    N2 = Named(Edit1->addSeparator(), "N2");
-    Find1 = item(Edit1, "Find1", tr("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    Next1 = item(Edit1, "Next1", tr("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    Previous1 =
-        item(Edit1, "Previous1", tr("Previous"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
-    RevertWord1 = item(Edit1, "RevertWord1", tr("Revert Word"));
-    FindinValues1 = item(Edit1, "FindinValues1", tr("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNext1 = item(Edit1, "FindNext1", tr("Find Next"), QKeySequence(Qt::Key_F3));
-    N3 = Named(Edit1->addSeparator(), "N3");
-    NextProblem1 = item(Edit1, "NextProblem1", tr("Next Problem"), QKeySequence(Qt::Key_F8));
-    NextUntranslated1 =
-        item(Edit1, "NextUntranslated1", tr("Next Untranslated"), QKeySequence(Qt::Key_F9));
-    MarkReviewed1 =
-        item(Edit1, "MarkReviewed1", tr("Mark Reviewed"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    N4 = Named(Edit1->addSeparator(), "N4");
-    Table1 = item(Edit1, "Table1", tr("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    N5 = Named(Edit1->addSeparator(), "N5");
-    CopyEnglish1 =
-        item(Edit1, "CopyEnglish1", tr("Copy English"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    findInLocalAction->setChecked(true);
+    editMenu->addSeparator();
+    findKeyAction =
+        item(editMenu, "findKeyAction", tr("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    nextAction = item(editMenu, "nextAction", tr("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    previousAction = item(editMenu, "previousAction", tr("Previous"),
+                          QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
+    revertWordAction = item(editMenu, "revertWordAction", tr("Revert Word"));
+    findAction = item(editMenu, "findAction", tr("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    findNextAction = item(editMenu, "findNextAction", tr("Find Next"), QKeySequence(Qt::Key_F3));
+    editMenu->addSeparator();
+    nextProblemAction =
+        item(editMenu, "nextProblemAction", tr("Next Problem"), QKeySequence(Qt::Key_F8));
+    nextUntranslatedAction = item(editMenu, "nextUntranslatedAction", tr("Next Untranslated"),
+                                  QKeySequence(Qt::Key_F9));
+    markReviewedAction = item(editMenu, "markReviewedAction", tr("Mark Reviewed"),
+                              QKeySequence(Qt::CTRL | Qt::Key_M));
+    editMenu->addSeparator();
+    tableAction = item(editMenu, "tableAction", tr("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    editMenu->addSeparator();
+    copyEnglishAction = item(editMenu, "copyEnglishAction", tr("Copy English"),
+                             QKeySequence(Qt::CTRL | Qt::Key_B));
     CreateSpellingMenu();
 
-    Help1 = Named(MainMenu->addMenu(tr("Help")), "Help1");
-    About1 = item(Help1, "About1", tr("About"));
+    helpMenu = Named(mainMenu->addMenu(tr("Help")), "helpMenu");
+    aboutAction = item(helpMenu, "aboutAction", tr("About"));
 
-    Bind(Wizard1, &QAction::triggered, &TMainForm::Wizard1Click);
-    Bind(Save1, &QAction::triggered, &TMainForm::Save1Click);
-    Bind(SaveAll1, &QAction::triggered, &TMainForm::SaveAll1Click);
-    Bind(Convert1, &QAction::triggered, &TMainForm::Convert1Click);
-    Bind(ExportPo1, &QAction::triggered, &TMainForm::ExportPo1Click);
-    Bind(ImportPo1, &QAction::triggered, &TMainForm::ImportPo1Click);
-    Bind(Exit1, &QAction::triggered, &TMainForm::Exit1Click);
-    Bind(Find1, &QAction::triggered, &TMainForm::Find1Click);
-    Bind(Next1, &QAction::triggered, &TMainForm::Next1Click);
-    Bind(Previous1, &QAction::triggered, &TMainForm::Previous1Click);
-    Bind(RevertWord1, &QAction::triggered, &TMainForm::RevertWord1Click);
+    Bind(openAction, &QAction::triggered, &TMainForm::ShowWizard);
+    Bind(saveAction, &QAction::triggered, &TMainForm::SaveModified);
+    Bind(saveAllAction, &QAction::triggered, &TMainForm::SaveAll);
+    Bind(convertAction, &QAction::triggered, &TMainForm::ConvertCodePage);
+    Bind(exportPoAction, &QAction::triggered, &TMainForm::ExportPo);
+    Bind(importPoAction, &QAction::triggered, &TMainForm::ImportPo);
+    Bind(exitAction, &QAction::triggered, &TMainForm::Exit);
+    Bind(findKeyAction, &QAction::triggered, &TMainForm::FindKey);
+    Bind(nextAction, &QAction::triggered, &TMainForm::ShowNextKey);
+    Bind(previousAction, &QAction::triggered, &TMainForm::ShowPreviousKey);
+    Bind(revertWordAction, &QAction::triggered, &TMainForm::RevertWord);
     // F10 opens the menu bar, as in other desktop programs.
-    auto* menuKey = Named(new QAction(this), "MenuKey");
+    auto* menuKey = Named(new QAction(this), "menuKeyAction");
     menuKey->setShortcut(QKeySequence(Qt::Key_F10));
     addAction(menuKey);
     connect(menuKey, &QAction::triggered, this,
-            [this] { MainMenu->setActiveAction(Files1->menuAction()); });
-    Bind(FindinValues1, &QAction::triggered, &TMainForm::FindinValues1Click);
-    Bind(FindNext1, &QAction::triggered, &TMainForm::FindNext1Click);
-    Bind(NextProblem1, &QAction::triggered, &TMainForm::NextProblem1Click);
-    Bind(NextUntranslated1, &QAction::triggered, &TMainForm::NextUntranslated1Click);
-    Bind(MarkReviewed1, &QAction::triggered, &TMainForm::MarkReviewed1Click);
-    Bind(CopyEnglish1, &QAction::triggered, &TMainForm::CopyEnglish1Click);
-    Bind(Table1, &QAction::triggered, &TMainForm::Table1Click);
-    Bind(About1, &QAction::triggered, &TMainForm::About1Click);
+            [this] { mainMenu->setActiveAction(fileMenu->menuAction()); });
+    Bind(findAction, &QAction::triggered, &TMainForm::FindInValues);
+    Bind(findNextAction, &QAction::triggered, &TMainForm::FindNextValue);
+    Bind(nextProblemAction, &QAction::triggered, &TMainForm::ShowNextProblem);
+    Bind(nextUntranslatedAction, &QAction::triggered, &TMainForm::ShowNextUntranslated);
+    Bind(markReviewedAction, &QAction::triggered, &TMainForm::MarkReviewed);
+    Bind(copyEnglishAction, &QAction::triggered, &TMainForm::CopyEnglish);
+    Bind(tableAction, &QAction::triggered, &TMainForm::ShowTable);
+    Bind(aboutAction, &QAction::triggered, &TMainForm::ShowAbout);
 }
 
 template <class Sender, class Signal>
@@ -374,7 +376,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched == ValueEdit) {
+    if (event->type() == QEvent::KeyPress && watched == valueEdit) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             return true;
@@ -384,7 +386,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::FormCreate() {
-    PageControl->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
 }
 
 void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder) {
@@ -392,7 +394,7 @@ void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const
         ForgetLocalFiles();
     } else {
         // The table pairs the local words with those of the English set being replaced.
-        TableModel->Clear();
+        tableModel->Clear();
         ShowTableCount();
     }
     MyParser::LoadLangFiles(slot, QFile::encodeName(folder).toStdString());
@@ -400,8 +402,8 @@ void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const
 
 MyParser::TReportResult TMainForm::UpgradeLangFiles(MyParser::TLog& log) {
     ForgetLocalFiles();
-    return MyParser::UpgradeLangFiles(QFile::encodeName(OrgLangFolderEdit->text()).toStdString(),
-                                      QFile::encodeName(LclLangFolderEdit->text()).toStdString(),
+    return MyParser::UpgradeLangFiles(QFile::encodeName(englishFolderEdit->text()).toStdString(),
+                                      QFile::encodeName(localFolderEdit->text()).toStdString(),
                                       LocalFiles, &OrgFiles, log);
 }
 
@@ -410,17 +412,17 @@ void TMainForm::ForgetLocalFiles() {
     // to date, nothing may go on referring to the freed set.
     CurrentWord = nullptr;
     RevertValues.clear();
-    KeyList->Clear();
+    keyList->Clear();
     KeyListVariable = nullptr;
-    VariableList->Clear();
+    variableList->Clear();
     Checks = MyParser::TCheckResult();
-    ProgressList->clear();
-    TableModel->Clear();
+    progressList->clear();
+    tableModel->Clear();
     ShowTableCount();
 }
 
 void TMainForm::FillVariables() {
-    VariableList->Clear();
+    variableList->Clear();
     if (!LocalFiles) {
         return;
     }
@@ -429,46 +431,46 @@ void TMainForm::FillVariables() {
         for (const MyParser::TVariableItem* variable : file->Variables) {
             // The mail templates are one variable of many files: one row lists them all.
             const QString name = ToScreen(codePage, variable->Name);
-            if (!file->IsWholeText() || VariableList->IndexOf(name) < 0) {
-                VariableList->AddItem(variable->Name, name);
+            if (!file->IsWholeText() || variableList->IndexOf(name) < 0) {
+                variableList->AddItem(variable->Name, name);
             }
         }
     }
 }
 
 void TMainForm::FillKeys() {
-    KeyList->Clear();
+    keyList->Clear();
     KeyListVariable = nullptr;
-    const int selected = VariableList->ItemIndex();
+    const int selected = variableList->ItemIndex();
     if (selected < 0 || !LocalFiles) {
         return;
     }
     const MyParser::TVariableItem* variable =
-        LocalFiles->FindVariable(VariableList->ItemBytes(selected));
+        LocalFiles->FindVariable(variableList->ItemBytes(selected));
     if (!variable) {
         return;
     }
     const MyParser::TCodePage& codePage = LocalFiles->CodePage();
     for (const MyParser::TWordItem* word : *variable) {
-        KeyList->AddItem(word->Key, ToScreen(codePage, word->Key));
+        keyList->AddItem(word->Key, ToScreen(codePage, word->Key));
     }
     KeyListVariable = variable;
     MarkKeys();
 }
 
 void TMainForm::ShowWord() {
-    const int variableRow = VariableList->ItemIndex();
-    const int keyRow = KeyList->ItemIndex();
+    const int variableRow = variableList->ItemIndex();
+    const int keyRow = keyList->ItemIndex();
     CurrentWord = nullptr;
     if (variableRow < 0 || keyRow < 0 || !LocalFiles) {
-        ValueEdit->setReadOnly(false);
+        valueEdit->setReadOnly(false);
         ShowValueNotice(QString());
-        ValueEdit->clear();
-        EnValueEdit->clear();
+        valueEdit->clear();
+        englishValueEdit->clear();
         return;
     }
-    const std::string name = VariableList->ItemBytes(variableRow);
-    const std::string key = KeyList->ItemBytes(keyRow);
+    const std::string name = variableList->ItemBytes(variableRow);
+    const std::string key = keyList->ItemBytes(keyRow);
     MyParser::TWordItem* word = MyParser::FindWord(LocalFiles->FindVariable(name), key);
     if (!word) {
         return;
@@ -478,7 +480,7 @@ void TMainForm::ShowWord() {
     // offered for editing, so that an edit cannot damage them; nor is a word whose
     // line the scan of apostrophe strings reads wrongly.
     const bool editable = !word->ReadOnly && codePage.RoundTrips(word->Value);
-    ValueEdit->setReadOnly(!editable);
+    valueEdit->setReadOnly(!editable);
     const MyParser::TLangFile* file = word->Variable->LangFile;
     ShowValueNotice(
         editable ? QString()
@@ -489,14 +491,15 @@ void TMainForm::ShowWord() {
                  "apostrophe, which an edit would break")
             : tr("Read-only: not valid %1 text").arg(QString::fromStdString(codePage.Name())));
     // CurrentWord is none here, so the change this raises stores nothing.
-    ValueEdit->setPlainText(ToScreen(codePage, MyParser::EditedText(*word)));
+    valueEdit->setPlainText(ToScreen(codePage, MyParser::EditedText(*word)));
     ShowEnglish(*word);
     // The English text alone, without what English said before.
-    ValueHighlighter->SetEnglish(
+    valueHighlighter->SetEnglish(
         OrgFiles ? ToScreen(OrgFiles->CodePage(),
                             MyParser::GetValue(OrgFiles->FindVariable(name), word->Key))
                  : QString());
-    KeyLbl->setText(ToScreen(codePage, name) + QLatin1Char('\\') + ToScreen(codePage, word->Key));
+    wordNameEdit->setText(ToScreen(codePage, name) + QLatin1Char('\\') +
+                          ToScreen(codePage, word->Key));
     CurrentWord = word;
 }
 
@@ -505,12 +508,12 @@ void TMainForm::SelectWord(const std::string& variableName, const std::string& k
     auto screen = [codePage](const std::string& bytes) {
         return codePage ? ToScreen(*codePage, bytes) : QString::fromStdString(bytes);
     };
-    VariableList->SetItemIndex(VariableList->IndexOf(screen(variableName)));
-    if (VariableList->ItemIndex() < 0) {
+    variableList->SetItemIndex(variableList->IndexOf(screen(variableName)));
+    if (variableList->ItemIndex() < 0) {
         return;
     }
     FillKeys();
-    KeyList->SetItemIndex(KeyList->IndexOf(screen(key)));
+    keyList->SetItemIndex(keyList->IndexOf(screen(key)));
     ShowWord();
 }
 
@@ -519,29 +522,25 @@ void TMainForm::RefreshView() {
     ChooseSpellingLanguage();
     // Before the lists are filled, so that the keys are marked as they are listed.
     CheckLocalFiles();
-    ValueEdit->clear();
-    EnValueEdit->clear();
+    valueEdit->clear();
+    englishValueEdit->clear();
     const std::string direction = LocalFiles ? LocalFiles->Direction() : std::string();
     SetValueEditDirection(direction == "rtl" ? Qt::RightToLeft : Qt::LeftToRight);
     FillVariables();
-    VariableList->SetItemIndex(0);
+    variableList->SetItemIndex(0);
     FillKeys();
-    KeyList->SetItemIndex(0);
+    keyList->SetItemIndex(0);
     ShowWord();
     ShowModified();
 }
 
-void TMainForm::VariableListClick() {
-    if (VariableList->ItemIndex() >= 0) {
+void TMainForm::ListKeysOfVariable() {
+    if (variableList->ItemIndex() >= 0) {
         FillKeys();
     }
 }
 
-void TMainForm::KeyListClick() {
-    ShowWord();
-}
-
-void TMainForm::ValueEditChange() {
+void TMainForm::StoreEditedValue() {
     if (!CurrentWord || MendingValue) {
         return;
     }
@@ -550,7 +549,7 @@ void TMainForm::ValueEditChange() {
         // The editor mends what is typed, pasted or dropped as it goes in; what came
         // any other way, such as an input method's text, must still fit the code page.
         const QScopedValueRollback mending(MendingValue, true);
-        RefusedInput << MendInsertedRange(*ValueEdit->document(), ValueInsertedFrom,
+        RefusedInput << MendInsertedRange(*valueEdit->document(), ValueInsertedFrom,
                                           ValueInsertedCount, codePage);
         ValueInsertedCount = 0;
     }
@@ -569,10 +568,13 @@ void TMainForm::ValueEditChange() {
         return;
     }
     const std::string unsafe = MyParser::UnsafeValueReason(*CurrentWord, bytes);
-    RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
-    CurrentWord->SetValue(std::move(bytes));
-    CurrentWordChanged();
-    ShowModified();
+    // A change of formats alone (the underlines of another dictionary) is no edit.
+    if (bytes != std::string_view(CurrentWord->Value)) {
+        RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
+        CurrentWord->SetValue(std::move(bytes));
+        CurrentWordChanged();
+        ShowModified();
+    }
     if (!unsafe.empty()) {
         notices << tr("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
     }
@@ -597,24 +599,24 @@ QString TMainForm::TakeRefusedNotice() {
              QString::fromStdString(LocalFiles->CodePage().Name()));
 }
 
-void TMainForm::Next1Click() {
-    const int key = KeyList->ItemIndex();
-    if (key < KeyList->count() - 1) {
-        KeyList->SetItemIndex(key + 1);
+void TMainForm::ShowNextKey() {
+    const int key = keyList->ItemIndex();
+    if (key < keyList->count() - 1) {
+        keyList->SetItemIndex(key + 1);
     } else {
-        const int variable = VariableList->ItemIndex();
-        if (variable >= VariableList->count() - 1) {
+        const int variable = variableList->ItemIndex();
+        if (variable >= variableList->count() - 1) {
             TDialogs::Current().Beep();
             return;
         }
-        VariableList->SetItemIndex(variable + 1);
+        variableList->SetItemIndex(variable + 1);
         FillKeys();
-        KeyList->SetItemIndex(0);
+        keyList->SetItemIndex(0);
     }
     ShowWord();
 }
 
-void TMainForm::About1Click() {
+void TMainForm::ShowAbout() {
     TAboutForm about(this);
     about.exec();
 }
@@ -622,17 +624,17 @@ void TMainForm::About1Click() {
 void TMainForm::SetValueEditDirection(Qt::LayoutDirection direction) {
     // The widget's direction puts the scroll bar on the left; the text's own
     // direction and alignment follow from the document's option.
-    ValueEdit->setLayoutDirection(direction);
-    SetTextDirection(ValueEdit, direction);
+    valueEdit->setLayoutDirection(direction);
+    SetTextDirection(valueEdit, direction);
 }
 
 void TMainForm::ShowValueNotice(const QString& notice) {
-    static_cast<TNoticeLabel*>(ValueNoticeLbl)->SetNotice(notice);
+    static_cast<TNoticeLabel*>(valueNoticeLabel)->SetNotice(notice);
 }
 
 QString TMainForm::ValueEditText() const {
     // toPlainText would turn no-break spaces into spaces; the raw text keeps them.
-    QString text = ValueEdit->document()->toRawText();
+    QString text = valueEdit->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;

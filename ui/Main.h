@@ -74,80 +74,102 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Components, each with its object name equal to the member's name.
-    QWidget* ClientArea;
-    QLabel* Label10;
-    QLineEdit* OrgLangFolderEdit;
-    QLabel* Label1;
-    QLineEdit* LclLangFolderEdit;
-    QTabWidget* PageControl;
-    QWidget* TabSheet1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* KeyLbl;
-    TListBox* VariableList;
-    TListBox* KeyList;
-    QLabel* Label5;
-    QPlainTextEdit* EnValueEdit;
-    QLabel* Label6;
-    // Says why the shown word is read-only or why typed text was not stored.
-    QLabel* ValueNoticeLbl;
-    QPlainTextEdit* ValueEdit;
-    QWidget* TabSheet2;
-    QPlainTextEdit* LogEdit;
-    // How far each local file is, on the page after the log.
-    QWidget* TabSheet3;
-    QTreeWidget* ProgressList;
-    // The whole translation as one table with a filter, on the page after the progress.
-    QWidget* TabSheet4;
-    QLineEdit* TableFilterEdit;
-    QToolButton* TableUntranslatedBtn;
-    QToolButton* TableProblemBtn;
-    QToolButton* TableModifiedBtn;
-    QToolButton* TableTranslatedBtn;
-    QToolButton* TableDeprecatedBtn;
-    QToolButton* TableMissingBtn;
-    QLabel* TableCountLbl;
-    QTableView* TableView;
-    TTranslationModel* TableModel;
+    // The one entry point that opens a pair of folders in the window, for the wizard and
+    // every other way of opening. In order: both folders must exist (EFolderError,
+    // nothing asked); a modified local set is offered for saving with the close
+    // question (Cancel answers false, a failed save throws its error); the new sets
+    // are built aside; only when all of that succeeded do they replace the window's
+    // sets, the folder boxes, the log and the view, and the folders are remembered
+    // (also among the recent ones).
+    // Throws the sets' error when a file cannot be read; the window is then exactly as
+    // it was. Answers whether the folders were opened.
+    bool OpenLangFolders(const TOpenRequest& request);
+    // Opens the two folders at the first activation in place of the wizard (the
+    // command line's folders).
+    void OpenAtStart(const QString& englishFolder, const QString& localFolder);
+    // Keeps the open wizard from coming up by itself at the first activation, for a
+    // caller that opens the folders its own way.
+    void SkipStartWizard() { Activated = true; }
+    // Puts the window where it was last closed, or where it is laid out, within the
+    // screen it is on in either case.
+    void RestorePlace();
+    // Offers to open folder, dropped onto the window, as the local folder beside the
+    // English folder in use (or else the remembered one). Answers whether it was opened.
+    bool OfferDroppedFolder(const QString& folder);
 
-    QMenuBar* MainMenu;
-    QMenu* Files1;
-    QAction* Wizard1;
+private:
+    // Tests and tools reach the window's insides through their driver alone.
+    friend class TWindowDriver;
+
+    // Components, each with its object name equal to the member's name.
+    QWidget* clientArea;
+    QLabel* englishFolderLabel;
+    QLineEdit* englishFolderEdit;
+    QLabel* localFolderLabel;
+    QLineEdit* localFolderEdit;
+    QTabWidget* pages;
+    QWidget* wordsPage;
+    QLabel* variableLabel;
+    QLabel* keyLabel;
+    QLineEdit* wordNameEdit;
+    TListBox* variableList;
+    TListBox* keyList;
+    QLabel* englishValueLabel;
+    QPlainTextEdit* englishValueEdit;
+    QLabel* localValueLabel;
+    // Says why the shown word is read-only or why typed text was not stored.
+    QLabel* valueNoticeLabel;
+    QPlainTextEdit* valueEdit;
+    QWidget* logPage;
+    QPlainTextEdit* logEdit;
+    // How far each local file is, on the page after the log.
+    QWidget* progressPage;
+    QTreeWidget* progressList;
+    // The whole translation as one table with a filter, on the page after the progress.
+    QWidget* tablePage;
+    QLineEdit* tableFilterEdit;
+    QToolButton* tableUntranslatedButton;
+    QToolButton* tableProblemButton;
+    QToolButton* tableModifiedButton;
+    QToolButton* tableTranslatedButton;
+    QToolButton* tableDeprecatedButton;
+    QToolButton* tableMissingButton;
+    QLabel* tableCountLabel;
+    QTableView* tableView;
+    TTranslationModel* tableModel;
+
+    QMenuBar* mainMenu;
+    QMenu* fileMenu;
+    QAction* openAction;
     // File, Recent: the folder pairs opened last.
-    QMenu* RecentMnu;
-    QAction* Save1;
-    QAction* SaveAll1;
-    QAction* Convert1;
-    QAction* ExportPo1;
-    QAction* ImportPo1;
-    QAction* N1;
-    QAction* Exit1;
-    QMenu* Edit1;
-    QAction* FindInLocalMnu;
-    QAction* FindinOriginal1;
-    QActionGroup* FindTargetGroup;
-    QAction* N2;
-    QAction* Find1;
-    QAction* Next1;
+    QMenu* recentMenu;
+    QAction* saveAction;
+    QAction* saveAllAction;
+    QAction* convertAction;
+    QAction* exportPoAction;
+    QAction* importPoAction;
+    QAction* exitAction;
+    QMenu* editMenu;
+    QAction* findInLocalAction;
+    QAction* findInEnglishAction;
+    QActionGroup* findTargetGroup;
+    QAction* findKeyAction;
+    QAction* nextAction;
     // Steps back in the order of Next.
-    QAction* Previous1;
+    QAction* previousAction;
     // Puts the shown word's text back as it was loaded or last saved.
-    QAction* RevertWord1;
-    QAction* FindinValues1;
-    QAction* FindNext1;
-    QAction* N3;
-    QAction* NextProblem1;
-    QAction* NextUntranslated1;
-    QAction* MarkReviewed1;
-    QAction* N4;
-    QAction* Table1;
-    QAction* N5;
-    QAction* CopyEnglish1;
+    QAction* revertWordAction;
+    QAction* findAction;
+    QAction* findNextAction;
+    QAction* nextProblemAction;
+    QAction* nextUntranslatedAction;
+    QAction* markReviewedAction;
+    QAction* tableAction;
+    QAction* copyEnglishAction;
     // The installed dictionaries, "None", and the dictionary folder of one's own.
-    QMenu* SpellingLanguageMnu;
-    QMenu* Help1;
-    QAction* About1;
+    QMenu* spellingLanguageMenu;
+    QMenu* helpMenu;
+    QAction* aboutAction;
 
     // The local set, the only one edited and saved, and the English reference set.
     std::unique_ptr<MyParser::TLangFiles> LocalFiles;
@@ -166,8 +188,8 @@ public:
     // What the checks found in LocalFiles against OrgFiles, spelling joined.
     MyParser::TCheckResult Checks;
     // The marks and misspellings of the value editor, and the marks of the English one.
-    TSpellHighlighter* ValueHighlighter;
-    TSpellHighlighter* EnValueHighlighter;
+    TSpellHighlighter* valueHighlighter;
+    TSpellHighlighter* englishValueHighlighter;
     // The language that LocalFiles is spelled in ("fr_FR", or "ru" without a dictionary
     // for it), empty for none; and its spell checker, none without a dictionary.
     std::string SpellingLanguage;
@@ -190,18 +212,8 @@ public:
     // The value editor's menu at pos (in the editor's viewport): for a misspelled word
     // there, up to 8 suggestions, Add to Dictionary and Ignore above the editing items.
     void ValueEditContextMenu(const QPoint& pos);
-    void CopyEnglish1Click();
+    void CopyEnglish();
 
-    // The one entry point that opens a pair of folders in the window, for the wizard and
-    // every other way of opening. In order: both folders must exist (EFolderError,
-    // nothing asked); a modified local set is offered for saving with the close
-    // question (Cancel answers false, a failed save throws its error); the new sets
-    // are built aside; only when all of that succeeded do they replace the window's
-    // sets, the folder boxes, the log and the view, and the folders are remembered
-    // (also among the recent ones).
-    // Throws the sets' error when a file cannot be read; the window is then exactly as
-    // it was. Answers whether the folders were opened.
-    bool OpenLangFolders(const TOpenRequest& request);
     // Whether a modified local set may be replaced or closed: asks the close question
     // and saves on Yes. Throws the save's error, which then answers nothing.
     bool QuerySaveModified();
@@ -217,8 +229,6 @@ public:
     void FillVariables();
     // Lists the keys of the selected variable.
     void FillKeys();
-    // Shows the selected word in both editors, or empties them without a selection.
-    void ShowWord();
     // Selects and shows the listed word of variableName and key, letter case ignored.
     void SelectWord(const std::string& variableName, const std::string& key);
     // Brings the window in line with freshly loaded sets and shows their first word.
@@ -229,21 +239,11 @@ public:
     // Marks each listed key by whether the word it shows is modified or has findings.
     void MarkKeys();
 
-    // Opens the open wizard modally.
-    void ShowWizard();
-    // Opens the two folders at the first activation in place of the wizard (the
-    // command line's folders).
-    void OpenAtStart(const QString& englishFolder, const QString& localFolder);
-    // Lists the recent folder pairs in RecentMnu, each opening its pair.
+    // Lists the recent folder pairs in recentMenu, each opening its pair.
     void FillRecentMenu();
-    // Offers to open folder, dropped onto the window, as the local folder beside the
-    // English folder in use (or else the remembered one). Answers whether it was opened.
-    bool OfferDroppedFolder(const QString& folder);
     // Writes the marked files of set, or all of them when force is true, into folder.
     // Does nothing without a set. Throws the set's error when a file cannot be written.
     void SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force);
-    // Asks for a text and shows the first word of the search target whose value holds it.
-    void FindInValues();
     // Whether the window may close: asks to save a modified local set first.
     bool FormCloseQuery();
     // Stores the folders in use and lets go of both sets, as the window closes.
@@ -253,9 +253,6 @@ public:
     // Offers to reload the open folders when another program changed their files and
     // the local set is not modified (a save asks about each changed file it replaces).
     void CheckFoldersOnDisk();
-    // Puts the window where it was last closed, or where it is laid out, within the
-    // screen it is on in either case.
-    void RestorePlace();
     // Remembers where the window is, for RestorePlace.
     void StorePlace() const;
     // The title's unsaved-changes mark, from whether the local set is modified.
@@ -264,37 +261,39 @@ public:
     // Event handlers.
     void FormCreate();
     void FormActivate();
-    void Wizard1Click();
-    void Save1Click();
-    void SaveAll1Click();
+    // Opens the open wizard modally.
+    void ShowWizard();
+    void SaveModified();
+    void SaveAll();
     // Asks for a code page and moves the local set's whole text into it, in memory.
-    void Convert1Click();
+    void ConvertCodePage();
     // Writes the translation, as the window holds it, into a PO file the user chooses.
-    void ExportPo1Click();
+    void ExportPo();
     // Sets the local words that a PO file the user chooses translates; saves nothing.
-    void ImportPo1Click();
-    void Exit1Click();
-    void Find1Click();
-    void FindinValues1Click();
-    void FindNext1Click();
-    void VariableListClick();
-    void KeyListClick();
-    void ValueEditChange();
-    void Next1Click();
-    void Previous1Click();
-    void RevertWord1Click();
-    void NextProblem1Click();
-    void NextUntranslated1Click();
+    void ImportPo();
+    void Exit();
+    void FindKey();
+    // Asks for a text and shows the first word of the search target whose value holds it.
+    void FindInValues();
+    void FindNextValue();
+    void ListKeysOfVariable();
+    // Shows the selected word in both editors, or empties them without a selection.
+    void ShowWord();
+    void StoreEditedValue();
+    void ShowNextKey();
+    void ShowPreviousKey();
+    void RevertWord();
+    void ShowNextProblem();
+    void ShowNextUntranslated();
     // Accepts the shown word as it stands against its English text: it is no longer
     // english-changed nor untranslated until that English text changes.
-    void MarkReviewed1Click();
-    void Table1Click();
-    void TableFilterEditChange();
-    void TableFilterEditReturn();
-    void TableViewActivate(const QModelIndex& index);
-    void About1Click();
+    void MarkReviewed();
+    void ShowTable();
+    void FilterTable();
+    void ShowFirstTableRow();
+    void ShowTableRow(const QModelIndex& index);
+    void ShowAbout();
 
-protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // A single folder may be dropped onto the window.
@@ -303,7 +302,6 @@ protected:
     // Keeps Enter out of the value editor and the menu's shortcuts out of the edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();
@@ -355,12 +353,12 @@ private:
     // The folders of the command line, opened at the first activation.
     std::optional<TOpenRequest> StartRequest;
 
-    // The variable whose keys KeyList lists, entry by entry; none when it lists nothing.
+    // The variable whose keys keyList lists, entry by entry; none when it lists nothing.
     const MyParser::TVariableItem* KeyListVariable = nullptr;
-    // The range of the value editor's last change, for ValueEditChange to mend.
+    // The range of the value editor's last change, for StoreEditedValue to mend.
     int ValueInsertedFrom = 0;
     int ValueInsertedCount = 0;
-    // Set while ValueEditChange mends what was inserted, whose changes it stores itself.
+    // Set while StoreEditedValue mends what was inserted, whose changes it stores itself.
     bool MendingValue = false;
     // The texts of the words edited since they were loaded or last saved, as they
     // were then, for Revert Word.
@@ -368,8 +366,8 @@ private:
     // Tells of a save's backup copy and of the files it left as they are on disk.
     void LogSave(const MyParser::TSaveResult& result);
     // The watch over the open folders, and the short wait that gathers its reports.
-    QFileSystemWatcher* FolderWatcher = nullptr;
-    QTimer* FolderCheckTimer = nullptr;
+    QFileSystemWatcher* folderWatcher = nullptr;
+    QTimer* folderCheckTimer = nullptr;
     // The changes on disk that the user chose not to reload, by path: size and time.
     std::map<std::string, std::pair<std::uint64_t, std::int64_t>> DeclinedReloads;
     bool ReloadQuestionOpen = false;

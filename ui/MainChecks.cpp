@@ -42,28 +42,28 @@ QTreeWidgetItem* ProgressItem(const QString& name, const MyParser::TFileProgress
 } // namespace
 
 void TMainForm::CreateProgressPage() {
-    TabSheet3 = new QWidget;
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    auto* page = new TAnchorLayout(TabSheet3, PageSize);
-    ProgressList = new QTreeWidget(TabSheet3);
-    ProgressList->setObjectName(QStringLiteral("ProgressList"));
-    ProgressList->setColumnCount(ProgressColumnCount);
-    ProgressList->setHeaderLabels(ProgressColumns());
-    ProgressList->setRootIsDecorated(false);
-    ProgressList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ProgressList->setSelectionMode(QAbstractItemView::SingleSelection);
-    ProgressList->header()->setStretchLastSection(false);
-    ProgressList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    progressPage = new QWidget;
+    progressPage->setObjectName(QStringLiteral("progressPage"));
+    auto* page = new TAnchorLayout(progressPage, PageSize);
+    progressList = new QTreeWidget(progressPage);
+    progressList->setObjectName(QStringLiteral("progressList"));
+    progressList->setColumnCount(ProgressColumnCount);
+    progressList->setHeaderLabels(ProgressColumns());
+    progressList->setRootIsDecorated(false);
+    progressList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    progressList->setSelectionMode(QAbstractItemView::SingleSelection);
+    progressList->header()->setStretchLastSection(false);
+    progressList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < ProgressColumnCount; ++column) {
-        ProgressList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        progressList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    page->Place(ProgressList, QRect(QPoint(0, 0), PageSize), FollowAll);
-    PageControl->addTab(TabSheet3, tr("&Progress"));
+    page->Place(progressList, QRect(QPoint(0, 0), PageSize), FollowAll);
+    pages->addTab(progressPage, tr("&Progress"));
 }
 
 void TMainForm::CheckLocalFiles() {
     Checks = MyParser::TCheckResult();
-    ProgressList->clear();
+    progressList->clear();
     if (!LocalFiles || !OrgFiles) {
         RefreshTable();
         return;
@@ -77,7 +77,7 @@ void TMainForm::CheckLocalFiles() {
     RefreshTable();
     MyParser::TFileProgress total;
     for (const MyParser::TFileProgress& progress : Checks.Progress) {
-        ProgressList->addTopLevelItem(ProgressItem(
+        progressList->addTopLevelItem(ProgressItem(
             QFile::decodeName(QByteArray::fromStdString(progress.FileName)), progress));
         total.Words += progress.Words;
         total.Translated += progress.Translated;
@@ -87,12 +87,12 @@ void TMainForm::CheckLocalFiles() {
     }
     if (!Checks.Progress.empty()) {
         QTreeWidgetItem* item = ProgressItem(tr("Total"), total);
-        QFont bold = ProgressList->font();
+        QFont bold = progressList->font();
         bold.setBold(true);
         for (int column = 0; column < ProgressColumnCount; ++column) {
             item->setFont(column, bold);
         }
-        ProgressList->addTopLevelItem(item);
+        progressList->addTopLevelItem(item);
     }
 }
 
@@ -100,7 +100,7 @@ void TMainForm::MarkKeys() {
     if (!KeyListVariable) {
         return;
     }
-    const int rows = std::min(KeyList->count(), KeyListVariable->Count());
+    const int rows = std::min(keyList->count(), KeyListVariable->Count());
     for (int row = 0; row < rows; ++row) {
         // Each entry shows the first word of its key, as ShowWord looks it up.
         MarkKey(row, KeyListVariable->FindWord((*KeyListVariable)[row]->Key));
@@ -122,7 +122,7 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
             marks.Note = lines.join(QLatin1Char('\n'));
         }
     }
-    KeyList->SetItemMarks(row, marks);
+    keyList->SetItemMarks(row, marks);
 }
 
 void TMainForm::CurrentWordChanged(bool edited) {
@@ -145,13 +145,13 @@ void TMainForm::CurrentWordChanged(bool edited) {
     if (englishChanged != IsEnglishChanged(CurrentWord)) {
         ShowEnglish(*CurrentWord);
     }
-    TableModel->WordsChanged();
+    tableModel->WordsChanged();
     // The word may be of another variable than the keys listed (after a click on a
     // variable); then no entry shows it.
     if (KeyListVariable != CurrentWord->Variable) {
         return;
     }
-    const int rows = std::min(KeyList->count(), KeyListVariable->Count());
+    const int rows = std::min(keyList->count(), KeyListVariable->Count());
     for (int row = 0; row < rows; ++row) {
         if ((*KeyListVariable)[row]->Key == CurrentWord->Key) {
             MarkKey(row, CurrentWord);
@@ -172,13 +172,14 @@ bool TMainForm::IsEnglishChanged(const MyParser::TWordItem* word) const {
 }
 
 void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
-    EnValueEdit->clear();
+    englishValueEdit->clear();
     if (!OrgFiles) {
         return;
     }
     const MyParser::TCodePage& codePage = OrgFiles->CodePage();
     const MyParser::TWordItem* english = MyParser::EnglishCounterpart(*OrgFiles, word);
-    EnValueEdit->setPlainText(ToScreen(codePage, english ? MyParser::EditedText(*english) : ""));
+    englishValueEdit->setPlainText(
+        ToScreen(codePage, english ? MyParser::EditedText(*english) : ""));
     if (!IsEnglishChanged(&word)) {
         return;
     }
@@ -187,11 +188,11 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     if (!change.Previous) {
         return;
     }
-    QTextCursor cursor(EnValueEdit->document());
+    QTextCursor cursor(englishValueEdit->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat caption;
     caption.setFontItalic(true);
-    caption.setForeground(EnValueEdit->palette().color(QPalette::PlaceholderText));
+    caption.setForeground(englishValueEdit->palette().color(QPalette::PlaceholderText));
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertBlock(QTextBlockFormat(), caption);
     cursor.insertText(change.Renamed
@@ -214,10 +215,10 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
                                            : QTextCharFormat();
         cursor.insertText(ToScreen(codePage, part.Text), format);
     }
-    EnValueEdit->moveCursor(QTextCursor::Start);
+    englishValueEdit->moveCursor(QTextCursor::Start);
 }
 
-void TMainForm::MarkReviewed1Click() {
+void TMainForm::MarkReviewed() {
     const MyParser::TWordItem* en =
         CurrentWord && OrgFiles ? MyParser::EnglishCounterpart(*OrgFiles, *CurrentWord) : nullptr;
     if (!en) {
@@ -230,24 +231,24 @@ void TMainForm::MarkReviewed1Click() {
     CurrentWordChanged(false);
 }
 
-void TMainForm::NextProblem1Click() {
+void TMainForm::ShowNextProblem() {
     ShowNextWord(&MyParser::TCheckResult::HasFindings);
 }
 
-void TMainForm::NextUntranslated1Click() {
+void TMainForm::ShowNextUntranslated() {
     ShowNextWord(&MyParser::TCheckResult::IsUntranslated);
 }
 
 void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
                                  const) {
-    const int current = VariableList->ItemIndex();
+    const int current = variableList->ItemIndex();
     if (LocalFiles) {
         // Without a selected variable the listed keys show no word; the walk then
         // starts, as Next goes on, at the first variable.
-        int firstKey = current >= 0 ? KeyList->ItemIndex() + 1 : 0;
-        for (int row = std::max(current, 0); row < VariableList->count(); ++row, firstKey = 0) {
+        int firstKey = current >= 0 ? keyList->ItemIndex() + 1 : 0;
+        for (int row = std::max(current, 0); row < variableList->count(); ++row, firstKey = 0) {
             const MyParser::TVariableItem* variable =
-                LocalFiles->FindVariable(VariableList->ItemBytes(row));
+                LocalFiles->FindVariable(variableList->ItemBytes(row));
             const int keys = variable ? variable->Count() : 0;
             for (int key = firstKey; key < keys; ++key) {
                 const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
@@ -255,10 +256,10 @@ void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyP
                     continue;
                 }
                 if (row != current) {
-                    VariableList->SetItemIndex(row);
+                    variableList->SetItemIndex(row);
                     FillKeys();
                 }
-                KeyList->SetItemIndex(key);
+                keyList->SetItemIndex(key);
                 ShowWord();
                 return;
             }

@@ -60,10 +60,6 @@ void TMainForm::FormActivate() {
     ShowWizard();
 }
 
-void TMainForm::Wizard1Click() {
-    ShowWizard();
-}
-
 void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force) {
     if (!set) {
         // No local set loaded (the wizard was cancelled): nothing to write.
@@ -105,26 +101,26 @@ void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool
 
 void TMainForm::LogSave(const MyParser::TSaveResult& result) {
     if (!result.BackupFolder.empty()) {
-        LogEdit->appendPlainText(
+        logEdit->appendPlainText(
             QStringLiteral("The files this save replaced were first copied into \"%1\".")
                 .arg(QFile::decodeName(QByteArray::fromStdString(result.BackupFolder))));
     }
     for (const MyParser::TLangFile* file : result.Skipped) {
-        LogEdit->appendPlainText(
+        logEdit->appendPlainText(
             QStringLiteral("Not saved, as another program changed it: \"%1\".")
                 .arg(QFile::decodeName(QByteArray::fromStdString(file->FileName))));
     }
 }
 
-void TMainForm::Save1Click() {
-    SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
+void TMainForm::SaveModified() {
+    SaveFiles(localFolderEdit->text(), LocalFiles.get(), false);
 }
 
-void TMainForm::SaveAll1Click() {
-    SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), true);
+void TMainForm::SaveAll() {
+    SaveFiles(localFolderEdit->text(), LocalFiles.get(), true);
 }
 
-void TMainForm::Convert1Click() {
+void TMainForm::ConvertCodePage() {
     if (!LocalFiles) {
         return;
     }
@@ -149,20 +145,20 @@ void TMainForm::Convert1Click() {
         MyParser::ConvertLangFiles(*LocalFiles, target->toStdString());
     // The converted set holds the same variables and words in the same order, so the
     // same entries show the same text again.
-    const int variableRow = VariableList->ItemIndex();
-    const int keyRow = KeyList->ItemIndex();
+    const int variableRow = variableList->ItemIndex();
+    const int keyRow = keyList->ItemIndex();
     ForgetLocalFiles();
     LocalFiles = std::move(converted);
     RefreshView();
     if (variableRow >= 0) {
-        VariableList->SetItemIndex(variableRow);
+        variableList->SetItemIndex(variableRow);
         FillKeys();
-        KeyList->SetItemIndex(keyRow);
+        keyList->SetItemIndex(keyRow);
         ShowWord();
     }
 }
 
-void TMainForm::Exit1Click() {
+void TMainForm::Exit() {
     close();
 }
 
@@ -174,7 +170,7 @@ void TMainForm::FormClose() {
     // A failure to store the folders is shown, and the window closes all the same:
     // staying open would fail the same way at every further close, and the question
     // to save has already run.
-    RunHandler([this] { WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text()); });
+    RunHandler([this] { WriteLangPaths(englishFolderEdit->text(), localFolderEdit->text()); });
     StorePlace();
     ForgetLocalFiles();
     LocalFiles.reset();
@@ -195,10 +191,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 MyParser::TLangFiles* TMainForm::SearchTarget() const {
-    return FindInLocalMnu->isChecked() ? LocalFiles.get() : OrgFiles.get();
+    return findInLocalAction->isChecked() ? LocalFiles.get() : OrgFiles.get();
 }
 
-void TMainForm::Find1Click() {
+void TMainForm::FindKey() {
     MyParser::TLangFiles* target = SearchTarget();
     if (!target) {
         return;
@@ -211,10 +207,6 @@ void TMainForm::Find1Click() {
     if (const MyParser::TWordItem* word = bytes ? target->FindKey(*bytes) : nullptr) {
         SelectWord(word->Variable->Name, word->Key);
     }
-}
-
-void TMainForm::FindinValues1Click() {
-    FindInValues();
 }
 
 void TMainForm::FindInValues() {
@@ -235,7 +227,7 @@ void TMainForm::FindInValues() {
     }
 }
 
-void TMainForm::FindNext1Click() {
+void TMainForm::FindNextValue() {
     MyParser::TLangFiles* target = SearchTarget();
     if (!LocalFiles || !target) {
         return;

@@ -75,7 +75,7 @@ private:
 
 void TMainForm::AcceptFolderDrops() {
     setAcceptDrops(true);
-    ValueEdit->viewport()->installEventFilter(new TFolderDropFilter(this));
+    valueEdit->viewport()->installEventFilter(new TFolderDropFilter(this));
 }
 
 void TMainForm::OpenAtStart(const QString& englishFolder, const QString& localFolder) {
@@ -83,23 +83,23 @@ void TMainForm::OpenAtStart(const QString& englishFolder, const QString& localFo
 }
 
 void TMainForm::CreateRecentMenu() {
-    RecentMnu = new QMenu(tr("Recent"), this);
-    RecentMnu->setObjectName(QStringLiteral("RecentMnu"));
-    Files1->addMenu(RecentMnu);
+    recentMenu = new QMenu(tr("Recent"), this);
+    recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    fileMenu->addMenu(recentMenu);
     // Read as it opens, so that it also shows what another Verbilo opened meanwhile.
-    connect(RecentMnu, &QMenu::aboutToShow, this,
+    connect(recentMenu, &QMenu::aboutToShow, this,
             [this] { RunHandler([this] { FillRecentMenu(); }); });
 }
 
 void TMainForm::FillRecentMenu() {
-    RecentMnu->clear();
+    recentMenu->clear();
     const std::vector<TFolderPair> pairs = ReadRecentFolders();
     if (pairs.empty()) {
-        RecentMnu->addAction(tr("No folders opened yet"))->setEnabled(false);
+        recentMenu->addAction(tr("No folders opened yet"))->setEnabled(false);
         return;
     }
     for (const TFolderPair& pair : pairs) {
-        QAction* action = RecentMnu->addAction(
+        QAction* action = recentMenu->addAction(
             MenuText(tr("%1 (English: %2)").arg(pair.LocalFolder, pair.EnglishFolder)));
         connect(action, &QAction::triggered, this, [this, pair] {
             RunHandler([&] {
@@ -110,7 +110,7 @@ void TMainForm::FillRecentMenu() {
 }
 
 bool TMainForm::OfferDroppedFolder(const QString& folder) {
-    QString englishFolder = OrgLangFolderEdit->text();
+    QString englishFolder = englishFolderEdit->text();
     if (englishFolder.isEmpty()) {
         QString lclLangPath;
         ReadLangPaths(englishFolder, lclLangPath);

@@ -32,24 +32,24 @@ QRect Within(QRect rect, const QRect& area) {
 
 } // namespace
 
-void TMainForm::Previous1Click() {
-    const int key = KeyList->ItemIndex();
+void TMainForm::ShowPreviousKey() {
+    const int key = keyList->ItemIndex();
     if (key > 0) {
-        KeyList->SetItemIndex(key - 1);
+        keyList->SetItemIndex(key - 1);
     } else {
-        const int variable = VariableList->ItemIndex();
+        const int variable = variableList->ItemIndex();
         if (variable <= 0) {
             TDialogs::Current().Beep();
             return;
         }
-        VariableList->SetItemIndex(variable - 1);
+        variableList->SetItemIndex(variable - 1);
         FillKeys();
-        KeyList->SetItemIndex(KeyList->count() - 1);
+        keyList->SetItemIndex(keyList->count() - 1);
     }
     ShowWord();
 }
 
-void TMainForm::RevertWord1Click() {
+void TMainForm::RevertWord() {
     const auto original = CurrentWord ? RevertValues.find(CurrentWord) : RevertValues.end();
     if (original == RevertValues.end() || original->second == std::string(CurrentWord->Value)) {
         TDialogs::Current().Beep();

@@ -76,7 +76,7 @@ bool TMainForm::QuerySaveModified() {
     switch (
         TDialogs::Current().Ask(this, tr("Files was changed, save before exit?"), tr("Save"))) {
     case TDialogs::TAnswer::Yes:
-        SaveFiles(LclLangFolderEdit->text(), LocalFiles.get(), false);
+        SaveFiles(localFolderEdit->text(), LocalFiles.get(), false);
         return true;
     case TDialogs::TAnswer::No:
         return true;
@@ -120,19 +120,19 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     OrgFiles = std::move(english);
     PrevOrgFiles = std::move(previous);
     PrevLangFolder = request.PreviousEnglishFolder;
-    OrgLangFolderEdit->setText(request.EnglishFolder);
-    LclLangFolderEdit->setText(request.LocalFolder);
+    englishFolderEdit->setText(request.EnglishFolder);
+    localFolderEdit->setText(request.LocalFolder);
     // Decoded as the window shows the local set; after an upgrade that is the old
     // translation's code page once the set holds the old texts.
-    ShowLog(*LogEdit, log, LocalFiles->CodePage());
+    ShowLog(*logEdit, log, LocalFiles->CodePage());
     RefreshView();
     if (request.Mode == TOpenMode::Upgrade || !result.AllFound()) {
-        PageControl->setCurrentIndex(LogPage);
+        pages->setCurrentIndex(LogPage);
     }
     // "Load last files" means the last folders that opened, also before this run ends.
     // The folders are open whether or not they could be stored.
     RunHandler([this] {
-        WriteLangPaths(OrgLangFolderEdit->text(), LclLangFolderEdit->text());
+        WriteLangPaths(englishFolderEdit->text(), localFolderEdit->text());
         WritePreviousLangPath(PrevLangFolder);
     });
     WatchFolders();

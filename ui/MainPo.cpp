@@ -23,8 +23,8 @@ std::string PathBytes(const QString& path) {
 }
 
 // Both sets are needed: the entries are the English words, their texts the local ones.
-bool HasBothSets(const TMainForm& form) {
-    if (form.LocalFiles && form.OrgFiles) {
+bool HasBothSets(const MyParser::TLangFiles* local, const MyParser::TLangFiles* english) {
+    if (local && english) {
         return true;
     }
     TDialogs::Current().ShowMessage(TMainForm::tr("Open the English and the local folders first"));
@@ -33,12 +33,12 @@ bool HasBothSets(const TMainForm& form) {
 
 } // namespace
 
-void TMainForm::ExportPo1Click() {
-    if (!HasBothSets(*this)) {
+void TMainForm::ExportPo() {
+    if (!HasBothSets(LocalFiles.get(), OrgFiles.get())) {
         return;
     }
     // Beside the local folder, named after it: ".../French" suggests ".../French.po".
-    const QString local = LclLangFolderEdit->text();
+    const QString local = localFolderEdit->text();
     const QFileInfo folder(local);
     const QString suggested = local.isEmpty() ? QString()
                                               : folder.absolutePath() + QLatin1Char('/') +
@@ -56,8 +56,8 @@ void TMainForm::ExportPo1Click() {
                                         .arg(*path));
 }
 
-void TMainForm::ImportPo1Click() {
-    if (!HasBothSets(*this)) {
+void TMainForm::ImportPo() {
+    if (!HasBothSets(LocalFiles.get(), OrgFiles.get())) {
         return;
     }
     const std::optional<QString> path =
@@ -87,7 +87,7 @@ void TMainForm::ImportPo1Click() {
 
     // Below the report of the load, which stays.
     QStringList lines;
-    if (!LogEdit->document()->isEmpty()) {
+    if (!logEdit->document()->isEmpty()) {
         lines << QString();
     }
     MyParser::TLog log;
@@ -96,8 +96,8 @@ void TMainForm::ImportPo1Click() {
     for (const std::string& line : log) {
         lines << QString::fromStdString(line);
     }
-    LogEdit->appendPlainText(lines.join(QLatin1Char('\n')));
-    PageControl->setCurrentIndex(LogPage);
+    logEdit->appendPlainText(lines.join(QLatin1Char('\n')));
+    pages->setCurrentIndex(LogPage);
 
     // The value editor shows what the word now holds.
     ShowWord();

@@ -8,6 +8,7 @@
 #include "ValueInput.h"
 #include "WizardForms.h"
 
+#include "Language.h"
 #include "SpellChecks.h"
 #include "Tokenizer.h"
 
@@ -91,10 +92,10 @@ QString FromU16(const std::u16string& text) {
 } // namespace
 
 void TMainForm::CreateSpellingMenu() {
-    SpellingLanguageMnu = Edit1->addMenu(tr("Spelling Language"));
-    SpellingLanguageMnu->setObjectName(QStringLiteral("SpellingLanguageMnu"));
+    spellingLanguageMenu = editMenu->addMenu(tr("Spelling Language"));
+    spellingLanguageMenu->setObjectName(QStringLiteral("spellingLanguageMenu"));
     // Dictionaries installed while the program runs show up the next time.
-    connect(SpellingLanguageMnu, &QMenu::aboutToShow, this,
+    connect(spellingLanguageMenu, &QMenu::aboutToShow, this,
             [this] { RunHandler([this] { FillSpellingMenu(); }); });
     FillSpellingMenu();
 }
@@ -111,17 +112,17 @@ void TMainForm::FillSpellingMenu() {
 
     // The items go with their group, and later: the item that the user chose may be the
     // one whose signal is still being handled.
-    if (auto* old = SpellingLanguageMnu->findChild<QActionGroup*>(QStringLiteral("SpellingItems"),
-                                                                  Qt::FindDirectChildrenOnly)) {
+    if (auto* old = spellingLanguageMenu->findChild<QActionGroup*>(QStringLiteral("SpellingItems"),
+                                                                   Qt::FindDirectChildrenOnly)) {
         old->setObjectName(QString());
         old->deleteLater();
     }
-    SpellingLanguageMnu->clear();
-    auto* group = new QActionGroup(SpellingLanguageMnu);
+    spellingLanguageMenu->clear();
+    auto* group = new QActionGroup(spellingLanguageMenu);
     group->setObjectName(QStringLiteral("SpellingItems"));
     auto add = [&](const QString& text) {
         auto* action = new QAction(text, group);
-        SpellingLanguageMnu->addAction(action);
+        spellingLanguageMenu->addAction(action);
         return action;
     };
     const Spelling::TDictionary* current =
@@ -166,7 +167,7 @@ void TMainForm::ChooseSpellingLanguage() {
     FillSpellingMenu();
     std::string language;
     if (LocalFiles) {
-        const QString folder = LclLangFolderEdit->text();
+        const QString folder = localFolderEdit->text();
         std::optional<std::string> remembered;
         try {
             if (!folder.isEmpty()) {
@@ -175,13 +176,7 @@ void TMainForm::ChooseSpellingLanguage() {
         } catch (const std::exception& error) {
             TDialogs::Current().ShowError(ErrorText(error));
         }
-        language = remembered
-                       ? *remembered
-                       : Spelling::DetectLanguage(
-                             Spelling::LangIdentifier(*LocalFiles),
-                             QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).fileName())
-                                 .toStdString(),
-                             Dictionaries);
+        language = remembered ? *remembered : MyParser::LanguageOf(*LocalFiles, OrgFiles.get());
     }
     SpellingLanguage = language;
     OpenSpeller();
@@ -191,8 +186,8 @@ void TMainForm::SetSpellingLanguage(const std::string& language) {
     SpellingLanguage = language;
     OpenSpeller();
     SpellingChanged();
-    if (LocalFiles && !LclLangFolderEdit->text().isEmpty()) {
-        TSpellingSettings().SetLanguage(LclLangFolderEdit->text(), language);
+    if (LocalFiles && !localFolderEdit->text().isEmpty()) {
+        TSpellingSettings().SetLanguage(localFolderEdit->text(), language);
     }
 }
 
@@ -201,7 +196,7 @@ void TMainForm::OpenSpeller() {
         Spelling::FindDictionary(Dictionaries, SpellingLanguage);
     if (!dictionary || !Speller || Speller->Name() != dictionary->Name) {
         // Nothing may go on using the old one.
-        ValueHighlighter->SetSpeller(nullptr);
+        valueHighlighter->SetSpeller(nullptr);
         Speller.reset();
         if (dictionary) {
             try {
@@ -215,36 +210,36 @@ void TMainForm::OpenSpeller() {
             }
         }
     }
-    ValueHighlighter->SetSpeller(Speller.get());
+    valueHighlighter->SetSpeller(Speller.get());
     FillSpellingMenu();
 }
 
 void TMainForm::SpellingChanged() {
     CheckLocalFiles();
     MarkKeys();
-    ValueHighlighter->rehighlight();
+    valueHighlighter->rehighlight();
 }
 
 void TMainForm::ReplaceInValueEdit(int position, int length, const QString& text) {
-    QTextCursor cursor(ValueEdit->document());
+    QTextCursor cursor(valueEdit->document());
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     // Mended as typed text is: apostrophes escaped, what the code page lacks left out.
-    TMendedText mended = MendValueText(text, BackslashesBefore(*ValueEdit->document(), position),
+    TMendedText mended = MendValueText(text, BackslashesBefore(*valueEdit->document(), position),
                                        LocalFiles->CodePage());
     RefusedInput << mended.Refused;
     cursor.insertText(mended.Text);
-    ValueEdit->setTextCursor(cursor);
+    valueEdit->setTextCursor(cursor);
 }
 
 void TMainForm::ValueEditContextMenu(const QPoint& pos) {
-    std::unique_ptr<QMenu> menu(ValueEdit->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(valueEdit->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("ValueEditMenu"));
-    if (Speller && CurrentWord && !ValueEdit->isReadOnly()) {
-        const QTextCursor at = ValueEdit->cursorForPosition(pos);
+    if (Speller && CurrentWord && !valueEdit->isReadOnly()) {
+        const QTextCursor at = valueEdit->cursorForPosition(pos);
         const QTextBlock block = at.block();
         const QString text = block.text();
-        const QString english = EnValueEdit->toPlainText();
+        const QString english = englishValueEdit->toPlainText();
         const auto column = static_cast<std::size_t>(at.positionInBlock());
         for (const Spelling::TMisspelling& m :
              Spelling::Misspellings(*Speller, View(text), View(english))) {
@@ -293,14 +288,14 @@ void TMainForm::ValueEditContextMenu(const QPoint& pos) {
             break;
         }
     }
-    TDialogs::Current().PopupMenu(*menu, ValueEdit->viewport()->mapToGlobal(pos));
+    TDialogs::Current().PopupMenu(*menu, valueEdit->viewport()->mapToGlobal(pos));
 }
 
-void TMainForm::CopyEnglish1Click() {
-    if (!CurrentWord || ValueEdit->isReadOnly()) {
+void TMainForm::CopyEnglish() {
+    if (!CurrentWord || valueEdit->isReadOnly()) {
         TDialogs::Current().Beep();
         return;
     }
-    const int length = static_cast<int>(ValueEdit->document()->characterCount()) - 1;
-    ReplaceInValueEdit(0, length, EnValueEdit->toPlainText());
+    const int length = static_cast<int>(valueEdit->document()->characterCount()) - 1;
+    ReplaceInValueEdit(0, length, englishValueEdit->toPlainText());
 }

@@ -33,125 +33,130 @@ QToolButton* MakeStateButton(const char* name, MyParser::TWordStates state, QWid
 } // namespace
 
 void TMainForm::CreateTablePage() {
-    TabSheet4 = new QWidget;
-    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
-    auto* page = new TAnchorLayout(TabSheet4, PageSize);
+    tablePage = new QWidget;
+    tablePage->setObjectName(QStringLiteral("tablePage"));
+    auto* page = new TAnchorLayout(tablePage, PageSize);
 
-    auto* filterRow = new QWidget(TabSheet4);
+    auto* filterRow = new QWidget(tablePage);
     auto* row = new QHBoxLayout(filterRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    TableFilterEdit = new QLineEdit(filterRow);
-    TableFilterEdit->setObjectName(QStringLiteral("TableFilterEdit"));
-    TableFilterEdit->setPlaceholderText(tr("Filter"));
-    TableFilterEdit->setClearButtonEnabled(true);
-    row->addWidget(TableFilterEdit, 1);
-    TableUntranslatedBtn =
-        MakeStateButton("TableUntranslatedBtn", MyParser::WordState::Untranslated, filterRow);
-    TableProblemBtn = MakeStateButton("TableProblemBtn", MyParser::WordState::Problem, filterRow);
-    TableModifiedBtn =
-        MakeStateButton("TableModifiedBtn", MyParser::WordState::Modified, filterRow);
-    TableTranslatedBtn =
-        MakeStateButton("TableTranslatedBtn", MyParser::WordState::Translated, filterRow);
-    TableDeprecatedBtn =
-        MakeStateButton("TableDeprecatedBtn", MyParser::WordState::Deprecated, filterRow);
-    TableMissingBtn = MakeStateButton("TableMissingBtn", MyParser::WordState::Missing, filterRow);
-    for (QToolButton* button : {TableUntranslatedBtn, TableProblemBtn, TableModifiedBtn,
-                                TableTranslatedBtn, TableDeprecatedBtn, TableMissingBtn}) {
+    tableFilterEdit = new QLineEdit(filterRow);
+    tableFilterEdit->setObjectName(QStringLiteral("tableFilterEdit"));
+    tableFilterEdit->setPlaceholderText(tr("Filter"));
+    tableFilterEdit->setClearButtonEnabled(true);
+    row->addWidget(tableFilterEdit, 1);
+    tableUntranslatedButton =
+        MakeStateButton("tableUntranslatedButton", MyParser::WordState::Untranslated, filterRow);
+    tableProblemButton =
+        MakeStateButton("tableProblemButton", MyParser::WordState::Problem, filterRow);
+    tableModifiedButton =
+        MakeStateButton("tableModifiedButton", MyParser::WordState::Modified, filterRow);
+    tableTranslatedButton =
+        MakeStateButton("tableTranslatedButton", MyParser::WordState::Translated, filterRow);
+    tableDeprecatedButton =
+        MakeStateButton("tableDeprecatedButton", MyParser::WordState::Deprecated, filterRow);
+    tableMissingButton =
+        MakeStateButton("tableMissingButton", MyParser::WordState::Missing, filterRow);
+    for (QToolButton* button :
+         {tableUntranslatedButton, tableProblemButton, tableModifiedButton, tableTranslatedButton,
+          tableDeprecatedButton, tableMissingButton}) {
         row->addWidget(button);
         connect(button, &QToolButton::toggled, this,
-                [this] { RunHandler([this] { TableFilterEditChange(); }); });
+                [this] { RunHandler([this] { FilterTable(); }); });
     }
-    TableCountLbl = new QLabel(filterRow);
-    TableCountLbl->setObjectName(QStringLiteral("TableCountLbl"));
-    TableCountLbl->setTextFormat(Qt::PlainText);
-    TableCountLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(TableCountLbl);
+    tableCountLabel = new QLabel(filterRow);
+    tableCountLabel->setObjectName(QStringLiteral("tableCountLabel"));
+    tableCountLabel->setTextFormat(Qt::PlainText);
+    tableCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(tableCountLabel);
 
-    TableModel = new TTranslationModel(Checks, this);
-    TableModel->setObjectName(QStringLiteral("TableModel"));
-    TableView = new QTableView(TabSheet4);
-    TableView->setObjectName(QStringLiteral("TableView"));
-    TableView->setModel(TableModel);
-    TableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    TableView->setWordWrap(false);
-    TableView->setTextElideMode(Qt::ElideRight);
-    TableView->verticalHeader()->hide();
+    tableModel = new TTranslationModel(Checks, this);
+    tableModel->setObjectName(QStringLiteral("tableModel"));
+    tableView = new QTableView(tablePage);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setModel(tableModel);
+    tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView->setWordWrap(false);
+    tableView->setTextElideMode(Qt::ElideRight);
+    tableView->verticalHeader()->hide();
     // The headers take the application's font for their class, not the window's.
-    TableView->horizontalHeader()->setFont(font());
-    TableView->verticalHeader()->setFont(font());
+    tableView->horizontalHeader()->setFont(font());
+    tableView->verticalHeader()->setFont(font());
     // Rows of one height: a view of a million rows measures none of them.
-    TableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    TableView->verticalHeader()->setDefaultSectionSize(TableView->fontMetrics().height() + 4);
+    tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tableView->verticalHeader()->setDefaultSectionSize(tableView->fontMetrics().height() + 4);
     // The two texts share the room the others leave; no column is measured from its
     // cells, which would read every row.
-    QHeaderView* header = TableView->horizontalHeader();
+    QHeaderView* header = tableView->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(TTranslationModel::EnglishColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(TTranslationModel::LocalColumn, QHeaderView::Stretch);
-    TableView->setColumnWidth(TTranslationModel::FileColumn, 75);
-    TableView->setColumnWidth(TTranslationModel::VariableColumn, 85);
-    TableView->setColumnWidth(TTranslationModel::KeyColumn, 95);
-    TableView->setColumnWidth(TTranslationModel::StateColumn, 125);
-    TableView->setSortingEnabled(true);
-    TableView->sortByColumn(TTranslationModel::FileColumn, Qt::AscendingOrder);
+    tableView->setColumnWidth(TTranslationModel::FileColumn, 75);
+    tableView->setColumnWidth(TTranslationModel::VariableColumn, 85);
+    tableView->setColumnWidth(TTranslationModel::KeyColumn, 95);
+    tableView->setColumnWidth(TTranslationModel::StateColumn, 125);
+    tableView->setSortingEnabled(true);
+    tableView->sortByColumn(TTranslationModel::FileColumn, Qt::AscendingOrder);
 
     page->Place(filterRow, QRect(0, 0, PageSize.width(), 22), FollowLeftTop | FollowRight);
-    page->Place(TableView, QRect(0, 25, PageSize.width(), PageSize.height() - 25), FollowAll);
-    PageControl->addTab(TabSheet4, tr("&Table"));
+    page->Place(tableView, QRect(0, 25, PageSize.width(), PageSize.height() - 25), FollowAll);
+    pages->addTab(tablePage, tr("&Table"));
 
-    connect(TableFilterEdit, &QLineEdit::textChanged, this,
-            [this] { RunHandler([this] { TableFilterEditChange(); }); });
-    connect(TableFilterEdit, &QLineEdit::returnPressed, this,
-            [this] { RunHandler([this] { TableFilterEditReturn(); }); });
-    connect(TableView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        RunHandler([this, index] { TableViewActivate(index); });
+    connect(tableFilterEdit, &QLineEdit::textChanged, this,
+            [this] { RunHandler([this] { FilterTable(); }); });
+    connect(tableFilterEdit, &QLineEdit::returnPressed, this,
+            [this] { RunHandler([this] { ShowFirstTableRow(); }); });
+    connect(tableView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        RunHandler([this, index] { ShowTableRow(index); });
     });
-    for (QWidget* widget : std::initializer_list<QWidget*>{TableFilterEdit, TableView}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{tableFilterEdit, tableView}) {
         widget->installEventFilter(this);
     }
     ShowTableCount();
 }
 
 void TMainForm::RefreshTable() {
-    TableModel->Reset(OrgFiles.get(), LocalFiles.get());
+    tableModel->Reset(OrgFiles.get(), LocalFiles.get());
     ShowTableCount();
 }
 
 void TMainForm::ShowTableCount() {
-    TableCountLbl->setText(tr("%1 of %2").arg(TableModel->rowCount()).arg(TableModel->AllRows()));
+    tableCountLabel->setText(
+        tr("%1 of %2").arg(tableModel->rowCount()).arg(tableModel->AllRows()));
 }
 
-void TMainForm::Table1Click() {
-    PageControl->setCurrentWidget(TabSheet4);
-    TableFilterEdit->setFocus();
-    TableFilterEdit->selectAll();
+void TMainForm::ShowTable() {
+    pages->setCurrentWidget(tablePage);
+    tableFilterEdit->setFocus();
+    tableFilterEdit->selectAll();
 }
 
-void TMainForm::TableFilterEditChange() {
+void TMainForm::FilterTable() {
     MyParser::TWordStates states = 0;
-    for (const QToolButton* button : {TableUntranslatedBtn, TableProblemBtn, TableModifiedBtn,
-                                      TableTranslatedBtn, TableDeprecatedBtn, TableMissingBtn}) {
+    for (const QToolButton* button :
+         {tableUntranslatedButton, tableProblemButton, tableModifiedButton, tableTranslatedButton,
+          tableDeprecatedButton, tableMissingButton}) {
         if (button->isChecked()) {
             states |= static_cast<MyParser::TWordStates>(button->property("state").toUInt());
         }
     }
-    TableModel->SetFilter(TableFilterEdit->text(), states);
+    tableModel->SetFilter(tableFilterEdit->text(), states);
     ShowTableCount();
 }
 
-void TMainForm::TableFilterEditReturn() {
-    if (TableModel->rowCount() > 0) {
-        TableViewActivate(TableModel->index(0, 0));
+void TMainForm::ShowFirstTableRow() {
+    if (tableModel->rowCount() > 0) {
+        ShowTableRow(tableModel->index(0, 0));
     }
 }
 
-void TMainForm::TableViewActivate(const QModelIndex& index) {
+void TMainForm::ShowTableRow(const QModelIndex& index) {
     const MyParser::TWordItem* word =
-        index.isValid() ? TableModel->LocalWord(index.row()) : nullptr;
+        index.isValid() ? tableModel->LocalWord(index.row()) : nullptr;
     if (!word) {
         // A missing word has no local word to show; the log lists it.
         TDialogs::Current().Beep();
@@ -160,7 +165,7 @@ void TMainForm::TableViewActivate(const QModelIndex& index) {
     // Copies: showing the word may reset the table, which then lets go of the row.
     const std::string variable = word->Variable->Name;
     const std::string key = word->Key;
-    PageControl->setCurrentWidget(TabSheet1);
+    pages->setCurrentWidget(wordsPage);
     SelectWord(variable, key);
-    ValueEdit->setFocus();
+    valueEdit->setFocus();
 }

@@ -25,24 +25,24 @@ QString FilePath(const MyParser::TLangFile& file) {
 } // namespace
 
 void TMainForm::WatchFolders() {
-    if (!FolderWatcher) {
-        FolderWatcher = new QFileSystemWatcher(this);
-        FolderCheckTimer = new QTimer(this);
-        FolderCheckTimer->setSingleShot(true);
-        FolderCheckTimer->setInterval(GatherMs);
-        connect(FolderWatcher, &QFileSystemWatcher::directoryChanged, FolderCheckTimer,
+    if (!folderWatcher) {
+        folderWatcher = new QFileSystemWatcher(this);
+        folderCheckTimer = new QTimer(this);
+        folderCheckTimer->setSingleShot(true);
+        folderCheckTimer->setInterval(GatherMs);
+        connect(folderWatcher, &QFileSystemWatcher::directoryChanged, folderCheckTimer,
                 qOverload<>(&QTimer::start));
-        connect(FolderWatcher, &QFileSystemWatcher::fileChanged, FolderCheckTimer,
+        connect(folderWatcher, &QFileSystemWatcher::fileChanged, folderCheckTimer,
                 qOverload<>(&QTimer::start));
-        connect(FolderCheckTimer, &QTimer::timeout, this,
+        connect(folderCheckTimer, &QTimer::timeout, this,
                 [this] { RunHandler([this] { CheckFoldersOnDisk(); }); });
     }
     DeclinedReloads.clear();
-    if (const QStringList watched = FolderWatcher->files() + FolderWatcher->directories();
+    if (const QStringList watched = folderWatcher->files() + folderWatcher->directories();
         !watched.isEmpty()) {
-        FolderWatcher->removePaths(watched);
+        folderWatcher->removePaths(watched);
     }
-    QStringList paths{OrgLangFolderEdit->text(), LclLangFolderEdit->text()};
+    QStringList paths{englishFolderEdit->text(), localFolderEdit->text()};
     for (const MyParser::TLangFiles* set : {OrgFiles.get(), LocalFiles.get()}) {
         if (!set) {
             continue;
@@ -54,7 +54,7 @@ void TMainForm::WatchFolders() {
         }
     }
     paths.removeDuplicates();
-    FolderWatcher->addPaths(paths);
+    folderWatcher->addPaths(paths);
 }
 
 void TMainForm::CheckFoldersOnDisk() {
@@ -64,9 +64,9 @@ void TMainForm::CheckFoldersOnDisk() {
     // A file replaced by a new one is watched no longer; it is watched again.
     for (const MyParser::TLangFiles* set : {OrgFiles.get(), LocalFiles.get()}) {
         for (const MyParser::TLangFile* file : *set) {
-            if (!file->Stamp.Path.empty() && !FolderWatcher->files().contains(FilePath(*file)) &&
+            if (!file->Stamp.Path.empty() && !folderWatcher->files().contains(FilePath(*file)) &&
                 QFile::exists(FilePath(*file))) {
-                FolderWatcher->addPath(FilePath(*file));
+                folderWatcher->addPath(FilePath(*file));
             }
         }
     }
@@ -75,7 +75,7 @@ void TMainForm::CheckFoldersOnDisk() {
     }
     if (QApplication::activeModalWidget()) {
         // Not in the middle of another dialog; asked once it is closed.
-        FolderCheckTimer->start();
+        folderCheckTimer->start();
         return;
     }
     QStringList changed;
@@ -107,8 +107,8 @@ void TMainForm::CheckFoldersOnDisk() {
             tr("Reload"));
     }
     if (answer == TDialogs::TAnswer::Yes) {
-        OpenLangFolders({TOpenMode::Load, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
-                         PrevLangFolder});
+        OpenLangFolders(
+            {TOpenMode::Load, englishFolderEdit->text(), localFolderEdit->text(), PrevLangFolder});
     } else {
         for (const auto& [path, state] : seen) {
             DeclinedReloads[path] = state;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::PhpLines;
 
 namespace {
@@ -70,14 +69,14 @@ TEST(Checks, ValueAgainstEnglish) {
 }
 
 TEST(Checks, SetsFileByFileWithProgress) {
-    auto english = MakeSet({
+    auto english = TLangFiles::FromBytes({
         {"common.php",
          PhpLines("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
                                  "'Posts' => '%d posts',\n'Units' => array('B', 'KiB'),\n"
                                  "'Only en' => 'x',\n")},
         {"index.php", PhpLines("lang_index", "'Topics' => 'Topics',\n")},
     });
-    auto local = MakeSet({
+    auto local = TLangFiles::FromBytes({
         {"common.php",
          PhpLines("lang_common", "'lang_encoding' => 'windows-1252',\n'Forum' => 'Forum',\n"
                                  "'Posts' => 'messages',\n'Units' => array('o', 'KiB'),\n"
@@ -135,10 +134,10 @@ TEST(Checks, SetsFileByFileWithProgress) {
 }
 
 TEST(Checks, UnknownEncoding) {
-    auto english =
-        MakeSet({{"common.php", PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n")}});
-    auto local =
-        MakeSet({{"common.php", PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
+    auto english = TLangFiles::FromBytes(
+        {{"common.php", PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n")}});
+    auto local = TLangFiles::FromBytes(
+        {{"common.php", PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n")}});
     const TCheckResult result = CheckLangFiles(*english, *local);
     ASSERT_EQ(result.Findings.size(), 1u);
     EXPECT_STREQ(result.Findings[0].Check, CheckName::UnknownEncoding);
@@ -147,17 +146,17 @@ TEST(Checks, UnknownEncoding) {
 }
 
 TEST(Checks, OneWordAsTheWholeSetFindsIt) {
-    auto english =
-        MakeSet({{"common.php",
-                  PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
-                                          "'Posts' => '%d posts',\n"
-                                          "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
-    auto local =
-        MakeSet({{"common.php",
-                  PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
-                                          "'Posts' => 'messages',\n"
-                                          "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
-                                          "'Only local' => 'It\\'s',\n")}});
+    auto english = TLangFiles::FromBytes(
+        {{"common.php",
+          PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
+                                  "'Posts' => '%d posts',\n"
+                                  "'Units' => array('B', 'KiB'),\n'Empty' => 'x',\n")}});
+    auto local = TLangFiles::FromBytes(
+        {{"common.php",
+          PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n'Forum' => 'Forum',\n"
+                                  "'Posts' => 'messages',\n"
+                                  "'Units' => array('o', 'KiB'),\n'Empty' => '',\n"
+                                  "'Only local' => 'It\\'s',\n")}});
     auto checksOf = [](const std::vector<TFinding>& findings, const TWordItem* word) {
         Lines out;
         for (const TFinding& f : findings) {
@@ -205,8 +204,8 @@ TEST(Checks, WordsOfAKeyThatComesAgainPairInOrder) {
         "'b' => 'Bee',\n'a' => 'Pomme',\n'l' => array('Un', 'Two'),\n'a' => 'Again',\n"
         "'c' => 'Chat',\n'a' => 'Apple',\n'l' => 'Three',\n'l' => 'Four',\n'd' => 'Dog',\n"
         "'e' => 'Oeuf',\n'f' => 'Figue',\n'g' => 'Gin',\n";
-    auto english = MakeSet({{"t.php", PhpLines("lang_t", englishEntries)}});
-    auto local = MakeSet({{"t.php", PhpLines("lang_t", localEntries)}});
+    auto english = TLangFiles::FromBytes({{"t.php", PhpLines("lang_t", englishEntries)}});
+    auto local = TLangFiles::FromBytes({{"t.php", PhpLines("lang_t", localEntries)}});
     const TCheckResult whole = CheckLangFiles(*english, *local);
     Lines untranslated;
     for (const TWordItem* word : *local->FindVariable("lang_t")) {
@@ -226,8 +225,8 @@ TEST(Checks, RepeatedKeysAndDoubleQuotedLines) {
                                 "'k' => 'first',\n"
                                 "'q' => \"it's\", 'r' => 'v',\n"
                                 "'k' => 'again',\n";
-    auto english = MakeSet({{"t.php", PhpLines("lang_t", entries)}});
-    auto local = MakeSet({{"t.php", PhpLines("lang_t", entries)}});
+    auto english = TLangFiles::FromBytes({{"t.php", PhpLines("lang_t", entries)}});
+    auto local = TLangFiles::FromBytes({{"t.php", PhpLines("lang_t", entries)}});
     const TCheckResult result = CheckLangFiles(*english, *local);
     Lines found;
     for (const TFinding& f : result.Findings) {
@@ -256,13 +255,13 @@ TEST(Checks, RepeatedKeysAndDoubleQuotedLines) {
 // Findings of a check made elsewhere (spelling) join each file's own at their lines, and
 // every look-up by word answers for the word as it stands after it is checked again.
 TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
-    auto english = MakeSet({
+    auto english = TLangFiles::FromBytes({
         {"a.php", PhpLines("lang_a", "'k' => 'value',\n")},
         {"common.php", PhpLines("lang_common", "'lang_encoding' => 'utf-8',\n'Forum' => 'Forum',\n"
                                                "'Posts' => '%d posts',\n")},
         {"only.php", PhpLines("lang_only", "'k' => 'v',\n")},
     });
-    auto local = MakeSet({
+    auto local = TLangFiles::FromBytes({
         {"a.php", PhpLines("lang_a", "'k' => 'valeur',\n")},
         {"common.php", PhpLines("lang_common", "'lang_encoding' => 'klingon-8',\n"
                                                "'Forum' => 'Forum',\n'Posts' => 'messages',\n")},

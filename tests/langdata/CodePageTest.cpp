@@ -6,7 +6,6 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::TFileText;
 
@@ -35,12 +34,12 @@ TEST(CodePageTest, ASetTakesItsDeclaredEncodingElseUtf8ElseWindows1252) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MakeSet(c.files)->CodePage().Name(), c.codePage);
+        EXPECT_EQ(TLangFiles::FromBytes(c.files)->CodePage().Name(), c.codePage);
     }
 }
 
 TEST(CodePageTest, ACallerMayNameAnotherCodePage) {
-    const auto set = MakeSet({{"a.php", Common("windows-1256")}});
+    const auto set = TLangFiles::FromBytes({{"a.php", Common("windows-1256")}});
     set->SetCodePage("Shift_JIS");
     EXPECT_EQ(set->CodePage().Name(), "Shift_JIS");
     try {
@@ -78,8 +77,9 @@ TEST(CodePageTest, TheValueSearchComparesCharactersOfTheSetsCodePage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The value comes before lang_common, so a hit on it is the first.
-        const auto set = MakeSet({{"a.php", Php("lang_x", {"'v' => '" + c.value + "',"})},
-                                  {"b.php", Common(c.codePage)}});
+        const auto set =
+            TLangFiles::FromBytes({{"a.php", Php("lang_x", {"'v' => '" + c.value + "',"})},
+                                   {"b.php", Common(c.codePage)}});
         ASSERT_EQ(set->CodePage().Name(), c.codePage);
         ASSERT_EQ(set->FindKey("v")->Value, c.value);
         const TWordItem* word = set->FindFirstValue(c.text);

@@ -6,7 +6,6 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::TFileText;
 using Lines = std::vector<std::string>;
@@ -56,8 +55,8 @@ const std::vector<MissingCase> missingCases = {
 TEST(CompareTest, ReportMissingWordsAppendsALineForEveryWordWithoutMatch) {
     for (const MissingCase& c : missingCases) {
         SCOPED_TRACE(c.name);
-        const auto walked = MakeSet(c.walked);
-        const auto lookedIn = MakeSet(c.lookedIn);
+        const auto walked = TLangFiles::FromBytes(c.walked);
+        const auto lookedIn = TLangFiles::FromBytes(c.lookedIn);
         TLog log = {"kept"};
         const bool result = ReportMissingWords(*walked, *lookedIn, log);
 
@@ -71,12 +70,12 @@ TEST(CompareTest, ReportMissingWordsAppendsALineForEveryWordWithoutMatch) {
 }
 
 TEST(CompareTest, ImportWordsPairsTheWordsOfAKeyInOrderAndMarksEveryMatchedWord) {
-    const auto newSet = MakeSet({
+    const auto newSet = TLangFiles::FromBytes({
         {"common.php",
          Php("lang_common", {"'same' => 'Same',", "'dup' => 'D1', 'D2',", "'new' => 'New',"})},
         {"untouched.php", Php("lang_other", {"'fresh' => 'Fresh',"})},
     });
-    const auto oldSet = MakeSet({
+    const auto oldSet = TLangFiles::FromBytes({
         {"old.php", Php("lang_common", {"'dup' => 'first', 'second',", "'dup' => 'third',",
                                         "'same' => 'Same',", "'gone' => 'x',"})},
     });
@@ -109,8 +108,8 @@ TEST(CompareTest, ImportWordsPairsTheWordsOfAKeyInOrderAndMarksEveryMatchedWord)
 }
 
 TEST(CompareTest, ImportWordsFromAnEmptyOrIntoAnEmptySet) {
-    const auto words = MakeSet({{"a.php", Php("v", {"'k' => 'x',"})}});
-    const auto empty = MakeSet({});
+    const auto words = TLangFiles::FromBytes({{"a.php", Php("v", {"'k' => 'x',"})}});
+    const auto empty = TLangFiles::FromBytes({});
     TLog log;
     EXPECT_TRUE(ImportWords(*empty, *words, log));
     EXPECT_TRUE(log.empty());
@@ -120,8 +119,10 @@ TEST(CompareTest, ImportWordsFromAnEmptyOrIntoAnEmptySet) {
 }
 
 TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
-    const auto local = MakeSet({{"l.php", Php("v", {"'old' => 'x',", "'both' => 'y',"})}});
-    const auto english = MakeSet({{"e.php", Php("v", {"'both' => 'y',", "'new' => 'z',"})}});
+    const auto local =
+        TLangFiles::FromBytes({{"l.php", Php("v", {"'old' => 'x',", "'both' => 'y',"})}});
+    const auto english =
+        TLangFiles::FromBytes({{"e.php", Php("v", {"'both' => 'y',", "'new' => 'z',"})}});
     TLog log = {"from an earlier load"};
     TReportResult result = ReportLoad(*local, *english, log);
     EXPECT_EQ(log, (Lines{"--------- deprecated words ---------", "", "l.php Line:3 : v=>old", "",
@@ -135,8 +136,8 @@ TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
                           "--------- New words ---------", ""}));
     EXPECT_TRUE(result.AllFound());
 
-    const auto onlyNew =
-        MakeSet({{"e.php", Php("v", {"'old' => 'x',", "'both' => 'y',", "'new' => 'z',"})}});
+    const auto onlyNew = TLangFiles::FromBytes(
+        {{"e.php", Php("v", {"'old' => 'x',", "'both' => 'y',", "'new' => 'z',"})}});
     result = ReportLoad(*local, *onlyNew, log);
     EXPECT_TRUE(result.NoDeprecatedWords);
     EXPECT_FALSE(result.NoNewWords);
@@ -145,9 +146,11 @@ TEST(CompareTest, ReportLoadReplacesTheLogWithBothReportsUnderTheirHeaders) {
 // The log knows where each section starts, whatever its lines say: the window and
 // verbilo-cli go by it instead of looking for a header among the lines.
 TEST(CompareTest, TheLogKnowsWhereEachSectionStarts) {
-    const auto local = MakeSet({{"l.php", Php("v", {"'a' => 'Eh',", "'old' => 'x',"})}});
-    const auto english = MakeSet({{"e.php", Php("v", {"'a' => 'A',", "'new' => 'z',"})}});
-    const auto previous = MakeSet({{"e.php", Php("v", {"'a' => 'Ah',"})}});
+    const auto local =
+        TLangFiles::FromBytes({{"l.php", Php("v", {"'a' => 'Eh',", "'old' => 'x',"})}});
+    const auto english =
+        TLangFiles::FromBytes({{"e.php", Php("v", {"'a' => 'A',", "'new' => 'z',"})}});
+    const auto previous = TLangFiles::FromBytes({{"e.php", Php("v", {"'a' => 'Ah',"})}});
     TLog log = {"from an earlier load"};
     ReportLoad(*local, *english, log, previous.get());
     EXPECT_EQ(log,
@@ -172,8 +175,10 @@ TEST(CompareTest, TheLogKnowsWhereEachSectionStarts) {
 // verbilo-cli prints an upgrade's log as it goes instead of keeping it: the lines written
 // are those a kept log holds, and the sections are where they would be.
 TEST(CompareTest, ALogThatWritesItsLinesKeepsNoneAndKnowsItsSections) {
-    const auto local = MakeSet({{"l.php", Php("v", {"'a' => 'Eh',", "'old' => 'x',"})}});
-    const auto english = MakeSet({{"e.php", Php("v", {"'a' => 'A',", "'new' => 'z',"})}});
+    const auto local =
+        TLangFiles::FromBytes({{"l.php", Php("v", {"'a' => 'Eh',", "'old' => 'x',"})}});
+    const auto english =
+        TLangFiles::FromBytes({{"e.php", Php("v", {"'a' => 'A',", "'new' => 'z',"})}});
     TLog kept;
     ReportLoad(*local, *english, kept);
     Lines written;
@@ -192,15 +197,15 @@ TEST(CompareTest, ALogThatWritesItsLinesKeepsNoneAndKnowsItsSections) {
 } // namespace
 
 TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLines) {
-    const auto newSet =
-        MakeSet({{"common.php",
-                  Php("lang_common", {
-                                         R"('Email signature' => 'robot'."\n".'(do not reply)',)",
-                                         "'twice' => 'T1',",
-                                         "'twice' => 'T2',",
-                                         R"('quoted' => "it's", 'after' => 'A',)",
-                                     })}});
-    const auto oldSet = MakeSet(
+    const auto newSet = TLangFiles::FromBytes(
+        {{"common.php",
+          Php("lang_common", {
+                                 R"('Email signature' => 'robot'."\n".'(do not reply)',)",
+                                 "'twice' => 'T1',",
+                                 "'twice' => 'T2',",
+                                 R"('quoted' => "it's", 'after' => 'A',)",
+                             })}});
+    const auto oldSet = TLangFiles::FromBytes(
         {{"common.php",
           Php("lang_common", {
                                  R"('Email signature' => 'robot-ru'."\n".'(ne pas repondre)',)",

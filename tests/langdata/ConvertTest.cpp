@@ -6,7 +6,6 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 
 // A text in UTF-8 and in one 8-bit or double-byte code page, and a character that the
 // code page lacks.
@@ -54,7 +53,7 @@ TEST(ConvertTest, EachCodePageToAndFromUtf8KeepsTheTextAndTheLayout) {
     const std::string bom = "\xEF\xBB\xBF";
     for (const CodePageCase& c : Cases()) {
         SCOPED_TRACE(c.codePage);
-        const auto utf8 = MakeSet({{"common.php", File(bom, "UTF-8", c.utf8)}});
+        const auto utf8 = TLangFiles::FromBytes({{"common.php", File(bom, "UTF-8", c.utf8)}});
         const std::string before = Saved(*utf8);
 
         const auto there = ConvertLangFiles(*utf8, c.codePage);
@@ -83,8 +82,9 @@ TEST(ConvertTest, EachCodePageToAndFromUtf8KeepsTheTextAndTheLayout) {
 
 TEST(ConvertTest, EachLineKeepsItsOwnBreak) {
     // LF, CR LF, a lone CR, and a last line without a break.
-    const auto set = MakeSet({{"a.php", "<?php\n$lang_x = array(\r\n'k' => '\xCF\xF0',\r'l' => "
-                                        "'\xEC\xE8\xF0',\n);"}});
+    const auto set =
+        TLangFiles::FromBytes({{"a.php", "<?php\n$lang_x = array(\r\n'k' => '\xCF\xF0',\r'l' => "
+                                         "'\xEC\xE8\xF0',\n);"}});
     set->SetCodePage("windows-1251");
     EXPECT_EQ((*ConvertLangFiles(*set, "UTF-8"))[0]->SavedBytes(),
               "<?php\n$lang_x = array(\r\n'k' => '\xD0\x9F\xD1\x80',\r'l' => "
@@ -109,7 +109,8 @@ TEST(ConvertTest, ACharacterTheTargetLacksConvertsNothingAndIsNamedWithItsPlace)
         };
         for (const auto& place : places) {
             SCOPED_TRACE(place.name);
-            const auto set = MakeSet({{"a.php", File("", "UTF-8", "ok")}, {"b.php", place.file}});
+            const auto set =
+                TLangFiles::FromBytes({{"a.php", File("", "UTF-8", "ok")}, {"b.php", place.file}});
             set->SetCodePage("UTF-8");
             try {
                 ConvertLangFiles(*set, c.codePage);
@@ -135,9 +136,9 @@ TEST(ConvertTest, ACharacterTheTargetLacksConvertsNothingAndIsNamedWithItsPlace)
 
 TEST(ConvertTest, AValueTheDoubleByteTargetWouldBreakRefusesTheWholeSet) {
     // "ソ" before the closing apostrophe would end in a backslash that escapes it.
-    const auto endsInSo =
-        MakeSet({{"a.php", File("", "UTF-8", "ok")},
-                 {"b.php", "<?php\n$lang_x = array(\n'k' => 'a\xE3\x82\xBD',\n);\n"}});
+    const auto endsInSo = TLangFiles::FromBytes(
+        {{"a.php", File("", "UTF-8", "ok")},
+         {"b.php", "<?php\n$lang_x = array(\n'k' => 'a\xE3\x82\xBD',\n);\n"}});
     try {
         ConvertLangFiles(*endsInSo, "Shift_JIS");
         FAIL() << "converted";
@@ -152,13 +153,14 @@ TEST(ConvertTest, AValueTheDoubleByteTargetWouldBreakRefusesTheWholeSet) {
 
     // The other way: Shift_JIS bytes whose backslash swallows the apostrophe read as no
     // value, and in UTF-8 the line would hold one.
-    const auto sjis =
-        MakeSet({{"c.php", "<?php\n$lang_x = array(\n'k' => '\x83\x5C',\n'l' => 'v',\n);\n"}});
+    const auto sjis = TLangFiles::FromBytes(
+        {{"c.php", "<?php\n$lang_x = array(\n'k' => '\x83\x5C',\n'l' => 'v',\n);\n"}});
     sjis->SetCodePage("Shift_JIS");
     EXPECT_THROW(ConvertLangFiles(*sjis, "UTF-8"), EConversionError);
 
     // Bytes that are no text of the set's code page would be lost.
-    const auto broken = MakeSet({{"d.php", "<?php\n$lang_x = array(\n'k' => 'caf\xE9',\n);\n"}});
+    const auto broken =
+        TLangFiles::FromBytes({{"d.php", "<?php\n$lang_x = array(\n'k' => 'caf\xE9',\n);\n"}});
     broken->SetCodePage("UTF-8");
     try {
         ConvertLangFiles(*broken, "windows-1252");
@@ -169,8 +171,9 @@ TEST(ConvertTest, AValueTheDoubleByteTargetWouldBreakRefusesTheWholeSet) {
 }
 
 TEST(ConvertTest, ValuesChangedBeforeAreConvertedAndStayMarked) {
-    const auto set = MakeSet({{"a.php", File("", "windows-1251", "\xCF\xF0")},
-                              {"b.php", "<?php\n$lang_b = array(\n'k' => 'plain',\n);\n"}});
+    const auto set =
+        TLangFiles::FromBytes({{"a.php", File("", "windows-1251", "\xCF\xF0")},
+                               {"b.php", "<?php\n$lang_b = array(\n'k' => 'plain',\n);\n"}});
     FindWord(set->FindVariable("lang_common"), "word")->SetValue("\xEC\xE8\xF0");
     const auto converted = ConvertLangFiles(*set, "UTF-8");
     const TWordItem* word = FindWord(converted->FindVariable("lang_common"), "word");
@@ -192,7 +195,7 @@ TEST(ConvertTest, ValuesChangedBeforeAreConvertedAndStayMarked) {
 }
 
 TEST(ConvertTest, UnknownOrUnfitTargetsAreRefused) {
-    const auto set = MakeSet({{"a.php", File("", "UTF-8", "x")}});
+    const auto set = TLangFiles::FromBytes({{"a.php", File("", "UTF-8", "x")}});
     for (const char* target : {"klingon-1", "", "UTF-16", "ibm-037"}) {
         SCOPED_TRACE(target);
         try {

@@ -9,7 +9,6 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
@@ -92,9 +91,9 @@ TEST(EnglishChanges, ReportAndCheckFindTheWordsWhoseEnglishChanged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto previous = MakeSet(c.previous);
-        const auto english = MakeSet(c.english);
-        const auto local = MakeSet(c.local);
+        const auto previous = TLangFiles::FromBytes(c.previous);
+        const auto english = TLangFiles::FromBytes(c.english);
+        const auto local = TLangFiles::FromBytes(c.local);
         TLog log = {"before"};
         EXPECT_EQ(ReportChangedEnglish(*previous, *english, *local, log), c.reported.empty());
         Lines expected = {"before"};
@@ -145,7 +144,7 @@ TEST(EnglishChanges, UpgradeCarriesRenamedKeysAndReportsBothSections) {
     f.dir.Write("old/a.php",
                 Php("lang_a", {"'same' => 'Pareil',", "'reworded' => 'Vieux mots',",
                                "'Old name' => 'Renomme',", "'Old other' => 'Avant',"}));
-    const auto previous = MakeSet({});
+    const auto previous = TLangFiles::FromBytes({});
     previous->LoadFromFolder(f.previous);
 
     std::unique_ptr<TLangFiles> localFiles;
@@ -186,10 +185,10 @@ TEST(EnglishChanges, ReviewMarksAcceptAWordUntilItsEnglishChangesAgain) {
     TempDir dir;
     dir.Write("local/a.php",
               Php("lang_a", {"'k' => 'Options',", "'k' => 'Alt',", "'c' => 'Nouveau',"}));
-    const auto previous = MakeSet({{"a.php", Php("lang_a", {"'c' => 'Old',"})}});
-    const auto english = MakeSet(
+    const auto previous = TLangFiles::FromBytes({{"a.php", Php("lang_a", {"'c' => 'Old',"})}});
+    const auto english = TLangFiles::FromBytes(
         {{"a.php", Php("lang_a", {"'k' => 'Options',", "'k' => 'Alt',", "'c' => 'New',"})}});
-    auto local = MakeSet({});
+    auto local = TLangFiles::FromBytes({});
     local->LoadFromFolder(dir / "local");
     EXPECT_TRUE(local->ReviewMarks.Empty());
 
@@ -227,20 +226,20 @@ TEST(EnglishChanges, ReviewMarksAcceptAWordUntilItsEnglishChangesAgain) {
                   Hex(EnglishTextHash("Options")) + "\n");
     EXPECT_FALSE(local->ReviewMarks.Changed());
 
-    auto again = MakeSet({});
+    auto again = TLangFiles::FromBytes({});
     again->LoadFromFolder(dir / "local");
     EXPECT_EQ(again->Count(), 1);
     EXPECT_EQ(check(*again), (Lines{"lang_a=>k: same text as English"}));
 
     // English changes the reviewed text again: the mark lapses.
-    const auto newer = MakeSet(
+    const auto newer = TLangFiles::FromBytes(
         {{"a.php", Php("lang_a", {"'k' => 'Options',", "'k' => 'Alt',", "'c' => 'Newer',"})}});
     EXPECT_EQ(FindingsOf(CheckLangFiles(*newer, *again, english.get()), CheckName::EnglishChanged),
               (Lines{"lang_a=>c: English was \"New\", now \"Newer\""}));
 }
 
 TEST(EnglishChanges, ReviewMarksFileReadsWhatItWroteAndSkipsOtherLines) {
-    const auto set = MakeSet(
+    const auto set = TLangFiles::FromBytes(
         {{"a b.php", Php("lang_a", {"'tab\\there' => 'x',", "'k' => 'y',", "'k' => 'z',"})}});
     const TVariableItem* a = set->FindVariable("lang_a");
     TReviewMarks marks;
@@ -260,7 +259,7 @@ TEST(EnglishChanges, ReviewMarksFileReadsWhatItWroteAndSkipsOtherLines) {
     // An unreadable marks file fails the load with its name.
     TempDir dir;
     dir.MakeDir("local/.verbilo-reviewed");
-    auto local = MakeSet({});
+    auto local = TLangFiles::FromBytes({});
     try {
         local->LoadFromFolder(dir / "local");
         FAIL() << "no error";
@@ -302,12 +301,12 @@ TEST(EnglishChanges, WordDifferenceMarksRemovedAndAddedWords) {
 }
 
 TEST(EnglishChanges, EnglishChangeOfAWordNamesWhatEnglishSaidBefore) {
-    const auto previous = MakeSet(
+    const auto previous = TLangFiles::FromBytes(
         {{"a.php", Php("lang_a", {"'k' => 'Old',", "'k' => 'Two',", "'gone' => 'Kept',"})}});
-    const auto english = MakeSet(
+    const auto english = TLangFiles::FromBytes(
         {{"a.php", Php("lang_a", {"'k' => 'New',", "'k' => 'Deux',", "'moved' => 'Kept',"})}});
-    const auto local =
-        MakeSet({{"a.php", Php("lang_a", {"'k' => 'x',", "'k' => 'y',", "'moved' => 'z',"})}});
+    const auto local = TLangFiles::FromBytes(
+        {{"a.php", Php("lang_a", {"'k' => 'x',", "'k' => 'y',", "'moved' => 'z',"})}});
     const TVariableItem* a = local->FindVariable("lang_a");
     const TEnglishChange first = EnglishChangeOf(*english, *previous, *(*a)[0]);
     ASSERT_NE(first.Previous, nullptr);

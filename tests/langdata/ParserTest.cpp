@@ -254,6 +254,16 @@ TEST(ChangeFlags, SetValueMarksUpToTheSet) {
     EXPECT_FALSE((*a)[1]->Modified);
 }
 
+TEST(ChangeFlags, SetValueOnAFileOfNoSetMarksUpToTheFile) {
+    TLangFile file;
+    file.LoadFromBytes("t.php", "$a = array(\n'k' => 'v',\n);\n");
+    file.Variables[0]->SetValue("k", "new");
+    EXPECT_EQ(file.Variables[0]->GetValue("k"), "new");
+    EXPECT_TRUE(file.Variables[0]->Modified);
+    EXPECT_TRUE(file.Modified);
+    EXPECT_EQ(file.SavedBytes(), "$a = array(\n'k' => 'new',\n);\n");
+}
+
 TEST(LoadFromFile, ReadsAndNamesTheFile) {
     verbilo::test::TempDir dir;
     const std::string path = dir.Write("common.php", "$a = array(\n'k' => 'v',\n);\n");

@@ -137,7 +137,7 @@ TEST(WindowsPlatform, AnsiNamesLoadAndSave) {
 // Bytes that are no UTF-8, in files naming no code page, are text in the system's.
 TEST(WindowsPlatform, TheDefaultCodePageIsTheSystems) {
     const std::string value = "'k' => '\x83\x5C',";
-    const auto set = verbilo::test::MakeSet({{"a.php", verbilo::test::Php("x", {value})}});
+    const auto set = TLangFiles::FromBytes({{"a.php", verbilo::test::Php("x", {value})}});
     if (::GetACP() == 932) {
         EXPECT_EQ(set->CodePage().Name(), "windows-932");
         EXPECT_EQ(set->CodePage().Decode("\x83\x5C"), u"\u30BD");

@@ -6,7 +6,6 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::TempDir;
 using Lines = std::vector<std::string>;
@@ -77,30 +76,30 @@ TEST(PoTextTest, ConvertsBetweenCodePagesAndUtf8BothWays) {
 }
 
 std::unique_ptr<TLangFiles> English() {
-    return MakeSet({{"common.php", Php("lang_common",
-                                       {
-                                           "'lang_identifier' => 'en',",
-                                           "'yes' => 'Yes',",
-                                           "'same' => 'OK',",
-                                           "'quote' => 'It\\'s',",
-                                           "'yes' => 'Again',",
-                                           "'path' => 'a/b',",
-                                           "'new' => 'New',",
-                                       })},
-                    {"other.php", Php("lang_other", {"'more' => 'More',"})}});
+    return TLangFiles::FromBytes({{"common.php", Php("lang_common",
+                                                     {
+                                                         "'lang_identifier' => 'en',",
+                                                         "'yes' => 'Yes',",
+                                                         "'same' => 'OK',",
+                                                         "'quote' => 'It\\'s',",
+                                                         "'yes' => 'Again',",
+                                                         "'path' => 'a/b',",
+                                                         "'new' => 'New',",
+                                                     })},
+                                  {"other.php", Php("lang_other", {"'more' => 'More',"})}});
 }
 
 std::unique_ptr<TLangFiles> Local() {
-    return MakeSet({{"common.php", Php("lang_common",
-                                       {
-                                           "'lang_identifier' => 'ru',",
-                                           "'lang_encoding' => 'windows-1251',",
-                                           "'same' => 'OK',",
-                                           "'yes' => '\xC4\xE0',",
-                                           "'quote' => '\xDD\xF2\xEE\\'',",
-                                           "'path' => 'a\\\\b',",
-                                       })},
-                    {"other.php", Php("lang_other", {"'more' => '',"})}});
+    return TLangFiles::FromBytes({{"common.php", Php("lang_common",
+                                                     {
+                                                         "'lang_identifier' => 'ru',",
+                                                         "'lang_encoding' => 'windows-1251',",
+                                                         "'same' => 'OK',",
+                                                         "'yes' => '\xC4\xE0',",
+                                                         "'quote' => '\xDD\xF2\xEE\\'',",
+                                                         "'path' => 'a\\\\b',",
+                                                     })},
+                                  {"other.php", Php("lang_other", {"'more' => '',"})}});
 }
 
 TEST(PoExchangeTest, ExportsOneEntryPerEnglishWordWithTheLocalTextAsTheForumShowsIt) {
@@ -144,8 +143,8 @@ TEST(PoExchangeTest, ExportsOneEntryPerEnglishWordWithTheLocalTextAsTheForumShow
 }
 
 TEST(PoExchangeTest, ExportsALocalTextThatDoesNotDecodeAsFuzzyAndSaysWhy) {
-    const auto english = MakeSet({{"a.php", Php("lang_common", {"'k' => 'Key',"})}});
-    const auto local = MakeSet(
+    const auto english = TLangFiles::FromBytes({{"a.php", Php("lang_common", {"'k' => 'Key',"})}});
+    const auto local = TLangFiles::FromBytes(
         {{"a.php", Php("lang_common", {"'lang_encoding' => 'UTF-8',", "'k' => 'Cl\xE9',"})}});
     const TPoCatalog po = MakePoCatalog(*english, *local);
     ASSERT_EQ(po.Entries.size(), 1u);
@@ -222,10 +221,10 @@ TEST(PoFileTest, WritesAndReadsBackEveryField) {
     // Every field of an entry: a long msgid with a backslash, a msgstr with quotes, a TAB,
     // a backslash and Cyrillic, the comments, the reference and the fuzzy flag (the local
     // text ends in a byte that is no UTF-8), and an untranslated entry.
-    const auto english = MakeSet(
+    const auto english = TLangFiles::FromBytes(
         {{"a.php",
           Php("lang_v", {"'k' => '" + std::string(100, 'w') + " \\n',", "'empty' => 'E',"})}});
-    const auto local = MakeSet(
+    const auto local = TLangFiles::FromBytes(
         {{"a.php",
           Php("lang_v", {"'k' => 'Это \"x\"\t\\\\ \\'y\\' %s <b>\xFF',", "'empty' => 'E',"})}});
     local->SetCodePage("UTF-8");
@@ -272,8 +271,8 @@ TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
         englishLines.push_back("'k" + n + "' => 'e" + n + "',");
         localLines.push_back("'k" + n + "' => 'l" + n + "',");
     }
-    const auto english = MakeSet({{"a.php", Php("lang_a", englishLines)}});
-    const auto local = MakeSet({{"a.php", Php("lang_a", localLines)}});
+    const auto english = TLangFiles::FromBytes({{"a.php", Php("lang_a", englishLines)}});
+    const auto local = TLangFiles::FromBytes({{"a.php", Php("lang_a", localLines)}});
     TempDir dir;
     const TPoExported exported = ExportPoFile(dir / "out.po", *english, *local);
     EXPECT_EQ(exported.Entries, 9000u);

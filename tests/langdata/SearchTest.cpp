@@ -6,12 +6,11 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 
 // Two files, so that the index has to run across files and variables.
 std::unique_ptr<TLangFiles> SampleSet() {
-    return MakeSet({
+    return TLangFiles::FromBytes({
         {"b.php", Php("lang_a", {"'Yes' => 'Yes please',", "'quote' => 'It\\'s here',"}) +
                       Php("lang_b", {"'list' => array('one', 'Two'),", "'blank' => '',"})},
         {"a.php", Php("lang_c", {"'YES' => 'not first',", "'' => 'no key',",
@@ -64,7 +63,7 @@ TEST(SearchTest, FindKeyComparesWholeKeysFoldingAsciiLettersOnly) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(Name(set->FindKey(c.key)), c.found);
     }
-    EXPECT_EQ(MakeSet({})->FindKey(""), nullptr);
+    EXPECT_EQ(TLangFiles::FromBytes({})->FindKey(""), nullptr);
 }
 
 TEST(SearchTest, FindValueFromAStartPosition) {
@@ -127,7 +126,7 @@ TEST(SearchTest, AValueEditedAfterTheIndexWasBuiltIsSearchedWithItsNewText) {
 }
 
 TEST(SearchTest, ASetWithoutWordsFindsNothing) {
-    const auto set = MakeSet({{"a.php", "<?php\n$lang_x = array(\n);\n"}});
+    const auto set = TLangFiles::FromBytes({{"a.php", "<?php\n$lang_x = array(\n);\n"}});
     EXPECT_EQ(set->FindKey(""), nullptr);
     EXPECT_EQ(set->FindFirstValue("a"), nullptr);
     EXPECT_EQ(set->FindNextValue("a"), nullptr);

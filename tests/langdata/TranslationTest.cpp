@@ -8,7 +8,6 @@
 namespace {
 
 using namespace MyParser;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 
 // The matcher answers as the value search does, whichever way it takes to the answer.
@@ -24,7 +23,8 @@ class TextMatchTest : public testing::TestWithParam<TMatchCase> {};
 
 TEST_P(TextMatchTest, AnswersAsTheValueSearch) {
     const TMatchCase& c = GetParam();
-    const auto set = MakeSet({{"a.php", Php("lang_a", {"'k' => '" + c.Value + "',"})}});
+    const auto set =
+        TLangFiles::FromBytes({{"a.php", Php("lang_a", {"'k' => '" + c.Value + "',"})}});
     set->SetCodePage(c.CodePage);
     const TCaseTable table(set->CodePage());
     const bool found = set->FindFirstValue(c.Text) != nullptr;
@@ -81,12 +81,13 @@ std::vector<std::string> Pairs(const TTranslationRows& rows) {
 }
 
 TEST(TranslationRowsTest, PairTheWordsAsTheChecksDoThenListTheMissing) {
-    const auto english = MakeSet(
+    const auto english = TLangFiles::FromBytes(
         {{"a.php", Php("lang_a", {"'a' => 'A',", "'b' => 'B1',", "'b' => 'B2',", "'c' => 'C',"})},
          {"b.php", Php("lang_b", {"'z' => 'Z',"})}});
     // The n-th word of a key goes with the n-th English one; a third has none.
-    const auto local = MakeSet({{"a.php", Php("lang_a", {"'b' => 'b1',", "'b' => 'b2',",
-                                                         "'b' => 'b3',", "'x' => 'x',"})}});
+    const auto local = TLangFiles::FromBytes(
+        {{"a.php",
+          Php("lang_a", {"'b' => 'b1',", "'b' => 'b2',", "'b' => 'b3',", "'x' => 'x',"})}});
     const TTranslationRows rows(*english, *local);
     EXPECT_EQ(rows.LocalCount(), 4);
     EXPECT_EQ(Pairs(rows),
@@ -94,7 +95,7 @@ TEST(TranslationRowsTest, PairTheWordsAsTheChecksDoThenListTheMissing) {
 }
 
 TEST(TranslationRowsTest, StatesOfARow) {
-    const auto set = MakeSet({{"a.php", Php("lang_a", {"'k' => 'v',"})}});
+    const auto set = TLangFiles::FromBytes({{"a.php", Php("lang_a", {"'k' => 'v',"})}});
     TWordItem* word = (*set->FindVariable("lang_a"))[0];
     const TWordItem* english = word; // any word stands for a counterpart here
     struct TCase {

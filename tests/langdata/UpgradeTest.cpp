@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -34,7 +35,7 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
                 Common({"'yes' => 'Na\\'am',", "'gone' => 'x',", "'lang_direction' => 'rtl',",
                         "'lang_encoding' => 'windows-1256',"}));
 
-    auto localFiles = verbilo::test::MakeSet({{"stale.php", Php("lang_stale", {})}});
+    auto localFiles = TLangFiles::FromBytes({{"stale.php", Php("lang_stale", {})}});
     std::unique_ptr<TLangFiles> orgFiles;
     TLog log = {"from an earlier load"};
     const TReportResult result = UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, log);
@@ -109,6 +110,35 @@ TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {
         if (encoding && encoding->Value == "UTF-8") {
             EXPECT_FALSE(encoding->Modified);
         }
+    }
+}
+
+TEST(UpgradeTest, TheIdentifierIsCarriedOverOrTheLogSaysEnglishsStays) {
+    const std::string stays = "The old translation has no lang_identifier: the new files still "
+                              "declare English's, \"en\"";
+    const struct {
+        const char* name;
+        const char* oldEntries;
+        const char* identifier; // of the new local set
+        const char* language;   // of the new local set, its folder "Russian"
+        bool said;              // whether the log says English's stays
+    } cases[] = {
+        {"carried over", "'lang_identifier' => 'ru',", "ru", "ru", false},
+        {"none in the old set", "'lang_direction' => 'ltr',", "en", "ru_RU", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("English/common.php",
+                  Common({"'lang_direction' => 'ltr',", "'lang_identifier' => 'en',"}));
+        dir.Write("Russian/common.php", Common({c.oldEntries}));
+        std::unique_ptr<TLangFiles> localFiles;
+        std::unique_ptr<TLangFiles> orgFiles;
+        TLog log;
+        UpgradeLangFiles(dir / "English", dir / "Russian", localFiles, &orgFiles, log);
+        EXPECT_EQ(localFiles->Setting(IdentifierKey), c.identifier);
+        EXPECT_EQ(LanguageOf(*localFiles, orgFiles.get()), c.language);
+        EXPECT_EQ(std::find(log.begin(), log.end(), stays) != log.end(), c.said);
     }
 }
 

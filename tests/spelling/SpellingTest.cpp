@@ -10,7 +10,6 @@
 #include <filesystem>
 
 using namespace Spelling;
-using verbilo::test::MakeSet;
 using verbilo::test::Php;
 using verbilo::test::TempDir;
 
@@ -83,31 +82,6 @@ TEST(Dictionaries, LanguageToDictionary) {
         const TDictionary* d = FindDictionary(dictionaries, c.language);
         EXPECT_EQ(d ? d->Name : "", c.dictionary) << c.language;
     }
-}
-
-TEST(Dictionaries, DetectsTheLanguage) {
-    const auto dictionaries = Named({"en_US", "fr_FR", "pt_BR"});
-    const struct {
-        const char* name;
-        const char* identifier;
-        const char* folder;
-        const char* language;
-    } cases[] = {
-        {"the identifier wins", "fr", "German", "fr"},
-        {"the identifier's region in capitals", "pt-br", "x", "pt_BR"},
-        {"an identifier without a dictionary stays", "ru", "French", "ru"},
-        {"the folder's name in English", "", "French", "fr_FR"},
-        {"the folder's name in its language", "", "francais_utf8", "fr_FR"},
-        {"the folder's name as a code", "", "pt_BR", "pt_BR"},
-        {"a language without a dictionary", "", "Russian", ""},
-        {"a name of no language", "", "Forum", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DetectLanguage(c.identifier, c.folder, dictionaries), c.language) << c.name;
-    }
-    const auto set =
-        MakeSet({{"common.php", Php("lang_common", {"'lang_identifier' => ' fr ',"})}});
-    EXPECT_EQ(LangIdentifier(*set), "fr");
 }
 
 TEST(Speller, ChecksAgainstTheInstalledDictionaries) {
@@ -185,12 +159,12 @@ TEST(SpellChecks, FindingsOfASet) {
     if (!SpellingAvailable()) {
         GTEST_SKIP() << "built without Hunspell";
     }
-    const auto english =
-        MakeSet({{"common.php", Php("lang_common", {"'lang_direction' => 'ltr',",
-                                                    "'Reply' => 'Reply to the discussion',",
-                                                    "'Board' => 'Welcome to PunBB',"})}});
+    const auto english = MyParser::TLangFiles::FromBytes(
+        {{"common.php", Php("lang_common",
+                            {"'lang_direction' => 'ltr',", "'Reply' => 'Reply to the discussion',",
+                             "'Board' => 'Welcome to PunBB',"})}});
     // windows-1252 bytes: "Répondre à la dicussion dicussion".
-    const auto local = MakeSet(
+    const auto local = MyParser::TLangFiles::FromBytes(
         {{"common.php",
           Php("lang_common",
               {"'lang_direction' => 'ltr',", "'lang_encoding' => 'windows-1252',",
@@ -215,11 +189,11 @@ TEST(SpellChecks, ARepeatedKeyIsCheckedAgainstItsOwnEnglishWord) {
     }
     // A name the English text holds is taken as it stands: only the second English word
     // of the key holds it.
-    const auto english = MakeSet(
+    const auto english = MyParser::TLangFiles::FromBytes(
         {{"common.php", Php("lang_common", {"'Hi' => 'Hello',", "'Hi' => 'Hello zzyzx',"})}});
-    const auto local =
-        MakeSet({{"common.php",
-                  Php("lang_common", {"'Hi' => 'Bonjour zzyzx',", "'Hi' => 'Bonjour zzyzx',"})}});
+    const auto local = MyParser::TLangFiles::FromBytes(
+        {{"common.php",
+          Php("lang_common", {"'Hi' => 'Bonjour zzyzx',", "'Hi' => 'Bonjour zzyzx',"})}});
     const TSpeller french(Installed("fr_FR"));
     const auto findings = CheckSpelling(*english, *local, french, 0);
     ASSERT_EQ(findings.size(), 1u);

@@ -25,16 +25,6 @@ std::string PhpLines(const std::string& name, const std::string& lines) {
     return "<?php\n$" + name + " = array(\n" + lines + ");\n";
 }
 
-std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files) {
-    auto set = std::make_unique<MyParser::TLangFiles>();
-    for (const auto& [name, bytes] : files) {
-        auto file = std::make_unique<MyParser::TLangFile>();
-        file->LoadFromBytes(name, bytes);
-        set->AddFile(std::move(file));
-    }
-    return set;
-}
-
 TempDir::TempDir() {
 #ifdef _WIN32
     // No mkdtemp here: try fresh names until one can be created.

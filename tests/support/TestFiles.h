@@ -1,7 +1,7 @@
 #pragma once
 
-// The tests' one helper for language files: their text, sets of them in memory, and
-// folders of them in a temporary folder, read and written byte for byte.
+// The tests' one helper for language files: their text, and folders of them in a
+// temporary folder, read and written byte for byte.
 
 #include "MyParser.h"
 
@@ -13,16 +13,13 @@
 namespace verbilo::test {
 
 // A file of a set: its name and its bytes.
-using TFileText = std::pair<std::string, std::string>;
+using TFileText = MyParser::TFileBytes;
 
 // The text of a language file with one array named name holding entries, one a line,
 // e.g. Php("lang_common", {"'yes' => 'Yes',"}).
 std::string Php(const std::string& name, const std::vector<std::string>& entries);
 // The same with the lines of the array given as one text, each ending in "\n".
 std::string PhpLines(const std::string& name, const std::string& lines);
-
-// A set holding the given files, parsed, in the given order.
-std::unique_ptr<MyParser::TLangFiles> MakeSet(const std::vector<TFileText>& files);
 
 // A fresh folder under the system's temporary folder, removed with its content.
 class TempDir {

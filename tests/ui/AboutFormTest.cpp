@@ -80,16 +80,16 @@ private slots:
             QTimer::singleShot(0, [&] {
                 auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
                 QVERIFY(about);
-                QCOMPARE(about->parentWidget(), form.get());
+                QCOMPARE(about->parentWidget(), &form->Window());
                 version = about->Version->text();
                 about->CloseBtn->click();
             });
-            form->About1->trigger();
+            form->Action("aboutAction")->trigger();
             QCOMPARE(version, QString("1.1.2"));
-            QVERIFY(!form->findChild<TAboutForm*>());
+            QVERIFY(!form->Window().findChild<TAboutForm*>());
         }
-        QCOMPARE(form->ValueEdit->toPlainText(), QString("v"));
-        QVERIFY(!form->LocalFiles->Modified);
+        QCOMPARE(form->ValueEdit()->toPlainText(), QString("v"));
+        QVERIFY(!form->LocalSet()->Modified);
     }
 };
 

@@ -76,120 +76,120 @@ private slots:
     void cleanup() { TearDown(); }
 
     void aLoadShowsTheFirstWord() {
-        QCOMPARE(Entries(form_->VariableList),
+        QCOMPARE(Entries(form_->VariableList()),
                  QStringList({"lang_common", "lang_empty", "lang_common", "lang_menu"}));
-        QCOMPARE(form_->VariableList->ItemIndex(), 0);
-        QCOMPARE(Entries(form_->KeyList), QStringList({"yes", "no"}));
-        QCOMPARE(form_->KeyList->ItemIndex(), 0);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
-        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Yes"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
-        QVERIFY(form_->CurrentWord);
-        QCOMPARE(std::string(form_->CurrentWord->Value), std::string("Oui"));
-        QVERIFY(!AnyWordModified(*form_->LocalFiles));
+        QCOMPARE(form_->VariableList()->ItemIndex(), 0);
+        QCOMPARE(Entries(form_->KeyList()), QStringList({"yes", "no"}));
+        QCOMPARE(form_->KeyList()->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QCOMPARE(form_->EnglishValueEdit()->toPlainText(), QString("Yes"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
+        QVERIFY(form_->CurrentWord());
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("Oui"));
+        QVERIFY(!AnyWordModified(*form_->LocalSet()));
     }
 
     void mouseBrowsing() {
         // GIVEN the first word shown; WHEN a variable is clicked, its keys are listed
         // and the earlier word stays in the editors until a key is clicked.
-        ClickEntry(form_->VariableList, 3);
-        QCOMPARE(Entries(form_->KeyList), QStringList({"list", "list", "File"}));
-        QCOMPARE(form_->KeyList->ItemIndex(), -1);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
-        ClickEntry(form_->KeyList, 2);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Fichier"));
-        QCOMPARE(form_->EnValueEdit->toPlainText(), QString()); // English lacks the key
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\File"));
+        ClickEntry(form_->VariableList(), 3);
+        QCOMPARE(Entries(form_->KeyList()), QStringList({"list", "list", "File"}));
+        QCOMPARE(form_->KeyList()->ItemIndex(), -1);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
+        ClickEntry(form_->KeyList(), 2);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Fichier"));
+        QCOMPARE(form_->EnglishValueEdit()->toPlainText(), QString()); // English lacks the key
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\File"));
         // Both entries of a shared key show its first word.
-        ClickEntry(form_->KeyList, 1);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("un"));
-        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("one"));
-        QCOMPARE(form_->CurrentWord,
-                 form_->LocalFiles->FindVariable("lang_menu")->FindWord("list"));
+        ClickEntry(form_->KeyList(), 1);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("un"));
+        QCOMPARE(form_->EnglishValueEdit()->toPlainText(), QString("one"));
+        QCOMPARE(form_->CurrentWord(),
+                 form_->LocalSet()->FindVariable("lang_menu")->FindWord("list"));
     }
 
     void aNameInTwoFilesListsTheFirstVariable() {
-        ClickEntry(form_->VariableList, 2);
-        QCOMPARE(Entries(form_->KeyList), QStringList({"yes", "no"}));
-        ClickEntry(form_->KeyList, 0);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+        ClickEntry(form_->VariableList(), 2);
+        QCOMPARE(Entries(form_->KeyList()), QStringList({"yes", "no"}));
+        ClickEntry(form_->KeyList(), 0);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
     }
 
     void keyboardBrowsing() {
-        form_->KeyList->setFocus();
-        QTest::keyClick(form_->KeyList, Qt::Key_Down);
-        QCOMPARE(form_->KeyList->ItemIndex(), 1);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Non"));
-        form_->VariableList->setFocus();
-        QTest::keyClick(form_->VariableList, Qt::Key_End);
-        QCOMPARE(form_->VariableList->ItemIndex(), 3);
-        QCOMPARE(Entries(form_->KeyList), QStringList({"list", "list", "File"}));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Non"));
+        form_->KeyList()->setFocus();
+        QTest::keyClick(form_->KeyList(), Qt::Key_Down);
+        QCOMPARE(form_->KeyList()->ItemIndex(), 1);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Non"));
+        form_->VariableList()->setFocus();
+        QTest::keyClick(form_->VariableList(), Qt::Key_End);
+        QCOMPARE(form_->VariableList()->ItemIndex(), 3);
+        QCOMPARE(Entries(form_->KeyList()), QStringList({"list", "list", "File"}));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Non"));
         // A list without a selection: the first arrow key selects its first entry.
-        form_->KeyList->setFocus();
-        QTest::keyClick(form_->KeyList, Qt::Key_Down);
-        QCOMPARE(form_->KeyList->ItemIndex(), 0);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("un"));
+        form_->KeyList()->setFocus();
+        QTest::keyClick(form_->KeyList(), Qt::Key_Down);
+        QCOMPARE(form_->KeyList()->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("un"));
     }
 
     void theProgramsSelectionsRaiseNoClick() {
-        QSignalSpy variableClicks(form_->VariableList, &TListBox::Click);
-        QSignalSpy keyClicks(form_->KeyList, &TListBox::Click);
-        form_->RefreshView();
+        QSignalSpy variableClicks(form_->VariableList(), &TListBox::Click);
+        QSignalSpy keyClicks(form_->KeyList(), &TListBox::Click);
+        form_->Refresh();
         form_->SelectWord("lang_menu", "File");
-        form_->Next1Click();
+        form_->Trigger("nextAction");
         form_->SelectWord("nothing", "yes");
-        form_->LoadLangFiles(form_->LocalFiles, local_);
-        form_->RefreshView();
+        form_->LoadLocal(local_);
+        form_->Refresh();
         QCOMPARE(variableClicks.count(), 0);
         QCOMPARE(keyClicks.count(), 0);
-        ClickEntry(form_->VariableList, 1);
+        ClickEntry(form_->VariableList(), 1);
         QCOMPARE(variableClicks.count(), 1);
     }
 
     void typingStoresIntoTheWord() {
-        MyParser::TWordItem* word = form_->CurrentWord;
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form_->ValueEdit, " oui");
+        MyParser::TWordItem* word = form_->CurrentWord();
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit(), " oui");
         QCOMPARE(std::string(word->Value), std::string("Oui oui"));
         QVERIFY(word->Modified && word->Variable->Modified && word->Variable->LangFile->Modified);
-        QVERIFY(form_->LocalFiles->Modified);
+        QVERIFY(form_->LocalSet()->Modified);
         // Text set by the program is stored like typed text.
-        form_->ValueEdit->setPlainText("It's");
+        form_->ValueEdit()->setPlainText("It's");
         QCOMPARE(std::string(word->Value), std::string("It's"));
     }
 
     void restoringTheTextLeavesTheWordMarked() {
-        MyParser::TWordItem* word = form_->CurrentWord;
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_X);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Backspace);
+        MyParser::TWordItem* word = form_->CurrentWord();
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_X);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_Backspace);
         QCOMPARE(std::string(word->Value), std::string("Oui"));
         QVERIFY(word->Modified);
-        QVERIFY(form_->LocalFiles->Modified);
+        QVERIFY(form_->LocalSet()->Modified);
     }
 
     void afterAVariableClickTypingChangesTheEarlierWord() {
-        MyParser::TWordItem* shown = form_->CurrentWord;
-        ClickEntry(form_->VariableList, 3);
-        form_->ValueEdit->setFocus();
-        QTest::keyClicks(form_->ValueEdit, "!");
+        MyParser::TWordItem* shown = form_->CurrentWord();
+        ClickEntry(form_->VariableList(), 3);
+        form_->ValueEdit()->setFocus();
+        QTest::keyClicks(form_->ValueEdit(), "!");
         QCOMPARE(std::string(shown->Value), std::string("!Oui"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
     }
 
     void showingNeverMarks() {
         for (int i = 0; i < 10; ++i) {
-            form_->Next1Click();
+            form_->Trigger("nextAction");
         }
-        ClickEntry(form_->VariableList, 0);
-        ClickEntry(form_->KeyList, 1);
+        ClickEntry(form_->VariableList(), 0);
+        ClickEntry(form_->KeyList(), 1);
         form_->SelectWord("lang_menu", "list");
-        form_->RefreshView();
-        QVERIFY(!AnyWordModified(*form_->LocalFiles));
+        form_->Refresh();
+        QVERIFY(!AnyWordModified(*form_->LocalSet()));
     }
 
     void nextWalksEveryKeyThenBeeps() {
@@ -197,39 +197,39 @@ private slots:
                                    {2, 1, "Non"},     {3, 0, "un"},      {3, 1, "un"},
                                    {3, 2, "Fichier"}, {3, 2, "Fichier"}, {3, 2, "Fichier"}};
         for (int step = 0; step < walk.size(); ++step) {
-            QTest::keySequence(form_.get(), QKeySequence("Ctrl+N"));
+            QTest::keySequence(&form_->Window(), QKeySequence("Ctrl+N"));
             const TSpot& spot = walk[step];
             const QString where = QString("step %1").arg(step);
-            QVERIFY2(form_->VariableList->ItemIndex() == spot.variable, qPrintable(where));
-            QVERIFY2(form_->KeyList->ItemIndex() == spot.key, qPrintable(where));
-            QVERIFY2(form_->ValueEdit->toPlainText() == spot.value, qPrintable(where));
+            QVERIFY2(form_->VariableList()->ItemIndex() == spot.variable, qPrintable(where));
+            QVERIFY2(form_->KeyList()->ItemIndex() == spot.key, qPrintable(where));
+            QVERIFY2(form_->ValueEdit()->toPlainText() == spot.value, qPrintable(where));
             // The variable without words leaves no word to edit.
-            QVERIFY2(bool(form_->CurrentWord) == (spot.key >= 0), qPrintable(where));
+            QVERIFY2(bool(form_->CurrentWord()) == (spot.key >= 0), qPrintable(where));
         }
         QCOMPARE(script().beeps, 2);
     }
 
     void nextWithNothingSelectedStartsAtTheFirstWord() {
-        form_->VariableList->SetItemIndex(-1);
-        form_->KeyList->Clear();
-        form_->Next1Click();
-        QCOMPARE(form_->VariableList->ItemIndex(), 0);
-        QCOMPARE(form_->KeyList->ItemIndex(), 0);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+        form_->VariableList()->SetItemIndex(-1);
+        form_->KeyList()->Clear();
+        form_->Trigger("nextAction");
+        QCOMPARE(form_->VariableList()->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList()->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
     }
 
     void nextAfterASelectWordThatFoundNoVariable() {
         form_->SelectWord("missing", "yes");
-        QCOMPARE(form_->VariableList->ItemIndex(), -1);
-        form_->Next1Click();
-        QCOMPARE(form_->KeyList->ItemIndex(), 1);
-        QVERIFY(form_->ValueEdit->toPlainText().isEmpty());
-        QVERIFY(form_->EnValueEdit->toPlainText().isEmpty());
-        QVERIFY(!form_->CurrentWord);
-        form_->Next1Click();
-        QCOMPARE(form_->VariableList->ItemIndex(), 0);
-        QCOMPARE(form_->KeyList->ItemIndex(), 0);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+        QCOMPARE(form_->VariableList()->ItemIndex(), -1);
+        form_->Trigger("nextAction");
+        QCOMPARE(form_->KeyList()->ItemIndex(), 1);
+        QVERIFY(form_->ValueEdit()->toPlainText().isEmpty());
+        QVERIFY(form_->EnglishValueEdit()->toPlainText().isEmpty());
+        QVERIFY(!form_->CurrentWord());
+        form_->Trigger("nextAction");
+        QCOMPARE(form_->VariableList()->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList()->ItemIndex(), 0);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
     }
 
     void selectWord_data() {
@@ -266,20 +266,20 @@ private slots:
         QFETCH(int, keyRow);
         QFETCH(QString, value);
         QFETCH(QString, keyLbl);
-        MyParser::TWordItem* before = form_->CurrentWord;
+        MyParser::TWordItem* before = form_->CurrentWord();
         form_->SelectWord(variable.toStdString(), key.toStdString());
-        QCOMPARE(form_->VariableList->ItemIndex(), variableRow);
-        QCOMPARE(Entries(form_->KeyList), keys);
-        QCOMPARE(form_->KeyList->ItemIndex(), keyRow);
-        QCOMPARE(form_->ValueEdit->toPlainText(), value);
-        QCOMPARE(form_->KeyLbl->text(), keyLbl);
+        QCOMPARE(form_->VariableList()->ItemIndex(), variableRow);
+        QCOMPARE(Entries(form_->KeyList()), keys);
+        QCOMPARE(form_->KeyList()->ItemIndex(), keyRow);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), value);
+        QCOMPARE(form_->WordNameEdit()->text(), keyLbl);
         if (variableRow < 0) {
-            QCOMPARE(form_->CurrentWord, before);
+            QCOMPARE(form_->CurrentWord(), before);
         } else if (keyRow < 0) {
-            QVERIFY(!form_->CurrentWord);
-            QVERIFY(form_->EnValueEdit->toPlainText().isEmpty());
+            QVERIFY(!form_->CurrentWord());
+            QVERIFY(form_->EnglishValueEdit()->toPlainText().isEmpty());
         } else {
-            QCOMPARE(ToStd(form_->CurrentWord->Value), value);
+            QCOMPARE(ToStd(form_->CurrentWord()->Value), value);
         }
     }
 
@@ -299,74 +299,71 @@ private slots:
             *dir_, "direction",
             {{"common.php", "$lang_common = array(\n" + common.toStdString() + "\n);\n"}});
         // From a right-to-left set, so that each row shows the direction being set.
-        form_->LoadLangFiles(form_->LocalFiles,
-                             WriteLangFolder(*dir_, "rtl",
-                                             {{"c.php", "$lang_common = array(\n"
-                                                        "'lang_direction' => 'rtl',\n);\n"}}));
-        form_->RefreshView();
-        QCOMPARE(form_->ValueEdit->layoutDirection(), Qt::RightToLeft);
-        form_->LoadLangFiles(form_->LocalFiles, local);
-        form_->RefreshView();
+        form_->LoadLocal(WriteLangFolder(*dir_, "rtl",
+                                         {{"c.php", "$lang_common = array(\n"
+                                                    "'lang_direction' => 'rtl',\n);\n"}}));
+        form_->Refresh();
+        QCOMPARE(form_->ValueEdit()->layoutDirection(), Qt::RightToLeft);
+        form_->LoadLocal(local);
+        form_->Refresh();
         const Qt::LayoutDirection expected = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-        QCOMPARE(form_->ValueEdit->layoutDirection(), expected);
-        const QTextOption option = form_->ValueEdit->document()->defaultTextOption();
+        QCOMPARE(form_->ValueEdit()->layoutDirection(), expected);
+        const QTextOption option = form_->ValueEdit()->document()->defaultTextOption();
         QCOMPARE(option.textDirection(), expected);
         QCOMPARE(option.alignment() & Qt::AlignHorizontal_Mask,
                  rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-        QCOMPARE(form_->EnValueEdit->layoutDirection(), Qt::LeftToRight);
-        QCOMPARE(form_->EnValueEdit->document()->defaultTextOption().textDirection(),
+        QCOMPARE(form_->EnglishValueEdit()->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form_->EnglishValueEdit()->document()->defaultTextOption().textDirection(),
                  Qt::LeftToRight);
     }
 
     void aLocalFolderWithoutFiles() {
-        form_->LoadLangFiles(form_->LocalFiles, WriteLangFolder(*dir_, "empty", {}));
-        form_->RefreshView();
-        QCOMPARE(form_->VariableList->count(), 0);
-        QCOMPARE(form_->KeyList->count(), 0);
-        QVERIFY(form_->ValueEdit->toPlainText().isEmpty());
-        QVERIFY(form_->EnValueEdit->toPlainText().isEmpty());
-        form_->Next1Click();
+        form_->LoadLocal(WriteLangFolder(*dir_, "empty", {}));
+        form_->Refresh();
+        QCOMPARE(form_->VariableList()->count(), 0);
+        QCOMPARE(form_->KeyList()->count(), 0);
+        QVERIFY(form_->ValueEdit()->toPlainText().isEmpty());
+        QVERIFY(form_->EnglishValueEdit()->toPlainText().isEmpty());
+        form_->Trigger("nextAction");
         QCOMPARE(script().beeps, 1);
-        ClickEntry(form_->VariableList, 0); // nothing there to click
+        ClickEntry(form_->VariableList(), 0); // nothing there to click
     }
 
     void aFirstVariableWithoutWords() {
-        form_->LoadLangFiles(
-            form_->LocalFiles,
-            WriteLangFolder(
-                *dir_, "nowords",
-                {{"a.php", "$lang_empty = array(\n);\n$lang_x = array(\n'a' => 'b',\n);\n"}}));
-        form_->RefreshView();
-        QCOMPARE(form_->VariableList->ItemIndex(), 0);
-        QCOMPARE(form_->KeyList->count(), 0);
-        QVERIFY(form_->ValueEdit->toPlainText().isEmpty());
-        QVERIFY(!form_->CurrentWord);
+        form_->LoadLocal(WriteLangFolder(
+            *dir_, "nowords",
+            {{"a.php", "$lang_empty = array(\n);\n$lang_x = array(\n'a' => 'b',\n);\n"}}));
+        form_->Refresh();
+        QCOMPARE(form_->VariableList()->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList()->count(), 0);
+        QVERIFY(form_->ValueEdit()->toPlainText().isEmpty());
+        QVERIFY(!form_->CurrentWord());
         // The earlier load's word stays named: KeyLbl is written only when a word shows.
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
     }
 
     void aSecondLoadShowsTheNewSet() {
         const QString other = WriteLangFolder(
             *dir_, "other", {{"z.php", "$lang_z = array(\n'hello' => 'Hallo',\n);\n"}});
-        form_->LoadLangFiles(form_->LocalFiles, other);
-        form_->LoadLangFiles(form_->OrgFiles, other);
-        form_->RefreshView();
-        QCOMPARE(Entries(form_->VariableList), QStringList({"lang_z"}));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Hallo"));
-        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Hallo"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_z\\hello"));
+        form_->LoadLocal(other);
+        form_->LoadEnglish(other);
+        form_->Refresh();
+        QCOMPARE(Entries(form_->VariableList()), QStringList({"lang_z"}));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Hallo"));
+        QCOMPARE(form_->EnglishValueEdit()->toPlainText(), QString("Hallo"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_z\\hello"));
     }
 
     void replacingTheLocalSetLetsGoOfItAtOnce() {
-        form_->LoadLangFiles(form_->LocalFiles, local_);
-        QVERIFY(!form_->CurrentWord);
-        QCOMPARE(form_->VariableList->count(), 0);
-        QCOMPARE(form_->KeyList->count(), 0);
+        form_->LoadLocal(local_);
+        QVERIFY(!form_->CurrentWord());
+        QCOMPARE(form_->VariableList()->count(), 0);
+        QCOMPARE(form_->KeyList()->count(), 0);
         // Replacing the English set leaves the local view alone.
-        form_->RefreshView();
-        form_->LoadLangFiles(form_->OrgFiles, english_);
-        QVERIFY(form_->CurrentWord);
-        QCOMPARE(form_->VariableList->count(), 4);
+        form_->Refresh();
+        form_->LoadEnglish(english_);
+        QVERIFY(form_->CurrentWord());
+        QCOMPARE(form_->VariableList()->count(), 4);
     }
 
     void aLoadThatFailsPartWayLeavesNothingOnTheFreedSet() {
@@ -376,18 +373,17 @@ private slots:
         std::filesystem::create_symlink(dir_->Path() + "/missing.php",
                                         broken.toStdString() + "/b.php");
         // WHEN it replaces the local set
-        QVERIFY_THROWS_EXCEPTION(MyParser::EFileError,
-                                 form_->LoadLangFiles(form_->LocalFiles, broken));
+        QVERIFY_THROWS_EXCEPTION(MyParser::EFileError, form_->LoadLocal(broken));
         // THEN the slot holds what was read, and nothing refers to the old set.
-        QCOMPARE(form_->LocalFiles->Count(), 1);
-        QVERIFY(!form_->CurrentWord);
-        QCOMPARE(form_->VariableList->count(), 0);
-        QCOMPARE(form_->KeyList->count(), 0);
-        form_->ValueEdit->setFocus();
-        QTest::keyClicks(form_->ValueEdit, "typed");
-        QVERIFY(!AnyWordModified(*form_->LocalFiles));
-        ClickEntry(form_->KeyList, 0);
-        form_->Next1Click();
+        QCOMPARE(form_->LocalSet()->Count(), 1);
+        QVERIFY(!form_->CurrentWord());
+        QCOMPARE(form_->VariableList()->count(), 0);
+        QCOMPARE(form_->KeyList()->count(), 0);
+        form_->ValueEdit()->setFocus();
+        QTest::keyClicks(form_->ValueEdit(), "typed");
+        QVERIFY(!AnyWordModified(*form_->LocalSet()));
+        ClickEntry(form_->KeyList(), 0);
+        form_->Trigger("nextAction");
         QCOMPARE(script().beeps, 1);
     }
 

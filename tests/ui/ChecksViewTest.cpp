@@ -54,13 +54,13 @@ const std::vector<std::pair<std::string, std::string>> LocalFiles = {
               ");\n"}};
 
 // "variable\key" of each word shown by pressing keys on the window until it beeps.
-QStringList Walk(TMainForm& form, TDialogScript& script, Qt::Key key) {
+QStringList Walk(TWindowDriver& form, TDialogScript& script, Qt::Key key) {
     QStringList shown;
     const int beeps = script.beeps;
     for (int step = 0; step < 20 && script.beeps == beeps; ++step) {
-        QTest::keyClick(&form, key);
+        QTest::keyClick(&form.Window(), key);
         if (script.beeps == beeps) {
-            shown << form.KeyLbl->text();
+            shown << form.WordNameEdit()->text();
         }
     }
     return shown;
@@ -98,65 +98,65 @@ private slots:
     void init() {
         SetUpFolders(LocalFiles, EnglishFiles);
         form_ = OpenMainForm(local_, english_);
-        form_->OrgLangFolderEdit->setText(english_);
-        form_->LclLangFolderEdit->setText(local_);
+        form_->EnglishFolderEdit()->setText(english_);
+        form_->LocalFolderEdit()->setText(local_);
     }
     void cleanup() { TearDown(); }
 
     void keysAreMarkedWithoutChangingTheirText() {
-        QCOMPARE(KeyMarks(form_->KeyList),
+        QCOMPARE(KeyMarks(form_->KeyList()),
                  QStringList({"yes", "no!", "posts!", "empty", "units", "units"}));
         // The look-up still matches the bare key.
-        QCOMPARE(form_->KeyList->IndexOf("POSTS"), 2);
-        const QListWidgetItem* posts = form_->KeyList->item(2);
+        QCOMPARE(form_->KeyList()->IndexOf("POSTS"), 2);
+        const QListWidgetItem* posts = form_->KeyList()->item(2);
         QCOMPARE(posts->foreground().color(), QColor(176, 0, 0));
         QVERIFY(!posts->font().bold());
         QCOMPARE(posts->toolTip(), QString("placeholders: English %d, local none"));
-        QVERIFY(form_->KeyList->item(0)->toolTip().isEmpty());
-        ClickEntry(form_->VariableList, 1);
-        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"File", "Edit!"}));
+        QVERIFY(form_->KeyList()->item(0)->toolTip().isEmpty());
+        ClickEntry(form_->VariableList(), 1);
+        QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"File", "Edit!"}));
     }
 
     void typingMarksTheWordAndChecksItAgain() {
         // GIVEN "no" shown, identical to English; WHEN it is translated, its entry is
         // modified and loses its finding at once.
-        ClickEntry(form_->KeyList, 1);
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_N);
-        QCOMPARE(KeyMarks(form_->KeyList),
+        ClickEntry(form_->KeyList(), 1);
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_N);
+        QCOMPARE(KeyMarks(form_->KeyList()),
                  QStringList({"yes", "no*", "posts!", "empty", "units", "units"}));
-        QVERIFY(form_->KeyList->item(1)->font().bold());
-        QVERIFY(form_->KeyList->item(1)->toolTip().isEmpty());
+        QVERIFY(form_->KeyList()->item(1)->font().bold());
+        QVERIFY(form_->KeyList()->item(1)->toolTip().isEmpty());
         // A new fault shows as it is typed, with its reason.
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Space);
-        QCOMPARE(KeyMarks(form_->KeyList)[1], QString("no*!"));
-        QCOMPARE(form_->KeyList->item(1)->toolTip(),
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_Space);
+        QCOMPARE(KeyMarks(form_->KeyList())[1], QString("no*!"));
+        QCOMPARE(form_->KeyList()->item(1)->toolTip(),
                  QString("spaces: trailing: English none, local 1 space"));
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Backspace);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_Backspace);
         // WHEN saved, no entry is modified any more.
-        form_->Save1Click();
-        QCOMPARE(KeyMarks(form_->KeyList),
+        form_->Trigger("saveAction");
+        QCOMPARE(KeyMarks(form_->KeyList()),
                  QStringList({"yes", "no", "posts!", "empty", "units", "units"}));
-        QVERIFY(!form_->KeyList->item(1)->font().bold());
+        QVERIFY(!form_->KeyList()->item(1)->font().bold());
     }
 
     void typingIntoAWordOfAnotherVariableMarksNoListedKey() {
-        ClickEntry(form_->VariableList, 1);
-        form_->ValueEdit->setFocus();
-        QTest::keyClicks(form_->ValueEdit, "!");
-        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"File", "Edit!"}));
-        ClickEntry(form_->VariableList, 0);
-        QCOMPARE(KeyMarks(form_->KeyList)[0], QString("yes*"));
+        ClickEntry(form_->VariableList(), 1);
+        form_->ValueEdit()->setFocus();
+        QTest::keyClicks(form_->ValueEdit(), "!");
+        QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"File", "Edit!"}));
+        ClickEntry(form_->VariableList(), 0);
+        QCOMPARE(KeyMarks(form_->KeyList())[0], QString("yes*"));
     }
 
     void anUpgradeMarksTheImportedWords() {
         MyParser::TLog log;
-        form_->UpgradeLangFiles(log);
-        form_->RefreshView();
+        form_->Upgrade(log);
+        form_->Refresh();
         // Every value of the old translation is imported and so modified, the empty one
         // too; the findings are those of the rebuilt set.
-        QCOMPARE(KeyMarks(form_->KeyList),
+        QCOMPARE(KeyMarks(form_->KeyList()),
                  QStringList({"yes*", "no*!", "posts*!", "empty*", "units*", "units*"}));
     }
 
@@ -167,68 +167,70 @@ private slots:
                  QStringList({"lang_common\\no", "lang_common\\posts", "lang_menu\\Edit"}));
         QCOMPARE((*dialogs_)->beeps, 1);
         // At the end it beeps again each time and changes nothing.
-        QTest::keyClick(form_.get(), Qt::Key_F8);
+        QTest::keyClick(&form_->Window(), Qt::Key_F8);
         QCOMPARE((*dialogs_)->beeps, 2);
-        QCOMPARE(form_->VariableList->ItemIndex(), 1);
-        QCOMPARE(form_->KeyList->ItemIndex(), 1);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Edit"));
-        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Edit"));
+        QCOMPARE(form_->VariableList()->ItemIndex(), 1);
+        QCOMPARE(form_->KeyList()->ItemIndex(), 1);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Edit"));
+        QCOMPARE(form_->EnglishValueEdit()->toPlainText(), QString("Edit"));
     }
 
     void nextUntranslatedWalksInTheOrderOfNext() {
         QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F9),
                  QStringList({"lang_common\\no", "lang_common\\empty", "lang_menu\\Edit"}));
         QCOMPARE((*dialogs_)->beeps, 1);
-        QCOMPARE(form_->CurrentWord,
-                 form_->LocalFiles->FindVariable("lang_menu")->FindWord("Edit"));
+        QCOMPARE(form_->CurrentWord(),
+                 form_->LocalSet()->FindVariable("lang_menu")->FindWord("Edit"));
     }
 
     void theWalkStartsAfterTheCurrentPlace() {
         // A variable clicked, no key selected: its first key comes first.
-        ClickEntry(form_->VariableList, 1);
-        QTest::keyClick(form_.get(), Qt::Key_F8);
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\Edit"));
+        ClickEntry(form_->VariableList(), 1);
+        QTest::keyClick(&form_->Window(), Qt::Key_F8);
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\Edit"));
         // No variable selected (a search found none): the walk starts at the first.
         form_->SelectWord("lang_common", "posts");
         form_->SelectWord("lang_nothing", "yes");
-        QCOMPARE(form_->VariableList->ItemIndex(), -1);
-        QTest::keyClick(form_.get(), Qt::Key_F9);
-        QCOMPARE(form_->VariableList->ItemIndex(), 0);
-        QCOMPARE(form_->KeyList->ItemIndex(), 1);
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\no"));
+        QCOMPARE(form_->VariableList()->ItemIndex(), -1);
+        QTest::keyClick(&form_->Window(), Qt::Key_F9);
+        QCOMPARE(form_->VariableList()->ItemIndex(), 0);
+        QCOMPARE(form_->KeyList()->ItemIndex(), 1);
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\no"));
         QCOMPARE((*dialogs_)->beeps, 0);
     }
 
     void theWalkGoesByTheWordsAsEdited() {
-        ClickEntry(form_->KeyList, 1);
-        form_->ValueEdit->setFocus();
-        QTest::keyClicks(form_->ValueEdit, "n");
+        ClickEntry(form_->KeyList(), 1);
+        form_->ValueEdit()->setFocus();
+        QTest::keyClicks(form_->ValueEdit(), "n");
         form_->SelectWord("lang_common", "yes");
         QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F8),
                  QStringList({"lang_common\\posts", "lang_menu\\Edit"}));
         form_->SelectWord("lang_common", "yes");
         QCOMPARE(Walk(*form_, **dialogs_, Qt::Key_F9),
                  QStringList({"lang_common\\empty", "lang_menu\\Edit"}));
-        QVERIFY(!form_->LocalFiles->FindVariable("lang_common")->FindWord("empty")->Modified);
+        QVERIFY(!form_->LocalSet()->FindVariable("lang_common")->FindWord("empty")->Modified);
     }
 
     void withoutASetBothCommandsBeep() {
-        auto empty = std::make_unique<TMainForm>();
-        empty->NextProblem1Click();
-        empty->NextUntranslated1Click();
+        auto empty = std::make_unique<TWindowDriver>();
+        empty->Trigger("nextProblemAction");
+        empty->Trigger("nextUntranslatedAction");
         QCOMPARE((*dialogs_)->beeps, 2);
-        QCOMPARE(empty->ProgressList->topLevelItemCount(), 0);
+        QCOMPARE(empty->ProgressList()->topLevelItemCount(), 0);
     }
 
     void theCommandsFollowFindNext() {
-        QCOMPARE(form_->NextProblem1->text(), QString("Next Problem"));
-        QCOMPARE(form_->NextUntranslated1->text(), QString("Next Untranslated"));
-        const QList<QAction*> edit = form_->Edit1->actions();
-        QCOMPARE(edit.indexOf(form_->NextProblem1), edit.indexOf(form_->FindNext1) + 2);
-        QCOMPARE(edit.indexOf(form_->NextUntranslated1), edit.indexOf(form_->FindNext1) + 3);
+        QCOMPARE(form_->Action("nextProblemAction")->text(), QString("Next Problem"));
+        QCOMPARE(form_->Action("nextUntranslatedAction")->text(), QString("Next Untranslated"));
+        const QList<QAction*> edit = form_->Widget<QMenu>("editMenu")->actions();
+        QCOMPARE(edit.indexOf(form_->Action("nextProblemAction")),
+                 edit.indexOf(form_->Action("findNextAction")) + 2);
+        QCOMPARE(edit.indexOf(form_->Action("nextUntranslatedAction")),
+                 edit.indexOf(form_->Action("findNextAction")) + 3);
         // No two commands share a shortcut.
         std::set<QString> shortcuts;
-        for (const QAction* action : form_->findChildren<QAction*>()) {
+        for (const QAction* action : form_->Window().findChildren<QAction*>()) {
             if (!action->shortcut().isEmpty()) {
                 QVERIFY2(shortcuts.insert(action->shortcut().toString()).second,
                          qPrintable(action->shortcut().toString()));
@@ -239,17 +241,17 @@ private slots:
 
     void theShortcutsWorkInTheEditors_data() {
         QTest::addColumn<QString>("focus");
-        for (const char* focus : {"ValueEdit", "EnValueEdit", "KeyList", "KeyLbl"}) {
+        for (const char* focus : {"valueEdit", "englishValueEdit", "keyList", "wordNameEdit"}) {
             QTest::newRow(focus) << focus;
         }
     }
     void theShortcutsWorkInTheEditors() {
         QFETCH(QString, focus);
-        auto* widget = form_->findChild<QWidget*>(focus);
+        auto* widget = form_->Window().findChild<QWidget*>(focus);
         widget->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), widget);
-        QSignalSpy problems(form_->NextProblem1, &QAction::triggered);
-        QSignalSpy untranslated(form_->NextUntranslated1, &QAction::triggered);
+        QSignalSpy problems(form_->Action("nextProblemAction"), &QAction::triggered);
+        QSignalSpy untranslated(form_->Action("nextUntranslatedAction"), &QAction::triggered);
         QTest::keyClick(widget, Qt::Key_F8);
         QTest::keyClick(widget, Qt::Key_F9);
         QCOMPARE(problems.count(), 1);
@@ -257,55 +259,55 @@ private slots:
     }
 
     void theProgressPageFollowsTheLog() {
-        QCOMPARE(form_->PageControl->count(), 4);
-        QCOMPARE(form_->PageControl->widget(2), form_->TabSheet3);
-        QCOMPARE(form_->PageControl->tabText(2), QString("&Progress"));
-        QCOMPARE(form_->ProgressList->parentWidget(), form_->TabSheet3);
-        QCOMPARE(ProgressRows(form_->ProgressList),
+        QCOMPARE(form_->Pages()->count(), 4);
+        QCOMPARE(form_->Pages()->widget(2), form_->ProgressPage());
+        QCOMPARE(form_->Pages()->tabText(2), QString("&Progress"));
+        QCOMPARE(form_->ProgressList()->parentWidget(), form_->ProgressPage());
+        QCOMPARE(ProgressRows(form_->ProgressList()),
                  QStringList({"a.php 8 4 3 0 4", "b.php 1 0 0 0 1", "Total 9 4 3 0 5"}));
-        const QTreeWidgetItem* header = form_->ProgressList->headerItem();
+        const QTreeWidgetItem* header = form_->ProgressList()->headerItem();
         QCOMPARE(header->text(0), QString("File"));
         QCOMPARE(header->text(5), QString("Findings"));
-        QCOMPARE(form_->PageControl->currentIndex(), 0);
+        QCOMPARE(form_->Pages()->currentIndex(), 0);
     }
 
     void theProgressIsRefreshedByASaveAndALoad() {
-        ClickEntry(form_->KeyList, 1);
-        form_->ValueEdit->setFocus();
-        QTest::keyClicks(form_->ValueEdit, "n");
+        ClickEntry(form_->KeyList(), 1);
+        form_->ValueEdit()->setFocus();
+        QTest::keyClicks(form_->ValueEdit(), "n");
         // Typing alone leaves the figures of the last check.
-        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 4 3 0 4"));
-        QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(ProgressRows(form_->ProgressList)[0], QString("a.php 8 5 2 0 3"));
+        QCOMPARE(ProgressRows(form_->ProgressList())[0], QString("a.php 8 4 3 0 4"));
+        QTest::keyClick(&form_->Window(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ProgressRows(form_->ProgressList())[0], QString("a.php 8 5 2 0 3"));
         // A load of other folders shows theirs.
         const QString other = WriteLangFolder(*dir_, "other", {LocalFiles[1]});
-        form_->LoadLangFiles(form_->LocalFiles, other);
-        form_->RefreshView();
-        QCOMPARE(ProgressRows(form_->ProgressList),
+        form_->LoadLocal(other);
+        form_->Refresh();
+        QCOMPARE(ProgressRows(form_->ProgressList()),
                  QStringList({"b.php 1 0 0 0 1", "Total 1 0 0 0 1"}));
     }
 
     void aSaveThatFailsPartWayUnmarksTheFilesWritten() {
         // GIVEN a word changed in each file, and a folder where b.php is to be written.
-        ClickEntry(form_->KeyList, 0);
-        form_->ValueEdit->setFocus();
-        QTest::keyClicks(form_->ValueEdit, "!");
+        ClickEntry(form_->KeyList(), 0);
+        form_->ValueEdit()->setFocus();
+        QTest::keyClicks(form_->ValueEdit(), "!");
         form_->SelectWord("lang_extra", "k");
-        QTest::keyClicks(form_->ValueEdit, "w");
+        QTest::keyClicks(form_->ValueEdit(), "w");
         const std::string bPhp = dir_->Path() + "/local/b.php";
         std::filesystem::remove(bPhp);
         std::filesystem::create_directory(bPhp);
-        const MyParser::TWordItem* k = form_->CurrentWord;
+        const MyParser::TWordItem* k = form_->CurrentWord();
         // WHEN saved, b.php overwritten when asked: the error is shown, a.php is written and
         // its word unmarked, and the entry of b.php's word goes by that word's mark as the
         // failed save left it.
         (*dialogs_)->answers = {TDialogs::TAnswer::Yes};
-        QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(&form_->Window(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE((*dialogs_)->errors.size(), 1);
-        QVERIFY(form_->LocalFiles->Modified);
-        QCOMPARE(form_->KeyList->ItemMarks(0).Modified, k->Modified);
+        QVERIFY(form_->LocalSet()->Modified);
+        QCOMPARE(form_->KeyList()->ItemMarks(0).Modified, k->Modified);
         form_->SelectWord("lang_common", "yes");
-        QCOMPARE(KeyMarks(form_->KeyList)[0], QString("yes"));
+        QCOMPARE(KeyMarks(form_->KeyList())[0], QString("yes"));
     }
 
     void aFailedLoadLeavesNoMarksOfTheFreedSet() {
@@ -313,11 +315,10 @@ private slots:
         const std::string broken = dir_->MakeDir("broken");
         QFile::link(QString::fromStdString(broken + "/missing-target"),
                     QString::fromStdString(broken + "/a.php"));
-        QVERIFY(!RunHandler(
-            [&] { form_->LoadLangFiles(form_->LocalFiles, QString::fromStdString(broken)); }));
-        QCOMPARE(form_->KeyList->count(), 0);
-        QCOMPARE(form_->ProgressList->topLevelItemCount(), 0);
-        form_->NextProblem1Click();
+        QVERIFY(!RunHandler([&] { form_->LoadLocal(QString::fromStdString(broken)); }));
+        QCOMPARE(form_->KeyList()->count(), 0);
+        QCOMPARE(form_->ProgressList()->topLevelItemCount(), 0);
+        form_->Trigger("nextProblemAction");
         QCOMPARE((*dialogs_)->beeps, 1);
         QCOMPARE((*dialogs_)->errors.size(), 1);
     }

@@ -36,20 +36,20 @@ private slots:
     void init() {
         SetUpFolders({{"common.php", Local}}, {{"common.php", English}});
         form_ = OpenMainForm(local_, english_);
-        form_->LclLangFolderEdit->setText(local_);
+        form_->LocalFolderEdit()->setText(local_);
         // The word "world" is shown.
-        form_->KeyList->SetItemIndex(2);
+        form_->KeyList()->SetItemIndex(2);
         form_->ShowWord();
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир"));
     }
     void cleanup() { TearDown(); }
 
     void theMenuOffersTheKnownCodePagesWithTheCurrentOneChosen() {
-        QCOMPARE(form_->Files1->actions().indexOf(form_->Convert1),
-                 form_->Files1->actions().indexOf(form_->SaveAll1) + 1);
-        QCOMPARE(form_->Convert1->text(), QStringLiteral("Convert..."));
+        QCOMPARE(form_->FileMenu()->actions().indexOf(form_->Action("convertAction")),
+                 form_->FileMenu()->actions().indexOf(form_->Action("saveAllAction")) + 1);
+        QCOMPARE(form_->Action("convertAction")->text(), QStringLiteral("Convert..."));
         (*dialogs_)->choices.push_back(std::nullopt);
-        form_->Convert1->trigger();
+        form_->Action("convertAction")->trigger();
         QCOMPARE((*dialogs_)->offered.size(), 1);
         const QStringList parts = (*dialogs_)->offered[0].split(QStringLiteral(": "));
         QCOMPARE(parts.size(), 4);
@@ -62,25 +62,25 @@ private slots:
         }
         QCOMPARE(parts[3], QStringLiteral("windows-1251"));
         // Cancelled: nothing changed.
-        QVERIFY(!form_->LocalFiles->Modified);
+        QVERIFY(!form_->LocalSet()->Modified);
     }
 
     void convertingShowsTheSameTextAndSavesTheNewBytes() {
-        const MyParser::TLangFiles* before = form_->LocalFiles.get();
+        const MyParser::TLangFiles* before = form_->LocalSet();
         (*dialogs_)->choices.push_back(QStringLiteral("UTF-8"));
-        form_->Convert1->trigger();
+        form_->Action("convertAction")->trigger();
         QVERIFY((*dialogs_)->errors.isEmpty());
-        QVERIFY(form_->LocalFiles.get() != before);
-        QCOMPARE(form_->LocalFiles->CodePage().Name(), std::string("UTF-8"));
-        QVERIFY(form_->LocalFiles->Modified);
+        QVERIFY(form_->LocalSet() != before);
+        QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("UTF-8"));
+        QVERIFY(form_->LocalSet()->Modified);
         // The same word shows the same text; its bytes are UTF-8 now.
-        QCOMPARE(form_->KeyList->ItemIndex(), 2);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
-        QVERIFY(form_->CurrentWord);
-        QCOMPARE(form_->CurrentWord->Value.str(), std::string("\xD0\xBC\xD0\xB8\xD1\x80"));
+        QCOMPARE(form_->KeyList()->ItemIndex(), 2);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир"));
+        QVERIFY(form_->CurrentWord());
+        QCOMPARE(form_->CurrentWord()->Value.str(), std::string("\xD0\xBC\xD0\xB8\xD1\x80"));
         // Nothing reached the disk before the save.
         QCOMPARE(ReadBytes(dir_->Path() + "/local/common.php"), Local);
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
         QCOMPARE(
             ReadBytes(dir_->Path() + "/local/common.php"),
             std::string("<?php\r\n$lang_common = array(\r\n'lang_encoding' => 'UTF-8',\r\n"
@@ -89,18 +89,18 @@ private slots:
     }
 
     void aFailureIsShownAndChangesNothing() {
-        const MyParser::TLangFiles* before = form_->LocalFiles.get();
+        const MyParser::TLangFiles* before = form_->LocalSet();
         (*dialogs_)->choices.push_back(QStringLiteral("KOI8-R"));
-        form_->Convert1->trigger();
+        form_->Action("convertAction")->trigger();
         QCOMPARE((*dialogs_)->errors.size(), 1);
         const QString error = (*dialogs_)->errors[0];
         for (const char* part : {"common.php", "line 4", "lang_common=>hello", "KOI8-R"}) {
             QVERIFY2(error.contains(QString::fromLatin1(part)), qPrintable(error));
         }
-        QCOMPARE(form_->LocalFiles.get(), before);
-        QVERIFY(!form_->LocalFiles->Modified);
-        QCOMPARE(form_->LocalFiles->CodePage().Name(), std::string("windows-1251"));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString::fromUtf8("мир"));
+        QCOMPARE(form_->LocalSet(), before);
+        QVERIFY(!form_->LocalSet()->Modified);
+        QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("windows-1251"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир"));
     }
 };
 

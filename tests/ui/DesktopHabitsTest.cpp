@@ -47,87 +47,87 @@ private slots:
     void init() {
         SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}});
         form_ = OpenMainForm(local_, local_);
-        form_->LclLangFolderEdit->setText(local_);
+        form_->LocalFolderEdit()->setText(local_);
     }
     void cleanup() { TearDown(); }
 
     void theTitleMarksUnsavedChanges() {
-        QCOMPARE(form_->windowTitle(), QString("Verbilo[*]"));
-        QVERIFY(!form_->isWindowModified());
+        QCOMPARE(form_->Window().windowTitle(), QString("Verbilo[*]"));
+        QVERIFY(!form_->Window().isWindowModified());
         Type("!");
-        QVERIFY(form_->isWindowModified());
-        form_->Save1->trigger();
-        QVERIFY(!form_->isWindowModified());
+        QVERIFY(form_->Window().isWindowModified());
+        form_->Action("saveAction")->trigger();
+        QVERIFY(!form_->Window().isWindowModified());
         Type("?");
-        QVERIFY(form_->isWindowModified());
+        QVERIFY(form_->Window().isWindowModified());
         // A fresh load is not modified.
         script().answers = {TDialogs::TAnswer::No};
-        QVERIFY(form_->OpenLangFolders({TOpenMode::Load, local_, local_}));
+        QVERIFY(form_->Open({TOpenMode::Load, local_, local_}));
         QCOMPARE(script().questions.size(), 1); // the unsaved-changes question
-        QVERIFY(!form_->isWindowModified());
+        QVERIFY(!form_->Window().isWindowModified());
     }
 
     void standardKeysReachTheirCommands_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QKeySequence>("keys");
-        QTest::newRow("Open") << "Wizard1" << QKeySequence("Ctrl+O");
-        QTest::newRow("Save All") << "SaveAll1" << QKeySequence("Ctrl+Shift+S");
-        QTest::newRow("Exit") << "Exit1" << QKeySequence("Ctrl+Q");
-        QTest::newRow("Previous") << "Previous1" << QKeySequence("Shift+Ctrl+N");
+        QTest::newRow("Open") << "openAction" << QKeySequence("Ctrl+O");
+        QTest::newRow("Save All") << "saveAllAction" << QKeySequence("Ctrl+Shift+S");
+        QTest::newRow("Exit") << "exitAction" << QKeySequence("Ctrl+Q");
+        QTest::newRow("Previous") << "previousAction" << QKeySequence("Shift+Ctrl+N");
     }
     void standardKeysReachTheirCommands() {
         QFETCH(QString, action);
         QFETCH(QKeySequence, keys);
-        auto* command = form_->findChild<QAction*>(action);
+        auto* command = form_->Window().findChild<QAction*>(action);
         QVERIFY(command);
         QSignalSpy triggered(command, &QAction::triggered);
         // Open runs the wizard's modal loop: it is cancelled as soon as it shows.
-        QTimer::singleShot(0, form_.get(), [] {
+        QTimer::singleShot(0, &form_->Window(), [] {
             if (auto* wizard = qobject_cast<TWizardForm*>(QApplication::activeModalWidget())) {
                 wizard->reject();
             }
         });
         // From the value editor, which takes most keys for itself.
-        form_->ValueEdit->setFocus();
-        QTest::keySequence(form_->ValueEdit, keys);
+        form_->ValueEdit()->setFocus();
+        QTest::keySequence(form_->ValueEdit(), keys);
         QCOMPARE(triggered.size(), 1);
-        QCOMPARE(std::string(form_->LocalFiles ? std::string(form_->CurrentWord->Value) : "Oui"),
+        QCOMPARE(std::string(form_->LocalSet() ? std::string(form_->CurrentWord()->Value) : "Oui"),
                  std::string("Oui"));
     }
 
     void altWithALetterNeverTypes() {
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_X, Qt::AltModifier);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
-        QVERIFY(!form_->LocalFiles->Modified);
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QVERIFY(!form_->LocalSet()->Modified);
         // The tabs' own Alt keys still work.
-        QTest::keyClick(form_->ValueEdit, Qt::Key_L, Qt::AltModifier);
-        QCOMPARE(form_->PageControl->currentIndex(), 1);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(form_->Pages()->currentIndex(), 1);
     }
 
     void f10OpensTheMenuBar() {
-        form_->ValueEdit->setFocus();
-        QTest::keyClick(form_->ValueEdit, Qt::Key_F10);
-        QTRY_COMPARE(QApplication::activePopupWidget(), form_->Files1);
-        QTest::keyClick(form_->Files1, Qt::Key_Escape);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+        form_->ValueEdit()->setFocus();
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), form_->FileMenu());
+        QTest::keyClick(form_->FileMenu(), Qt::Key_Escape);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
     }
 
     void previousStepsBackInTheOrderOfNext() {
-        QStringList forward{form_->KeyLbl->text()};
+        QStringList forward{form_->WordNameEdit()->text()};
         for (int beeps = script().beeps; script().beeps == beeps;) {
-            form_->Next1->trigger();
+            form_->Action("nextAction")->trigger();
             if (script().beeps == beeps) {
-                forward << form_->KeyLbl->text();
+                forward << form_->WordNameEdit()->text();
             }
         }
-        QStringList backward{form_->KeyLbl->text()};
+        QStringList backward{form_->WordNameEdit()->text()};
         for (int beeps = script().beeps; script().beeps == beeps;) {
-            form_->Previous1->trigger();
+            form_->Action("previousAction")->trigger();
             if (script().beeps == beeps) {
-                backward << form_->KeyLbl->text();
+                backward << form_->WordNameEdit()->text();
             }
         }
         std::reverse(backward.begin(), backward.end());
@@ -138,8 +138,8 @@ private slots:
         QCOMPARE(backward, forward);
         QCOMPARE(forward.first(), QString("lang_common\\yes"));
         QCOMPARE(forward.last(), QString("lang_misc\\b"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
     }
 
     void revertWordRestoresTheTextAsLoadedOrSaved() {
@@ -147,24 +147,24 @@ private slots:
         form_->SelectWord("lang_common", "no");
         Type("?");
         // Only the shown word goes back, and the editor shows it.
-        form_->RevertWord1->trigger();
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Non"));
-        QCOMPARE(std::string(form_->CurrentWord->Value), std::string("Non"));
+        form_->Action("revertWordAction")->trigger();
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Non"));
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("Non"));
         form_->SelectWord("lang_common", "yes");
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Oui!"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui!"));
         QCOMPARE(script().beeps, 0);
 
         // After a save it goes back to what was saved.
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
         Type("x");
-        form_->RevertWord1->trigger();
-        QCOMPARE(std::string(form_->CurrentWord->Value), std::string("Oui!"));
-        form_->Save1->trigger();
+        form_->Action("revertWordAction")->trigger();
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("Oui!"));
+        form_->Action("saveAction")->trigger();
         const std::string saved = ReadBytes(*dir_ / "local/a.php");
         QVERIFY(saved.find("'yes' => 'Oui!',") != std::string::npos);
         QVERIFY(saved.find("'no' => 'Non',") != std::string::npos);
         // Nothing to revert: a beep.
-        form_->RevertWord1->trigger();
+        form_->Action("revertWordAction")->trigger();
         QCOMPARE(script().beeps, 1);
     }
 
@@ -191,36 +191,36 @@ private slots:
         QFETCH(QRect, shown);
         if (stored.isValid()) {
             // As the last run's window left it.
-            TMainForm last;
-            last.Activated = true;
-            last.setGeometry(stored);
+            TWindowDriver last;
+            last.SkipStartWizard();
+            last.Window().setGeometry(stored);
             last.StorePlace();
         }
-        TMainForm form;
-        form.Activated = true;
+        TWindowDriver form;
+        form.SkipStartWizard();
         if (!shown.isValid()) {
-            shown = QRect(QPoint(140, 142), form.size());
+            shown = QRect(QPoint(140, 142), form.Window().size());
         }
         form.RestorePlace();
-        QCOMPARE(form.geometry(), shown);
+        QCOMPARE(form.Window().geometry(), shown);
 
         // Closing stores where it is.
         const QRect moved(QGuiApplication::primaryScreen()->availableGeometry().topLeft() +
                               QPoint(11, 12),
                           QSize(450, 350));
-        form.show();
-        form.setGeometry(moved);
-        QVERIFY(form.close());
-        TMainForm next;
+        form.Window().show();
+        form.Window().setGeometry(moved);
+        QVERIFY(form.Window().close());
+        TWindowDriver next;
         next.RestorePlace();
-        QCOMPARE(next.geometry(), moved);
+        QCOMPARE(next.Window().geometry(), moved);
     }
 
 private:
     void Type(const QString& text) {
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        TypeText(form_->ValueEdit, text);
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        TypeText(form_->ValueEdit(), text);
     }
 };
 

@@ -230,7 +230,7 @@ private slots:
     // Folders given at start are loaded as "Load files" loads them, and the wizard does
     // not come up.
     void startFoldersAreLoadedInPlaceOfTheWizard() {
-        TMainForm form;
+        TWindowDriver form;
         form.OpenAtStart(english_, french_);
         bool wizardOpened = false;
         QTimer watch;
@@ -241,19 +241,19 @@ private slots:
             }
         });
         watch.start(20);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTRY_VERIFY(form.LocalFiles != nullptr);
+        form.Window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&form.Window()));
+        QTRY_VERIFY(form.LocalSet() != nullptr);
         QTest::qWait(200);
         QVERIFY(!wizardOpened);
 
-        QCOMPARE(form.LclLangFolderEdit->text(), french_);
-        QCOMPARE(form.OrgLangFolderEdit->text(), english_);
-        QCOMPARE(form.ValueEdit->toPlainText(), QString("Oui"));
+        QCOMPARE(form.LocalFolderEdit()->text(), french_);
+        QCOMPARE(form.EnglishFolderEdit()->text(), english_);
+        QCOMPARE(form.ValueEdit()->toPlainText(), QString("Oui"));
         // The English key "new" is missing: the log names it and comes forward.
-        QVERIFY2(form.LogEdit->toPlainText().contains("common.php Line:4 : lang_common=>new"),
-                 qPrintable(form.LogEdit->toPlainText()));
-        QCOMPARE(form.PageControl->currentIndex(), 1);
+        QVERIFY2(form.LogEdit()->toPlainText().contains("common.php Line:4 : lang_common=>new"),
+                 qPrintable(form.LogEdit()->toPlainText()));
+        QCOMPARE(form.Pages()->currentIndex(), 1);
         // Remembered as any load is.
         QString org, lcl;
         ReadLangPaths(org, lcl);
@@ -263,36 +263,36 @@ private slots:
     // File › Recent
 
     void recentListsTheLastPairsNewestFirstAndOpensThem() {
-        TMainForm form;
-        form.Activated = true;
+        TWindowDriver form;
+        form.SkipStartWizard();
         form.FillRecentMenu();
-        QCOMPARE(ActionTexts(form.RecentMnu).size(), 1);
-        QVERIFY(!form.RecentMnu->actions().constFirst()->isEnabled());
+        QCOMPARE(ActionTexts(form.RecentMenu()).size(), 1);
+        QVERIFY(!form.RecentMenu()->actions().constFirst()->isEnabled());
 
-        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english_, french_}));
-        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english_, german_}));
+        QVERIFY(form.Open({TOpenMode::Load, english_, french_}));
+        QVERIFY(form.Open({TOpenMode::Load, english_, german_}));
         // Sits after Open on the File menu.
-        const QList<QAction*> fileItems = form.Files1->actions();
-        QCOMPARE(fileItems.indexOf(form.RecentMnu->menuAction()),
-                 fileItems.indexOf(form.Wizard1) + 1);
+        const QList<QAction*> fileItems = form.FileMenu()->actions();
+        QCOMPARE(fileItems.indexOf(form.RecentMenu()->menuAction()),
+                 fileItems.indexOf(form.Action("openAction")) + 1);
         form.FillRecentMenu();
-        QCOMPARE(ActionTexts(form.RecentMnu),
+        QCOMPARE(ActionTexts(form.RecentMenu()),
                  (QStringList{QString("%1 (English: %2)").arg(german_, english_),
                               QString("%1 (English: %2)").arg(french_, english_)}));
 
         // A modified set is offered for saving first; Cancel keeps everything.
-        TypeText(form.ValueEdit, "!");
-        QVERIFY(form.LocalFiles->Modified);
+        TypeText(form.ValueEdit(), "!");
+        QVERIFY(form.LocalSet()->Modified);
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::Cancel);
-        form.RecentMnu->actions().at(1)->trigger();
+        form.RecentMenu()->actions().at(1)->trigger();
         QCOMPARE((*dialogs_)->questions,
                  QStringList{"Save: Files was changed, save before exit?"});
-        QCOMPARE(form.LclLangFolderEdit->text(), german_);
+        QCOMPARE(form.LocalFolderEdit()->text(), german_);
 
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);
-        form.RecentMnu->actions().at(1)->trigger();
-        QCOMPARE(form.LclLangFolderEdit->text(), french_);
-        QCOMPARE(form.ValueEdit->toPlainText(), QString("Oui"));
+        form.RecentMenu()->actions().at(1)->trigger();
+        QCOMPARE(form.LocalFolderEdit()->text(), french_);
+        QCOMPARE(form.ValueEdit()->toPlainText(), QString("Oui"));
         // Opening it again made it the newest, without a second entry.
         QCOMPARE(ReadRecentFolders(),
                  (std::vector<TFolderPair>{{english_, french_}, {english_, german_}}));
@@ -324,40 +324,41 @@ private slots:
     // A dropped folder
 
     void droppedFolderIsOfferedAsTheLocalFolder() {
-        TMainForm form;
-        form.Activated = true;
-        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english_, french_}));
-        form.show();
+        TWindowDriver form;
+        form.SkipStartWizard();
+        QVERIFY(form.Open({TOpenMode::Load, english_, french_}));
+        form.Window().show();
 
         // A file, or two folders at once, is not taken.
-        QVERIFY(!DropUrls(&form, {QUrl::fromLocalFile(german_ + "/common.php")}));
-        QVERIFY(!DropUrls(&form, {QUrl::fromLocalFile(german_), QUrl::fromLocalFile(french_)}));
+        QVERIFY(!DropUrls(&form.Window(), {QUrl::fromLocalFile(german_ + "/common.php")}));
+        QVERIFY(!DropUrls(&form.Window(),
+                          {QUrl::fromLocalFile(german_), QUrl::fromLocalFile(french_)}));
 
         (*dialogs_)->answers = {TDialogs::TAnswer::No, TDialogs::TAnswer::Yes};
-        QVERIFY(DropUrls(&form, {QUrl::fromLocalFile(german_)}));
+        QVERIFY(DropUrls(&form.Window(), {QUrl::fromLocalFile(german_)}));
         QCOMPARE((*dialogs_)->questions.size(), 1);
-        QCOMPARE(form.LclLangFolderEdit->text(), french_);
+        QCOMPARE(form.LocalFolderEdit()->text(), french_);
 
         // Onto the value editor too, which does not take the folder's path as text.
-        QVERIFY(DropUrls(form.ValueEdit->viewport(), {QUrl::fromLocalFile(german_)}));
-        QVERIFY(!form.LocalFiles->Modified);
+        QVERIFY(DropUrls(form.ValueEdit()->viewport(), {QUrl::fromLocalFile(german_)}));
+        QVERIFY(!form.LocalSet()->Modified);
         QCOMPARE((*dialogs_)->questions.size(), 2);
         QVERIFY2((*dialogs_)->questions.last().contains(german_) &&
                      (*dialogs_)->questions.last().contains(english_),
                  qPrintable((*dialogs_)->questions.last()));
-        QCOMPARE(form.LclLangFolderEdit->text(), german_);
-        QCOMPARE(form.OrgLangFolderEdit->text(), english_);
-        QCOMPARE(form.ValueEdit->toPlainText(), QString("Ja"));
+        QCOMPARE(form.LocalFolderEdit()->text(), german_);
+        QCOMPARE(form.EnglishFolderEdit()->text(), english_);
+        QCOMPARE(form.ValueEdit()->toPlainText(), QString("Ja"));
     }
 
     void droppedFolderWithoutAnyEnglishFolderIsOnlyExplained() {
-        TMainForm form;
-        form.Activated = true;
-        form.show();
-        QVERIFY(DropUrls(&form, {QUrl::fromLocalFile(french_)}));
+        TWindowDriver form;
+        form.SkipStartWizard();
+        form.Window().show();
+        QVERIFY(DropUrls(&form.Window(), {QUrl::fromLocalFile(french_)}));
         QCOMPARE((*dialogs_)->messages.size(), 1);
         QVERIFY((*dialogs_)->questions.isEmpty());
-        QVERIFY(form.LocalFiles == nullptr);
+        QVERIFY(form.LocalSet() == nullptr);
     }
 
 private:

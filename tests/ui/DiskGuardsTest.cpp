@@ -31,10 +31,10 @@ class DiskGuardsTest : public QObject, protected TWindowSuite {
 private slots:
     void init() {
         SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}, {"c.php", LocalC}});
-        form_ = std::make_unique<TMainForm>();
-        form_->Activated = true;
-        form_->show();
-        QVERIFY(form_->OpenLangFolders({TOpenMode::Load, local_, local_}));
+        form_ = std::make_unique<TWindowDriver>();
+        form_->SkipStartWizard();
+        form_->Window().show();
+        QVERIFY(form_->Open({TOpenMode::Load, local_, local_}));
     }
     void cleanup() { TearDown(); }
 
@@ -44,7 +44,7 @@ private slots:
         Edit("lang_b", "Bb", true);
         Edit("lang_c", "l'c", false);
 
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
 
         // One message names every refused word: file, line, variable=>key, reason.
         QCOMPARE(script().errors.size(), 1);
@@ -56,16 +56,16 @@ private slots:
         QVERIFY(ReadBytes(*dir_ / "local/b.php").find("'k' => 'Bb'") != std::string::npos);
         QCOMPARE(ReadBytes(*dir_ / "local/a.php"), LocalA);
         QCOMPARE(ReadBytes(*dir_ / "local/c.php"), LocalC);
-        QVERIFY(form_->LocalFiles->Modified);
-        QVERIFY(form_->isWindowModified());
+        QVERIFY(form_->LocalSet()->Modified);
+        QVERIFY(form_->Window().isWindowModified());
 
         // Yes in the close question saves what it can and keeps the window open.
         Edit("lang_b", "Bbb", true);
         script().answers = {TDialogs::TAnswer::Yes};
-        QVERIFY(!form_->close());
+        QVERIFY(!form_->Window().close());
         QCOMPARE(script().errors.size(), 2);
         QVERIFY(ReadBytes(*dir_ / "local/b.php").find("'k' => 'Bbb'") != std::string::npos);
-        QVERIFY(form_->isVisible());
+        QVERIFY(form_->Window().isVisible());
     }
 
     void aFileChangedOnDiskIsAskedAbout_data() {
@@ -80,7 +80,7 @@ private slots:
         WriteBytes(*dir_ / "local/a.php", theirs);
         script().answers = {overwrite ? TDialogs::TAnswer::Yes : TDialogs::TAnswer::No};
 
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
 
         QCOMPARE(script().questions.size(), 1);
         QVERIFY2(script().questions[0].contains(QString::fromStdString(*dir_ / "local/a.php")),
@@ -89,16 +89,16 @@ private slots:
         const std::string onDisk = ReadBytes(*dir_ / "local/a.php");
         if (overwrite) {
             QCOMPARE(onDisk, PhpLines("lang_a", "'k' => 'Mine',\n"));
-            QVERIFY(!form_->LocalFiles->Modified);
+            QVERIFY(!form_->LocalSet()->Modified);
         } else {
             QCOMPARE(onDisk, theirs);
-            QVERIFY(form_->LocalFiles->Modified);
-            QVERIFY(form_->LogEdit->toPlainText().contains("a.php"));
+            QVERIFY(form_->LocalSet()->Modified);
+            QVERIFY(form_->LogEdit()->toPlainText().contains("a.php"));
         }
     }
 
     void changedFilesAreOfferedForReloading() {
-        form_->LogEdit->clear();
+        form_->LogEdit()->clear();
         WriteBytes(*dir_ / "local/b.php", PhpLines("lang_b", "'k' => 'New B',\n"));
         script().answers = {TDialogs::TAnswer::Yes};
 
@@ -107,7 +107,7 @@ private slots:
                      script().questions[0].contains("b.php"),
                  qPrintable(script().questions[0]));
         form_->SelectWord("lang_b", "k");
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("New B"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("New B"));
 
         // While the set is modified, the save's question covers it instead.
         Edit("lang_a", "Mine", true);
@@ -121,18 +121,18 @@ private slots:
         const QString english =
             WriteLangFolder(*dir_, "english", {{"a.php", PhpLines("lang_a", "'k' => 'A en',\n")}});
         script().answers = {TDialogs::TAnswer::No};
-        QVERIFY(form_->OpenLangFolders({TOpenMode::Upgrade, english, local_}));
+        QVERIFY(form_->Open({TOpenMode::Upgrade, english, local_}));
 
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
 
         QCOMPARE(script().errors, QStringList());
         const QString backup = local_ + "-before-upgrade";
-        QVERIFY2(form_->LogEdit->toPlainText().contains("\"" + backup + "\""),
-                 qPrintable(form_->LogEdit->toPlainText()));
+        QVERIFY2(form_->LogEdit()->toPlainText().contains("\"" + backup + "\""),
+                 qPrintable(form_->LogEdit()->toPlainText()));
         QCOMPARE(ReadBytes(backup.toStdString() + "/a.php"), LocalA);
         // The second save replaces without a second copy.
         Edit("lang_a", "A2", true);
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
         QVERIFY(!QFileInfo::exists(local_ + "-before-upgrade 2"));
     }
 
@@ -141,26 +141,26 @@ private slots:
             *dir_, "quoted",
             {{"a.php", PhpLines("lang_a", "'k1' => 'fine',\n'k2' => \"it's\", 'k3' => 'v3',\n")}});
         script().answers = {TDialogs::TAnswer::No};
-        QVERIFY(form_->OpenLangFolders({TOpenMode::Load, folder, folder}));
+        QVERIFY(form_->Open({TOpenMode::Load, folder, folder}));
         form_->SelectWord("lang_a", "k2");
-        QVERIFY(form_->ValueEdit->isReadOnly());
-        QVERIFY2(form_->ValueNoticeLbl->toolTip().contains("double-quoted"),
-                 qPrintable(form_->ValueNoticeLbl->toolTip()));
+        QVERIFY(form_->ValueEdit()->isReadOnly());
+        QVERIFY2(form_->ValueNotice()->toolTip().contains("double-quoted"),
+                 qPrintable(form_->ValueNotice()->toolTip()));
         form_->SelectWord("lang_a", "k1");
-        QVERIFY(!form_->ValueEdit->isReadOnly());
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
     }
 
 private:
     // Sets the value of the first word of variable, typed or set by the program.
     void Edit(const std::string& variable, const QString& text, bool typed) {
         form_->SelectWord(variable, "k");
-        QVERIFY(form_->CurrentWord);
+        QVERIFY(form_->CurrentWord());
         if (typed) {
-            form_->ValueEdit->setFocus();
-            form_->ValueEdit->selectAll();
-            TypeText(form_->ValueEdit, text);
+            form_->ValueEdit()->setFocus();
+            form_->ValueEdit()->selectAll();
+            TypeText(form_->ValueEdit(), text);
         } else {
-            form_->ValueEdit->setPlainText(text);
+            form_->ValueEdit()->setPlainText(text);
         }
     }
 };

@@ -94,8 +94,8 @@ private slots:
         english_ = WriteLangFolder(*dir_, "english", English);
         local_ = WriteLangFolder(*dir_, "local", Local);
         dialogs_ = std::make_unique<TScriptedDialogs>();
-        form_ = std::make_unique<TMainForm>();
-        form_->Activated = true;
+        form_ = std::make_unique<TWindowDriver>();
+        form_->SkipStartWizard();
     }
     void cleanup() {
         form_.reset();
@@ -107,7 +107,7 @@ private slots:
     }
 
     void theWizardHasAThirdOptionalRow() {
-        TWizardForm wizard(form_.get());
+        TWizardForm wizard(&form_->Window());
         wizard.show();
         wizard.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&wizard));
@@ -140,9 +140,9 @@ private slots:
         wizard.OrgLangFolderEdit->setText(english_);
         wizard.LclLangFolderEdit->setText(local_);
         QTest::mouseClick(wizard.FinishBtn, Qt::LeftButton);
-        QVERIFY(form_->PrevOrgFiles);
+        QVERIFY(form_->PreviousEnglishSet());
         QCOMPARE(ReadPreviousLangPath(), previous_);
-        QVERIFY(form_->LogEdit->toPlainText().contains(
+        QVERIFY(form_->LogEdit()->toPlainText().contains(
             "--------- Changed English words ---------\n\na.php Line:4 : lang_a=>post"));
     }
 
@@ -151,26 +151,26 @@ private slots:
         WritePreviousLangPath(previous_);
         {
             // "Load last files" loads at once, with the remembered previous folder.
-            TWizardForm wizard(form_.get());
+            TWizardForm wizard(&form_->Window());
             QCOMPARE(wizard.PrevLangFolderEdit->text(), previous_);
             wizard.NextBtnClick();
             QCOMPARE(wizard.result(), int(QDialog::Accepted));
-            QVERIFY(form_->PrevOrgFiles);
-            QCOMPARE(form_->PrevLangFolder, previous_);
+            QVERIFY(form_->PreviousEnglishSet());
+            QCOMPARE(form_->PreviousEnglishFolder(), previous_);
         }
         {
-            TWizardForm wizard(form_.get());
+            TWizardForm wizard(&form_->Window());
             wizard.LoadFilesChk->setChecked(true);
             wizard.NextBtnClick();
             wizard.PrevLangFolderEdit->clear();
             wizard.FinishBtnClick();
-            QVERIFY(!form_->PrevOrgFiles);
+            QVERIFY(!form_->PreviousEnglishSet());
             QCOMPARE(ReadPreviousLangPath(), QString());
-            QCOMPARE(KeyMarks(form_->KeyList), QStringList({"same", "post", "New name", "ok!"}));
+            QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"same", "post", "New name", "ok!"}));
         }
         {
             // A box that names no folder is refused and handed back for mending.
-            TWizardForm wizard(form_.get());
+            TWizardForm wizard(&form_->Window());
             wizard.show();
             wizard.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&wizard));
@@ -182,64 +182,64 @@ private slots:
             QVERIFY((*dialogs_)->errors[0].contains("Previous English Folder"));
             (*dialogs_)->errors.clear();
             QCOMPARE(QApplication::focusWidget(), wizard.PrevLangFolderEdit);
-            QVERIFY(!form_->PrevOrgFiles);
+            QVERIFY(!form_->PreviousEnglishSet());
         }
     }
 
     void theFindingShowsInTheKeyListAndNextProblem() {
         Open();
-        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"same", "post!", "New name!", "ok!"}));
-        QCOMPARE(form_->KeyList->item(1)->toolTip(),
+        QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"same", "post!", "New name!", "ok!"}));
+        QCOMPARE(form_->KeyList()->item(1)->toolTip(),
                  QString("english-changed: English was \"Post a reply\", now \"Post a new "
                          "reply\""));
-        QTest::keyClick(form_.get(), Qt::Key_F8);
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_a\\post"));
-        QTest::keyClick(form_.get(), Qt::Key_F8);
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_a\\New name"));
+        QTest::keyClick(&form_->Window(), Qt::Key_F8);
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_a\\post"));
+        QTest::keyClick(&form_->Window(), Qt::Key_F8);
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_a\\New name"));
     }
 
     void theEnglishBoxShowsWhatEnglishSaidBefore() {
         Open();
         form_->SelectWord("lang_a", "post");
-        QCOMPARE(EnglishPieces(form_->EnValueEdit),
+        QCOMPARE(EnglishPieces(form_->EnglishValueEdit()),
                  QStringList({"Post a new reply", "", "Previous English:", "Post a [new ]reply"}));
         form_->SelectWord("lang_a", "New name");
-        QCOMPARE(EnglishPieces(form_->EnValueEdit).value(2),
+        QCOMPARE(EnglishPieces(form_->EnglishValueEdit()).value(2),
                  QString("Previous English, under the key \"Old name\" (carried over):"));
         form_->SelectWord("lang_a", "same");
-        QCOMPARE(EnglishPieces(form_->EnValueEdit), QStringList({"Same"}));
+        QCOMPARE(EnglishPieces(form_->EnglishValueEdit()), QStringList({"Same"}));
     }
 
     void markReviewedAndAnEditClearTheFindingAndLast() {
         Open();
         // Mark Reviewed accepts a changed word, and a word rightly identical to English.
         form_->SelectWord("lang_a", "post");
-        QTest::keyClick(form_.get(), Qt::Key_M, Qt::ControlModifier);
+        QTest::keyClick(&form_->Window(), Qt::Key_M, Qt::ControlModifier);
         form_->SelectWord("lang_a", "ok");
-        form_->MarkReviewed1->trigger();
-        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"same", "post", "New name!", "ok"}));
-        QVERIFY(form_->LocalFiles->Modified);
+        form_->Action("markReviewedAction")->trigger();
+        QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"same", "post", "New name!", "ok"}));
+        QVERIFY(form_->LocalSet()->Modified);
 
         // An edit is a look too; the box then shows the English text alone.
         form_->SelectWord("lang_a", "New name");
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Period);
-        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"same", "post", "New name*", "ok"}));
-        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Kept text"));
-        QTest::keyClick(form_.get(), Qt::Key_F8);
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_Period);
+        QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"same", "post", "New name*", "ok"}));
+        QCOMPARE(form_->EnglishValueEdit()->toPlainText(), QString("Kept text"));
+        QTest::keyClick(&form_->Window(), Qt::Key_F8);
         QCOMPARE((*dialogs_)->beeps, 1);
 
         // The marks are saved beside the language files and read with them.
-        form_->Save1Click();
+        form_->Trigger("saveAction");
         QVERIFY(QFile::exists(local_ + "/.verbilo-reviewed"));
         Open();
-        QCOMPARE(KeyMarks(form_->KeyList), QStringList({"same", "post", "New name", "ok"}));
+        QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"same", "post", "New name", "ok"}));
 
         // Without a word to accept it beeps.
-        form_->VariableList->SetItemIndex(-1);
+        form_->VariableList()->SetItemIndex(-1);
         form_->ShowWord();
-        form_->MarkReviewed1Click();
+        form_->Trigger("markReviewedAction");
         QCOMPARE((*dialogs_)->beeps, 2);
     }
 
@@ -249,15 +249,15 @@ private:
     }
     // The window with the three folders open, shown and active.
     void Open() {
-        QVERIFY(form_->OpenLangFolders({TOpenMode::Load, english_, local_, previous_}));
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(form_->Open({TOpenMode::Load, english_, local_, previous_}));
+        form_->Window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&form_->Window()));
     }
 
     std::unique_ptr<TempDir> dir_;
     QString previous_, english_, local_;
     std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TWindowDriver> form_;
 };
 
 VERBILO_QTEST_MAIN(EnglishChangesViewTest)

@@ -46,12 +46,12 @@ private slots:
 
     void aMenuCommandThatFailsLeavesTheWindowWorking() {
         TScriptedDialogs dialogs;
-        TMainForm form;
-        form.Activated = true;
+        TWindowDriver form;
+        form.SkipStartWizard();
         // An action whose handler fails, bound the way the window binds its own.
-        QObject::connect(form.Next1, &QAction::triggered, &form,
+        QObject::connect(form.Action("nextAction"), &QAction::triggered, &form.Window(),
                          [] { RunHandler([] { throw std::runtime_error("failed"); }); });
-        form.Next1->trigger();
+        form.Action("nextAction")->trigger();
         QCOMPARE(dialogs->errors, QStringList({"failed"}));
         QCOMPARE(dialogs->beeps, 1); // the window's own Next still ran
     }

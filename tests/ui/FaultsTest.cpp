@@ -142,33 +142,33 @@ private slots:
             {{"common.php", Common(encoding.toStdString())}, {"x.php", file.toStdString()}});
         const QString english = WriteLangFolder(*dir_, "english", {{"x.php", file.toStdString()}});
         auto form = OpenMainForm(local, english);
-        const std::vector<TWordBytes> before = WordsOf(*form->LocalFiles);
-        const MyParser::TCodePage& codePage = form->LocalFiles->CodePage();
+        const std::vector<TWordBytes> before = WordsOf(*form->LocalSet());
+        const MyParser::TCodePage& codePage = form->LocalSet()->CodePage();
         QCOMPARE(QByteArray::fromStdString(codePage.Name()), encoding);
 
         // From the first word shown to the beep at the end, every word is shown.
         std::size_t shown = 1;
         int readOnlyWords = 0;
         for (; shown <= before.size() + 1 && (*dialogs_)->beeps == 0; ++shown) {
-            MyParser::TWordItem* word = form->CurrentWord;
+            MyParser::TWordItem* word = form->CurrentWord();
             QVERIFY2(word, qPrintable(QString("no word at step %1").arg(shown)));
             const std::string value(word->Value);
             if (!codePage.RoundTrips(value)) {
                 ++readOnlyWords;
-                QVERIFY(form->ValueEdit->isReadOnly());
-                QTest::keyClicks(form->ValueEdit, "typed");
-                QTest::keyClick(form->ValueEdit, Qt::Key_Backspace);
+                QVERIFY(form->ValueEdit()->isReadOnly());
+                QTest::keyClicks(form->ValueEdit(), "typed");
+                QTest::keyClick(form->ValueEdit(), Qt::Key_Backspace);
                 QCOMPARE(std::string(word->Value), value);
                 QVERIFY(!word->Modified);
             }
-            form->Next1->trigger();
+            form->Action("nextAction")->trigger();
         }
         QCOMPARE((*dialogs_)->beeps, 1);
         QCOMPARE(shown - 1, before.size());
         QCOMPARE(readOnlyWords > 0, readOnly);
         QCOMPARE((*dialogs_)->errors, QStringList());
-        QVERIFY(!form->LocalFiles->Modified);
-        const std::vector<TWordBytes> after = WordsOf(*form->LocalFiles);
+        QVERIFY(!form->LocalSet()->Modified);
+        const std::vector<TWordBytes> after = WordsOf(*form->LocalSet());
         QCOMPARE(after.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             QVERIFY(after[i].Key == before[i].Key && after[i].Value == before[i].Value);
@@ -189,9 +189,9 @@ private slots:
     void aCorruptSettingsStore() {
         QFETCH(QByteArray, store);
         dir_->Write(StoreName, store.toStdString());
-        TMainForm form;
+        TWindowDriver form;
         {
-            TWizardForm wizard(&form);
+            TWizardForm wizard(&form.Window());
             wizard.show();
             QVERIFY(wizard.isVisible());
             for (const QString& error : (*dialogs_)->errors) {
@@ -231,12 +231,12 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", files);
         const QString english = WriteLangFolder(*dir_, "english", files);
         auto form = OpenMainForm(local, english);
-        form->OrgLangFolderEdit->setText(english);
-        form->LclLangFolderEdit->setText(local);
+        form->EnglishFolderEdit()->setText(english);
+        form->LocalFolderEdit()->setText(local);
         const std::vector<std::string> values = {"new a", std::string(4096, 'b'), "new c"};
         for (std::size_t i = 0; i < names.size(); ++i) {
             form->SelectWord("lang_" + names[i], "k");
-            form->ValueEdit->setPlainText(QString::fromStdString(values[i]));
+            form->ValueEdit()->setPlainText(QString::fromStdString(values[i]));
         }
         auto path = [&](std::size_t i) { return *dir_ / ("local/" + names[i] + ".php"); };
         auto written = [&](std::size_t i) { return Lang("lang_" + names[i], values[i]); };
@@ -244,12 +244,12 @@ private slots:
         {
             TFullDisk disk(1024);
             if (way == 0) {
-                QTest::keySequence(form->ValueEdit, QKeySequence("Ctrl+S"));
+                QTest::keySequence(form->ValueEdit(), QKeySequence("Ctrl+S"));
             } else if (way == 1) {
-                form->SaveAll1->trigger();
+                form->Action("saveAllAction")->trigger();
             } else {
                 (*dialogs_)->answers.push_back(TDialogs::TAnswer::Yes);
-                QVERIFY(!form->close());
+                QVERIFY(!form->Window().close());
             }
         }
         QCOMPARE((*dialogs_)->errors.size(), 1);
@@ -259,22 +259,22 @@ private slots:
         QCOMPARE(ReadBytes(path(1)), files[1].second);
         QCOMPARE(ReadBytes(path(2)), files[2].second);
         QVERIFY(OnlyLanguageFiles(*dir_ / "local"));
-        QVERIFY(form->LocalFiles->Modified);
-        QVERIFY(form->isVisible());
+        QVERIFY(form->LocalSet()->Modified);
+        QVERIFY(form->Window().isVisible());
 
         if (way != 2) {
             // Closing now asks first; Cancel keeps the window and the edits.
             (*dialogs_)->answers.push_back(TDialogs::TAnswer::Cancel);
-            QVERIFY(!form->close());
+            QVERIFY(!form->Window().close());
             QCOMPARE((*dialogs_)->questions.size(), 1);
-            QVERIFY(form->isVisible());
-            QTest::keySequence(form->ValueEdit, QKeySequence("Ctrl+S"));
-            QVERIFY(!form->LocalFiles->Modified);
-            QVERIFY(form->close());
+            QVERIFY(form->Window().isVisible());
+            QTest::keySequence(form->ValueEdit(), QKeySequence("Ctrl+S"));
+            QVERIFY(!form->LocalSet()->Modified);
+            QVERIFY(form->Window().close());
             QCOMPARE((*dialogs_)->questions.size(), 1);
         } else {
             (*dialogs_)->answers.push_back(TDialogs::TAnswer::Yes);
-            QVERIFY(form->close());
+            QVERIFY(form->Window().close());
             QCOMPARE((*dialogs_)->questions.size(), 2);
         }
         QCOMPARE((*dialogs_)->errors.size(), 1);
@@ -291,23 +291,23 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", {{"a.php", Lang("lang_a", "v")}});
         auto form = OpenMainForm(local, local);
         {
-            TWizardForm wizard(form.get());
+            TWizardForm wizard(&form->Window());
             wizard.show();
             QCOMPARE((*dialogs_)->errors.size(), 1);
             QVERIFY(wizard.isVisible());
         }
-        form->OrgLangFolderEdit->setText(local);
-        form->LclLangFolderEdit->setText(local);
-        form->ValueEdit->setPlainText(QStringLiteral("edited"));
+        form->EnglishFolderEdit()->setText(local);
+        form->LocalFolderEdit()->setText(local);
+        form->ValueEdit()->setPlainText(QStringLiteral("edited"));
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);
-        QVERIFY(form->close());
+        QVERIFY(form->Window().close());
         QCOMPARE((*dialogs_)->questions.size(), 1);
         QCOMPARE((*dialogs_)->errors.size(), 2);
         for (const QString& error : (*dialogs_)->errors) {
             QVERIFY2(error.contains(Folder(StoreName)), qPrintable(error));
         }
-        QVERIFY(!form->isVisible());
-        QVERIFY(!form->LocalFiles);
+        QVERIFY(!form->Window().isVisible());
+        QVERIFY(!form->LocalSet());
     }
 
 private:

@@ -140,9 +140,9 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", Words);
         const QString english = WriteLangFolder(*dir_, "english", Words);
         main_ = OpenMainForm(local, english);
-        wizard_ = std::make_unique<TWizardForm>(main_.get());
+        wizard_ = std::make_unique<TWizardForm>(&main_->Window());
         wizard_->show();
-        about_ = std::make_unique<TAboutForm>(main_.get());
+        about_ = std::make_unique<TAboutForm>(&main_->Window());
         about_->show();
         QVERIFY(QTest::qWaitForWindowExposed(about_.get()));
     }
@@ -185,9 +185,9 @@ private slots:
     void controlsUseTheWindowFont_data() { WindowColumn(); }
     void controlsUseTheWindowFont() {
         QFETCH(QWidget*, window);
-        const QFont font = main_->font();
+        const QFont font = main_->Window().font();
         for (QWidget* widget : TextWidgets(window)) {
-            if (widget == main_->LogEdit) {
+            if (widget == main_->LogEdit()) {
                 continue;
             }
             QVERIFY2(widget->font().family() == font.family() &&
@@ -199,8 +199,9 @@ private slots:
 
     void controlsDoNotOverlap_data() {
         QTest::addColumn<QWidget*>("panel");
-        QTest::newRow("main window") << static_cast<QWidget*>(main_->ClientArea);
-        QTest::newRow("Words page") << main_->TabSheet1;
+        QTest::newRow("main window")
+            << static_cast<QWidget*>(main_->Widget<QWidget>("clientArea"));
+        QTest::newRow("Words page") << main_->WordsPage();
         QTest::newRow("wizard") << static_cast<QWidget*>(wizard_.get());
         QTest::newRow("Choose page") << wizard_->ChooseSheet;
         QTest::newRow("Folders page") << wizard_->FolderSheet;
@@ -225,16 +226,16 @@ private slots:
     }
 
 private:
-    QList<QWidget*> Windows() const { return {main_.get(), wizard_.get(), about_.get()}; }
+    QList<QWidget*> Windows() const { return {&main_->Window(), wizard_.get(), about_.get()}; }
     void WindowColumn() {
         QTest::addColumn<QWidget*>("window");
-        QTest::newRow("main window") << static_cast<QWidget*>(main_.get());
+        QTest::newRow("main window") << static_cast<QWidget*>(&main_->Window());
         QTest::newRow("wizard") << static_cast<QWidget*>(wizard_.get());
         QTest::newRow("About box") << static_cast<QWidget*>(about_.get());
     }
 
     std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<TWindowDriver> main_;
     std::unique_ptr<TWizardForm> wizard_;
     std::unique_ptr<TAboutForm> about_;
 };

@@ -49,58 +49,58 @@ private slots:
     void init() {
         SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}}, {{"a.php", EnglishA}});
         form_ = OpenMainForm(local_, english_);
-        form_->OrgLangFolderEdit->setText(english_);
-        form_->LclLangFolderEdit->setText(local_);
+        form_->EnglishFolderEdit()->setText(english_);
+        form_->LocalFolderEdit()->setText(local_);
     }
     void cleanup() { TearDown(); }
 
     // Saving
 
     void ctrlSWritesOnlyTheModifiedFiles() {
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form_->ValueEdit, " oui");
-        QTest::keySequence(form_->ValueEdit, QKeySequence("Ctrl+S"));
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit(), " oui");
+        QTest::keySequence(form_->ValueEdit(), QKeySequence("Ctrl+S"));
         QCOMPARE(ReadBytes(LocalPath("a.php")),
                  "<?php\r\n$lang_common = array(\r\n'yes' => 'Oui oui',\r\n'no' => 'Non',\r\n"
                  "'again' => 'Oui encore',\r\n);\r\n");
         QCOMPARE(ReadBytes(LocalPath("b.php")), LocalB);
-        QVERIFY(!form_->LocalFiles->Modified);
+        QVERIFY(!form_->LocalSet()->Modified);
         // A second save finds nothing to write.
         WriteBytes(LocalPath("a.php"), LocalA);
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
         QCOMPARE(ReadBytes(LocalPath("a.php")), LocalA);
     }
 
     void saveAllWritesEveryFile() {
-        form_->SaveAll1->trigger();
+        form_->Action("saveAllAction")->trigger();
         QCOMPARE(ReadBytes(LocalPath("a.php")), LocalA);
         QCOMPARE(ReadBytes(LocalPath("b.php")), LocalB);
     }
 
     void savingGoesIntoTheLocalFolderBox() {
         const std::string elsewhere = dir_->MakeDir("elsewhere");
-        form_->LclLangFolderEdit->setText(QString::fromStdString(elsewhere));
-        form_->SaveAll1->trigger();
+        form_->LocalFolderEdit()->setText(QString::fromStdString(elsewhere));
+        form_->Action("saveAllAction")->trigger();
         QCOMPARE(ReadBytes(elsewhere + "/b.php"), LocalB);
         QCOMPARE(ReadBytes(LocalPath("b.php")), LocalB);
     }
 
     void aFailedSaveIsShownAndKeepsTheEdit() {
-        form_->ValueEdit->setPlainText("changed");
-        form_->LclLangFolderEdit->setText(QString::fromStdString(dir_->Path() + "/missing"));
-        form_->Save1->trigger();
+        form_->ValueEdit()->setPlainText("changed");
+        form_->LocalFolderEdit()->setText(QString::fromStdString(dir_->Path() + "/missing"));
+        form_->Action("saveAction")->trigger();
         QCOMPARE(script().errors.size(), 1);
         QVERIFY2(script().errors[0].contains("missing"), qPrintable(script().errors[0]));
-        QVERIFY(form_->LocalFiles->Modified);
-        QVERIFY(form_->isVisible());
+        QVERIFY(form_->LocalSet()->Modified);
+        QVERIFY(form_->Window().isVisible());
     }
 
     void withoutALocalSetSaveDoesNothing() {
-        TMainForm empty;
-        empty.Activated = true;
-        empty.Save1->trigger();
-        empty.SaveAll1->trigger();
+        TWindowDriver empty;
+        empty.SkipStartWizard();
+        empty.Action("saveAction")->trigger();
+        empty.Action("saveAllAction")->trigger();
         QVERIFY(script().errors.isEmpty());
     }
 
@@ -118,48 +118,48 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, saved);
-        form_->ValueEdit->setPlainText("Da");
+        form_->ValueEdit()->setPlainText("Da");
         script().answers.push_back(TDialogs::TAnswer(answer));
-        form_->Exit1->trigger();
+        form_->Action("exitAction")->trigger();
         QCOMPARE(script().questions, QStringList({"Save: Files was changed, save before exit?"}));
-        QCOMPARE(!form_->isVisible(), closed);
+        QCOMPARE(!form_->Window().isVisible(), closed);
         QCOMPARE(ReadBytes(LocalPath("a.php")).find("'Da'") != std::string::npos, saved);
-        QCOMPARE(bool(form_->LocalFiles), !closed);
-        QCOMPARE(bool(form_->OrgFiles), !closed);
+        QCOMPARE(bool(form_->LocalSet()), !closed);
+        QCOMPARE(bool(form_->EnglishSet()), !closed);
         if (!closed) {
-            QVERIFY(form_->LocalFiles->Modified);
-            QCOMPARE(form_->ValueEdit->toPlainText(), QString("Da"));
+            QVERIFY(form_->LocalSet()->Modified);
+            QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Da"));
         }
     }
 
     void closingWithNothingToSaveAsksNothing() {
         form_->SelectWord("lang_menu", "Open");
-        QVERIFY(form_->close());
-        TMainForm empty;
-        empty.Activated = true;
-        empty.show();
-        QVERIFY(empty.close());
+        QVERIFY(form_->Window().close());
+        TWindowDriver empty;
+        empty.SkipStartWizard();
+        empty.Window().show();
+        QVERIFY(empty.Window().close());
         QVERIFY(script().questions.isEmpty());
     }
 
     void aSaveThatFailsInTheQuestionKeepsTheWindowOpen() {
-        form_->ValueEdit->setPlainText("Da");
-        form_->LclLangFolderEdit->setText(QString::fromStdString(dir_->Path() + "/missing"));
+        form_->ValueEdit()->setPlainText("Da");
+        form_->LocalFolderEdit()->setText(QString::fromStdString(dir_->Path() + "/missing"));
         script().answers.push_back(TDialogs::TAnswer::Yes);
-        QVERIFY(!form_->close());
+        QVERIFY(!form_->Window().close());
         QCOMPARE(script().errors.size(), 1);
-        QVERIFY(form_->isVisible());
-        QVERIFY(form_->LocalFiles->Modified);
+        QVERIFY(form_->Window().isVisible());
+        QVERIFY(form_->LocalSet()->Modified);
         // The question comes again.
         script().answers.push_back(TDialogs::TAnswer::No);
-        QVERIFY(form_->close());
+        QVERIFY(form_->Window().close());
         QCOMPARE(script().questions.size(), 2);
     }
 
     void closingStoresTheFolderBoxes() {
         WriteLangPaths("/old/english", "/old/local");
-        form_->LclLangFolderEdit->clear();
-        QVERIFY(form_->close());
+        form_->LocalFolderEdit()->clear();
+        QVERIFY(form_->Window().close());
         QString english, local;
         ReadLangPaths(english, local);
         QCOMPARE(english, english_);
@@ -172,11 +172,11 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(blocked));
         // WHEN the window closes
-        QVERIFY(form_->close());
+        QVERIFY(form_->Window().close());
         // THEN the error is shown, and the window is closed with both sets freed.
         QCOMPARE(script().errors.size(), 1);
-        QVERIFY(!form_->isVisible());
-        QVERIFY(!form_->LocalFiles && !form_->OrgFiles && !form_->CurrentWord);
+        QVERIFY(!form_->Window().isVisible());
+        QVERIFY(!form_->LocalSet() && !form_->EnglishSet() && !form_->CurrentWord());
     }
 
     // Searching
@@ -201,122 +201,126 @@ private slots:
         QFETCH(int, variableRow);
         QFETCH(int, keyRow);
         QFETCH(QString, value);
-        (inLocal ? form_->FindInLocalMnu : form_->FindinOriginal1)->setChecked(true);
-        QCOMPARE(form_->FindInLocalMnu->isChecked(), inLocal);
+        (inLocal ? form_->Action("findInLocalAction") : form_->Action("findInEnglishAction"))
+            ->setChecked(true);
+        QCOMPARE(form_->Action("findInLocalAction")->isChecked(), inLocal);
         script().inputs.push_back(key);
-        QTest::keySequence(form_.get(), QKeySequence("Ctrl+K"));
+        QTest::keySequence(&form_->Window(), QKeySequence("Ctrl+K"));
         QCOMPARE(script().queries, QStringList({"Find: Enter Key name: "}));
-        QCOMPARE(form_->VariableList->ItemIndex(), variableRow);
-        QCOMPARE(form_->KeyList->ItemIndex(), keyRow);
-        QCOMPARE(form_->ValueEdit->toPlainText(), value);
+        QCOMPARE(form_->VariableList()->ItemIndex(), variableRow);
+        QCOMPARE(form_->KeyList()->ItemIndex(), keyRow);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), value);
         QVERIFY(script().messages.isEmpty());
     }
 
     void findKeyAlwaysStartsEmptyAndCancelChangesNothing() {
         script().inputs = {QString("open"), std::nullopt};
-        form_->Find1->trigger();
+        form_->Action("findKeyAction")->trigger();
         form_->SelectWord("lang_common", "no");
-        form_->Find1->trigger();
+        form_->Action("findKeyAction")->trigger();
         QCOMPARE(script().queries,
                  QStringList({"Find: Enter Key name: ", "Find: Enter Key name: "}));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Non"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Non"));
     }
 
     void findThenFindNextToTheEnd() {
         script().inputs.push_back(QString("OUI"));
-        QTest::keySequence(form_.get(), QKeySequence("Ctrl+F"));
+        QTest::keySequence(&form_->Window(), QKeySequence("Ctrl+F"));
         QCOMPARE(script().queries, QStringList({"Find Value: Enter any text to find: "}));
-        QCOMPARE(form_->FindText, QString("OUI"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+        QCOMPARE(form_->FindText(), QString("OUI"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
         form_->SelectWord("lang_menu", "File");
-        QTest::keySequence(form_.get(), QKeySequence("F3"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\again"));
-        form_->FindNext1->trigger();
-        form_->FindNext1->trigger();
+        QTest::keySequence(&form_->Window(), QKeySequence("F3"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\again"));
+        form_->Action("findNextAction")->trigger();
+        form_->Action("findNextAction")->trigger();
         QCOMPARE(script().messages, QStringList({"End of search", "End of search"}));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\again"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\again"));
         // Find offers the last text and starts over at the first word.
         script().inputs.push_back(QString("OUI"));
-        form_->FindinValues1->trigger();
+        form_->Action("findAction")->trigger();
         QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: OUI"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
     }
 
     void findWithNoMatchOrAnEmptyText() {
         script().inputs = {QString("zzz"), QString(), QString("Fich")};
-        form_->FindinValues1->trigger();
+        form_->Action("findAction")->trigger();
         QCOMPARE(script().messages, QStringList({"Not found"}));
-        QCOMPARE(form_->FindText, QString("zzz"));
-        form_->FindinValues1->trigger();
+        QCOMPARE(form_->FindText(), QString("zzz"));
+        form_->Action("findAction")->trigger();
         QCOMPARE(script().messages, QStringList({"Not found", "Not found"}));
-        QVERIFY(form_->FindText.isEmpty());
+        QVERIFY(form_->FindText().isEmpty());
         // With no text to go on, Find Next asks for one.
-        form_->FindNext1->trigger();
+        form_->Action("findNextAction")->trigger();
         QCOMPARE(script().queries.size(), 3);
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\File"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\File"));
     }
 
     void findNextBeforeAnyFindAsks() {
         script().inputs.push_back(QString("encore"));
-        form_->FindNext1->trigger();
+        form_->Action("findNextAction")->trigger();
         QCOMPARE(script().queries, QStringList({"Find Value: Enter any text to find: "}));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\again"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\again"));
     }
 
     void cancellingFindKeepsTheText() {
         script().inputs = {QString("Non"), std::nullopt};
-        form_->FindinValues1->trigger();
-        form_->FindinValues1->trigger();
-        QCOMPARE(form_->FindText, QString("Non"));
+        form_->Action("findAction")->trigger();
+        form_->Action("findAction")->trigger();
+        QCOMPARE(form_->FindText(), QString("Non"));
         QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: Non"));
         QVERIFY(script().messages.isEmpty());
     }
 
     void findKeyLeavesFindNextWhereItWas() {
         script().inputs = {QString("Oui"), QString("File")};
-        form_->FindinValues1->trigger();
-        form_->Find1->trigger();
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\File"));
-        form_->FindNext1->trigger();
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\again"));
+        form_->Action("findAction")->trigger();
+        form_->Action("findKeyAction")->trigger();
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\File"));
+        form_->Action("findNextAction")->trigger();
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\again"));
     }
 
     void eachSetGoesOnFromItsOwnLastMatch() {
         // "o" is in every local value but "Fichier", and in the English "No", "Hello", ...
         script().inputs = {QString("o"), QString("o")};
-        form_->FindinValues1->trigger();
-        form_->FindNext1->trigger();
-        form_->FindNext1->trigger();
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\again")); // the third local word
-        form_->FindinOriginal1->trigger();
-        form_->FindinValues1->trigger();
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\no")); // the second English
-        form_->FindInLocalMnu->trigger();
-        form_->FindNext1->trigger();
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\Open")); // after "again"
-        form_->FindinOriginal1->trigger();
-        form_->FindNext1->trigger();
+        form_->Action("findAction")->trigger();
+        form_->Action("findNextAction")->trigger();
+        form_->Action("findNextAction")->trigger();
+        QCOMPARE(form_->WordNameEdit()->text(),
+                 QString("lang_common\\again")); // the third local word
+        form_->Action("findInEnglishAction")->trigger();
+        form_->Action("findAction")->trigger();
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\no")); // the second English
+        form_->Action("findInLocalAction")->trigger();
+        form_->Action("findNextAction")->trigger();
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\Open")); // after "again"
+        form_->Action("findInEnglishAction")->trigger();
+        form_->Action("findNextAction")->trigger();
         // "Hello": a variable the local set lacks.
-        QCOMPARE(form_->VariableList->ItemIndex(), -1);
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_menu\\Open"));
+        QCOMPARE(form_->VariableList()->ItemIndex(), -1);
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\Open"));
     }
 
     void neitherTargetMarkedSearchesTheEnglishSet() {
-        form_->FindInLocalMnu->trigger(); // unmarks it, leaving neither marked
-        QVERIFY(!form_->FindInLocalMnu->isChecked() && !form_->FindinOriginal1->isChecked());
+        form_->Action("findInLocalAction")->trigger(); // unmarks it, leaving neither marked
+        QVERIFY(!form_->Action("findInLocalAction")->isChecked() &&
+                !form_->Action("findInEnglishAction")->isChecked());
         script().inputs.push_back(QString("hello"));
-        form_->Find1->trigger();
-        QCOMPARE(form_->VariableList->ItemIndex(), -1);
+        form_->Action("findKeyAction")->trigger();
+        QCOMPARE(form_->VariableList()->ItemIndex(), -1);
     }
 
     void withNoSetLoadedTheSearchesAskNothing() {
-        TMainForm empty;
-        empty.Activated = true;
-        for (QAction* command : {empty.Find1, empty.FindinValues1, empty.FindNext1}) {
+        TWindowDriver empty;
+        empty.SkipStartWizard();
+        for (QAction* command : {empty.Action("findKeyAction"), empty.Action("findAction"),
+                                 empty.Action("findNextAction")}) {
             command->trigger();
         }
-        empty.FindinOriginal1->trigger();
-        empty.Find1->trigger();
+        empty.Action("findInEnglishAction")->trigger();
+        empty.Action("findKeyAction")->trigger();
         QVERIFY(script().queries.isEmpty() && script().messages.isEmpty());
     }
 
@@ -330,20 +334,20 @@ private slots:
                 wizard->reject();
             }
         };
-        TMainForm form;
+        TWindowDriver form;
         QTimer watcher;
-        connect(&watcher, &QTimer::timeout, &form, answerWizard);
+        connect(&watcher, &QTimer::timeout, &form.Window(), answerWizard);
         watcher.start(10);
-        form.show();
+        form.Window().show();
         QTRY_COMPARE(openings, 1);
-        QVERIFY(form.Activated);
-        form.activateWindow();
+        QVERIFY(form.Activated());
+        form.Window().activateWindow();
         QTest::qWait(50);
         QCOMPARE(openings, 1);
         // File, Open opens it every time.
-        form.Wizard1->trigger();
+        form.Action("openAction")->trigger();
         QCOMPARE(openings, 2);
-        QVERIFY(!form.LocalFiles);
+        QVERIFY(!form.LocalSet());
     }
 };
 

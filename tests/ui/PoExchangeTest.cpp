@@ -50,8 +50,8 @@ private slots:
         }
         SetUpFolders({{"a.php", Local}}, {{"a.php", English}}, "French", "English");
         form_ = OpenMainForm(local_, english_);
-        form_->OrgLangFolderEdit->setText(english_);
-        form_->LclLangFolderEdit->setText(local_);
+        form_->EnglishFolderEdit()->setText(english_);
+        form_->LocalFolderEdit()->setText(local_);
     }
     void cleanup() { TearDown(); }
 
@@ -59,9 +59,9 @@ private slots:
         const QString po = QString::fromStdString(*dir_ / "out.po");
         // A cancelled dialog writes nothing.
         script().files = {std::nullopt, po};
-        form_->ExportPo1->trigger();
+        form_->Action("exportPoAction")->trigger();
         QVERIFY(!QFile::exists(po));
-        form_->ExportPo1->trigger();
+        form_->Action("exportPoAction")->trigger();
         QCOMPARE(script().fileDialogs,
                  QStringList({"Export PO: " + local_ + ".po", "Export PO: " + local_ + ".po"}));
         const std::string bytes = ReadBytes(po.toStdString());
@@ -69,35 +69,35 @@ private slots:
                      std::string::npos,
                  bytes.c_str());
         QCOMPARE(script().messages, QStringList("3 entries, 2 translated, written to " + po));
-        QVERIFY(!form_->LocalFiles->Modified);
+        QVERIFY(!form_->LocalSet()->Modified);
     }
 
     void importSetsTheWordsInMemoryAndLogsWhatItTookAndSkipped() {
         const QString po = QString::fromStdString(dir_->Write("edited.po", Edited));
-        form_->LogEdit->setPlainText(QStringLiteral("The report of the load"));
+        form_->LogEdit()->setPlainText(QStringLiteral("The report of the load"));
         script().files = {po};
         script().answers = {TDialogs::TAnswer::No}; // the fuzzy entry stays out
-        form_->ImportPo1->trigger();
+        form_->Action("importPoAction")->trigger();
 
         QCOMPARE(script().questions,
                  QStringList("Import PO: 1 translations of the PO file are marked fuzzy. Take "
                              "them too?"));
-        const MyParser::TVariableItem* common = form_->LocalFiles->FindVariable("lang_common");
+        const MyParser::TVariableItem* common = form_->LocalSet()->FindVariable("lang_common");
         QCOMPARE(common->GetValue("yes"), std::string("Oui, c\\'est \"ça\""));
         QCOMPARE(common->GetValue("no"), std::string("Non"));
-        QVERIFY(form_->LocalFiles->Modified);
+        QVERIFY(form_->LocalSet()->Modified);
         QCOMPARE(ReadBytes(LocalPath("a.php")), Local); // nothing written until Save
         // The editor shows the word's new text, and the log what the import did.
-        QCOMPARE(form_->ValueEdit->toPlainText(), QStringLiteral("Oui, c\\'est \"ça\""));
-        QCOMPARE(form_->PageControl->currentIndex(), 1);
-        QCOMPARE(form_->LogEdit->toPlainText(),
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QStringLiteral("Oui, c\\'est \"ça\""));
+        QCOMPARE(form_->Pages()->currentIndex(), 1);
+        QCOMPARE(form_->LogEdit()->toPlainText(),
                  "The report of the load\n\n--------- Import of " + po + " ---------\n\n" +
                      "Taken: a.php Line:3 : lang_common=>yes\n"
                      "Skipped: a.php:lang_common=>no: fuzzy\n"
                      "Skipped: a.php:lang_common=>gone: unknown context\n"
                      "1 taken, 0 unchanged, 2 skipped, 0 untranslated");
 
-        form_->Save1->trigger();
+        form_->Action("saveAction")->trigger();
         QCOMPARE(ReadBytes(LocalPath("a.php")),
                  std::string("<?php\r\n$lang_common = array(\r\n'yes' => 'Oui, c\\'est "
                              "\"\xC3\xA7\x61\"',\r\n'no' => 'Non',\r\n);\r\n"));
@@ -106,25 +106,25 @@ private slots:
     void importTakesFuzzyEntriesWhenTheUserSaysSo() {
         script().files = {QString::fromStdString(dir_->Write("edited.po", Edited))};
         script().answers = {TDialogs::TAnswer::Yes};
-        form_->ImportPo1->trigger();
-        QCOMPARE(form_->LocalFiles->FindVariable("lang_common")->GetValue("no"),
+        form_->Action("importPoAction")->trigger();
+        QCOMPARE(form_->LocalSet()->FindVariable("lang_common")->GetValue("no"),
                  std::string("Non merci"));
     }
 
     void aFailedOrCancelledImportLeavesTheWindowAsItWas() {
         const QString broken = QString::fromStdString(dir_->Write("broken.po", "msgid \"a\nx"));
-        const QString logBefore = form_->LogEdit->toPlainText();
+        const QString logBefore = form_->LogEdit()->toPlainText();
         script().files = {broken, std::nullopt,
                           QString::fromStdString(dir_->Write("e.po", Edited))};
         script().answers = {TDialogs::TAnswer::Cancel};
         for (int i = 0; i < 3; ++i) {
-            form_->ImportPo1->trigger();
+            form_->Action("importPoAction")->trigger();
         }
         QCOMPARE(script().errors.size(), 1);
         QVERIFY2(script().errors[0].contains(broken) && script().errors[0].contains("line 1"),
                  qPrintable(script().errors[0]));
-        QVERIFY(!form_->LocalFiles->Modified);
-        QCOMPARE(form_->LogEdit->toPlainText(), logBefore);
+        QVERIFY(!form_->LocalSet()->Modified);
+        QCOMPARE(form_->LogEdit()->toPlainText(), logBefore);
     }
 };
 

@@ -63,33 +63,33 @@ private slots:
             QTest::mouseClick(wizard->Button1, Qt::LeftButton);
             QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
         };
-        TMainForm form;
+        TWindowDriver form;
         QTimer watcher;
-        connect(&watcher, &QTimer::timeout, &form, answerWizard);
+        connect(&watcher, &QTimer::timeout, &form.Window(), answerWizard);
         watcher.start(10);
-        form.show();
+        form.Window().show();
         QTRY_VERIFY(wizardSeen);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         watcher.stop();
-        QCOMPARE(form.OrgLangFolderEdit->text(), english);
-        QCOMPARE(form.LclLangFolderEdit->text(), local);
-        QVERIFY(form.LocalFiles && !form.LocalFiles->Modified);
+        QCOMPARE(form.EnglishFolderEdit()->text(), english);
+        QCOMPARE(form.LocalFolderEdit()->text(), local);
+        QVERIFY(form.LocalSet() && !form.LocalSet()->Modified);
 
         // The wizard gone, the window manager gives the main window the keyboard again;
         // the offscreen platform has none, so the test does it.
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form.Window()));
 
         // AND clicks the key Reply, then types a new text.
-        const int reply = Entries(form.KeyList).indexOf(QStringLiteral("Reply"));
+        const int reply = Entries(form.KeyList()).indexOf(QStringLiteral("Reply"));
         QVERIFY(reply >= 0);
-        ClickEntry(form.KeyList, reply);
-        QCOMPARE(form.EnValueEdit->toPlainText(), QStringLiteral("Reply"));
-        QCOMPARE(form.ValueEdit->toPlainText(), QStringLiteral("Repondre"));
-        form.ValueEdit->selectAll();
-        TypeText(form.ValueEdit, QStringLiteral("R\u00e9pondre \u00e0 tous"));
-        QVERIFY(form.LocalFiles->Modified);
-        QTest::keySequence(form.ValueEdit, QKeySequence(QStringLiteral("Ctrl+S")));
+        ClickEntry(form.KeyList(), reply);
+        QCOMPARE(form.EnglishValueEdit()->toPlainText(), QStringLiteral("Reply"));
+        QCOMPARE(form.ValueEdit()->toPlainText(), QStringLiteral("Repondre"));
+        form.ValueEdit()->selectAll();
+        TypeText(form.ValueEdit(), QStringLiteral("R\u00e9pondre \u00e0 tous"));
+        QVERIFY(form.LocalSet()->Modified);
+        QTest::keySequence(form.ValueEdit(), QKeySequence(QStringLiteral("Ctrl+S")));
 
         // THEN only the value between its apostrophes changed in the one changed file,
         // written in the set's code page, and nothing is marked any more.
@@ -102,7 +102,7 @@ private slots:
                              "'Reply'\t=>\t'R\xe9pondre \xe0 tous', // a button\n"
                              ");\n"));
         QCOMPARE(ReadBytes(local.toStdString() + "/index.php"), LocalIndex);
-        QVERIFY(!form.LocalFiles->Modified);
+        QVERIFY(!form.LocalSet()->Modified);
         QVERIFY(dialogs->errors.isEmpty());
         QVERIFY(dialogs->unexpected.isEmpty());
     }

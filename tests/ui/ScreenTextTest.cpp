@@ -55,37 +55,37 @@ private slots:
     }
 
     void eachEditorDecodesWithItsSetsCodePage() {
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Да"));
-        QCOMPARE(form_->EnValueEdit->toPlainText(), QString("Yes été"));
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\yes"));
-        QVERIFY(form_->KeyList->findItems("Нет", Qt::MatchExactly).size() == 1);
-        QVERIFY(!form_->ValueEdit->isReadOnly());
-        QVERIFY(form_->ValueNoticeLbl->toolTip().isEmpty());
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Да"));
+        QCOMPARE(form_->EnglishValueEdit()->toPlainText(), QString("Yes été"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
+        QVERIFY(form_->KeyList()->findItems("Нет", Qt::MatchExactly).size() == 1);
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QVERIFY(form_->ValueNotice()->toolTip().isEmpty());
     }
 
     void aKeyIsFoundByItsBytes() {
         form_->SelectWord("lang_common", Net);
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\Нет"));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("no"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\Нет"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("no"));
     }
 
     void typedTextIsStoredInTheLocalCodePage() {
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->selectAll();
-        TypeText(form_->ValueEdit, "Нет");
-        QCOMPARE(std::string(form_->CurrentWord->Value), Net);
-        QVERIFY(form_->LocalFiles->Modified);
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->selectAll();
+        TypeText(form_->ValueEdit(), "Нет");
+        QCOMPARE(std::string(form_->CurrentWord()->Value), Net);
+        QVERIFY(form_->LocalSet()->Modified);
     }
 
     // Types text, or pastes it through the clipboard, at the end of the value editor.
     void Enter(const QString& text, bool paste) {
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
         if (paste) {
             QApplication::clipboard()->setText(text);
-            QTest::keySequence(form_->ValueEdit, QKeySequence::Paste);
+            QTest::keySequence(form_->ValueEdit(), QKeySequence::Paste);
         } else {
-            TypeText(form_->ValueEdit, text);
+            TypeText(form_->ValueEdit(), text);
         }
     }
 
@@ -106,26 +106,26 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QFETCH(QString, notice);
-        MyParser::TWordItem* word = form_->CurrentWord;
+        MyParser::TWordItem* word = form_->CurrentWord();
 
         Enter(text, paste);
 
         // What the editor shows is what the word holds, and what the save writes.
-        QCOMPARE(form_->ValueEdit->toPlainText(), shown);
-        QCOMPARE(QString::fromStdU16String(form_->LocalFiles->CodePage().Decode(word->Value)),
+        QCOMPARE(form_->ValueEdit()->toPlainText(), shown);
+        QCOMPARE(QString::fromStdU16String(form_->LocalSet()->CodePage().Decode(word->Value)),
                  shown);
-        QVERIFY2(form_->ValueNoticeLbl->toolTip().startsWith(notice),
-                 qPrintable(form_->ValueNoticeLbl->toolTip()));
-        QVERIFY(form_->ValueNoticeLbl->isVisible());
+        QVERIFY2(form_->ValueNotice()->toolTip().startsWith(notice),
+                 qPrintable(form_->ValueNotice()->toolTip()));
+        QVERIFY(form_->ValueNotice()->isVisible());
         QVERIFY((*dialogs_)->errors.isEmpty() && (*dialogs_)->messages.isEmpty());
-        form_->LclLangFolderEdit->setText(QString::fromStdString(*dir_ / "ru"));
-        form_->Save1->trigger();
-        const std::string bytes = FromScreen(form_->LocalFiles->CodePage(), shown).c_str();
+        form_->LocalFolderEdit()->setText(QString::fromStdString(*dir_ / "ru"));
+        form_->Action("saveAction")->trigger();
+        const std::string bytes = FromScreen(form_->LocalSet()->CodePage(), shown).c_str();
         QVERIFY(ReadBytes(*dir_ / "ru/common.php").find("'yes' => '" + bytes + "'") !=
                 std::string::npos);
         // The next change that fits clears the notice.
         Enter("!", false);
-        QVERIFY(form_->ValueNoticeLbl->toolTip().isEmpty());
+        QVERIFY(form_->ValueNotice()->toolTip().isEmpty());
     }
 
     void anApostropheIsEscapedAsItGoesIn_data() {
@@ -152,27 +152,27 @@ private slots:
 
         Enter(text, paste);
 
-        QCOMPARE(form_->ValueEdit->toPlainText(), "Да" + shown);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), "Да" + shown);
         QCOMPARE(QString::fromStdU16String(
-                     form_->LocalFiles->CodePage().Decode(form_->CurrentWord->Value)),
+                     form_->LocalSet()->CodePage().Decode(form_->CurrentWord()->Value)),
                  "Да" + shown);
-        QVERIFY(!form_->ValueNoticeLbl->toolTip().contains("Cannot be saved"));
+        QVERIFY(!form_->ValueNotice()->toolTip().contains("Cannot be saved"));
     }
 
     void aValueThatCannotBeSavedIsNamedWhileTyping() {
         // One undo takes a typed apostrophe and its backslash out together.
         Enter("'", false);
-        QTest::keySequence(form_->ValueEdit, QKeySequence::Undo);
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Да"));
-        QCOMPARE(std::string(form_->CurrentWord->Value), Da);
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Да"));
+        QCOMPARE(std::string(form_->CurrentWord()->Value), Da);
         // The backslash before an apostrophe taken away.
         Enter("'", false);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Left);
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Backspace);
-        QCOMPARE(std::string(form_->CurrentWord->Value), Da + "'");
-        QVERIFY(form_->ValueNoticeLbl->toolTip().contains("apostrophe"));
-        QTest::keyClick(form_->ValueEdit, Qt::Key_Delete);
-        QVERIFY(form_->ValueNoticeLbl->toolTip().isEmpty());
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_Left);
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_Backspace);
+        QCOMPARE(std::string(form_->CurrentWord()->Value), Da + "'");
+        QVERIFY(form_->ValueNotice()->toolTip().contains("apostrophe"));
+        QTest::keyClick(form_->ValueEdit(), Qt::Key_Delete);
+        QVERIFY(form_->ValueNotice()->toolTip().isEmpty());
     }
 
     void bytesThatDoNotComeBackAreShownReadOnly_data() {
@@ -189,21 +189,21 @@ private slots:
             *dir_, "odd",
             {{"a.php", "$lang_common = array(\n'lang_encoding' => '" + encoding.toStdString() +
                            "',\n'odd' => '" + value.toStdString() + "',\n'fine' => 'ok',\n);\n"}});
-        form_->LoadLangFiles(form_->LocalFiles, folder);
-        form_->RefreshView();
+        form_->LoadLocal(folder);
+        form_->Refresh();
         form_->SelectWord("lang_common", "odd");
-        MyParser::TWordItem* word = form_->CurrentWord;
+        MyParser::TWordItem* word = form_->CurrentWord();
         QVERIFY(word);
-        QVERIFY(form_->ValueEdit->isReadOnly());
-        QVERIFY(form_->ValueNoticeLbl->toolTip().contains(encoding));
-        form_->ValueEdit->setFocus();
-        TypeText(form_->ValueEdit, "x");
+        QVERIFY(form_->ValueEdit()->isReadOnly());
+        QVERIFY(form_->ValueNotice()->toolTip().contains(encoding));
+        form_->ValueEdit()->setFocus();
+        TypeText(form_->ValueEdit(), "x");
         QCOMPARE(QByteArray::fromStdString(std::string(word->Value)), value);
-        QVERIFY(!form_->LocalFiles->Modified);
+        QVERIFY(!form_->LocalSet()->Modified);
         // The next word is editable again.
-        form_->Next1Click();
-        QVERIFY(!form_->ValueEdit->isReadOnly());
-        QVERIFY(form_->ValueNoticeLbl->toolTip().isEmpty());
+        form_->Trigger("nextAction");
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QVERIFY(form_->ValueNotice()->toolTip().isEmpty());
     }
 
     void noBreakSpacesSurviveAnEdit() {
@@ -211,14 +211,14 @@ private slots:
             *dir_, "fr",
             {{"a.php", "$lang_common = array(\n'lang_encoding' => 'windows-1252',\n"
                        "'q' => 'a\xA0:',\n);\n"}});
-        form_->LoadLangFiles(form_->LocalFiles, folder);
-        form_->RefreshView();
+        form_->LoadLocal(folder);
+        form_->Refresh();
         form_->SelectWord("lang_common", "q");
-        QVERIFY(!form_->ValueEdit->isReadOnly());
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        TypeText(form_->ValueEdit, "b");
-        QCOMPARE(std::string(form_->CurrentWord->Value), std::string("a\xA0:b"));
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        TypeText(form_->ValueEdit(), "b");
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("a\xA0:b"));
     }
 
     void arabicReadsRightToLeft() {
@@ -227,21 +227,21 @@ private slots:
             *dir_, "ar",
             {{"a.php", "$lang_common = array(\n'lang_encoding' => 'windows-1256',\n"
                        "'lang_direction' => 'rtl',\n'yes' => '\xE4\xDA\xE3',\n);\n"}});
-        form_->LoadLangFiles(form_->LocalFiles, folder);
-        form_->RefreshView();
+        form_->LoadLocal(folder);
+        form_->Refresh();
         form_->SelectWord("lang_common", "yes");
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("نعم"));
-        QCOMPARE(form_->ValueEdit->layoutDirection(), Qt::RightToLeft);
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        TypeText(form_->ValueEdit, " لا");
-        QCOMPARE(std::string(form_->CurrentWord->Value), std::string("\xE4\xDA\xE3 \xE1\xC7"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("نعم"));
+        QCOMPARE(form_->ValueEdit()->layoutDirection(), Qt::RightToLeft);
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        TypeText(form_->ValueEdit(), " لا");
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("\xE4\xDA\xE3 \xE1\xC7"));
     }
 
 private:
     std::unique_ptr<TempDir> dir_;
     std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TWindowDriver> form_;
 };
 
 VERBILO_QTEST_MAIN(ScreenTextTest)

@@ -82,11 +82,11 @@ QStringList Marked(const QPlainTextEdit* edit) {
 }
 
 // Opens the value editor's menu on the first occurrence of word.
-void MenuOn(TMainForm& form, const QString& word) {
-    QTextCursor cursor(form.ValueEdit->document());
-    cursor.setPosition(static_cast<int>(form.ValueEdit->toPlainText().indexOf(word)) + 1);
-    const QPoint pos = form.ValueEdit->cursorRect(cursor).center();
-    emit form.ValueEdit->customContextMenuRequested(pos);
+void MenuOn(TWindowDriver& form, const QString& word) {
+    QTextCursor cursor(form.ValueEdit()->document());
+    cursor.setPosition(static_cast<int>(form.ValueEdit()->toPlainText().indexOf(word)) + 1);
+    const QPoint pos = form.ValueEdit()->cursorRect(cursor).center();
+    emit form.ValueEdit()->customContextMenuRequested(pos);
 }
 
 QStringList MenuTexts(QMenu* menu) {
@@ -120,34 +120,34 @@ private slots:
 
     void misspelledWordsAreUnderlinedAndMarksColoured() {
         // GIVEN a French set: its first word shown, one word misspelled.
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Répondre à la dicussion"));
-        QCOMPARE(Underlined(form_->ValueEdit), QStringList{"dicussion"});
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Répondre à la dicussion"));
+        QCOMPARE(Underlined(form_->ValueEdit()), QStringList{"dicussion"});
         // Typing checks again as it goes.
-        form_->ValueEdit->setFocus();
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        TypeText(form_->ValueEdit, " erreurr");
-        QCOMPARE(Underlined(form_->ValueEdit), QStringList({"dicussion", "erreurr"}));
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        TypeText(form_->ValueEdit(), " erreurr");
+        QCOMPARE(Underlined(form_->ValueEdit()), QStringList({"dicussion", "erreurr"}));
         // The finding joins the checks: the key is marked, with the word.
-        QVERIFY(form_->KeyList->ItemMarks(1).Problem);
-        QVERIFY2(form_->KeyList->ItemMarks(1).Note.contains("spelling: \"erreurr\""),
-                 qPrintable(form_->KeyList->ItemMarks(1).Note));
+        QVERIFY(form_->KeyList()->ItemMarks(1).Problem);
+        QVERIFY2(form_->KeyList()->ItemMarks(1).Note.contains("spelling: \"erreurr\""),
+                 qPrintable(form_->KeyList()->ItemMarks(1).Note));
 
         // Placeholders, tags, entities and escapes in their colour in both editors; the
         // words of the English text (PunBB) and the elided article are no misspellings.
         form_->SelectWord("lang_common", "Posts");
-        QCOMPARE(Marked(form_->ValueEdit), QStringList({"%s", "<b>", "</b>", "&amp;", "\\'"}));
-        QCOMPARE(Marked(form_->EnValueEdit), QStringList({"%s", "<b>", "</b>"}));
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        QVERIFY(Underlined(form_->EnValueEdit).isEmpty());
+        QCOMPARE(Marked(form_->ValueEdit()), QStringList({"%s", "<b>", "</b>", "&amp;", "\\'"}));
+        QCOMPARE(Marked(form_->EnglishValueEdit()), QStringList({"%s", "<b>", "</b>"}));
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
+        QVERIFY(Underlined(form_->EnglishValueEdit()).isEmpty());
     }
 
     void rightToLeftTextIsUnderlinedWhereItsWordIs() {
-        form_->ValueEdit->setLayoutDirection(Qt::RightToLeft);
-        QTextOption option = form_->ValueEdit->document()->defaultTextOption();
+        form_->ValueEdit()->setLayoutDirection(Qt::RightToLeft);
+        QTextOption option = form_->ValueEdit()->document()->defaultTextOption();
         option.setTextDirection(Qt::RightToLeft);
-        form_->ValueEdit->document()->setDefaultTextOption(option);
-        form_->ValueEdit->setPlainText("שלום dicussion");
-        QCOMPARE(Underlined(form_->ValueEdit), QStringList({"שלום", "dicussion"}));
+        form_->ValueEdit()->document()->setDefaultTextOption(option);
+        form_->ValueEdit()->setPlainText("שלום dicussion");
+        QCOMPARE(Underlined(form_->ValueEdit()), QStringList({"שלום", "dicussion"}));
     }
 
     void aSuggestionReplacesTheWordAsTyping() {
@@ -157,21 +157,21 @@ private slots:
         QVERIFY2((*dialogs_)->menus[0].startsWith("discussion|"),
                  qPrintable((*dialogs_)->menus[0]));
         QVERIFY((*dialogs_)->menus[0].contains("|Add to Dictionary|Ignore|"));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Répondre à la discussion"));
-        QCOMPARE(form_->CurrentWord->Value.str(), std::string("Répondre à la discussion"));
-        QVERIFY(form_->CurrentWord->Modified);
-        QVERIFY(form_->LocalFiles->Modified);
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        QVERIFY(!form_->KeyList->ItemMarks(1).Problem);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Répondre à la discussion"));
+        QCOMPARE(form_->CurrentWord()->Value.str(), std::string("Répondre à la discussion"));
+        QVERIFY(form_->CurrentWord()->Modified);
+        QVERIFY(form_->LocalSet()->Modified);
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
+        QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
         // Undo takes the suggestion back as one step.
-        form_->ValueEdit->undo();
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Répondre à la dicussion"));
+        form_->ValueEdit()->undo();
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Répondre à la dicussion"));
 
         // The whole word is replaced, its escape too.
-        form_->ValueEdit->setPlainText("Vous n\\'avze");
+        form_->ValueEdit()->setPlainText("Vous n\\'avze");
         (*dialogs_)->menuChoices = {"n’avez"};
         MenuOn(*form_, "avze");
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Vous n’avez"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Vous n’avez"));
 
         // On a word spelled right, only the editing items.
         (*dialogs_)->menuChoices = {"nothing"};
@@ -182,36 +182,36 @@ private slots:
     void addToDictionaryKeepsTheWordAndIgnoreForTheRunOnly() {
         (*dialogs_)->menuChoices = {"Add to Dictionary"};
         MenuOn(*form_, "dicussion");
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        QVERIFY(!form_->KeyList->ItemMarks(1).Problem);
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
+        QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
         QCOMPARE(ReadBytes(*dir_ / "config/Verbilo/personal-words.txt"),
                  std::string("dicussion\n"));
 
-        form_->ValueEdit->setPlainText("Bonjuor");
+        form_->ValueEdit()->setPlainText("Bonjuor");
         (*dialogs_)->menuChoices = {"Ignore"};
         MenuOn(*form_, "Bonjuor");
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
         QCOMPARE(ReadBytes(*dir_ / "config/Verbilo/personal-words.txt"),
                  std::string("dicussion\n"));
 
         // A new window: the added word is still right, the ignored one is not.
         Open();
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        form_->ValueEdit->setPlainText("dicussion Bonjuor");
-        QCOMPARE(Underlined(form_->ValueEdit), QStringList{"Bonjuor"});
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
+        form_->ValueEdit()->setPlainText("dicussion Bonjuor");
+        QCOMPARE(Underlined(form_->ValueEdit()), QStringList{"Bonjuor"});
     }
 
     void nextProblemStopsAtAMisspelledWord() {
         form_->SelectWord("lang_common", "Posts");
-        form_->NextProblem1->trigger();
+        form_->Action("nextProblemAction")->trigger();
         QCOMPARE((*dialogs_)->beeps, 1); // nothing after
         form_->SelectWord("lang_common", "lang_identifier");
-        form_->NextProblem1->trigger();
-        QCOMPARE(form_->KeyLbl->text(), QString("lang_common\\Reply"));
+        form_->Action("nextProblemAction")->trigger();
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\Reply"));
     }
 
     void spellingLanguageMenuChoosesAndRemembers() {
-        QMenu* menu = form_->SpellingLanguageMnu;
+        QMenu* menu = form_->SpellingLanguageMenu();
         emit menu->aboutToShow();
         const QStringList items = MenuTexts(menu);
         QVERIFY2(items.contains("fr_FR") && items.contains("en_US") && items.contains("None"),
@@ -223,14 +223,40 @@ private slots:
 
         // None: nothing underlined, no spelling findings; remembered for the folder.
         Trigger(menu, "None");
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        QVERIFY(!form_->KeyList->ItemMarks(1).Problem);
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
+        QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
         Open();
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        QVERIFY(MenuTexts(form_->SpellingLanguageMnu).contains("None *"));
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
+        QVERIFY(MenuTexts(form_->SpellingLanguageMenu()).contains("None *"));
 
-        Trigger(form_->SpellingLanguageMnu, "en_US");
-        QCOMPARE(Underlined(form_->ValueEdit).join(","), QString("Répondre,à,dicussion"));
+        Trigger(form_->SpellingLanguageMenu(), "en_US");
+        QCOMPARE(Underlined(form_->ValueEdit()).join(","), QString("Répondre,à,dicussion"));
+    }
+
+    void choosingALanguageLeavesTheShownWordAsItWas() {
+        // English changed since the previous release: a word that an edit would mark
+        // reviewed, and that must not be marked when only its underlines change.
+        form_->SetPreviousEnglishSet(MyParser::TLangFiles::FromBytes(
+            {{"common.php", "<?php\n$lang_common = array(\n'Reply' => 'Reply',\n);\n"}}));
+        form_->Refresh();
+        form_->SelectWord("lang_common", "Reply");
+        auto englishChanged = [&] {
+            for (const MyParser::TFinding* finding :
+                 form_->Checks().FindingsOf(form_->CurrentWord())) {
+                if (std::string_view(finding->Check) == MyParser::CheckName::EnglishChanged) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(englishChanged());
+        for (const char* language : {"en_US", "None", "fr_FR"}) {
+            Trigger(form_->SpellingLanguageMenu(), language);
+            QVERIFY2(!form_->CurrentWord()->Modified, language);
+            QVERIFY2(!form_->LocalSet()->Modified, language);
+            QVERIFY2(form_->LocalSet()->ReviewMarks.Empty(), language);
+            QVERIFY2(englishChanged(), language);
+        }
     }
 
     void aLanguageWithoutDictionaryIsSaidAndUnderlinesNothing() {
@@ -240,32 +266,32 @@ private slots:
         local_ = WriteLangFolder(*dir_, "xx", files);
         Open();
         QVERIFY((*dialogs_)->errors.isEmpty());
-        QVERIFY(!form_->Speller);
-        QVERIFY(Underlined(form_->ValueEdit).isEmpty());
-        QVERIFY(!form_->KeyList->ItemMarks(1).Problem);
-        QCOMPARE(MenuTexts(form_->SpellingLanguageMnu).value(0),
+        QVERIFY(!form_->Speller());
+        QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
+        QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
+        QCOMPARE(MenuTexts(form_->SpellingLanguageMenu()).value(0),
                  QString("No dictionary installed for xx (off)"));
     }
 
     void copyEnglishTypesTheEnglishText() {
         form_->SelectWord("lang_common", "Fine");
-        QTest::keyClick(form_.get(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(&form_->Window(), Qt::Key_B, Qt::ControlModifier);
         // Its escaped apostrophe stays escaped once, as typed text would be.
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("It\\'s fine"));
-        QCOMPARE(form_->CurrentWord->Value.str(), std::string("It\\'s fine"));
-        QVERIFY(form_->CurrentWord->Modified);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("It\\'s fine"));
+        QCOMPARE(form_->CurrentWord()->Value.str(), std::string("It\\'s fine"));
+        QVERIFY(form_->CurrentWord()->Modified);
         // The check sees it at once: the text is the English one.
-        QVERIFY(form_->Checks.IsUntranslated(form_->CurrentWord));
+        QVERIFY(form_->Checks().IsUntranslated(form_->CurrentWord()));
     }
 
 private:
     void Open() {
         form_.reset();
         form_ = OpenMainForm(local_, english_);
-        form_->OrgLangFolderEdit->setText(english_);
-        form_->LclLangFolderEdit->setText(local_);
+        form_->EnglishFolderEdit()->setText(english_);
+        form_->LocalFolderEdit()->setText(local_);
         // With the folder in its box, as a load leaves it, for the remembered language.
-        form_->RefreshView();
+        form_->Refresh();
         form_->SelectWord("lang_common", "Reply");
     }
     static void Trigger(QMenu* menu, const QString& text) {

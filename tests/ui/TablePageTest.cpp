@@ -69,14 +69,14 @@ private slots:
         SetUpFolders(LocalFiles, EnglishFiles, "Local", "English");
         form_ = OpenMainForm(local_, english_);
         // The saves below go into the folder the box names, not the current drive's root.
-        form_->LclLangFolderEdit->setText(local_);
+        form_->LocalFolderEdit()->setText(local_);
     }
     void cleanup() { TearDown(); }
 
     void listsEveryWordWithItsStates() {
-        QCOMPARE(form_->PageControl->widget(3), form_->TabSheet4);
-        QCOMPARE(form_->PageControl->tabText(3), QString("&Table"));
-        const QAbstractItemModel& model = *form_->TableView->model();
+        QCOMPARE(form_->Pages()->widget(3), form_->TablePage());
+        QCOMPARE(form_->Pages()->tabText(3), QString("&Table"));
+        const QAbstractItemModel& model = *form_->TableView()->model();
         QCOMPARE(Rows(model),
                  QStringList({"a.php|lang_common|yes|Yes|Oui|Translated",
                               "a.php|lang_common|no|No|No|Untranslated, Problem",
@@ -90,12 +90,12 @@ private slots:
                     .data(Qt::ToolTipRole)
                     .toString()
                     .contains("placeholders: English %s, local none"));
-        QCOMPARE(form_->TableCountLbl->text(), QString("5 of 5"));
+        QCOMPARE(form_->TableCount()->text(), QString("5 of 5"));
 
         // Sorted by a click on a column's header; a click on the first column brings back
         // the order of Next.
-        form_->Table1->trigger();
-        QHeaderView* header = form_->TableView->horizontalHeader();
+        form_->Action("tableAction")->trigger();
+        QHeaderView* header = form_->TableView()->horizontalHeader();
         const auto click = [header](int column) {
             const QPoint middle(header->sectionViewportPosition(column) +
                                     header->sectionSize(column) / 2,
@@ -120,114 +120,115 @@ private slots:
         QTest::newRow("English text") << "hello\t" << QStringList() << QStringList{"hello"};
         QTest::newRow("key of a missing word") << "gon" << QStringList() << QStringList{"gone"};
         QTest::newRow("in no text") << "zzz" << QStringList() << QStringList();
-        QTest::newRow("one state") << "" << QStringList{"TableMissingBtn"} << QStringList{"gone"};
-        QTest::newRow("problems") << "" << QStringList{"TableProblemBtn"}
+        QTest::newRow("one state")
+            << "" << QStringList{"tableMissingButton"} << QStringList{"gone"};
+        QTest::newRow("problems") << "" << QStringList{"tableProblemButton"}
                                   << QStringList{"no", "hello"};
         QTest::newRow("any of two states")
-            << "" << QStringList{"TableUntranslatedBtn", "TableDeprecatedBtn"}
+            << "" << QStringList{"tableUntranslatedButton", "tableDeprecatedButton"}
             << QStringList{"no", "old"};
         QTest::newRow("text and state")
-            << "o" << QStringList{"TableProblemBtn"} << QStringList{"no", "hello"};
+            << "o" << QStringList{"tableProblemButton"} << QStringList{"no", "hello"};
         QTest::newRow("text and state, none of both")
-            << "oui" << QStringList{"TableProblemBtn"} << QStringList();
+            << "oui" << QStringList{"tableProblemButton"} << QStringList();
     }
     void filtersByTextAndState() {
         QFETCH(QString, text);
         QFETCH(QStringList, buttons);
         QFETCH(QStringList, keys);
-        form_->Table1->trigger();
-        QTest::keyClicks(form_->TableFilterEdit, text);
+        form_->Action("tableAction")->trigger();
+        QTest::keyClicks(form_->TableFilterEdit(), text);
         for (const QString& name : buttons) {
-            auto* button = form_->findChild<QToolButton*>(name);
+            auto* button = form_->Window().findChild<QToolButton*>(name);
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        QCOMPARE(Keys(*form_->TableView->model()), keys);
-        QCOMPARE(form_->TableCountLbl->text(), QString("%1 of 5").arg(keys.size()));
+        QCOMPARE(Keys(*form_->TableView()->model()), keys);
+        QCOMPARE(form_->TableCount()->text(), QString("%1 of 5").arg(keys.size()));
         // Taking the filter back shows every row again.
-        form_->TableFilterEdit->clear();
-        for (QToolButton* button : form_->findChildren<QToolButton*>()) {
+        form_->TableFilterEdit()->clear();
+        for (QToolButton* button : form_->Window().findChildren<QToolButton*>()) {
             button->setChecked(false);
         }
-        QCOMPARE(form_->TableView->model()->rowCount(), 5);
+        QCOMPARE(form_->TableView()->model()->rowCount(), 5);
     }
 
     void typingNarrowsAndWideningWidensAgain() {
         // Each letter keeps fewer rows; taking one back must bring rows back.
-        form_->Table1->trigger();
-        QTest::keyClicks(form_->TableFilterEdit, "ou");
-        QCOMPARE(Keys(*form_->TableView->model()), QStringList({"yes", "hello"}));
-        QTest::keyClicks(form_->TableFilterEdit, "i");
-        QCOMPARE(Keys(*form_->TableView->model()), QStringList({"yes"}));
-        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Backspace);
-        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Backspace);
-        QCOMPARE(Keys(*form_->TableView->model()),
+        form_->Action("tableAction")->trigger();
+        QTest::keyClicks(form_->TableFilterEdit(), "ou");
+        QCOMPARE(Keys(*form_->TableView()->model()), QStringList({"yes", "hello"}));
+        QTest::keyClicks(form_->TableFilterEdit(), "i");
+        QCOMPARE(Keys(*form_->TableView()->model()), QStringList({"yes"}));
+        QTest::keyClick(form_->TableFilterEdit(), Qt::Key_Backspace);
+        QTest::keyClick(form_->TableFilterEdit(), Qt::Key_Backspace);
+        QCOMPARE(Keys(*form_->TableView()->model()),
                  QStringList({"yes", "no", "hello", "old", "gone"}));
     }
 
     void enterShowsTheWordOnTheWordsPage() {
-        form_->PageControl->setCurrentIndex(1);
-        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(form_->PageControl->currentWidget(), form_->TabSheet4);
-        QCOMPARE(QApplication::focusWidget(), form_->TableFilterEdit);
+        form_->Pages()->setCurrentIndex(1);
+        QTest::keyClick(&form_->Window(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(form_->Pages()->currentWidget(), form_->TablePage());
+        QCOMPARE(QApplication::focusWidget(), form_->TableFilterEdit());
 
         // Enter in the filter box opens the first row shown.
-        QTest::keyClicks(form_->TableFilterEdit, "bon");
-        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Return);
-        QCOMPARE(form_->PageControl->currentWidget(), form_->TabSheet1);
-        QCOMPARE(form_->VariableList->currentItem()->text(), QString("lang_common"));
-        QCOMPARE(form_->KeyList->currentItem()->text(), QString("hello"));
-        QCOMPARE(form_->ValueEdit->toPlainText(), QString("Bonjour"));
-        QCOMPARE(QApplication::focusWidget(), form_->ValueEdit);
+        QTest::keyClicks(form_->TableFilterEdit(), "bon");
+        QTest::keyClick(form_->TableFilterEdit(), Qt::Key_Return);
+        QCOMPARE(form_->Pages()->currentWidget(), form_->WordsPage());
+        QCOMPARE(form_->VariableList()->currentItem()->text(), QString("lang_common"));
+        QCOMPARE(form_->KeyList()->currentItem()->text(), QString("hello"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Bonjour"));
+        QCOMPARE(QApplication::focusWidget(), form_->ValueEdit());
 
         // Enter on a row of the table opens that row.
-        form_->Table1->trigger();
-        form_->TableFilterEdit->clear();
-        form_->TableView->setFocus();
-        form_->TableView->setCurrentIndex(form_->TableView->model()->index(3, 0));
-        QTest::keyClick(form_->TableView, Qt::Key_Return);
-        QCOMPARE(form_->KeyList->currentItem()->text(), QString("old"));
-        QCOMPARE(QApplication::focusWidget(), form_->ValueEdit);
+        form_->Action("tableAction")->trigger();
+        form_->TableFilterEdit()->clear();
+        form_->TableView()->setFocus();
+        form_->TableView()->setCurrentIndex(form_->TableView()->model()->index(3, 0));
+        QTest::keyClick(form_->TableView(), Qt::Key_Return);
+        QCOMPARE(form_->KeyList()->currentItem()->text(), QString("old"));
+        QCOMPARE(QApplication::focusWidget(), form_->ValueEdit());
     }
 
     void aMissingWordOpensNothing() {
         TScriptedDialogs dialogs;
-        form_->Table1->trigger();
-        QTest::keyClicks(form_->TableFilterEdit, "gone");
-        QTest::keyClick(form_->TableFilterEdit, Qt::Key_Return);
-        QCOMPARE(form_->PageControl->currentWidget(), form_->TabSheet4);
+        form_->Action("tableAction")->trigger();
+        QTest::keyClicks(form_->TableFilterEdit(), "gone");
+        QTest::keyClick(form_->TableFilterEdit(), Qt::Key_Return);
+        QCOMPARE(form_->Pages()->currentWidget(), form_->TablePage());
         QCOMPARE(dialogs->beeps, 1);
     }
 
     void followsEditsSavesAndLoads() {
         form_->SelectWord("lang_common", "no");
-        form_->ValueEdit->moveCursor(QTextCursor::End);
-        TypeText(form_->ValueEdit, "n");
-        const QAbstractItemModel& model = *form_->TableView->model();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        TypeText(form_->ValueEdit(), "n");
+        const QAbstractItemModel& model = *form_->TableView()->model();
         QCOMPARE(Rows(model)[1], QString("a.php|lang_common|no|No|Non|Translated, Modified"));
 
-        form_->TableMissingBtn->setChecked(true);
-        form_->TableModifiedBtn->setChecked(true);
+        form_->Widget<QToolButton>("tableMissingButton")->setChecked(true);
+        form_->Widget<QToolButton>("tableModifiedButton")->setChecked(true);
         QCOMPARE(Keys(model), QStringList({"no", "gone"}));
-        form_->Save1->trigger();
-        QVERIFY(!form_->LocalFiles->Modified);
+        form_->Action("saveAction")->trigger();
+        QVERIFY(!form_->LocalSet()->Modified);
         // The filter stays and applies to the saved words.
         QCOMPARE(Keys(model), QStringList({"gone"}));
-        form_->TableMissingBtn->setChecked(false);
-        form_->TableModifiedBtn->setChecked(false);
-        form_->TableFilterEdit->setText("on");
+        form_->Widget<QToolButton>("tableMissingButton")->setChecked(false);
+        form_->Widget<QToolButton>("tableModifiedButton")->setChecked(false);
+        form_->TableFilterEdit()->setText("on");
         QCOMPARE(Keys(model), QStringList({"no", "hello", "gone"}));
-        form_->SaveAll1->trigger();
+        form_->Action("saveAllAction")->trigger();
         QCOMPARE(Keys(model), QStringList({"no", "hello", "gone"}));
-        form_->TableFilterEdit->clear();
+        form_->TableFilterEdit()->clear();
 
         // A new load lists the words of the new sets.
         WriteBytes(QFile::encodeName(local_).toStdString() + "/a.php",
                    "<?php\n$lang_common = array(\n'gone' => 'Parti',\n);\n");
-        form_->LoadLangFiles(form_->LocalFiles, local_);
-        form_->RefreshView();
+        form_->LoadLocal(local_);
+        form_->Refresh();
         QCOMPARE(Keys(model), QStringList({"gone", "yes", "no", "hello"}));
-        QCOMPARE(form_->TableCountLbl->text(), QString("4 of 4"));
+        QCOMPARE(form_->TableCount()->text(), QString("4 of 4"));
     }
 };
 

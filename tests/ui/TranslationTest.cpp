@@ -24,11 +24,11 @@ private slots:
     }
 
     void captionsAndStandardButtonsAreFrench() {
-        TMainForm form;
-        QCOMPARE(form.Files1->title(), QString("Fichier"));
-        QCOMPARE(form.RecentMnu->title(), QString("Récents"));
-        QCOMPARE(form.Save1->text(), QString("Enregistrer"));
-        TWizardForm wizard(&form);
+        TWindowDriver form;
+        QCOMPARE(form.FileMenu()->title(), QString("Fichier"));
+        QCOMPARE(form.RecentMenu()->title(), QString("Récents"));
+        QCOMPARE(form.Action("saveAction")->text(), QString("Enregistrer"));
+        TWizardForm wizard(&form.Window());
         QCOMPARE(wizard.windowTitle(), QString("Assistant"));
         QCOMPARE(wizard.CloseBtn->text(), QString("Annuler"));
 
@@ -51,16 +51,16 @@ private slots:
                                                                "'yes' => 'Oui',\n"
                                                                "'old' => 'Vieux',\n);\n"}});
         TScriptedDialogs dialogs;
-        TMainForm form;
-        form.Activated = true;
-        QVERIFY(form.OpenLangFolders({TOpenMode::Load, english, french}));
-        QCOMPARE(form.LogEdit->toPlainText(), QString("--------- deprecated words ---------\n"
-                                                      "\n"
-                                                      "common.php Line:4 : lang_common=>old\n"
-                                                      "\n"
-                                                      "--------- New words ---------\n"
-                                                      "\n"
-                                                      "common.php Line:4 : lang_common=>new"));
+        TWindowDriver form;
+        form.SkipStartWizard();
+        QVERIFY(form.Open({TOpenMode::Load, english, french}));
+        QCOMPARE(form.LogEdit()->toPlainText(), QString("--------- deprecated words ---------\n"
+                                                        "\n"
+                                                        "common.php Line:4 : lang_common=>old\n"
+                                                        "\n"
+                                                        "--------- New words ---------\n"
+                                                        "\n"
+                                                        "common.php Line:4 : lang_common=>new"));
     }
 };
 

@@ -136,14 +136,15 @@ void KeepSettingsIn(const TempDir& dir) {
                        QFile::decodeName(QByteArray::fromStdString(dir.MakeDir("settings"))));
 }
 
-std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder, const QString& englishFolder) {
-    auto form = std::make_unique<TMainForm>();
-    form->Activated = true;
-    form->LoadLangFiles(form->LocalFiles, localFolder);
-    form->LoadLangFiles(form->OrgFiles, englishFolder);
-    form->RefreshView();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get())) {
+std::unique_ptr<TWindowDriver> OpenMainForm(const QString& localFolder,
+                                            const QString& englishFolder) {
+    auto form = std::make_unique<TWindowDriver>();
+    form->SkipStartWizard();
+    form->LoadLocal(localFolder);
+    form->LoadEnglish(englishFolder);
+    form->Refresh();
+    form->Window().show();
+    if (!QTest::qWaitForWindowActive(&form->Window())) {
         qWarning("the main window did not become active");
     }
     return form;

@@ -5,8 +5,8 @@
 
 #include "Dialogs.h"
 #include "ErrorHandler.h"
-#include "Main.h"
 #include "TestFiles.h"
+#include "WindowDriver.h"
 
 #include <QListWidget>
 #include <QStringList>
@@ -61,9 +61,10 @@ QString WriteLangFolder(const TempDir& dir, const std::string& name,
 // the user's own.
 void KeepSettingsIn(const TempDir& dir);
 
-// A main window as a load of the two folders leaves it, shown and active. The open
+// A driver of a main window as a load of the two folders leaves it, shown and active. The open
 // wizard does not come up by itself.
-std::unique_ptr<TMainForm> OpenMainForm(const QString& localFolder, const QString& englishFolder);
+std::unique_ptr<TWindowDriver> OpenMainForm(const QString& localFolder,
+                                            const QString& englishFolder);
 
 // What a window suite holds from init() to cleanup(): a temporary folder, which also keeps
 // the program's settings, the local and English folders written into it, scripted
@@ -89,7 +90,7 @@ protected:
     QString local_;
     QString english_;
     std::unique_ptr<TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TWindowDriver> form_;
 };
 
 // The texts of the entries of list.

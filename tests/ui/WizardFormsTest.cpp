@@ -123,7 +123,7 @@ private:
 
     std::unique_ptr<verbilo::test::TempDir> dir_;
     std::unique_ptr<verbilo::test::TScriptedDialogs> dialogs_;
-    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<TWindowDriver> main_;
 };
 
 void TWizardFormsTest::init() {
@@ -135,7 +135,7 @@ void TWizardFormsTest::init() {
     verbilo::test::WriteLangFolder(*dir_, "fr", {{"common.php", FrenchCommon}});
     verbilo::test::WriteLangFolder(*dir_, "old", {{"common.php", OldCommon}});
     verbilo::test::WriteLangFolder(*dir_, "empty", {});
-    main_ = std::make_unique<TMainForm>();
+    main_ = std::make_unique<TWindowDriver>();
 }
 
 void TWizardFormsTest::cleanup() {
@@ -145,7 +145,7 @@ void TWizardFormsTest::cleanup() {
 }
 
 std::unique_ptr<TWizardForm> TWizardFormsTest::OpenWizard() {
-    auto wizard = std::make_unique<TWizardForm>(main_.get());
+    auto wizard = std::make_unique<TWizardForm>(&main_->Window());
     wizard->show();
     wizard->activateWindow();
     if (!QTest::qWaitForWindowActive(wizard.get())) {
@@ -310,11 +310,11 @@ void TWizardFormsTest::enterOnChoosePageLoadsAtOnce() {
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
     QVERIFY(!wizard->isVisible());
     QCOMPARE(pageChanges.size(), 0);
-    QCOMPARE(main_->OrgLangFolderEdit->text(), Folder("en"));
-    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("fr"));
-    QVERIFY(main_->LocalFiles && main_->OrgFiles);
-    QCOMPARE(main_->LocalFiles->Count(), 1);
-    QCOMPARE(main_->OrgFiles->Count(), 2);
+    QCOMPARE(main_->EnglishFolderEdit()->text(), Folder("en"));
+    QCOMPARE(main_->LocalFolderEdit()->text(), Folder("fr"));
+    QVERIFY(main_->LocalSet() && main_->EnglishSet());
+    QCOMPARE(main_->LocalSet()->Count(), 1);
+    QCOMPARE(main_->EnglishSet()->Count(), 2);
 }
 
 void TWizardFormsTest::oneStoredFolderEmptyLeadsToFoldersPage() {
@@ -338,8 +338,8 @@ void TWizardFormsTest::oneStoredFolderEmptyLeadsToFoldersPage() {
 
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
-    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("fr"));
-    QCOMPARE(main_->LocalFiles->Count(), 1);
+    QCOMPARE(main_->LocalFolderEdit()->text(), Folder("fr"));
+    QCOMPARE(main_->LocalSet()->Count(), 1);
 }
 
 void TWizardFormsTest::tabsCannotBeSwitched() {
@@ -392,8 +392,8 @@ void TWizardFormsTest::cancelLeavesMainWindowAsItWas_data() {
 void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
     QFETCH(int, way);
     WriteLangPaths(QStringLiteral("/stored/en"), QStringLiteral("/stored/fr"));
-    main_->LclLangFolderEdit->setText(QStringLiteral("in use"));
-    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    main_->LocalFolderEdit()->setText(QStringLiteral("in use"));
+    main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
     ClickRadio(wizard->LoadFilesChk);
@@ -420,9 +420,9 @@ void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
     QVERIFY(!wizard->isVisible());
-    QCOMPARE(main_->LclLangFolderEdit->text(), QStringLiteral("in use"));
-    QCOMPARE(main_->LogEdit->toPlainText(), QStringLiteral("earlier log"));
-    QVERIFY(!main_->LocalFiles);
+    QCOMPARE(main_->LocalFolderEdit()->text(), QStringLiteral("in use"));
+    QCOMPARE(main_->LogEdit()->toPlainText(), QStringLiteral("earlier log"));
+    QVERIFY(!main_->LocalSet());
     QString org;
     QString lcl;
     ReadLangPaths(org, lcl);
@@ -481,7 +481,7 @@ void TWizardFormsTest::loadFiles() {
     QFETCH(QString, local);
     QFETCH(QString, log);
     QFETCH(bool, logPage);
-    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
     ClickRadio(wizard->LoadFilesChk);
@@ -494,12 +494,12 @@ void TWizardFormsTest::loadFiles() {
     QCOMPARE(Script().errors, QStringList());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
-    QCOMPARE(main_->LogEdit->toPlainText(), log);
-    QVERIFY(main_->LogEdit->updatesEnabled());
-    QCOMPARE(main_->PageControl->currentIndex(), logPage ? 1 : 0);
-    QCOMPARE(main_->OrgLangFolderEdit->text(), wizard->OrgLangFolderEdit->text());
-    QCOMPARE(main_->LclLangFolderEdit->text(), wizard->LclLangFolderEdit->text());
-    QVERIFY(!main_->LocalFiles->Modified);
+    QCOMPARE(main_->LogEdit()->toPlainText(), log);
+    QVERIFY(main_->LogEdit()->updatesEnabled());
+    QCOMPARE(main_->Pages()->currentIndex(), logPage ? 1 : 0);
+    QCOMPARE(main_->EnglishFolderEdit()->text(), wizard->OrgLangFolderEdit->text());
+    QCOMPARE(main_->LocalFolderEdit()->text(), wizard->LclLangFolderEdit->text());
+    QVERIFY(!main_->LocalSet()->Modified);
 }
 
 void TWizardFormsTest::upgradeFiles_data() {
@@ -521,7 +521,7 @@ void TWizardFormsTest::upgradeFiles() {
     QFETCH(QString, english);
     QFETCH(QString, old);
     QFETCH(QString, log);
-    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
     ClickRadio(wizard->UpgradeFilesChk);
@@ -534,11 +534,11 @@ void TWizardFormsTest::upgradeFiles() {
     QCOMPARE(Script().errors, QStringList());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
-    QCOMPARE(main_->LogEdit->toPlainText(), log);
-    QVERIFY(main_->LogEdit->updatesEnabled());
-    QCOMPARE(main_->PageControl->currentIndex(), 1);
-    QCOMPARE(main_->OrgLangFolderEdit->text(), Folder(english.toStdString()));
-    QCOMPARE(main_->LclLangFolderEdit->text(), Folder(old.toStdString()));
+    QCOMPARE(main_->LogEdit()->toPlainText(), log);
+    QVERIFY(main_->LogEdit()->updatesEnabled());
+    QCOMPARE(main_->Pages()->currentIndex(), 1);
+    QCOMPARE(main_->EnglishFolderEdit()->text(), Folder(english.toStdString()));
+    QCOMPARE(main_->LocalFolderEdit()->text(), Folder(old.toStdString()));
 }
 
 void TWizardFormsTest::upgradeCarriesTranslationOver() {
@@ -552,8 +552,8 @@ void TWizardFormsTest::upgradeCarriesTranslationOver() {
 
     // The new local set is the English files with the old texts in them; the old set
     // itself is in neither slot.
-    MyParser::TLangFiles& local = *main_->LocalFiles;
-    MyParser::TLangFiles& english = *main_->OrgFiles;
+    MyParser::TLangFiles& local = *main_->LocalSet();
+    MyParser::TLangFiles& english = *main_->EnglishSet();
     QVERIFY(&local != &english);
     QCOMPARE(local.Count(), 2);
     QCOMPARE(english.Count(), 2);
@@ -582,27 +582,27 @@ void TWizardFormsTest::upgradeCarriesTranslationOver() {
 
     // Save writes into the local folder only the file that received old texts; Save All
     // brings the others too.
-    main_->Save1->trigger();
+    main_->Action("saveAction")->trigger();
     QVERIFY(!local.Modified);
     QVERIFY(QFile::exists(Folder("old/common.php")));
     QVERIFY(!QFile::exists(Folder("old/index.php")));
     QVERIFY(oldFile.open(QIODevice::ReadOnly));
     QVERIFY(oldFile.readAll().contains("'Forum' => 'Muntada'"));
-    main_->SaveAll1->trigger();
+    main_->Action("saveAllAction")->trigger();
     QVERIFY(QFile::exists(Folder("old/index.php")));
     QCOMPARE(Script().errors, QStringList());
 }
 
 void TWizardFormsTest::LoadEarlier() {
-    QVERIFY(main_->OpenLangFolders({TOpenMode::Load, Folder("en"), Folder("fr")}));
-    main_->LogEdit->setPlainText(QStringLiteral("earlier log"));
+    QVERIFY(main_->Open({TOpenMode::Load, Folder("en"), Folder("fr")}));
+    main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     main_->SelectWord("lang_common", "Forum");
-    QVERIFY(main_->CurrentWord);
+    QVERIFY(main_->CurrentWord());
     // An edit that must survive: "Forum!", not saved.
-    main_->ValueEdit->setFocus();
-    main_->ValueEdit->moveCursor(QTextCursor::End);
-    QTest::keyClicks(main_->ValueEdit, QStringLiteral("!"));
-    QVERIFY(main_->LocalFiles->Modified);
+    main_->ValueEdit()->setFocus();
+    main_->ValueEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(main_->ValueEdit(), QStringLiteral("!"));
+    QVERIFY(main_->LocalSet()->Modified);
 }
 
 void TWizardFormsTest::Finish(TWizardForm& wizard, bool upgrade, const QString& english,
@@ -616,12 +616,14 @@ void TWizardFormsTest::Finish(TWizardForm& wizard, bool upgrade, const QString& 
 
 // A snapshot of what the main window shows and holds.
 struct TWindowState {
-    explicit TWindowState(const TMainForm& form)
-        : local(form.LocalFiles.get()), english(form.OrgFiles.get()),
-          englishBox(form.OrgLangFolderEdit->text()), localBox(form.LclLangFolderEdit->text()),
-          log(form.LogEdit->toPlainText()), variables(verbilo::test::Entries(form.VariableList)),
-          keys(verbilo::test::Entries(form.KeyList)), word(form.CurrentWord),
-          value(form.ValueEdit->toPlainText()), englishValue(form.EnValueEdit->toPlainText()) {}
+    explicit TWindowState(const TWindowDriver& form)
+        : local(form.LocalSet()), english(form.EnglishSet()),
+          englishBox(form.EnglishFolderEdit()->text()), localBox(form.LocalFolderEdit()->text()),
+          log(form.LogEdit()->toPlainText()),
+          variables(verbilo::test::Entries(form.VariableList())),
+          keys(verbilo::test::Entries(form.KeyList())), word(form.CurrentWord()),
+          value(form.ValueEdit()->toPlainText()),
+          englishValue(form.EnglishValueEdit()->toPlainText()) {}
     bool operator==(const TWindowState&) const = default;
 
     const MyParser::TLangFiles* local;
@@ -661,11 +663,11 @@ void TWizardFormsTest::failureLeavesEverythingAsItWas() {
     QVERIFY(wizard->isVisible());
     QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
     QVERIFY(TWindowState(*main_) == before);
-    QCOMPARE(main_->ValueEdit->toPlainText(), QStringLiteral("Forum!"));
+    QCOMPARE(main_->ValueEdit()->toPlainText(), QStringLiteral("Forum!"));
     // Typing still reaches the word, and Save still writes into the earlier folder.
-    QTest::keyClicks(main_->ValueEdit, QStringLiteral("?"));
-    QCOMPARE(main_->CurrentWord->Value, std::string("Forum!?"));
-    main_->Save1->trigger();
+    QTest::keyClicks(main_->ValueEdit(), QStringLiteral("?"));
+    QCOMPARE(main_->CurrentWord()->Value, std::string("Forum!?"));
+    main_->Action("saveAction")->trigger();
     QVERIFY(verbilo::test::ReadBytes(*dir_ / "fr/common.php").find("'Forum' => 'Forum!?'") !=
             std::string::npos);
     QCOMPARE(verbilo::test::ReadBytes(*dir_ / "old/common.php"), OldCommon);
@@ -676,7 +678,7 @@ void TWizardFormsTest::failureLeavesEverythingAsItWas() {
     QCOMPARE(Script().errors.size(), 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
-    QCOMPARE(main_->LclLangFolderEdit->text(), Folder("old"));
+    QCOMPARE(main_->LocalFolderEdit()->text(), Folder("old"));
 }
 
 void TWizardFormsTest::aBoxThatNamesNoFolderIsRefused_data() {
@@ -724,7 +726,7 @@ void TWizardFormsTest::aBoxThatNamesNoFolderIsRefused() {
     QCOMPARE(QApplication::focusWidget(),
              englishBox ? wizard->OrgLangFolderEdit : wizard->LclLangFolderEdit);
     QVERIFY(TWindowState(*main_) == before);
-    QVERIFY(main_->LocalFiles->Modified);
+    QVERIFY(main_->LocalSet()->Modified);
 }
 
 void TWizardFormsTest::openingOverAModifiedSetAsks_data() {
@@ -776,13 +778,13 @@ void TWizardFormsTest::openingOverAModifiedSetAsks() {
         }
     }
     if (opened) {
-        QVERIFY(!main_->LocalFiles->Modified);
-        QVERIFY(main_->LocalFiles.get() != before.local);
-        QCOMPARE(main_->LocalFiles->FindVariable("lang_common")->GetValue("Forum"),
+        QVERIFY(!main_->LocalSet()->Modified);
+        QVERIFY(main_->LocalSet() != before.local);
+        QCOMPARE(main_->LocalSet()->FindVariable("lang_common")->GetValue("Forum"),
                  std::string(saved ? "Forum!" : "Forum"));
     } else {
         QVERIFY(TWindowState(*main_) == before);
-        QVERIFY(main_->LocalFiles->Modified);
+        QVERIFY(main_->LocalSet()->Modified);
     }
 }
 

@@ -1,6 +1,6 @@
-#include "Main.h"
 #include "CommandLine.h"
 #include "ErrorHandler.h"
+#include "Main.h"
 #include "Translations.h"
 #include "WizardForms.h"
 

@@ -1,0 +1,125 @@
+#pragma once
+
+// Drives the main window as a translator would, for the window tests, the window's
+// benchmarks and the screenshot tool: it opens folders, selects words, types, presses
+// keys and triggers commands, and reads what the widgets show. It is the one place
+// outside the window that knows the window's insides.
+
+#include "Main.h"
+
+#include <QKeySequence>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QTableView;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class TListBox;
+class TTranslationModel;
+
+class TWindowDriver {
+public:
+    // A new main window, not yet shown; its wizard comes up at its first activation
+    // unless SkipStartWizard is called.
+    TWindowDriver();
+    ~TWindowDriver();
+    TWindowDriver(const TWindowDriver&) = delete;
+    TWindowDriver& operator=(const TWindowDriver&) = delete;
+
+    // The window itself, for what any window does (show, close, geometry, parent of a
+    // dialog).
+    TMainForm& Window() const { return *form_; }
+    void SkipStartWizard() { form_->SkipStartWizard(); }
+
+    // The widgets, by their role.
+    QLineEdit* EnglishFolderEdit() const;
+    QLineEdit* LocalFolderEdit() const;
+    QTabWidget* Pages() const;
+    QWidget* WordsPage() const;
+    QWidget* LogPage() const;
+    QWidget* ProgressPage() const;
+    QWidget* TablePage() const;
+    TListBox* VariableList() const;
+    TListBox* KeyList() const;
+    // The line above the editors that names the shown word's variable and key.
+    QLineEdit* WordNameEdit() const;
+    QPlainTextEdit* EnglishValueEdit() const;
+    QPlainTextEdit* ValueEdit() const;
+    // Why the shown word is read-only or why typed text was not stored.
+    QLabel* ValueNotice() const;
+    QPlainTextEdit* LogEdit() const;
+    QTreeWidget* ProgressList() const;
+    QLineEdit* TableFilterEdit() const;
+    QLabel* TableCount() const;
+    QTableView* TableView() const;
+    TTranslationModel* TableModel() const;
+    QMenuBar* MainMenu() const;
+    QMenu* FileMenu() const;
+    QMenu* RecentMenu() const;
+    QMenu* SpellingLanguageMenu() const;
+    // The command of that object name ("saveAction", "findKeyAction", ...); fails the
+    // caller's expectations with a null pointer when there is none.
+    QAction* Action(const QString& name) const;
+    // The widget of that object name and class; none when there is no such one.
+    template <class T> T* Widget(const QString& name) const { return form_->findChild<T*>(name); }
+
+    // What the window holds.
+    MyParser::TLangFiles* LocalSet() const;
+    MyParser::TLangFiles* EnglishSet() const;
+    MyParser::TLangFiles* PreviousEnglishSet() const;
+    QString PreviousEnglishFolder() const;
+    // The word that the value editor shows and edits; none without one.
+    MyParser::TWordItem* CurrentWord() const;
+    const MyParser::TCheckResult& Checks() const;
+    const Spelling::TSpeller* Speller() const;
+    // The text of the last value search.
+    QString FindText() const;
+
+    // Opens a pair of folders as File, Open does. Throws what opening throws.
+    bool Open(const TOpenRequest& request);
+    // Replaces the local or the English set with the folder's, without a report and
+    // without bringing the view up to date (Refresh does that). Throws the set's error;
+    // the set then holds the files read before.
+    void LoadLocal(const QString& folder);
+    void LoadEnglish(const QString& folder);
+    // Replaces both sets with these, built elsewhere, and brings the view up to date.
+    void SetSets(std::unique_ptr<MyParser::TLangFiles> local,
+                 std::unique_ptr<MyParser::TLangFiles> english);
+    // Replaces the previous English set, which the checks find changed English against;
+    // Refresh brings the view up to date.
+    void SetPreviousEnglishSet(std::unique_ptr<MyParser::TLangFiles> previous);
+    // Upgrades the local folder box's folder onto the English folder box's files.
+    MyParser::TReportResult Upgrade(MyParser::TLog& log);
+    // Brings the view in line with freshly loaded sets and shows their first word.
+    void Refresh();
+    // Selects and shows the listed word of variableName and key, letter case ignored.
+    void SelectWord(const std::string& variableName, const std::string& key);
+    // Shows the word the lists select, as a click on a key does.
+    void ShowWord();
+    void OpenAtStart(const QString& englishFolder, const QString& localFolder);
+    void RestorePlace();
+    void StorePlace() const;
+    // Whether the first activation has come, which opens the wizard.
+    bool Activated() const;
+    // Lists the recent folder pairs in File, Recent, as its opening does.
+    void FillRecentMenu();
+
+    // Runs the command of that object name as its menu item does.
+    void Trigger(const QString& actionName);
+    // Presses keys in the widget that has the focus, else in the window.
+    void Press(const QKeySequence& keys);
+    // Selects the whole value editor's text and types text in its place, key by key.
+    void TypeValue(const QString& text);
+
+private:
+    std::unique_ptr<TMainForm> form_;
+};
