@@ -170,6 +170,29 @@ TEST(PackTest, ChecksKeepTheEnglishPlaceholdersAndTheSubjectLine) {
     EXPECT_EQ(found, std::vector<std::string>{"template-placeholders hi.tpl"});
 }
 
+TEST(PackTest, TheTableRowsPairEachTemplateWithItsEnglishOne) {
+    TempDir dir;
+    dir.Write("en/common.php", Common);
+    dir.Write("en/mail_templates/a.tpl", "Subject: A\n");
+    dir.Write("en/mail_templates/b.tpl", "Subject: B\n");
+    dir.Write("en/stopwords.txt", "the\n");
+    dir.Write("fr/common.php", Common);
+    dir.Write("fr/mail_templates/b.tpl", "Subject: Be\n");
+    const auto en = Load(dir / "en");
+    const auto fr = Load(dir / "fr");
+    const TTranslationRows rows(*en, *fr);
+    std::vector<std::string> pairs;
+    for (int row = 0; row < rows.Count(); ++row) {
+        const TWordItem* local = rows.Local(row);
+        const TWordItem* english = rows.English(row);
+        pairs.push_back((local ? local->Value.str() : "-") + "|" +
+                        (english ? english->Value.str() : "-"));
+    }
+    EXPECT_EQ(pairs,
+              (std::vector<std::string>{"UTF-8|UTF-8", "Yes|Yes", "Subject: Be\n|Subject: B\n",
+                                        "-|Subject: A\n", "-|the\n"}));
+}
+
 struct UpgradeFolders {
     TempDir dir;
     std::string english = dir / "en";
