@@ -610,6 +610,104 @@ long PeakOfCommand(const std::string& self, const std::vector<std::string>& args
     return std::sscanf(out.c_str(), "%ld", &peak) == 1 ? peak : -1;
 }
 
+// The seconds that args[0] run with args takes to write what it reads into a pipe that
+// this process drains and throws away: cat's time, what the commands are measured
+// against. (cat into /dev/null copies nothing: the system answers it at once.)
+double DrainedSeconds(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0) {
+        Fail("pipe");
+    }
+    const double start = Now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFd[1], 1);
+        ::close(pipeFd[0]);
+        ::close(pipeFd[1]);
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    ::close(pipeFd[1]);
+    static char buffer[1 << 16];
+    while (::read(pipeFd[0], buffer, sizeof buffer) > 0) {
+    }
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return Now() - start;
+}
+
+// The median seconds of runs of DrainedSeconds(args).
+double MedianDrainedSeconds(const std::vector<std::string>& args, int runs) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        times.push_back(DrainedSeconds(args));
+    }
+    return Median(times);
+}
+
+// The language files of the folders and the files among paths, for cat and grep.
+std::vector<std::string> FilesOf(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        if (fs::is_directory(path)) {
+            const std::vector<std::string> php = PhpFiles(path);
+            files.insert(files.end(), php.begin(), php.end());
+        } else {
+            files.push_back(path);
+        }
+    }
+    return files;
+}
+
+// Runs in a fresh process: loads both folders, then saves the local set whole into
+// output, and prints the seconds of each.
+int LoadSaveChild(const std::string& english, const std::string& local,
+                  const std::string& output) {
+    double t0 = Now();
+    {
+        auto localFiles = std::make_unique<TLangFiles>();
+        auto englishFiles = std::make_unique<TLangFiles>();
+        localFiles->LoadFromFolder(local);
+        englishFiles->LoadFromFolder(english);
+    }
+    const double loaded = Now() - t0;
+    auto localFiles = std::make_unique<TLangFiles>();
+    localFiles->LoadFromFolder(local);
+    t0 = Now();
+    localFiles->SaveToFolder(output, true);
+    std::printf("%.6f %.6f\n", loaded, Now() - t0);
+    return 0;
+}
+
+// find of a text against LC_ALL=C.UTF-8 grep -ric of it over the same files: both
+// read every file and compare without letter case.
+void FindAgainstGrep(const std::string& folder, int runs, double& findSeconds,
+                     double& grepSeconds) {
+    std::vector<std::string> grep = {"env", "LC_ALL=C.UTF-8", "grep", "-ric", "forum"};
+    const std::vector<std::string> files = FilesOf({folder});
+    grep.insert(grep.end(), files.begin(), files.end());
+    grepSeconds = MedianDrainedSeconds(grep, runs);
+    findSeconds = MedianDrainedSeconds({VERBILO_CLI, "find", folder, "forum"}, runs);
+}
+
+void FigureFindAgainstGrep(const TOptions& o, const std::string& local, TVerdicts& verdicts) {
+    std::printf("(4) verbilo-cli find against grep -ric, the local folder\n");
+    double find = 0;
+    double grep = 0;
+    FindAgainstGrep(local, o.Runs, find, grep);
+    std::printf("  find \"forum\" %.3f s, LC_ALL=C.UTF-8 grep -ric forum %.3f s: x%.2f\n", find,
+                grep, find / grep);
+    char text[96];
+    std::snprintf(text, sizeof text, "find <= 1.5 x grep -ric (x%.2f)", find / grep);
+    verdicts.Target("(4) find vs grep -ric", text, find <= 1.5 * grep);
+}
+
 // Every command of verbilo-cli on one generated file of o.SingleFileBytes, English and
 // local: the shape whose words all live in one file and one array. The commands that
 // compare also run on a local file that is a copy of the English one (a translator's
@@ -685,7 +783,21 @@ void FigureMemorySingleFile(const std::string& self, const TOptions& o, TVerdict
         commands.push_back({"check" + suffix, {"check", en, old}, {en, old}});
         commands.push_back({"upgrade" + suffix, {"upgrade", en, old, output}, {en, old}});
     }
+    // What the PO rows are held against: loading both sets, and the save of the local
+    // set that import-po ends with.
+    fs::remove_all(output);
+    fs::create_directories(output);
+    double loadBoth = 0;
+    double saveLocal = 0;
+    std::sscanf(OutputOf({self, "--load-save-child", english, local, output}).c_str(), "%lf %lf",
+                &loadBoth, &saveLocal);
+    std::printf("  loading both sets %.2f s; saving the local set whole %.2f s\n", loadBoth,
+                saveLocal);
+    std::unordered_map<std::string, double> catOf; // the files read, joined: cat's seconds
     double worst = 0;
+    double worstTime = 0;
+    double exportRatio = 0;
+    double importRatio = 0;
     bool allRan = true;
     for (const TCommand& command : commands) {
         fs::remove_all(output);
@@ -694,20 +806,42 @@ void FigureMemorySingleFile(const std::string& self, const TOptions& o, TVerdict
         const long peak = PeakOfCommand(self, command.Args);
         const double seconds = Now() - start;
         std::size_t bytes = 0;
+        std::string inputs;
         for (const std::string& input : command.Inputs) {
             std::error_code noPo;
             bytes += input == po ? fs::file_size(po, noPo) : bytesOf[input];
+            inputs += input + "\n";
         }
         if (peak < 0) {
             std::printf("  %-24s failed\n", command.Name.c_str());
             allRan = false;
             continue;
         }
+        if (!catOf.count(inputs)) {
+            std::vector<std::string> cat = {"cat"};
+            const std::vector<std::string> files = FilesOf(command.Inputs);
+            cat.insert(cat.end(), files.begin(), files.end());
+            catOf[inputs] = MedianDrainedSeconds(cat, 3);
+        }
         const double perByte = (peak - base) * 1024.0 / static_cast<double>(bytes);
+        const double ofCat = seconds / catOf[inputs];
         worst = std::max(worst, perByte);
-        std::printf("  %-24s peak %7.1f MB  %5.2f bytes per byte of its %.1f MB of files "
-                    "(%.0f s)\n",
-                    command.Name.c_str(), (peak - base) / 1024.0, perByte, bytes / MB, seconds);
+        std::string against;
+        char ratio[64];
+        if (command.Name == "export-po") {
+            exportRatio = seconds / loadBoth;
+            std::snprintf(ratio, sizeof ratio, "x%.2f loading both", exportRatio);
+        } else if (command.Name == "import-po") {
+            importRatio = seconds / saveLocal;
+            std::snprintf(ratio, sizeof ratio, "x%.2f its save", importRatio);
+        } else {
+            worstTime = std::max(worstTime, ofCat);
+            std::snprintf(ratio, sizeof ratio, "x%.2f cat", ofCat);
+        }
+        std::printf("  %-24s peak %7.1f MB  %5.2f bytes per byte of its %.1f MB of files; "
+                    "%.2f s, %s\n",
+                    command.Name.c_str(), (peak - base) / 1024.0, perByte, bytes / MB, seconds,
+                    ratio);
         std::fflush(stdout);
     }
     if (!o.KeepWorkDir) {
@@ -717,6 +851,14 @@ void FigureMemorySingleFile(const std::string& self, const TOptions& o, TVerdict
     std::snprintf(text, sizeof text, "every command <= 4 bytes per byte of files (worst %.2f)",
                   worst);
     verdicts.Target("(6) memory per byte, one file", text, allRan && worst <= 4.0);
+    std::snprintf(text, sizeof text, "every other command <= 3 x cat of its files (worst x%.2f)",
+                  worstTime);
+    verdicts.Target("(6) time against cat, one file", text, allRan && worstTime <= 3.0);
+    std::snprintf(text, sizeof text,
+                  "export-po <= 3 x loading both (x%.2f), import-po <= 2 x its save (x%.2f)",
+                  exportRatio, importRatio);
+    verdicts.Target("(6) PO exchange, one file", text,
+                    allRan && exportRatio <= 3.0 && importRatio <= 2.0);
 }
 
 void Usage() {
@@ -737,6 +879,9 @@ void Usage() {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--memory-child") {
         return MemoryChild(argv[2], argv[3]);
+    }
+    if (argc == 5 && std::string(argv[1]) == "--load-save-child") {
+        return LoadSaveChild(argv[2], argv[3], argv[4]);
     }
     if (argc >= 3 && std::string(argv[1]) == "--peak-of") {
         std::printf("%ld\n", PeakOfRun(argv + 2));
@@ -769,6 +914,7 @@ int main(int argc, char** argv) {
         }
         if (o.Wants('4')) {
             FigureSearch(o, verdicts);
+            FigureFindAgainstGrep(o, local, verdicts);
         }
         std::printf("(5) The window: see verbilo-bench-window\n\n");
         if (o.Wants('6')) {

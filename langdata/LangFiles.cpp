@@ -350,6 +350,8 @@ const TCodePage& TLangFiles::CodePage() const {
 }
 
 void TLangFiles::SetCodePage(const std::string& name) {
+    valueMatch_.reset();
+    caseTable_.reset();
     codePage_ = std::make_unique<TCodePage>(name);
     MarkUnreadableTexts();
 }

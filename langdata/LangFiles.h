@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "LangFile.h"
 #include "ReviewMarks.h"
+#include "TextMatch.h"
 
 #include <memory>
 #include <string>
@@ -136,6 +137,11 @@ private:
     mutable TFirstMatchIndex<TVariableItem, TNameOf> variableIndex_;
     mutable int indexedFiles_ = 0;
     mutable std::unique_ptr<TCodePage> codePage_;
+    // The value search's matcher, kept for Find Next of the same text, and the capitals
+    // of the code page it was made for.
+    std::unique_ptr<TCaseTable> caseTable_;
+    std::unique_ptr<TTextMatcher> valueMatch_;
+    std::string valueMatchText_;
 };
 
 // Frees the set in slot, puts a new one there and loads folder into it. The new set is

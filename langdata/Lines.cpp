@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace MyParser {
 
@@ -22,9 +23,24 @@ void TLines::Assign(std::string bytes) {
     spans_.reserve(text_.size() / 48 + 1);
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
+    // The next CR and the next LF are each found with memchr, which looks at many bytes
+    // at a time: a byte-by-byte scan for both was a tenth of a command's time on one large
+    // file (benchmark figure 6, within 3 times cat).
+    auto next = [end](const char* from, char c) {
+        const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
     const char* p = begin;
+    const char* cr = next(p, '\r');
+    const char* lf = next(p, '\n');
     while (p < end) {
-        const char* brk = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+        if (cr < p) {
+            cr = next(p, '\r');
+        }
+        if (lf < p) {
+            lf = next(p, '\n');
+        }
+        const char* brk = std::min(cr, lf);
         spans_.push_back(
             {static_cast<std::uint32_t>(p - begin), static_cast<std::uint32_t>(brk - p)});
         if (brk == end) {

@@ -18,6 +18,7 @@
 #include "PhpText.h"
 #include "PoExchange.h"
 #include "PoFile.h"
+#include "PoFormat.h"
 #include "ReviewMarks.h"
 #include "TextMatch.h"
 #include "Translation.h"

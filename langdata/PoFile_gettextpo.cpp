@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "Platform.h"
+#include "PoFormat.h"
 
 #include <gettext-po.h>
 
@@ -12,9 +13,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <random>
 
 namespace MyParser {
 
@@ -70,13 +69,6 @@ po_file_t GuardedRead(const char* path, std::jmp_buf& fatal) {
     return po_file_read(path, &Handler);
 }
 
-bool GuardedWrite(po_file_t file, const char* path, std::jmp_buf& fatal) {
-    if (setjmp(fatal) != 0) {
-        return false;
-    }
-    return po_file_write(file, path, &Handler) != nullptr;
-}
-
 // Installs problems for the calls made while it lives.
 class TProblemScope {
 public:
@@ -128,129 +120,34 @@ std::string HeaderCharset(const char* header) {
     return charset.substr(0, charset.find_first_of("; \t"));
 }
 
-// A temporary file name beside nothing of the user's, for the library to write into.
-std::string TemporaryPath() {
-    std::random_device random;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    return (dir / ("verbilo-po-" + std::to_string(random()) + std::to_string(random()) + ".po"))
-        .string();
-}
-
 } // namespace
 
 bool PoFilesSupported() {
     return true;
 }
 
-namespace {
-
-// The PO file that entries make, written through the library a few thousand entries at
-// a time: a catalog of a large set in the library's messages would take more memory than
-// the set (figure 6). Each part starts with the header, which the library needs for the
-// charset; after the first, the header and the line after it are left out, which the
-// library writes between messages.
-class TPoWriter {
-public:
-    TPoWriter(const std::string& path, const std::string& header,
-              const Platform::TFileReplacer::TPut& put)
-        : path_(path), header_(header), put_(put) {}
-    void Add(const TPoEntry& entry) {
-        if (!file_) {
-            Start();
-        }
-        po_message_t message = po_message_create();
-        po_message_set_msgctxt(message, entry.Context.c_str());
-        po_message_set_msgid(message, entry.MsgId.c_str());
-        po_message_set_msgstr(message, entry.MsgStr.c_str());
-        if (!entry.Comments.empty()) {
-            po_message_set_extracted_comments(message, entry.Comments.c_str());
-        }
-        if (!entry.ReferenceFile.empty()) {
-            po_message_add_filepos(message, entry.ReferenceFile.c_str(), entry.ReferenceLine);
-        }
-        po_message_set_fuzzy(message, entry.Fuzzy);
-        po_message_insert(it_.get(), message);
-        if (++entries_ == PartEntries) {
-            Flush();
-        }
-    }
-    void Finish() {
-        if (!file_ && parts_ == 0) {
-            Start();
-        }
-        if (file_) {
-            Flush();
-        }
-    }
-
-private:
-    static constexpr std::size_t PartEntries = 4096;
-
-    void Start() {
-        file_.reset(po_file_create());
-        it_.reset(po_message_iterator(file_.get(), nullptr));
-        po_message_t header = po_message_create();
-        po_message_set_msgid(header, "");
-        po_message_set_msgstr(header, header_.c_str());
-        po_message_insert(it_.get(), header);
-        entries_ = 0;
-    }
-    void Flush() {
-        it_.reset();
-        // The library writes to a path of its own choosing only.
-        const std::string temporary = TemporaryPath();
-        TPoProblems found;
-        bool written;
-        {
-            TProblemScope scope(found);
-            written = GuardedWrite(file_.get(), temporary.c_str(), found.Fatal);
-        }
-        file_.reset();
-        std::string bytes;
-        try {
-            if (!written || !found.Errors.empty()) {
-                throw EFileError("Cannot write", path_, Joined(found.Errors));
-            }
-            bytes = Platform::ReadFileBytes(temporary);
-        } catch (...) {
-            std::remove(temporary.c_str());
-            throw;
-        }
-        std::remove(temporary.c_str());
-        std::string_view part = bytes;
-        if (parts_++ > 0) {
-            const std::size_t afterHeader = part.find("\n\n");
-            part = afterHeader == std::string_view::npos ? std::string_view()
-                                                         : part.substr(afterHeader + 1);
-        }
-        put_(part);
-    }
-
-    const std::string& path_;
-    const std::string& header_;
-    const Platform::TFileReplacer::TPut& put_;
-    TPoFilePtr file_;
-    TIteratorPtr it_;
-    std::size_t entries_ = 0;
-    std::size_t parts_ = 0;
-};
-
-} // namespace
-
 TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
                          const TLangFiles& local) {
-    const std::string header = PoHeader(local);
+    // Written by this program's own writer, a megabyte at a time: the library writes
+    // about 5 MB a second, and export-po must take at most 3 times the load of both sets
+    // (benchmark figure 6).
+    constexpr std::size_t PieceBytes = std::size_t(1) << 20;
     TPoExported exported;
     Platform::TFileReplacer replacer;
     replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
         exported = {};
-        TPoWriter writer(path, header, put);
+        std::string piece;
+        AppendPoHeader(piece, PoHeader(local));
         ForEachPoEntry(english, local, [&](TPoEntry& entry) {
             ++exported.Entries;
             exported.Translated += entry.MsgStr.empty() ? 0 : 1;
-            writer.Add(entry);
+            AppendPoEntry(piece, entry);
+            if (piece.size() >= PieceBytes) {
+                put(piece);
+                piece.clear();
+            }
         });
-        writer.Finish();
+        put(piece);
     });
     replacer.Commit();
     return exported;

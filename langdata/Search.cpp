@@ -23,16 +23,18 @@ std::size_t CutNear(std::string_view bytes, std::size_t at) {
     return at;
 }
 
-// Whether value, decoded and in capitals, holds wanted (which is in capitals).
-bool HoldsText(const TCodePage& codePage, std::string_view value, const std::u16string& wanted) {
+// Whether value, decoded and in capitals, holds the capitals of match's text.
+bool HoldsText(const TTextMatcher& match, std::string_view value) {
+    if (value.size() <= PieceBytes) {
+        return match.Contains(value);
+    }
     // The pieces overlap by the bytes that the wanted text can take, so that a hit across
     // a cut lies whole in one of them.
-    const std::size_t overlap = wanted.size() * 4 + 16;
+    const std::size_t overlap = match.Wanted().size() * 4 + 16;
     for (std::size_t start = 0;;) {
         const std::size_t end =
             start + PieceBytes >= value.size() ? value.size() : CutNear(value, start + PieceBytes);
-        if (TCodePage::Upper(codePage.Decode(value.substr(start, end - start))).find(wanted) !=
-            std::u16string::npos) {
+        if (match.Contains(value.substr(start, end - start))) {
             return true;
         }
         if (end == value.size()) {
@@ -72,15 +74,22 @@ TWordItem* TLangFiles::FindValue(std::int32_t start, std::string_view text) {
         return nullptr;
     }
     // Comparing decoded characters, not bytes, keeps a hit from starting inside a
-    // character of a double-byte code page.
-    const TCodePage& codePage = CodePage();
-    const std::u16string wanted = TCodePage::Upper(codePage.Decode(text));
+    // character of a double-byte code page. The matcher compares most values through a
+    // table of capitals instead of decoding them: find must keep within 1.5 times
+    // grep -ric over the same files (benchmark figure 4).
+    if (!caseTable_) {
+        caseTable_ = std::make_unique<TCaseTable>(CodePage());
+    }
+    if (!valueMatch_ || valueMatchText_ != text) {
+        valueMatch_ = std::make_unique<TTextMatcher>(*caseTable_, text);
+        valueMatchText_ = text;
+    }
     for (int i = std::max<std::int32_t>(start, 0); i < WordIndex->Count(); ++i) {
         TWordItem* word = (*WordIndex)[i];
         if (word->Value.empty()) {
             continue;
         }
-        if (HoldsText(codePage, word->Value, wanted)) {
+        if (HoldsText(*valueMatch_, word->Value)) {
             FoundIndex = i;
             return word;
         }

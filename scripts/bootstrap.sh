@@ -11,7 +11,7 @@ if [ ${#packages[@]} -eq 0 ]; then
         cmake g++ make pkg-config
         libicu-dev
         libhunspell-dev hunspell-en-us hunspell-fr
-        libgettextpo-dev gettext
+        libgettextpo-dev gettext translate-toolkit
         libgtest-dev libgmock-dev
         qt6-base-dev qt6-base-dev-tools libgl-dev
         qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n

@@ -296,6 +296,117 @@ TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
     }
 }
 
+#ifndef _WIN32
+// What a command prints, and whether it ended well.
+std::pair<std::string, bool> CommandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return {out, false};
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    return {out, ::pclose(pipe) == 0};
+}
+
+// The writer's file is what gettext reads and writes back unchanged, and what gettext's
+// library and translate-toolkit read as the entries written: escapes, line breaks inside
+// and at the end of a text, comments of several lines (an empty one among them), control
+// and UTF-8 bytes, a long text, fuzzy and untranslated entries.
+TEST(PoFormatTest, GettextAndTranslateToolkitReadTheEntriesAsWritten) {
+    if (!PoFilesSupported() || !CommandOutput("msgcat --version").second) {
+        GTEST_SKIP() << "no gettext";
+    }
+    const std::string header = "Project-Id-Version: x\nContent-Type: text/plain; charset=UTF-8\n"
+                               "Language: fr\n";
+    std::vector<TPoEntry> entries(6);
+    entries[0] = {"a.php:lang_a=>quote", "Say \"hi\"\\", "Dis \"salut\"\\ \t\r", false, "", "", 0};
+    entries[1] = {"a.php:lang_a=>lines",
+                  "one\ntwo\n",
+                  "un\n\ndeux\n",
+                  true,
+                  "first\n\n  indented\n",
+                  "a.php",
+                  12};
+    entries[2] = {"a.php:lang_a=>bytes",
+                  "a\x01"
+                  "b\x7F"
+                  "c\x1B",
+                  "Это — ça",
+                  false,
+                  "",
+                  "a.php",
+                  3};
+    entries[3] = {"a.php:lang_a=>long", std::string(300, 'w') + " end", "", false, "", "", 0};
+    entries[4] = {"a.php:lang_a=>empty", "E", "", false, "no translation\n", "b.php", 7};
+    entries[5] = {"a.php:lang_a=>last", "\n", "\n", false, "", "", 0};
+    std::string bytes;
+    AppendPoHeader(bytes, header);
+    for (const TPoEntry& entry : entries) {
+        AppendPoEntry(bytes, entry);
+    }
+    TempDir dir;
+    const std::string po = dir / "out.po";
+    verbilo::test::WriteBytes(po, bytes);
+
+    EXPECT_TRUE(CommandOutput("msgfmt --check-format -o /dev/null '" + po + "' 2>&1").second);
+    const auto [again, ok] = CommandOutput("msgcat --no-wrap '" + po + "'");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(again, bytes);
+
+    const TPoCatalog back = ReadPoFile(po);
+    EXPECT_EQ(back.Header, header);
+    ASSERT_EQ(back.Entries.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(back.Entries[i].Context, entries[i].Context);
+        EXPECT_EQ(back.Entries[i].MsgId, entries[i].MsgId);
+        EXPECT_EQ(back.Entries[i].MsgStr, entries[i].MsgStr);
+        EXPECT_EQ(back.Entries[i].Fuzzy, entries[i].Fuzzy);
+    }
+
+    // translate-toolkit's reading, each field in hexadecimal so that no byte is lost.
+    const std::string script =
+        "import sys\n"
+        "from translate.storage import po\n"
+        "for u in po.pofile.parsefile(sys.argv[1]).units:\n"
+        "    fields = [u.getcontext(), u.source, u.target, str(u.isfuzzy()),\n"
+        "              u.getnotes('developer'), ' '.join(u.getlocations())]\n"
+        "    print(' '.join(f.encode().hex() for f in fields))\n";
+    verbilo::test::WriteBytes(dir / "read.py", script);
+    const auto [read, toolkit] =
+        CommandOutput("/usr/bin/python3 '" + dir / "read.py" + "' '" + po + "' 2>/dev/null");
+    if (!toolkit) {
+        GTEST_SKIP() << "no translate-toolkit";
+    }
+    auto hex = [](const std::string& text) {
+        std::string out;
+        for (const unsigned char c : text) {
+            out += "0123456789abcdef"[c >> 4];
+            out += "0123456789abcdef"[c & 15];
+        }
+        return out;
+    };
+    std::string expected =
+        hex("") + " " + hex("") + " " + hex(header) + " " + hex("False") + "  \n";
+    for (const TPoEntry& entry : entries) {
+        std::string notes = entry.Comments;
+        if (!notes.empty()) {
+            notes.pop_back(); // the toolkit joins the lines without the last break
+        }
+        const std::string place =
+            entry.ReferenceFile.empty()
+                ? ""
+                : entry.ReferenceFile + ":" + std::to_string(entry.ReferenceLine);
+        expected += hex(entry.Context) + " " + hex(entry.MsgId) + " " + hex(entry.MsgStr) + " " +
+                    hex(entry.Fuzzy ? "True" : "False") + " " + hex(notes) + " " + hex(place) +
+                    "\n";
+    }
+    EXPECT_EQ(read, expected);
+}
+#endif
+
 TEST(PoFileTest, ReadFailuresNameTheFileTheLineAndTheReason) {
     if (!PoFilesSupported()) {
         GTEST_SKIP() << "built without libgettextpo";
