@@ -337,8 +337,11 @@ int Upgrade(const TArguments& args, std::ostream& out) {
             out.flush();
         }
     };
+    // Every file of the new release or none: half a pack upgraded is no release at all.
+    TSaveOptions whole;
+    whole.Whole = true;
     try {
-        localFiles->SaveToFolder(args.Positional[2], args.All, {}, &saved);
+        localFiles->SaveToFolder(args.Positional[2], args.All, whole, &saved);
     } catch (...) {
         tellCopy();
         throw;
@@ -425,7 +428,10 @@ int Convert(const TArguments& args, std::ostream& out) {
         files->SetCodePage(*args.From);
     }
     const auto converted = ConvertLangFiles(*files, *args.To);
-    converted->SaveToFolder(args.Positional[1], true);
+    // A folder of files in two code pages cannot be read as either.
+    TSaveOptions whole;
+    whole.Whole = true;
+    converted->SaveToFolder(args.Positional[1], true, whole);
     out << "Converted " << converted->Count() << (converted->Count() == 1 ? " file" : " files")
         << " from " << files->CodePage().Name() << " to " << *args.To << '\n';
     return ExitOk;

@@ -38,6 +38,20 @@ public:
     using EFileError::EFileError;
 };
 
+// A folder that another writer holds; the save wrote nothing.
+class EFolderBusyError : public EFileRefusedError {
+public:
+    EFolderBusyError(std::string folder, std::string holder)
+        : EFileRefusedError("Cannot save into folder", std::move(folder),
+                            (holder.empty() ? std::string("another program") : holder) +
+                                " is saving into it; try again when it is done"),
+          holder_(std::move(holder)) {}
+    const std::string& holder() const { return holder_; }
+
+private:
+    std::string holder_;
+};
+
 // A word that a save refused to write, and why.
 struct TRefusedWord {
     std::string Path;      // the file it would have been written to

@@ -125,6 +125,12 @@ using TChangedFileDecision =
 struct TSaveOptions {
     // None: a changed file is refused with an error naming it, never overwritten.
     TChangedFileDecision OnChangedFile;
+    // While another program saves into the folder: wait for it, or refuse at once
+    // (EFolderBusyError), writing nothing.
+    bool WaitForFolder = true;
+    // A file refused writes no file at all, as a failed write does: for a change that
+    // must reach every file of the folder or none (a new code page).
+    bool Whole = false;
 };
 
 // What a file of a set is read as: a PHP language file, or a text file of the pack that

@@ -73,6 +73,9 @@ std::string CopyBeforeUpgrade(const std::string& folder, const TLangFiles& files
 } // namespace
 
 void TLangFiles::LoadFromFolder(const std::string& folder) {
+    // A save that was interrupted there is finished, or rolled back, before anything is
+    // read: otherwise the set would be read half old and half new.
+    Platform::FinishInterruptedSave(folder);
     Folder = folder;
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
     const std::vector<std::string> names = Platform::ListLanguageFiles(withDelimiter);
@@ -125,6 +128,8 @@ void TLangFiles::LoadWholeTexts(const std::string& folder) {
     const std::string templates = folder + std::string(TemplatesFolder);
     switch (Platform::EntryKindOf(templates)) {
     case Platform::TEntryKind::Folder:
+        // A save of templates keeps a journal of its own in their folder.
+        Platform::FinishInterruptedSave(templates);
         for (const std::string& name : Platform::ListFiles(
                  Platform::IncludeTrailingDelimiter(templates), TemplateExtension)) {
             auto file = std::make_unique<TLangFile>();
@@ -224,18 +229,23 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
     TSaveResult local;
     TSaveResult& result = outcome ? *outcome : local;
     result = {};
+    // Held from the checks of the files on disk to the last rename, so that no other
+    // writer comes in between.
+    const Platform::TFolderLock lock(folder, options.WaitForFolder);
     if (UnsavedUpgrade) {
         // Every file of the set, not only those this save writes: a later save may
         // write the others, and the copy is made once.
         result.BackupFolder = CopyBeforeUpgrade(folder, *this);
         UnsavedUpgrade = false;
     }
-    // One batch, so that the files are flushed to the disk together. A file that
-    // cannot be written stays out of it; the others go on.
+    // One batch, so that the files are flushed to the disk together and put in place
+    // whole or not at all. A file refused stays out of it, and the others go on.
     Platform::TFileReplacer replacer;
     std::vector<TLangFile*> staged;
     std::vector<TRefusedWord> refused;
     std::vector<std::exception_ptr> fileErrors;
+    bool refusedFiles = false;
+    bool failedWrite = false;
     for (TLangFile* file : *this) {
         if (!force && !file->Modified) {
             continue;
@@ -251,9 +261,11 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
             refused.insert(refused.end(), e.RefusedWords().begin(), e.RefusedWords().end());
         } catch (const EFileRefusedError&) {
             fileErrors.push_back(std::current_exception());
+            refusedFiles = true;
         } catch (const EFileError&) {
             // A write that failed (a full disk, say) would fail for the next files too.
             fileErrors.push_back(std::current_exception());
+            failedWrite = true;
             break;
         }
     }
@@ -285,17 +297,17 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
                            ReviewMarks.Bytes());
         } catch (const EFileError&) {
             fileErrors.push_back(std::current_exception());
+            failedWrite = true;
         }
     }
-    // The files in place are spliced and clear; a file that could not be put in place
-    // is spliced and stays marked, as its own failed save leaves it; the files after it
-    // stay as they were.
-    try {
-        replacer.Commit();
-    } catch (const EFileError&) {
-        fileErrors.push_back(std::current_exception());
-        if (replacer.Placed() < staged.size()) {
-            staged[replacer.Placed()]->ApplyChanges();
+    // A write that failed puts no file in place: half a batch would leave the folder in
+    // two states (two code pages, say). The files in place are spliced and clear; the
+    // others stay marked.
+    if (!failedWrite && !(options.Whole && (refusedFiles || !refused.empty()))) {
+        try {
+            replacer.Commit();
+        } catch (const EFileError&) {
+            fileErrors.push_back(std::current_exception());
         }
     }
     for (std::size_t i = 0; i < std::min(replacer.Placed(), staged.size()); ++i) {

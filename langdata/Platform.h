@@ -23,11 +23,20 @@ std::string IncludeTrailingDelimiter(std::string folder);
 // The part of path after its last delimiter; the whole path when it has none.
 std::string ExtractFileName(const std::string& path);
 
-// A file's size and modification time, links followed.
+// Which file a path leads to: the same for every spelling of its path, and kept when
+// the file is renamed. Zero for none.
+struct TFileId {
+    std::uint64_t Device = 0;
+    std::uint64_t Index = 0;
+    bool operator==(const TFileId&) const = default;
+};
+
+// A file's size, modification time and identity, links followed.
 struct TFileState {
     bool Exists = false;
     std::uint64_t Size = 0;
     std::int64_t ModifiedNs = 0;
+    TFileId Id;
 };
 
 // The state of the file at path now. A file that cannot be looked at for another reason
@@ -38,6 +47,11 @@ TFileState FileStateOf(const std::string& path);
 // Throws EFileError naming path, also for a file larger than maxSize, before reading it.
 std::string ReadFileBytes(const std::string& path, TFileState* state = nullptr,
                           std::uint64_t maxSize = UINT64_MAX);
+
+// Whether the paths a and b name the same place: the same file where both exist, else
+// the same name in the same folder, however each is spelled ("./P", "P//", an absolute
+// path).
+bool SamePlace(const std::string& a, const std::string& b);
 
 // Creates the folder at path. False when something of that name is already there.
 // Throws EFileError naming path for any other failure.
@@ -50,14 +64,20 @@ void ReplaceFile(const std::string& path, std::string_view content);
 // Replaces files, or creates them, in one batch, so that saving many files costs one
 // flush to the disk rather than one each: every new content goes to its own temporary
 // file in the same folder first, then all of them are flushed, then each is renamed over
-// its old file in the order staged. The new bytes are on the disk before any rename, and
-// a failure leaves each file not yet renamed as it was.
+// its old file in the order staged. The new bytes are on the disk before any rename.
+//
+// A batch of several files is put in place whole or not at all, also across a kill:
+// before the first rename each old file is kept aside (a second link to it, or a copy)
+// and a journal beside the files (JournalName, itself written by a safe replace) names
+// each temporary file, its target and its kept copy. The next TFolderLock on the folder
+// finishes the renames when every new file is there, and otherwise puts every old file
+// back. A rename that fails puts back the ones before it at once.
 //
 // A replaced file keeps its permissions, and where the system has them its owner and
 // group; a file whose permissions deny writing, whose owner or group could not be kept,
 // or that has more than one hard link (which a replacement would split) is refused.
-// The temporary files that an interrupted save left in a folder are removed by the
-// first replacement into that folder that finds no other save running there.
+// The temporary files that an interrupted save left in a folder are removed by the next
+// TFolderLock on it that finds no other save running there.
 class TFileReplacer {
 public:
     TFileReplacer();
@@ -75,9 +95,9 @@ public:
     using TPut = std::function<void(std::string_view piece)>;
     void Stage(const std::string& path, const std::function<void(const TPut& put)>& write);
     // Flushes every staged file and renames each over its old file in order. Throws
-    // EFileError naming the first file that could not be put in place: the files staged
-    // before it are in place, it and the later ones keep their old bytes and their
-    // temporary files are gone. A flush that fails for files unknown fails the first.
+    // EFileError naming the first file that could not be put in place: every file keeps
+    // its old bytes then (Placed() is 0) and the temporary files are gone. A flush that
+    // fails for files unknown fails the first.
     void Commit();
     // How many staged files are in place, in staging order.
     std::size_t Placed() const { return placed_; }
@@ -86,14 +106,53 @@ private:
     struct TStaged;
     struct TFolder;
     void Discard();
+    void RollBack(std::size_t renamed);
     std::vector<TStaged> staged_;
     std::vector<TFolder> folders_;
     std::size_t placed_ = 0;
 };
 
+// The journal of a batch being put in place, in the folder of its files.
+inline constexpr std::string_view JournalName = ".verbilo-journal";
+
+// Holds a folder for one writer at a time, from a save's checks to its last rename,
+// across processes; released when it goes (and by the system when its process dies).
+// Once held, the journal of a save interrupted there is finished (or rolled back) and
+// the temporary files left over are removed, never one that a journal names. A folder
+// where no lock can be made (missing, read-only) is not held, and the writes that follow
+// meet its fault themselves; its journal, if any, stays.
+class TFolderLock {
+public:
+    // Waits for another holder to let go, or with wait false throws EFolderBusyError
+    // naming the folder and its holder at once. Throws EFileError naming the folder
+    // when its journal cannot be finished.
+    TFolderLock(const std::string& folder, bool wait);
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+    ~TFolderLock();
+    bool Held() const { return held_; }
+    // The system's reason when the folder is not held.
+    const std::string& WhyNotHeld() const { return whyNotHeld_; }
+    // The name of the lock's file in the folder; it is there only while held.
+    static constexpr std::string_view FileName = ".verbilo-lock";
+
+private:
+    void Release();
+    std::string path_;
+    std::intptr_t handle_ = -1;
+    bool held_ = false;
+    std::string whyNotHeld_;
+};
+
+// Before a load of folder: finishes the journal a save interrupted there left, taking
+// the folder's lock for it. Throws EFileError naming the folder when there is one that
+// cannot be finished (the folder cannot be written, say): its files are half written.
+void FinishInterruptedSave(const std::string& folder);
+
 // The names of the language files ("*.php", letter case ignored) directly in folder,
 // which ends in the delimiter, in listing order. Directories, hidden entries and
-// devices are left out. A folder that cannot be listed gives no names.
+// devices are left out. A folder that does not exist gives no names; one that exists but
+// cannot be listed throws EFileError naming it and the system's reason.
 std::vector<std::string> ListLanguageFiles(const std::string& folder);
 
 // What stands at a path, links followed; a link that leads nowhere is told apart.

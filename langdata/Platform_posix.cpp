@@ -2,12 +2,16 @@
 
 #include "AsciiCase.h"
 #include "Errors.h"
+#include "PlatformDetail.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -41,6 +45,7 @@ public:
         fd_ = -1;
         return result;
     }
+    int Release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -91,6 +96,7 @@ TFileState StateOf(const struct stat& st) {
     state.Exists = true;
     state.Size = static_cast<std::uint64_t>(st.st_size);
     state.ModifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    state.Id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     return state;
 }
 
@@ -147,36 +153,24 @@ bool IsTemporaryName(std::string_view name) {
            name.substr(name.size() - 6 - Mark.size(), Mark.size()) == Mark;
 }
 
-// Every save holds a shared lock on the folder it writes into for as long as its
-// temporary files may exist; one that can take the lock alone knows that every temporary
-// file there is left over from a save that was interrupted, and removes them.
-void LockFolderRemovingLeftovers(int dirFd) {
-    if (dirFd < 0) {
-        return;
+// Six letters or digits that make a temporary file's name its own.
+std::string UniqueSuffix() {
+    static std::atomic<std::uint64_t> seed{std::random_device()()};
+    std::uint64_t value = seed.fetch_add(0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+    constexpr std::string_view Letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+        suffix += Letters[value % Letters.size()];
+        value /= Letters.size();
     }
-    if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
-        const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
-            std::vector<std::string> stale;
-            while (const dirent* entry = ::readdir(dir)) {
-                struct stat st {};
-                if (IsTemporaryName(entry->d_name) &&
-                    ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISREG(st.st_mode)) {
-                    stale.emplace_back(entry->d_name);
-                }
-            }
-            ::closedir(dir);
-            for (const std::string& name : stale) {
-                ::unlinkat(dirFd, name.c_str(), 0);
-            }
-        } else if (listFd >= 0) {
-            ::close(listFd);
-        }
-    }
-    // A file system without locks leaves the folder unlocked: the leftovers stay.
-    while (::flock(dirFd, LOCK_SH) != 0 && errno == EINTR) {
-    }
+    return suffix;
+}
+
+// Who holds a folder's lock, for the one who waits: "verbilo-cli (process 1234)".
+std::string HolderText() {
+    return std::string(program_invocation_short_name) + " (process " + std::to_string(::getpid()) +
+           ")";
 }
 
 } // namespace
@@ -189,7 +183,7 @@ TFileState FileStateOf(const std::string& path) {
     if (errno == ENOENT || errno == ENOTDIR) {
         return {};
     }
-    return {true, UINT64_MAX, 0};
+    return {true, UINT64_MAX, 0, {}};
 }
 
 bool CreateNewFolder(const std::string& path) {
@@ -261,6 +255,7 @@ struct TFileReplacer::TStaged {
     std::string Path;   // as the caller named it, for messages
     std::string Target; // the file the rename replaces: path with its links followed
     std::string Temp;   // the temporary file beside Target
+    std::string Kept;   // where Target's old bytes are kept during a journaled commit
 };
 
 // A folder that staged files go to, open from before the first write into it: a flush
@@ -299,7 +294,10 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
         const int dirFd =
             ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         folders_.push_back({folder, dirFd});
-        LockFolderRemovingLeftovers(dirFd);
+        // Held for as long as this batch's temporary files may exist: RemoveLeftovers
+        // leaves a folder alone while someone holds it.
+        while (dirFd >= 0 && ::flock(dirFd, LOCK_SH) != 0 && errno == EINTR) {
+        }
     }
 
     struct stat old {};
@@ -365,9 +363,43 @@ void TFileReplacer::Commit() {
             fail(folder.Fd < 0 ? EIO : errno);
         }
     }
+    const bool journaled = staged_.size() > 1;
+    if (journaled) {
+        try {
+            for (TStaged& staged : staged_) {
+                struct stat st {};
+                if (::lstat(staged.Target.c_str(), &st) == 0) {
+                    staged.Kept = Detail::KeepAside(staged.Target);
+                }
+            }
+            for (const TFolder& folder : folders_) {
+                std::vector<Detail::TJournalEntry> entries;
+                for (const TStaged& staged : staged_) {
+                    const std::string name = ExtractFileName(staged.Target);
+                    if (staged.Target.substr(0, staged.Target.size() - name.size()) ==
+                        folder.Path) {
+                        const auto id = Detail::IdOf(staged.Temp);
+                        entries.push_back({ExtractFileName(staged.Temp), name,
+                                           ExtractFileName(staged.Kept), id ? *id : TFileId{}});
+                    }
+                }
+                ReplaceFile(folder.Path + std::string(JournalName), Detail::JournalText(entries));
+            }
+        } catch (const EFileError&) {
+            RollBack(0);
+            Discard();
+            throw;
+        }
+    }
     for (; placed_ < staged_.size(); ++placed_) {
         if (::rename(staged_[placed_].Temp.c_str(), staged_[placed_].Target.c_str()) != 0) {
-            fail(errno);
+            const int error = errno;
+            const std::string path = staged_[placed_].Path;
+            if (journaled) {
+                RollBack(placed_);
+            }
+            Discard();
+            throw WriteError(path, error);
         }
     }
     // Make the renames themselves durable; the new contents are already in place. Every
@@ -375,15 +407,227 @@ void TFileReplacer::Commit() {
     for (const TFolder& folder : folders_) {
         ::fsync(folder.Fd);
     }
+    if (journaled) {
+        // Once the journal is gone the kept copies are plain leftovers.
+        for (const TFolder& folder : folders_) {
+            ::unlink((folder.Path + std::string(JournalName)).c_str());
+            ::fsync(folder.Fd);
+        }
+        for (const TStaged& staged : staged_) {
+            if (!staged.Kept.empty()) {
+                ::unlink(staged.Kept.c_str());
+            }
+        }
+    }
 }
+
+void TFileReplacer::RollBack(std::size_t renamed) {
+    try {
+        for (std::size_t i = 0; i < renamed; ++i) {
+            if (staged_[i].Kept.empty()) {
+                Detail::RemoveFile(staged_[i].Target);
+            } else {
+                Detail::RenameOver(staged_[i].Kept, staged_[i].Target);
+                staged_[i].Kept.clear();
+            }
+        }
+        for (const TFolder& folder : folders_) {
+            Detail::FlushFolder(folder.Path);
+            Detail::RemoveFile(folder.Path + std::string(JournalName));
+        }
+        for (TStaged& staged : staged_) {
+            if (!staged.Kept.empty()) {
+                Detail::RemoveFile(staged.Kept);
+            }
+        }
+    } catch (const EFileError&) {
+        // The journal stays, and the next lock of the folder puts the old files back.
+    }
+    placed_ = 0;
+}
+
+TFolderLock::TFolderLock(const std::string& folder, bool wait) {
+    const std::string withDelimiter = IncludeTrailingDelimiter(folder);
+    path_ = withDelimiter + std::string(FileName);
+    for (;;) {
+        FileDescriptor fd(
+            ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
+        if (fd.Get() < 0) {
+            whyNotHeld_ = SystemReason(errno);
+            return;
+        }
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) {
+                // A file system without locks: the folder goes unheld.
+                whyNotHeld_ = SystemReason(errno);
+                return;
+            }
+            if (!wait) {
+                std::string holder(200, '\0');
+                const ssize_t n = ::pread(fd.Get(), holder.data(), holder.size(), 0);
+                holder.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+                throw EFolderBusyError(folder, holder);
+            }
+            while (::flock(fd.Get(), LOCK_EX) != 0) {
+                if (errno != EINTR) {
+                    whyNotHeld_ = SystemReason(errno);
+                    return;
+                }
+            }
+        }
+        // The holder before removed the file as it let go; the lock is on the path's file
+        // only when it is still there.
+        struct stat mine {
+        }, there{};
+        if (::fstat(fd.Get(), &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 &&
+            mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) {
+            const std::string holder = HolderText();
+            if (::ftruncate(fd.Get(), 0) == 0) {
+                (void)!::pwrite(fd.Get(), holder.data(), holder.size(), 0);
+            }
+            handle_ = fd.Release();
+            break;
+        }
+    }
+    held_ = true;
+    try {
+        Detail::FinishJournal(withDelimiter);
+    } catch (...) {
+        Release();
+        throw;
+    }
+    Detail::RemoveLeftovers(withDelimiter);
+}
+
+TFolderLock::~TFolderLock() {
+    Release();
+}
+
+void TFolderLock::Release() {
+    if (held_) {
+        ::unlink(path_.c_str());
+        ::close(static_cast<int>(handle_));
+        held_ = false;
+    }
+}
+
+namespace Detail {
+
+std::optional<TFileId> IdOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return StateOf(st).Id;
+}
+
+void RenameOver(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        throw WriteError(to, errno);
+    }
+}
+
+void RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw EFileError("Cannot delete file", path, SystemReason(errno));
+    }
+}
+
+void FlushFolder(const std::string& folder) {
+    FileDescriptor fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0) {
+        ::fsync(fd.Get());
+    }
+}
+
+std::string KeepAside(const std::string& path) {
+    const std::string name = ExtractFileName(path);
+    const std::string base = path.substr(0, path.size() - name.size()) + "." + name + ".verbilo-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string kept = base + UniqueSuffix();
+        if (::link(path.c_str(), kept.c_str()) == 0) {
+            return kept;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
+            errno != EOPNOTSUPP && errno != ENOSYS) {
+            throw EFileError("Cannot keep the old file", path, SystemReason(errno));
+        }
+        // A file system without second links: a copy, on the disk before any rename.
+        std::string copy = base + "XXXXXX";
+        FileDescriptor fd(::mkstemp(copy.data()));
+        if (fd.Get() < 0) {
+            throw EFileError("Cannot keep the old file", path, SystemReason(errno));
+        }
+        try {
+            WriteAll(fd.Get(), ReadFileBytes(path), copy);
+            if (::fsync(fd.Get()) != 0 || fd.Close() != 0) {
+                throw WriteError(copy, errno);
+            }
+        } catch (...) {
+            ::unlink(copy.c_str());
+            throw;
+        }
+        return copy;
+    }
+    throw EFileError("Cannot keep the old file", path, SystemReason(EEXIST));
+}
+
+// Every save holds a shared lock on the folder it writes into for as long as its
+// temporary files may exist; one that can take the lock alone knows that every temporary
+// file there is left over from a save that was interrupted.
+void RemoveLeftovers(const std::string& folder) {
+    FileDescriptor dirFd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.Get() < 0 || ::flock(dirFd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        return;
+    }
+    const int listFd = ::openat(dirFd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(listFd >= 0 ? ::fdopendir(listFd) : nullptr,
+                                            ::closedir);
+    if (!dir) {
+        if (listFd >= 0) {
+            ::close(listFd);
+        }
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        struct stat st {};
+        if (IsTemporaryName(entry->d_name) &&
+            ::fstatat(dirFd.Get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode)) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    for (const std::string& name : stale) {
+        ::unlinkat(dirFd.Get(), name.c_str(), 0);
+    }
+}
+
+} // namespace Detail
 
 std::vector<std::string> ListLanguageFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) {
-        return names;
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return names;
+        }
+        throw EFileError("Cannot read folder", folder, SystemReason(errno));
     }
-    while (const dirent* entry = ::readdir(dir.get())) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0) {
+                throw EFileError("Cannot read folder", folder, SystemReason(errno));
+            }
+            break;
+        }
         std::string name = entry->d_name;
         if (name.empty() || name.front() == '.' || !EndsWithPhp(name)) {
             continue;

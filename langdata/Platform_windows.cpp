@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "Errors.h"
+#include "PlatformDetail.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// The language data's own ReplaceFile, not the system's.
+#undef ReplaceFile
 
 // Paths are 8-bit text in the ANSI code page everywhere in the language data, as the
 // user typed or chose them. They become UTF-16 only here, right before each call of a
@@ -177,6 +180,8 @@ TFileState StateOf(const BY_HANDLE_FILE_INFORMATION& info) {
     state.ModifiedNs = static_cast<std::int64_t>((std::uint64_t(time.dwHighDateTime) << 32) |
                                                  time.dwLowDateTime) *
                        100;
+    state.Id = {info.dwVolumeSerialNumber,
+                (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return state;
 }
 
@@ -214,9 +219,33 @@ bool MayBeRunning(DWORD process) {
     return ::WaitForSingleObject(handle.Get(), 0) == WAIT_TIMEOUT;
 }
 
+// A name for a temporary file beside the file named name in folder, of this process.
+std::wstring TemporaryName(const std::wstring& folder, const std::wstring& name) {
+    static std::atomic<unsigned> serial{0};
+    return folder + L"~" + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(serial++) + L".tmp";
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t end = path.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    return path.substr(FolderOf(path).size());
+}
+
+// Who holds a folder's lock, for the one who waits: "verbilo-cli.exe (process 1234)".
+std::string HolderText() {
+    std::wstring module(MAX_PATH, L'\0');
+    const DWORD n = ::GetModuleFileNameW(nullptr, module.data(), MAX_PATH);
+    module.resize(n < MAX_PATH ? n : 0);
+    return Narrow(NameOf(module)) + " (process " + std::to_string(::GetCurrentProcessId()) + ")";
+}
+
 // Removes the temporary files in folder whose process has ended: an interrupted save's.
 // One that is still open elsewhere cannot be deleted and stays.
-void RemoveLeftovers(const std::wstring& folder) {
+void RemoveStaleTemporaries(const std::wstring& folder) {
     WIN32_FIND_DATAW entry{};
     HANDLE search = ::FindFirstFileExW((folder + L"~*.tmp").c_str(), FindExInfoBasic, &entry,
                                        FindExSearchNameMatch, nullptr, 0);
@@ -236,17 +265,18 @@ void RemoveLeftovers(const std::wstring& folder) {
 } // namespace
 
 TFileState FileStateOf(const std::string& path) {
-    Handle file(OpenExisting(Wide(path)));
+    // Backup semantics open a folder too.
+    Handle file(OpenExisting(Wide(path), 0, FILE_FLAG_BACKUP_SEMANTICS));
     if (!file.Valid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             return {};
         }
-        return {true, UINT64_MAX, 0};
+        return {true, UINT64_MAX, 0, {}};
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file.Get(), &info)) {
-        return {true, UINT64_MAX, 0};
+        return {true, UINT64_MAX, 0, {}};
     }
     return StateOf(info);
 }
@@ -315,10 +345,11 @@ struct TFileReplacer::TStaged {
     std::string Path;    // as the caller named it, for messages
     std::wstring Target; // the file the rename replaces
     std::wstring Temp;   // the temporary file beside Target
+    std::wstring Kept;   // where Target's old bytes are kept during a journaled commit
 };
 
 // Each file is flushed on its own here, so no folder is kept open; a folder is only
-// remembered as cleared of leftovers.
+// remembered for its journal.
 struct TFileReplacer::TFolder {
     std::wstring Path;
 };
@@ -337,17 +368,201 @@ void TFileReplacer::Discard() {
 }
 
 void TFileReplacer::Commit() {
+    if (placed_ == staged_.size()) {
+        return;
+    }
+    // Each file was flushed as it was staged.
+    const bool journaled = staged_.size() > 1;
+    if (journaled) {
+        try {
+            for (TStaged& staged : staged_) {
+                if (::GetFileAttributesW(staged.Target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                    staged.Kept = Wide(Detail::KeepAside(Narrow(staged.Target)));
+                }
+            }
+            for (const TFolder& folder : folders_) {
+                std::vector<Detail::TJournalEntry> entries;
+                for (const TStaged& staged : staged_) {
+                    if (FolderOf(staged.Target) == folder.Path) {
+                        const auto id = Detail::IdOf(Narrow(staged.Temp));
+                        entries.push_back({Narrow(NameOf(staged.Temp)),
+                                           Narrow(NameOf(staged.Target)),
+                                           Narrow(NameOf(staged.Kept)), id ? *id : TFileId{}});
+                    }
+                }
+                ReplaceFile(Narrow(folder.Path) + std::string(JournalName),
+                            Detail::JournalText(entries));
+            }
+        } catch (const EFileError&) {
+            RollBack(0);
+            Discard();
+            throw;
+        }
+    }
     for (; placed_ < staged_.size(); ++placed_) {
         const TStaged& staged = staged_[placed_];
         if (!::MoveFileExW(staged.Temp.c_str(), staged.Target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             const DWORD failure = ::GetLastError();
             const std::string path = staged.Path;
+            if (journaled) {
+                RollBack(placed_);
+            }
             Discard();
             throw WriteError(path, failure);
         }
     }
+    if (journaled) {
+        // Once the journal is gone the kept copies are plain leftovers.
+        for (const TFolder& folder : folders_) {
+            ::DeleteFileW((folder.Path + Wide(std::string(JournalName))).c_str());
+        }
+        for (const TStaged& staged : staged_) {
+            if (!staged.Kept.empty()) {
+                ::DeleteFileW(staged.Kept.c_str());
+            }
+        }
+    }
 }
+
+void TFileReplacer::RollBack(std::size_t renamed) {
+    try {
+        for (std::size_t i = 0; i < renamed; ++i) {
+            if (staged_[i].Kept.empty()) {
+                Detail::RemoveFile(Narrow(staged_[i].Target));
+            } else {
+                Detail::RenameOver(Narrow(staged_[i].Kept), Narrow(staged_[i].Target));
+                staged_[i].Kept.clear();
+            }
+        }
+        for (const TFolder& folder : folders_) {
+            Detail::RemoveFile(Narrow(folder.Path) + std::string(JournalName));
+        }
+        for (TStaged& staged : staged_) {
+            if (!staged.Kept.empty()) {
+                Detail::RemoveFile(Narrow(staged.Kept));
+            }
+        }
+    } catch (const EFileError&) {
+        // The journal stays, and the next lock of the folder puts the old files back.
+    }
+    placed_ = 0;
+}
+
+TFolderLock::TFolderLock(const std::string& folder, bool wait) {
+    path_ = IncludeTrailingDelimiter(folder) + std::string(FileName);
+    const std::wstring path = Wide(path_);
+    // Open for writing by one process at a time; others may read who holds it. The
+    // system removes it when the handle closes, also when the process dies.
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    for (;;) {
+        lock = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (lock != INVALID_HANDLE_VALUE) {
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        // Access is denied too to a lock file being deleted as its holder lets go; without
+        // a lock file it is the folder's own answer.
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            (error == ERROR_ACCESS_DENIED &&
+             ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)) {
+            whyNotHeld_ = SystemReason(error);
+            return;
+        }
+        if (!wait) {
+            std::string holder;
+            Handle other(OpenExisting(path, GENERIC_READ));
+            char buffer[200];
+            DWORD n = 0;
+            if (other.Valid() && ::ReadFile(other.Get(), buffer, sizeof buffer, &n, nullptr)) {
+                holder.assign(buffer, n);
+            }
+            throw EFolderBusyError(folder, holder);
+        }
+        ::Sleep(20);
+    }
+    const std::string holder = HolderText();
+    DWORD written = 0;
+    ::WriteFile(lock, holder.data(), static_cast<DWORD>(holder.size()), &written, nullptr);
+    handle_ = reinterpret_cast<std::intptr_t>(lock);
+    held_ = true;
+    try {
+        Detail::FinishJournal(IncludeTrailingDelimiter(folder));
+    } catch (...) {
+        Release();
+        throw;
+    }
+    Detail::RemoveLeftovers(IncludeTrailingDelimiter(folder));
+}
+
+TFolderLock::~TFolderLock() {
+    Release();
+}
+
+void TFolderLock::Release() {
+    if (held_) {
+        ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+        held_ = false;
+    }
+}
+
+namespace Detail {
+
+std::optional<TFileId> IdOf(const std::string& path) {
+    Handle file(
+        OpenExisting(Wide(path), 0, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.Valid() || !::GetFileInformationByHandle(file.Get(), &info)) {
+        return std::nullopt;
+    }
+    return StateOf(info).Id;
+}
+
+void RenameOver(const std::string& from, const std::string& to) {
+    if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw WriteError(to, ::GetLastError());
+    }
+}
+
+void RemoveFile(const std::string& path) {
+    if (!::DeleteFileW(Wide(path).c_str())) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            throw EFileError("Cannot delete file", path, SystemReason(error));
+        }
+    }
+}
+
+void FlushFolder(const std::string&) {
+    // Every rename here is written through.
+}
+
+std::string KeepAside(const std::string& path) {
+    const std::wstring target = Wide(path);
+    const std::wstring folder = FolderOf(target);
+    const std::wstring name = NameOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring kept = TemporaryName(folder, name);
+        if (::CreateHardLinkW(kept.c_str(), target.c_str(), nullptr) ||
+            ::CopyFileW(target.c_str(), kept.c_str(), TRUE)) {
+            return Narrow(kept);
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            throw EFileError("Cannot keep the old file", path, SystemReason(error));
+        }
+    }
+    throw EFileError("Cannot keep the old file", path, SystemReason(ERROR_FILE_EXISTS));
+}
+
+void RemoveLeftovers(const std::string& folder) {
+    RemoveStaleTemporaries(Wide(folder));
+}
+
+} // namespace Detail
 
 void TFileReplacer::Stage(const std::string& path, const std::function<void(const TPut&)>& write) {
     const std::wstring target = ResolveLinks(Wide(path));
@@ -356,7 +571,6 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
     if (std::none_of(folders_.begin(), folders_.end(),
                      [&](const TFolder& f) { return f.Path == folder; })) {
         folders_.push_back({folder});
-        RemoveLeftovers(folder);
     }
 
     // Windows refuses to replace a read-only file; say so before writing anything. A file
@@ -381,10 +595,8 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
     std::wstring temp;
     Handle file(INVALID_HANDLE_VALUE);
     DWORD error = ERROR_SUCCESS;
-    static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
-        temp = folder + L"~" + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-               std::to_wstring(serial++) + L".tmp";
+        temp = TemporaryName(folder, name);
         file.Reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (!file.Valid()) {
@@ -414,7 +626,7 @@ void TFileReplacer::Stage(const std::string& path, const std::function<void(cons
         ::DeleteFileW(temp.c_str());
         throw;
     }
-    staged_.push_back({path, target, temp});
+    staged_.push_back({path, target, temp, {}});
 }
 
 std::vector<std::string> ListLanguageFiles(const std::string& folder) {
@@ -425,7 +637,12 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
     HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &entry,
                                        FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
-        return names;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+            error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME) {
+            return names;
+        }
+        throw EFileError("Cannot read folder", folder, SystemReason(error));
     }
     // 0x8 marks the volume label of old FAT directory entries; no current header names it.
     constexpr DWORD skipped =

@@ -11,9 +11,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #endif
@@ -718,6 +721,72 @@ TEST_F(CliTest, ConvertSavesEveryFileInTheNewCodePageOrNothing) {
     });
     EXPECT_TRUE(std::filesystem::is_empty(untouched));
 }
+
+#ifndef _WIN32 // RLIMIT_FSIZE
+// verbilo-cli with files limited to bytes (SIGXFSZ ignored, so a write past the limit
+// fails as on a full disk); its exit status.
+int RunCliWithFileLimit(const Args& args, rlim_t bytes) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(RunCli(args).status);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The disk fills at big.php, the second of three files, during a conversion or an upgrade
+// into the pack's own folder: no file is replaced, so the pack is never half in one code
+// page or release and half in the other, and the run once there is room does it all.
+TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
+    const std::string cyrillicWord = "'k' => '\xEC\xE8\xF0',\r\n";
+    const std::string big = "<?php\r\n$lang_big = array(\r\n" + cyrillicWord + "'long' => '" +
+                            std::string(4000, '\xEC') + "',\r\n);\r\n";
+    const struct {
+        const char* name;
+        Args args; // {} for the pack's folder
+        bool upgrade;
+    } cases[] = {
+        {"convert", {"convert", "PACK", "PACK", "--to", "UTF-8"}, false},
+        {"upgrade", {"upgrade", "ENGLISH", "PACK", "PACK"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        const std::string pack = here.MakeDir("pack");
+        const std::string en = here.MakeDir("en");
+        const std::string oldA = "<?php\r\n$lang_a = array(\r\n" + cyrillicWord + ");\r\n";
+        here.Write("pack/a.php", oldA);
+        here.Write("pack/big.php", big);
+        here.Write("pack/common.php", Cp1251Common);
+        here.Write("en/a.php", "<?php\r\n$lang_a = array(\r\n'k' => 'peace',\r\n);\r\n");
+        // In UTF-8 big.php's long word takes 8,000 bytes; as an upgrade, its new English word
+        // does.
+        here.Write("en/big.php",
+                   "<?php\r\n$lang_big = array(\r\n'k' => 'peace',\r\n'english' => '" +
+                       std::string(8000, 'x') + "',\r\n'more' => 'x',\r\n);\r\n");
+        here.Write("en/common.php", "<?php\r\n$lang_common = array(\r\n'lang_encoding' => "
+                                    "'UTF-8',\r\n'hello' => 'Hello world',\r\n);\r\n");
+        Args args;
+        for (const std::string& arg : c.args) {
+            args.push_back(arg == "PACK" ? pack : arg == "ENGLISH" ? en : arg);
+        }
+        const std::vector<std::string> before = NamesIn(pack);
+        EXPECT_EQ(RunCliWithFileLimit(args, 6000), 2);
+        EXPECT_EQ(ReadBytes(pack + "/a.php"), oldA);
+        EXPECT_TRUE(ReadBytes(pack + "/big.php") == big);
+        EXPECT_EQ(ReadBytes(pack + "/common.php"), Cp1251Common);
+        EXPECT_EQ(NamesIn(pack), before) << "a file is left beside the pack";
+
+        EXPECT_EQ(RunCli(args).status, c.upgrade ? 1 : 0);
+        const std::string a = ReadBytes(pack + "/a.php");
+        EXPECT_EQ(a.find('\xEC') == std::string::npos, !c.upgrade) << a;
+        EXPECT_FALSE(ReadBytes(pack + "/big.php") == big);
+    }
+}
+#endif
 
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {

@@ -11,6 +11,7 @@
 #endif
 
 using namespace MyParser;
+using verbilo::test::NamesIn;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 
@@ -145,7 +146,7 @@ TEST(SaveToFolder, WritesMarkedFilesOrAllIntoTheGivenFolder) {
         << "the folder read from is not touched";
 }
 
-TEST(SaveToFolder, FailureStopsAtTheFailingFileAndKeepsTheRestMarked) {
+TEST(SaveToFolder, AFileThatCannotBePutInPlaceLeavesEveryFileAsItWas) {
     TempDir dir;
     dir.Write("en/a.php", Lang("a", "k", "1"));
     dir.Write("en/b.php", Lang("b", "k", "2"));
@@ -158,13 +159,13 @@ TEST(SaveToFolder, FailureStopsAtTheFailingFileAndKeepsTheRestMarked) {
     // A folder where b.php should go cannot be replaced by a file.
     dir.MakeDir("out/b.php/keep");
     EXPECT_THROW(set.SaveToFolder(dir / "out", false), EFileError);
-    EXPECT_FALSE(set[0]->Modified);
-    EXPECT_TRUE(set[1]->Modified);
-    EXPECT_TRUE(set[2]->Modified);
-    EXPECT_TRUE(FindWord(set.FindVariable("c"), "k")->Modified);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(set[i]->Modified) << i;
+    }
+    EXPECT_TRUE(FindWord(set.FindVariable("a"), "k")->Modified);
     EXPECT_TRUE(set.Modified);
-    EXPECT_TRUE(std::filesystem::exists(dir / "out/a.php"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "out/c.php"));
+    // a.php was renamed before b.php failed, and is taken back out.
+    EXPECT_EQ(NamesIn(dir / "out"), std::vector<std::string>{"b.php"});
 
     std::filesystem::remove_all(dir / "out/b.php");
     set.SaveToFolder(dir / "out", false);

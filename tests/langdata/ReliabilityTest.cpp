@@ -290,8 +290,9 @@ void SetFileSizeLimit(rlim_t bytes) {
 
 // The disk fills part-way through Save or Save All of a four-file set (a file size
 // limit in a child process, with SIGXFSZ ignored so that writing fails with EFBIG).
-// Files are written in set order: a fits, b is too large, c and d come after it.
-TEST(FullDisk, SaveAllStopsAtTheFullFileAndLosesNothing) {
+// Files are staged in set order: a fits, b is too large, c and d come after it. No file
+// is put in place then, not even a, which fitted.
+TEST(FullDisk, SaveWritesNoFileWhenOneDoesNotFit) {
     const struct {
         const char* name;
         bool force;   // Save All, or Save
@@ -345,20 +346,15 @@ TEST(FullDisk, SaveAllStopsAtTheFullFileAndLosesNothing) {
             p.Expect(OnlyLanguageFiles(dir.Path()), "a temporary file was left behind");
             for (int i = 0; i < 4; ++i) {
                 const std::string name = names[i];
-                const bool written = i < c.failing;
-                p.Expect(ReadBytes(path(i)) == (written ? edited[i] : old[i]),
-                         name + " is not as it should be on disk");
-                if (!written) {
-                    p.Expect(Inode(path(i)) == inodes[i], name + " was replaced");
-                }
+                p.Expect(ReadBytes(path(i)) == old[i], name + " is not as it was on disk");
+                p.Expect(Inode(path(i)) == inodes[i], name + " was replaced");
                 const bool changed = i < 3;
-                p.Expect(set[i]->Modified == (changed && !written), name + " has the wrong mark");
+                p.Expect(set[i]->Modified == changed, name + " has the wrong mark");
                 // The failing file's values are spliced into its lines already, so the
-                // words are clear; the files after it were not touched at all.
+                // words are clear; the others were not touched at all.
                 p.Expect(FindWord(set.FindVariable(name), "k")->Modified ==
-                             (changed && i > c.failing),
+                             (changed && i != c.failing),
                          name + "'s word has the wrong mark");
-                inodes[i] = Inode(path(i));
             }
 
             // With room again, Save writes exactly the files that are still marked.
@@ -368,7 +364,7 @@ TEST(FullDisk, SaveAllStopsAtTheFullFileAndLosesNothing) {
                 const std::string name = names[i];
                 p.Expect(ReadBytes(path(i)) == (i < 3 ? edited[i] : old[i]),
                          name + " is not as it should be after the next save");
-                const bool rewritten = i >= c.failing && i < 3;
+                const bool rewritten = i < 3;
                 p.Expect((Inode(path(i)) != inodes[i]) == rewritten,
                          name + (rewritten ? " was not written" : " was written again"));
             }

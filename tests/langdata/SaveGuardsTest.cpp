@@ -4,6 +4,7 @@
 
 #include "MyParser.h"
 #include "Platform.h"
+#include "PlatformDetail.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -383,3 +384,46 @@ TEST(SaveGuards, AnOwnerThatCannotBeKeptRefusesTheFile) {
     EXPECT_EQ(NamesIn(f.folder), std::vector<std::string>{"a.php"});
 }
 #endif
+
+// The state a kill leaves after the first of two renames, made by hand so that it can be
+// made on every platform: a.php is new, its old bytes kept aside; b.php is old, its new
+// bytes in their temporary file, or that file lost. The next load finishes the save, or
+// puts every old file back; the journal and the files it names are gone either way.
+TEST(SaveJournal, AJournalLeftByAKillIsFinishedOrRolledBackByTheNextLoad) {
+    for (const bool newFileLost : {false, true}) {
+        SCOPED_TRACE(newFileLost ? "rolled back" : "finished");
+        TempDir dir;
+        const std::string folder = Platform::IncludeTrailingDelimiter(dir.MakeDir("fr"));
+        WriteBytes(folder + "a.php", Lang("lang_a", "new"));
+        WriteBytes(folder + "kept-a", Lang("lang_a", "old"));
+        WriteBytes(folder + "b.php", Lang("lang_b", "old"));
+        WriteBytes(folder + "kept-b", Lang("lang_b", "old"));
+        WriteBytes(folder + "temp-b", Lang("lang_b", "new"));
+        const auto idA = Platform::Detail::IdOf(folder + "a.php");
+        const auto idB = Platform::Detail::IdOf(folder + "temp-b");
+        ASSERT_TRUE(idA && idB);
+        WriteBytes(folder + std::string(Platform::JournalName),
+                   Platform::Detail::JournalText({{"temp-a", "a.php", "kept-a", *idA},
+                                                  {"temp-b", "b.php", "kept-b", *idB}}));
+        if (newFileLost) {
+            std::filesystem::remove(folder + "temp-b");
+        }
+        TLangFiles set;
+        set.LoadFromFolder(folder);
+        const std::string value = newFileLost ? "old" : "new";
+        EXPECT_EQ(GetValue(set.FindVariable("lang_a"), "k"), value);
+        EXPECT_EQ(GetValue(set.FindVariable("lang_b"), "k"), value);
+        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"a.php", "b.php"}));
+    }
+}
+
+TEST(SaveJournal, AJournalNamingAFileOutsideItsFolderIsNotFollowed) {
+    TempDir dir;
+    const std::string folder = Platform::IncludeTrailingDelimiter(dir.MakeDir("fr"));
+    WriteBytes(dir / "outside.php", "keep");
+    WriteBytes(folder + std::string(Platform::JournalName),
+               Platform::Detail::JournalText({{"temp", "../outside.php", "", {1, 2}}}));
+    TLangFiles set;
+    EXPECT_THROW(set.LoadFromFolder(folder), EFileError);
+    EXPECT_EQ(ReadBytes(dir / "outside.php"), "keep");
+}

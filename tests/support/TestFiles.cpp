@@ -9,6 +9,13 @@
 #include <random>
 #include <sstream>
 
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace verbilo::test {
 
 namespace fs = std::filesystem;
@@ -108,5 +115,52 @@ bool OnlyLanguageFiles(const std::string& folder) {
     }
     return true;
 }
+
+#ifndef _WIN32
+std::optional<TUnprivilegedUser> UnprivilegedUser(std::string& whyNot) {
+    constexpr const char* Name = "verbilo-test";
+    if (::geteuid() != 0) {
+        const TUnprivilegedUser self{::geteuid(), ::getegid()};
+        return self;
+    }
+    if (!::getpwnam(Name) &&
+        std::system("useradd --system --no-create-home --shell /usr/sbin/nologin verbilo-test "
+                    ">/dev/null 2>&1") != 0) {
+        whyNot = "no user verbilo-test, and useradd could not make one";
+        return std::nullopt;
+    }
+    const passwd* user = ::getpwnam(Name);
+    if (!user) {
+        whyNot = "useradd made no user verbilo-test";
+        return std::nullopt;
+    }
+    return TUnprivilegedUser{user->pw_uid, user->pw_gid};
+}
+
+int RunAs(const TUnprivilegedUser& user, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return -1;
+    }
+    if (pid == 0) {
+        int code = -1;
+        if ((::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(user.Gid) == 0 &&
+                                  ::setuid(user.Uid) == 0))) {
+            try {
+                code = body();
+            } catch (...) {
+                code = 99;
+            }
+        }
+        ::_exit(code & 0xff);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    const int code = WEXITSTATUS(status);
+    return code == 0xff ? -1 : code;
+}
+#endif
 
 } // namespace verbilo::test

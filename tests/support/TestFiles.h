@@ -5,7 +5,9 @@
 
 #include "MyParser.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,5 +52,19 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 std::vector<std::string> NamesIn(const std::string& folder);
 // Whether folder holds nothing but *.php files (no temporary file left behind).
 bool OnlyLanguageFiles(const std::string& folder);
+
+#ifndef _WIN32
+// A user without privileges, for the tests where permissions must count (the tests run as
+// root, whom permission bits do not stop): "verbilo-test", made with useradd when there
+// is none. None, with whyNot said, when there is no such user and none can be made.
+struct TUnprivilegedUser {
+    unsigned Uid = 0;
+    unsigned Gid = 0;
+};
+std::optional<TUnprivilegedUser> UnprivilegedUser(std::string& whyNot);
+// Runs body in a child process as user, and answers what body answers (-1 when the
+// child could not become user or died).
+int RunAs(const TUnprivilegedUser& user, const std::function<int()>& body);
+#endif
 
 } // namespace verbilo::test

@@ -287,7 +287,7 @@ private slots:
                  QStringList({"b.php 1 0 0 0 1", "Total 1 0 0 0 1"}));
     }
 
-    void aSaveThatFailsPartWayUnmarksTheFilesWritten() {
+    void aSaveThatFailsPartWayKeepsEveryMark() {
         // GIVEN a word changed in each file, and a folder where b.php is to be written.
         ClickEntry(form_->KeyList(), 0);
         form_->ValueEdit()->setFocus();
@@ -298,16 +298,16 @@ private slots:
         std::filesystem::remove(bPhp);
         std::filesystem::create_directory(bPhp);
         const MyParser::TWordItem* k = form_->CurrentWord();
-        // WHEN saved, b.php overwritten when asked: the error is shown, a.php is written and
-        // its word unmarked, and the entry of b.php's word goes by that word's mark as the
-        // failed save left it.
+        // WHEN saved, b.php overwritten when asked: the error is shown, no file is written,
+        // a.php's word stays marked, and the entry of b.php's word goes by that word's mark
+        // as the failed save left it.
         (*dialogs_)->answers = {TDialogs::TAnswer::Yes};
         QTest::keyClick(&form_->Window(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE((*dialogs_)->errors.size(), 1);
         QVERIFY(form_->LocalSet()->Modified);
         QCOMPARE(form_->KeyList()->ItemMarks(0).Modified, k->Modified);
         form_->SelectWord("lang_common", "yes");
-        QCOMPARE(KeyMarks(form_->KeyList())[0], QString("yes"));
+        QCOMPARE(KeyMarks(form_->KeyList())[0], QString("yes*"));
     }
 
     void aFailedLoadLeavesNoMarksOfTheFreedSet() {

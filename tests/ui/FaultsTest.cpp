@@ -212,9 +212,9 @@ private slots:
     }
 
     // The disk fills while b.php, the second of three edited files, is written. The
-    // error names it; a.php is written, b.php and c.php stay byte for byte as they
-    // were, the edits stay marked, the close question still comes, and once there is
-    // room the next save writes everything.
+    // error names it; no file is written, a.php (which fitted) included: all three stay
+    // byte for byte as they were, the edits stay marked, the close question still comes, and once
+    // there is room the next save writes everything.
     void aFullDiskDuringSave_data() {
         QTest::addColumn<int>("way");
         QTest::newRow("Save (Ctrl+S)") << 0;
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE((*dialogs_)->errors.size(), 1);
         QVERIFY2((*dialogs_)->errors[0].contains(QString::fromStdString(path(1))),
                  qPrintable((*dialogs_)->errors[0]));
-        QCOMPARE(ReadBytes(path(0)), written(0));
+        QCOMPARE(ReadBytes(path(0)), files[0].second);
         QCOMPARE(ReadBytes(path(1)), files[1].second);
         QCOMPARE(ReadBytes(path(2)), files[2].second);
         QVERIFY(OnlyLanguageFiles(*dir_ / "local"));
