@@ -30,6 +30,7 @@ inline constexpr const char* RepeatedKey = "repeated-key";            // PHP kee
 inline constexpr const char* TemplatePlaceholders = "template-placeholders"; // <name> lost
 inline constexpr const char* SubjectLine = "subject-line";    // a mail's Subject: line not first
 inline constexpr const char* ReadOnlyText = "read-only-text"; // a template that is no text
+inline constexpr const char* FromMemory = "from-memory";      // filled by an upgrade, not reviewed
 } // namespace CheckName
 
 // One thing a check found. A finding about a whole file has no word, line 0 and

@@ -21,6 +21,7 @@ inline constexpr std::string_view CarriedByEnglish = "Carried by English text";
 inline constexpr std::string_view NotConverted = "Not converted";
 inline constexpr std::string_view CopiedFiles = "Files copied from English";
 inline constexpr std::string_view PackNotes = "Mail templates not read";
+inline constexpr std::string_view FilledFromMemory = "Filled from memory";
 } // namespace LogSection
 
 // The lines of the log, as the load, the upgrade and the imports fill it, in sections

@@ -2,6 +2,7 @@
 
 #include "Compare.h"
 #include "LangFiles.h"
+#include "MemoryFill.h"
 
 #include <memory>
 #include <string>
@@ -25,11 +26,15 @@ namespace MyParser {
 // The templates of localFiles that the old set lacks are marked, so that a save writes them;
 // the other files of the English pack (index.html, say) are its PackFiles, each as the old
 // translation has it or else as English has it, and log lists those taken from English, then
-// what either load read past. Nothing is written to disk. Throws EFileError for a file that cannot
-// be read, with the slots loaded until then holding their new sets.
+// what either load read past.
+// With fill, the new words that no old word of their key translates are filled
+// (FillNewWords), in the old set's language, and log ends with them under their header; they
+// still count as new in the result. Nothing is written to disk. Throws EFileError for a file that
+// cannot be read, with the slots loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
-                               const TLangFiles* previousEnglish = nullptr);
+                               const TLangFiles* previousEnglish = nullptr,
+                               const TMemoryFill* fill = nullptr);
 
 } // namespace MyParser
