@@ -42,6 +42,10 @@ struct TPackFile {
     std::string Bytes; // its content
 };
 
+// Whether word is one of the settings of its set, a "lang_" word of a CommonVariable,
+// which holds no text to translate.
+bool IsSettingWord(const TWordItem& word);
+
 // A file of a set built in memory: its name and its bytes.
 using TFileBytes = std::pair<std::string, std::string>;
 
