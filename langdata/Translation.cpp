@@ -66,12 +66,12 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
     for (const TLangFile* file : english) {
         for (const TVariableItem* variable : file->Variables) {
             firstOf.emplace(variable, place);
+            for (int i = 0; file->IsWholeText() && i < variable->Count(); ++i) {
+                wholeTextPlaces.emplace((*variable)[i], place + static_cast<std::uint32_t>(i));
+            }
             for (const int paired : PairedPlaces(*variable, local.FindVariable(variable->Name))) {
                 if (paired < 0) {
                     missing_.push_back(place);
-                }
-                if (file->IsWholeText()) {
-                    wholeTextPlaces.emplace(word, place);
                 }
                 ++place;
             }
