@@ -288,8 +288,21 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
                 ++packStaged;
             } catch (const EFileError&) {
                 fileErrors.push_back(std::current_exception());
+                failedWrite = true;
                 break;
             }
+        }
+    }
+    for (const auto& [name, bytes] : options.OtherFiles) {
+        if (!fileErrors.empty() || !refused.empty()) {
+            break;
+        }
+        try {
+            MakeFoldersFor(folder, name);
+            replacer.Stage(Platform::IncludeTrailingDelimiter(folder) + name, bytes);
+        } catch (const EFileError&) {
+            fileErrors.push_back(std::current_exception());
+            failedWrite = true;
         }
     }
     // The marks go last, so that a language file that fails leaves them unwritten too.
