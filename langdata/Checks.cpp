@@ -254,6 +254,12 @@ constexpr TCheckKind Kinds[] = {
     {CheckName::FileNotInLocal, "an English file the local folder lacks", "index.php"},
     {CheckName::EnglishChanged, "English changed since the translation (--previous-english)",
      "\"Posts\" became \"Messages\""},
+    {CheckName::TemplatePlaceholders, "a <name> of a mail template that the translation lost",
+     "\"Hi <username>.\" -> \"Bonjour.\""},
+    {CheckName::SubjectLine, "a mail template whose first line is no longer \"Subject: ...\"",
+     "\"Subject: Welcome\" -> \"Bienvenue\""},
+    {CheckName::ReadOnlyText, "a mail template that is no text of the code page, left as it is",
+     "a template in another code page"},
     {CheckName::FromMemory, "a text an upgrade took from the translation memory, not reviewed yet",
      "\"Reply\" -> \"Répondre\" from the memory"},
     {CheckName::Spelling, "a word the dictionary lacks (--spell)", "\"Répondr\""},
@@ -354,6 +360,59 @@ std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view eng
                                                             std::string_view language) {
     auto found = CheckMarkup(english, local, codePage);
     ApplyRules(english, local, TRuleContext(codePage, codePage, LanguageRules(language)), found);
+    return found;
+}
+
+namespace {
+
+// The "<name>" placeholders of a mail template, each once, in order: a name of ASCII
+// letters, digits and underscores.
+std::vector<std::string> TemplatePlaceholders(std::string_view text) {
+    std::vector<std::string> found;
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        std::size_t j = i + 1;
+        while (j < text.size() && (IsAsciiLetter(text[j]) || IsDigit(text[j]) || text[j] == '_')) {
+            ++j;
+        }
+        if (j > i + 1 && j < text.size() && text[j] == '>') {
+            std::string name(text.substr(i, j - i + 1));
+            if (std::find(found.begin(), found.end(), name) == found.end()) {
+                found.push_back(std::move(name));
+            }
+        }
+    }
+    return found;
+}
+
+bool StartsWithSubject(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    return StartsWithAsciiNoCase(text, "Subject:");
+}
+
+} // namespace
+
+std::vector<std::pair<const char*, std::string>>
+CheckWholeText(std::string_view english, std::string_view local, const TCodePage& codePage) {
+    std::vector<std::pair<const char*, std::string>> found;
+    std::vector<std::string> missing;
+    const std::vector<std::string> localPlaceholders = TemplatePlaceholders(local);
+    for (std::string& name : TemplatePlaceholders(english)) {
+        if (std::find(localPlaceholders.begin(), localPlaceholders.end(), name) ==
+            localPlaceholders.end()) {
+            missing.push_back(std::move(name));
+        }
+    }
+    if (!missing.empty()) {
+        found.emplace_back(CheckName::TemplatePlaceholders, "missing " + Joined(missing));
+    }
+    if (StartsWithSubject(english) && !StartsWithSubject(local)) {
+        found.emplace_back(CheckName::SubjectLine, "the first line must stay \"Subject: ...\"");
+    }
+    if (!local.empty() && local == english && HasLetters(local, codePage)) {
+        found.emplace_back(CheckName::Untranslated, "same text as English");
+    }
     return found;
 }
 
@@ -750,7 +809,7 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         add(CheckName::EnglishSettings, std::move(setting));
     }
     if (!en) {
-        const std::string unsafe = UnsafeValueReason(word.Value);
+        const std::string unsafe = UnsafeValueReason(word, word.Value);
         if (!unsafe.empty()) {
             add(CheckName::UnsafeValue, unsafe);
         }
@@ -765,8 +824,11 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         return answer;
     };
     const bool setting = IsSetting(variable, word);
-    auto found = CheckMarkup(en->Value, word.Value, set.Rules.LocalCodePage);
-    if (!setting) {
+    // A mail template is a whole text of its own with checks of its own.
+    const bool wholeText = IsWholeTextWord(word);
+    auto found = wholeText ? CheckWholeText(en->Value, word.Value, set.Rules.LocalCodePage)
+                           : CheckMarkup(en->Value, word.Value, set.Rules.LocalCodePage);
+    if (!setting && !wholeText) {
         ApplyRules(en->Value, word.Value, set.Rules, found);
     }
     bool identical = false;
@@ -833,7 +895,10 @@ std::string UnknownEncodingDetail(const TWordItem& encoding) {
 // look-ups by key, the window's among them, take the first).
 template <class Add>
 void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add) {
-    if (word.ReadOnly) {
+    if (word.ReadOnly && IsWholeTextWord(word)) {
+        add(CheckName::ReadOnlyText,
+            "Verbilo does not write into this file: " + variable.LangFile->ReadOnlyReason);
+    } else if (word.ReadOnly) {
         add(CheckName::DoubleQuotedLine,
             "a double-quoted string on the line holds an apostrophe: Verbilo does not write "
             "into this line");

@@ -46,7 +46,10 @@ inline constexpr const char* NamedPlaceholders = "named-placeholders";
 inline constexpr const char* UndecodableBytes = "undecodable-bytes"; // once a file
 inline constexpr const char* EnglishSettings = "english-settings";
 inline constexpr const char* Inconsistent = "inconsistent";
-inline constexpr const char* FromMemory = "from-memory"; // filled by an upgrade, not reviewed
+inline constexpr const char* TemplatePlaceholders = "template-placeholders"; // <name> lost
+inline constexpr const char* SubjectLine = "subject-line";    // a mail's Subject: line not first
+inline constexpr const char* ReadOnlyText = "read-only-text"; // a template that is no text
+inline constexpr const char* FromMemory = "from-memory";      // filled by an upgrade, not reviewed
 } // namespace CheckName
 
 // A kind of finding, as reports, filters and the manual tell it.
@@ -160,6 +163,11 @@ std::vector<std::pair<const char*, std::string>> CheckValue(std::string_view eng
                                                             std::string_view local,
                                                             const TCodePage& codePage,
                                                             std::string_view language = {});
+
+// The checks of the whole text of a file, a mail template, against its English text:
+// every "<name>" placeholder of English must stay, and so must a first "Subject:" line.
+std::vector<std::pair<const char*, std::string>>
+CheckWholeText(std::string_view english, std::string_view local, const TCodePage& codePage);
 
 // The end of the placeholder that starts at text[i] ('%'), or 0 where none starts there.
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i);
