@@ -280,7 +280,9 @@ def main():
     cli = os.path.abspath(sys.argv[1])
     examples = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "examples")
-    packs = [p for p in sorted(os.listdir(examples)) if p != "English"]
+    # The translations beside English (not the older release's folder of packs).
+    packs = [p for p in sorted(os.listdir(examples))
+             if p != "English" and os.path.isfile(os.path.join(examples, p, "common.php"))]
     tally = Tally()
     with tempfile.TemporaryDirectory(prefix="verbilo-planted-") as top:
         work = os.path.join(top, "pair")
