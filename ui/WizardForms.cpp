@@ -94,39 +94,34 @@ void TWizardForm::CreateComponents() {
 
     foldersPage = named(new QWidget, "foldersPage");
     pages->addTab(foldersPage, tr("Folders"));
-    englishFolderLabel =
-        named(new QLabel(tr("English Lang Folder"), foldersPage), "englishFolderLabel");
-    englishFolderLabel->move(8, 24);
-    englishFolderLabel->adjustSize();
-    englishFolderEdit = named(new QLineEdit(foldersPage), "englishFolderEdit");
-    englishFolderEdit->setGeometry(107, 21, 313, 21);
-    englishFolderBrowseButton =
-        named(new QPushButton(tr("Select"), foldersPage), "englishFolderBrowseButton");
-    englishFolderBrowseButton->setGeometry(423, 22, 74, 19);
-    localFolderLabel = named(new QLabel(tr("Local Lang Folder"), foldersPage), "localFolderLabel");
-    localFolderLabel->move(8, 51);
-    localFolderLabel->adjustSize();
-    localFolderEdit = named(new QLineEdit(foldersPage), "localFolderEdit");
-    localFolderEdit->setGeometry(107, 48, 313, 21);
-    localFolderBrowseButton =
-        named(new QPushButton(tr("Select"), foldersPage), "localFolderBrowseButton");
-    localFolderBrowseButton->setGeometry(423, 49, 74, 19);
+    // A folder's row: its caption, its box at top, and its Select button.
+    auto folderRow = [&named, this](QLabel*& label, const char* labelName, const QString& caption,
+                                    QLineEdit*& edit, const char* editName, QPushButton*& browse,
+                                    const char* browseName, int top) {
+        label = named(new QLabel(caption, foldersPage), labelName);
+        label->move(8, top + 3);
+        label->adjustSize();
+        edit = named(new QLineEdit(foldersPage), editName);
+        edit->setGeometry(107, top, 313, 21);
+        browse = named(new QPushButton(tr("Select"), foldersPage), browseName);
+        browse->setGeometry(423, top + 1, 74, 19);
+    };
+    folderRow(englishFolderLabel, "englishFolderLabel", tr("English Lang Folder"),
+              englishFolderEdit, "englishFolderEdit", englishFolderBrowseButton,
+              "englishFolderBrowseButton", 21);
+    folderRow(localFolderLabel, "localFolderLabel", tr("Local Lang Folder"), localFolderEdit,
+              "localFolderEdit", localFolderBrowseButton, "localFolderBrowseButton", 48);
     // Optional: the English folder of the release the translation was made for. Its
     // caption is longer than the others, so it wraps beside its box.
-    previousEnglishFolderLabel = named(new QLabel(tr("Previous English Folder"), foldersPage),
-                                       "previousEnglishFolderLabel");
-    previousEnglishFolderLabel->move(8, 78);
-    previousEnglishFolderLabel->adjustSize();
+    folderRow(previousEnglishFolderLabel, "previousEnglishFolderLabel",
+              tr("Previous English Folder"), previousEnglishFolderEdit,
+              "previousEnglishFolderEdit", previousEnglishFolderBrowseButton,
+              "previousEnglishFolderBrowseButton", 75);
     if (previousEnglishFolderLabel->width() > 97) {
         previousEnglishFolderLabel->setWordWrap(true);
         previousEnglishFolderLabel->setGeometry(8, 72, 97, 30);
     }
-    previousEnglishFolderEdit = named(new QLineEdit(foldersPage), "previousEnglishFolderEdit");
-    previousEnglishFolderEdit->setGeometry(107, 75, 313, 21);
     previousEnglishFolderEdit->setPlaceholderText(QStringLiteral("none"));
-    previousEnglishFolderBrowseButton =
-        named(new QPushButton(tr("Select"), foldersPage), "previousEnglishFolderBrowseButton");
-    previousEnglishFolderBrowseButton->setGeometry(423, 76, 74, 19);
 
     nextButton = button("nextButton", tr("Next"), 7);
     CloseBtn = button("CloseBtn", tr("Cancel"), 87);
