@@ -496,6 +496,10 @@ int Check(const TArguments& args, std::ostream& out) {
         WriteField(out, texts(*local, finding.Detail));
         out << '\n';
     };
+    // The places of LOCAL that were not read come first: the checks know nothing of them.
+    for (const TFinding& finding : NotReadFindings(*local)) {
+        write(finding);
+    }
     if (args.Spell) {
         TCheckResult result = CheckLangFiles(*english, *local, previous.get());
         const auto speller = OpenSpeller(args, *local, *english);

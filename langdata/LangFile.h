@@ -129,10 +129,17 @@ struct TSaveOptions {
     bool Whole = false;
 };
 
+// A line that the forum reads and the parser passes over, no word coming of it.
+struct TNotRead {
+    std::int32_t LineIndex = 0;
+    std::string What; // "an entry outside any array", ...
+};
+
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
 public:
-    std::uint8_t ParseState = 0;     // 0 outside an array, 1 inside one
+    // 0 outside an array, 1 inside one, 2 inside an array that is not read
+    std::uint8_t ParseState = 0;
     std::int32_t CurrentLine = 0;    // the line being parsed
     TLines Lines;                    // the file's text, without line breaks
     std::string FileName;            // the name without its folder
@@ -140,6 +147,7 @@ public:
     bool Modified = false;           // a value was set since the file was last written
     TLangFiles* LangFiles = nullptr; // the holding set; not owned
     TFileStamp Stamp;                // the file on disk as loaded or last saved
+    std::vector<TNotRead> NotRead;   // the places the parse passed over, in line order
 
     // Reads the file at path and parses it, stamping it. Throws EFileError naming
     // path; FileName is set and Lines empty then.
