@@ -79,6 +79,11 @@ TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLo
     if (!notRead.empty()) {
         log.AddSection(LogSection::NotRead, notRead);
     }
+    std::vector<std::string> notes = local.LoadNotes;
+    notes.insert(notes.end(), english.LoadNotes.begin(), english.LoadNotes.end());
+    if (!notes.empty()) {
+        log.AddSection(LogSection::PackNotes, notes);
+    }
     return result;
 }
 

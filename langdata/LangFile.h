@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace MyParser {
@@ -57,6 +58,10 @@ using TWordList = TObjectList<TWordItem>;
 // One array variable of a file: the list of its words, in the order found, which it owns.
 class TVariableItem : public TWordList {
 public:
+    TVariableItem() = default;
+    // A variable that lists words other variables own.
+    explicit TVariableItem(bool ownsWords) : TWordList(ownsWords) {}
+
     bool Modified = false;         // a word was set since the file was last written
     TLangFile* LangFile = nullptr; // the holder; not owned
     std::string Name;              // the variable's name without its "$"
@@ -111,6 +116,9 @@ TFileStamp StampOf(const std::string& path, bool hash);
 // Whether the file at stamp.Path is no longer what stamp says.
 bool ChangedSince(const TFileStamp& stamp);
 
+// A file by its name and its bytes: of a set built in memory, or of a pack being saved.
+using TFileBytes = std::pair<std::string, std::string>;
+
 // What a save does with a file that another program changed since it was loaded or
 // last saved.
 enum class TChangedFileAnswer { Overwrite, Skip };
@@ -127,6 +135,9 @@ struct TSaveOptions {
     // A file refused writes no file at all, as a failed write does: for a change that
     // must reach every file of the folder or none (a new code page).
     bool Whole = false;
+    // The pack's files beside its language files (a Save As's templates and other files),
+    // each a name in the folder and its bytes, written in the same batch after them.
+    std::vector<TFileBytes> OtherFiles;
 };
 
 // A line that the forum reads and the parser passes over, no word coming of it.
@@ -134,6 +145,11 @@ struct TNotRead {
     std::int32_t LineIndex = 0;
     std::string What; // "an entry outside any array", ...
 };
+
+// What a file of a set is read as: a PHP language file, or a text file of the pack that
+// is one word as a whole (a mail template, the search's stop words), under one variable
+// that the files of its kind share, its key the file's own name.
+enum class TFileKind : std::uint8_t { Php, WholeText };
 
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
@@ -148,6 +164,9 @@ public:
     TLangFiles* LangFiles = nullptr; // the holding set; not owned
     TFileStamp Stamp;                // the file on disk as loaded or last saved
     std::vector<TNotRead> NotRead;   // the places the parse passed over, in line order
+    TFileKind Kind = TFileKind::Php;
+    // Why the word of a WholeText file is ReadOnly, for messages.
+    std::string ReadOnlyReason;
 
     // Reads the file at path and parses it, stamping it. Throws EFileError naming
     // path; FileName is set and Lines empty then.
@@ -155,6 +174,18 @@ public:
     // Takes bytes as the text of a file named fileName and parses it; what
     // LoadFromFile does once the file is read.
     void LoadFromBytes(std::string fileName, std::string_view bytes);
+    // Reads the file at path as a WholeText file named fileName (a path under the set's
+    // folder, "/" between its parts) holding the one word variable=>(the name after its
+    // last "/"), stamping it. Throws EFileError naming path.
+    void LoadWholeTextFromFile(const std::string& path, std::string fileName,
+                               std::string variable);
+    // Takes bytes as the text of such a file. Bytes holding a NUL are no text: the word is
+    // ReadOnly then, with the reason.
+    void LoadWholeText(std::string fileName, std::string variable, std::string bytes);
+    bool IsWholeText() const { return Kind == TFileKind::WholeText; }
+    // The line break that a line break typed into the file's text stands for: the file's
+    // first one, LF when it has none.
+    TLineBreak TypedBreak() const;
     void Parse();
     void ParseLine();
     // Marks the file and its set.
@@ -198,5 +229,16 @@ private:
 // Why text cannot be written between two apostrophes so that the line reads back
 // with the same string, or empty when it can.
 std::string UnsafeValueReason(std::string_view text);
+// Why text cannot be saved as the value of word: UnsafeValueReason of a PHP value,
+// nothing for the whole text of a WholeText file, which is written as it is.
+std::string UnsafeValueReason(const TWordItem& word, std::string_view text);
+// text, typed with line breaks of any kind, as word stores it: in a WholeText file each
+// line break becomes the file's TypedBreak; a PHP value holds none to change.
+std::string StoredText(const TWordItem& word, std::string_view text);
+// The text of word for an editor that knows one line break, "\n": in a WholeText file
+// each CR LF and lone CR becomes "\n"; a PHP value as it is.
+std::string EditedText(const TWordItem& word);
+// Whether word is the whole text of a WholeText file.
+bool IsWholeTextWord(const TWordItem& word);
 
 } // namespace MyParser
