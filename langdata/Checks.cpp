@@ -5,6 +5,7 @@
 #include "EnglishChanges.h"
 #include "Language.h"
 #include "LanguageRules.h"
+#include "NotRead.h"
 #include "ValueRules.h"
 #include "WordPairing.h"
 
@@ -237,6 +238,8 @@ constexpr TCheckKind Kinds[] = {
      "\"Reply\" -> \"répondre\""},
     {CheckName::Inconsistent, "the same English text translated otherwise elsewhere in the set",
      "\"New topic\" -> \"Nouveau sujet\" here, \"Nouvelle discussion\" there"},
+    {CheckName::NotRead, "a line the forum reads and the parser passes over, listed first",
+     "\"$lang_a = array('k' => 'v',\" on one line"},
     {CheckName::UnsafeValue, "a value that would not read back as written",
      "\"It's\" -> \"C'est\""},
     {CheckName::UndecodableBytes, "bytes that are no text in the set's code page, once a file",
