@@ -149,6 +149,41 @@ TEST(SaveGuards, AFileChangedOnDiskIsReplacedOnlyWhenTheCallerSaysSo) {
     }
 }
 
+#ifndef _WIN32 // POSIX spellings of a folder
+// The set was read from "fr"; the folder saved into is the same however it is spelled,
+// and so is a file that was missing when the set was read and that another program made.
+TEST(SaveGuards, AFileChangedOnDiskIsFoundHoweverTheFolderIsSpelled) {
+    TempDir dir;
+    dir.Write("fr/a.php", Lang("lang_a", "old"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    for (const std::string& spelling :
+         {std::string("./fr"), std::string("fr//"), std::string("fr/."), dir / "fr"}) {
+        SCOPED_TRACE(spelling);
+        WriteBytes(dir / "fr/a.php", Lang("lang_a", "old"));
+        std::filesystem::remove(dir / "fr/b.php");
+        TLangFiles set;
+        set.LoadFromFolder("fr");
+        auto missing = std::make_unique<TLangFile>();
+        missing->LoadFromBytes("b.php", Lang("lang_b", "mine"));
+        missing->Stamp = StampOf("fr/b.php", true);
+        set.AddFile(std::move(missing))->SetModified();
+        SetValue(set.FindVariable("lang_a"), "k", "mine");
+        WriteBytes(dir / "fr/a.php", Lang("lang_a", "theirs"));
+        WriteBytes(dir / "fr/b.php", Lang("lang_b", "theirs"));
+        try {
+            set.SaveToFolder(spelling, false);
+            ADD_FAILURE() << "no error";
+        } catch (const ESaveError& e) {
+            EXPECT_NE(std::string(e.what()).find("changed"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadBytes(dir / "fr/a.php"), Lang("lang_a", "theirs"));
+        EXPECT_EQ(ReadBytes(dir / "fr/b.php"), Lang("lang_b", "theirs"));
+    }
+    std::filesystem::current_path(before);
+}
+#endif
+
 #ifndef _WIN32 // setting a modification time back
 TEST(SaveGuards, AChangeOfTheSameSizeAndTimeIsFoundByItsBytes) {
     LoadedFolder f({"a"});
