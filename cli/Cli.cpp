@@ -1,10 +1,14 @@
 #include "Cli.h"
 
+#include "MemoryPairs.h"
 #include "MyParser.h"
 #include "PersonalWords.h"
 #include "SpellChecks.h"
+#include "Tmx.h"
+#include "TranslationMemory.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +48,10 @@ struct TArguments {
     std::optional<std::string> SpellLanguage;
     std::optional<std::string> To;
     std::optional<std::string> From;
+    std::optional<std::string> Db;
+    std::optional<std::string> Lang;
+    std::optional<std::string> Limit;
+    bool FillFromMemory = false;
     TOptionNames Given; // every option on the command line, "--spell=LANG" as "--spell"
 };
 
@@ -53,15 +61,16 @@ struct TCommandLine {
     const std::vector<std::string>& Utf8;
 };
 
+// The arguments after the command's name, which takes nameWords of them ("memory import").
 TArguments ParseArguments(const std::string& command, const TCommandLine& line,
-                          const TOptionNames& allowed) {
+                          const TOptionNames& allowed, std::size_t nameWords) {
     TArguments result;
     bool optionsEnded = false;
     // The argument after --spell is its language only when the others are all there
     // without it: "--spell fr EN LOCAL" and "EN LOCAL --spell fr", not "--spell EN LOCAL".
     std::optional<std::size_t> spellLanguageAt;
     const auto end = line.Args.end();
-    for (auto it = line.Args.begin() + 1; it != end; ++it) {
+    for (auto it = line.Args.begin() + static_cast<std::ptrdiff_t>(nameWords); it != end; ++it) {
         const std::string& arg = *it;
         auto value = [&](const char* what) {
             if (++it == end) {
@@ -103,6 +112,14 @@ TArguments ParseArguments(const std::string& command, const TCommandLine& line,
             result.Encoding = value("a code page name");
         } else if (arg == "--previous-english") {
             result.PreviousEnglish = value("a folder");
+        } else if (arg == "--db") {
+            result.Db = value("a file");
+        } else if (arg == "--lang") {
+            result.Lang = value("a language");
+        } else if (arg == "--limit") {
+            result.Limit = value("a number");
+        } else if (arg == "--fill-from-memory") {
+            result.FillFromMemory = true;
         } else if (spellWithLanguage) {
             result.Spell = true;
             result.SpellLanguage = arg.substr(8);
@@ -301,6 +318,12 @@ int Report(const TArguments& args, std::ostream& out) {
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 
+// The memory of --db, else the user's own.
+std::unique_ptr<Memory::TTranslationMemory> OpenMemory(const TArguments& args) {
+    return std::make_unique<Memory::TTranslationMemory>(args.Db ? *args.Db
+                                                                : Memory::DefaultMemoryPath());
+}
+
 int Upgrade(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("OLD_LOCAL", args.Positional[1]);
@@ -313,8 +336,27 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     if (!args.Utf8) {
         log = TLog([&out](const TLog&, std::string_view line) { out << line << '\n'; });
     }
-    const TReportResult result = UpgradeLangFiles(args.Positional[0], args.Positional[1],
-                                                  localFiles, nullptr, log, previous.get());
+    // With --fill-from-memory, the memory is opened before anything is loaded, so that one
+    // that cannot be used stops the upgrade at once.
+    std::unique_ptr<Memory::TTranslationMemory> memory;
+    TMemoryFill fill;
+    if (args.FillFromMemory) {
+        memory = OpenMemory(args);
+        fill.Lookup = [&memory](const std::string& english,
+                                const std::string& language) -> std::optional<std::string> {
+            for (const Memory::TSuggestion& suggestion : memory->Suggest(english, language, 1)) {
+                if (suggestion.Exact) {
+                    return suggestion.Pair.Translation;
+                }
+            }
+            return std::nullopt;
+        };
+    } else if (args.Db) {
+        throw EUsageError("upgrade: --db goes with --fill-from-memory only");
+    }
+    const TReportResult result =
+        UpgradeLangFiles(args.Positional[0], args.Positional[1], localFiles, nullptr, log,
+                         previous.get(), args.FillFromMemory ? &fill : nullptr);
     if (args.Utf8) {
         // The deprecated words are the old translation's, in its own code page.
         const auto old = LoadFolder(args.Positional[1]);
@@ -501,6 +543,95 @@ int ImportPo(const TArguments& args, std::ostream& out) {
     return import.AllTaken() ? ExitOk : ExitMissing;
 }
 
+std::string Counted(std::size_t n, std::string_view what) {
+    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+int MemoryImport(const TArguments& args, std::ostream& out) {
+    RequireFolder("ENGLISH", args.Positional[0]);
+    RequireFolder("LOCAL", args.Positional[1]);
+    const auto english = LoadFolder(args.Positional[0]);
+    const auto local = LoadFolder(args.Positional[1]);
+    Memory::TRawPairs words = Memory::RawPairsOf(*english, *local);
+    if (args.Lang) {
+        words.Language = *args.Lang;
+    }
+    if (words.Language.empty()) {
+        throw EUsageError("memory import: the language of LOCAL is not known (it has no "
+                          "lang_identifier of its own and its folder's name names no "
+                          "language): give it, e.g. --lang fr");
+    }
+    const auto pairs = Memory::PairsOf(words);
+    const auto memory = OpenMemory(args);
+    const std::size_t added = memory->Add(pairs);
+    out << Counted(pairs.size(), "pair") << " of " << Memory::NormalLanguage(words.Language)
+        << ", " << added << " new or changed, in \"" << memory->Path() << "\"\n";
+    return ExitOk;
+}
+
+// "FOLDER/FILE:variable=>key", or as much of it as the pair has.
+std::string OriginText(const Memory::TOrigin& origin) {
+    std::string text = origin.Folder;
+    if (!origin.File.empty()) {
+        text += (text.empty() ? "" : "/") + origin.File;
+    }
+    if (!origin.Word.empty()) {
+        text += ":" + origin.Word;
+    }
+    return text;
+}
+
+int MemorySuggest(const TArguments& args, std::ostream& out) {
+    std::size_t limit = 5;
+    if (args.Limit) {
+        const std::string& text = *args.Limit;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), limit);
+        if (ec != std::errc() || end != text.data() + text.size() || limit == 0) {
+            throw EUsageError("memory suggest: --limit \"" + text + "\" is not a number above 0");
+        }
+    }
+    const std::string& english = args.PositionalUtf8[0];
+    if (!IsValidUtf8(english)) {
+        throw ELangDataError("TEXT \"" + args.Positional[0] + "\": not valid UTF-8");
+    }
+    const auto memory = OpenMemory(args);
+    const auto suggestions = memory->Suggest(english, *args.Lang, limit);
+    for (const Memory::TSuggestion& suggestion : suggestions) {
+        out << suggestion.Score << "%\t";
+        WriteField(out, suggestion.Pair.English);
+        out << '\t';
+        WriteField(out, suggestion.Pair.Translation);
+        out << '\t';
+        WriteField(out, OriginText(suggestion.Pair.Origin));
+        out << '\t';
+        WriteField(out, suggestion.Note);
+        out << '\n';
+    }
+    return suggestions.empty() ? ExitMissing : ExitOk;
+}
+
+int MemoryExport(const TArguments& args, std::ostream& out) {
+    const auto memory = OpenMemory(args);
+    Memory::TTmxWriter tmx(args.Positional[0]);
+    std::size_t n = 0;
+    memory->ForEachPair([&](const Memory::TPair& pair) {
+        tmx.Write(pair);
+        ++n;
+    });
+    tmx.Finish();
+    out << Counted(n, "pair") << " written to \"" << args.Positional[0] << "\"\n";
+    return ExitOk;
+}
+
+int MemoryImportTmx(const TArguments& args, std::ostream& out) {
+    const auto pairs = Memory::ReadTmx(args.Positional[0]);
+    const auto memory = OpenMemory(args);
+    const std::size_t added = memory->Add(pairs);
+    out << Counted(pairs.size(), "pair") << ", " << added << " new or changed, in \""
+        << memory->Path() << "\"\n";
+    return ExitOk;
+}
+
 // One form of a command line, as the usage shows it. The usage, the options each command
 // takes and the names of its arguments all come from this table, so they cannot drift.
 struct TCommand {
@@ -521,7 +652,8 @@ constexpr TCommand Commands[] = {
      "The words of LOCAL with their states against ENGLISH, then those it lacks.", WordStates},
     {"report", "ENGLISH LOCAL", "[--utf8]",
      "The deprecated words (only in LOCAL) and the new words (only in ENGLISH).", Report},
-    {"upgrade", "ENGLISH OLD_LOCAL OUTPUT", "[--all] [--previous-english DIR] [--utf8]",
+    {"upgrade", "ENGLISH OLD_LOCAL OUTPUT",
+     "[--all] [--previous-english DIR] [--fill-from-memory] [--db FILE] [--utf8]",
      "Rebuilds OLD_LOCAL on the files of ENGLISH and saves it into OUTPUT.", Upgrade},
     {"find", "FOLDER TEXT", "[--encoding NAME] [--utf8]",
      "Every word whose value contains TEXT (UTF-8), letter case ignored.", Find},
@@ -535,6 +667,15 @@ constexpr TCommand Commands[] = {
      "Writes the translation as a gettext PO file in UTF-8.", ExportPo},
     {"import-po", "ENGLISH LOCAL IN.po OUTPUT", "[--fuzzy] [--all]",
      "Sets the words that IN.po translates and saves LOCAL into OUTPUT.", ImportPo},
+    {"memory import", "ENGLISH LOCAL", "[--lang LANG] [--db FILE]",
+     "Adds the translations of LOCAL to the translation memory.", MemoryImport},
+    {"memory suggest", "TEXT", "--lang LANG [--limit N] [--db FILE]",
+     "What the memory offers for the English TEXT: score, English, translation, origin, note.",
+     MemorySuggest},
+    {"memory export", "OUT.tmx", "[--db FILE]", "Writes every pair of the memory as TMX 1.4b.",
+     MemoryExport},
+    {"memory import-tmx", "IN.tmx", "[--db FILE]", "Adds the pairs of a TMX file to the memory.",
+     MemoryImportTmx},
 };
 
 std::string Synopsis(const TCommand& command) {
@@ -657,20 +798,46 @@ std::vector<const TCommand*> FormsOf(std::string_view command) {
     return forms;
 }
 
+// Whether name is the first word of commands of two ("memory").
+bool IsCommandGroup(std::string_view name) {
+    return std::any_of(std::begin(Commands), std::end(Commands), [name](const TCommand& command) {
+        return command.Name.starts_with(name) && command.Name.size() > name.size() &&
+               command.Name[name.size()] == ' ';
+    });
+}
+
+// The command that args name: their first word, or their first two ("memory import").
+std::string CommandName(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return {};
+    }
+    if (args.size() > 1 && IsCommandGroup(args[0])) {
+        return args[0] + " " + args[1];
+    }
+    return args[0];
+}
+
 int RunCommand(const TCommandLine& line, std::ostream& out) {
     if (line.Args.empty()) {
         throw EUsageError("missing argument COMMAND");
     }
-    const std::string& command = line.Args[0];
+    const std::string command = CommandName(line.Args);
     const std::vector<const TCommand*> forms = FormsOf(command);
     if (forms.empty()) {
+        if (IsCommandGroup(line.Args[0])) {
+            throw EUsageError(line.Args.size() < 2
+                                  ? line.Args[0] + ": missing command"
+                                  : line.Args[0] + ": unknown command \"" + line.Args[1] + "\"");
+        }
         throw EUsageError("unknown command \"" + command + "\"");
     }
     TOptionNames allowed;
     for (const TCommand* form : forms) {
         allowed.merge(OptionNames(*form));
     }
-    const TArguments parsed = ParseArguments(command, line, allowed);
+    const std::size_t nameWords =
+        static_cast<std::size_t>(std::count(command.begin(), command.end(), ' ')) + 1;
+    const TArguments parsed = ParseArguments(command, line, allowed, nameWords);
     const TCommand& form = ChooseForm(command, forms, parsed);
     ExpectArguments(command, parsed, form);
     return form.Run(parsed, out);
@@ -691,20 +858,30 @@ void WriteUsage(std::ostream& out) {
            "The manual page verbilo-cli(1) and the README tell each command in full.\n\n"
            "Exit status: 0 when every word had its counterpart (report, upgrade) or something\n"
            "was found (find) or nothing was found (check) or every translated entry was taken\n"
-           "(import-po); 1 otherwise; 2 on any error, with the reason on standard error.\n";
+           "(import-po) or the memory had a suggestion (memory suggest); 1 otherwise; 2 on any\n"
+           "error, with the reason on standard error.\n";
 }
 
 // After an error in the command line: the forms of the command it names, else the
 // commands there are.
 void WriteShortUsage(std::ostream& err, const std::vector<std::string>& args) {
-    const auto forms = FormsOf(args.empty() ? "" : args[0]);
+    auto forms = FormsOf(CommandName(args));
+    const std::string name = args.empty() ? "" : args[0];
+    if (forms.empty() && IsCommandGroup(name)) {
+        for (const TCommand& command : Commands) {
+            if (command.Name.starts_with(name + " ")) {
+                forms.push_back(&command);
+            }
+        }
+    }
     if (forms.empty()) {
         err << "Commands:";
         std::string_view last;
         for (const TCommand& command : Commands) {
-            if (command.Name != last) {
-                err << (last.empty() ? " " : ", ") << command.Name;
-                last = command.Name;
+            const std::string_view group = command.Name.substr(0, command.Name.find(' '));
+            if (group != last) {
+                err << (last.empty() ? " " : ", ") << group;
+                last = group;
             }
         }
         err << ".\n";

@@ -327,6 +327,10 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         }
         add(check, std::move(detail));
     }
+    if (history.Marks && history.Marks->IsFilled(word) && !reviewed()) {
+        add(CheckName::FromMemory,
+            "filled by the upgrade from a translation of the same English text: not reviewed yet");
+    }
     if (std::string change = history.ChangeOf(word, *en); !change.empty() && !reviewed()) {
         add(CheckName::EnglishChanged, std::move(change));
     }

@@ -27,6 +27,7 @@ inline constexpr const char* Spelling = "spelling";                   // found b
 inline constexpr const char* EnglishChanged = "english-changed";      // since the translation
 inline constexpr const char* DoubleQuotedLine = "double-quoted-line"; // a line never written
 inline constexpr const char* RepeatedKey = "repeated-key";            // PHP keeps the last
+inline constexpr const char* FromMemory = "from-memory"; // filled by an upgrade, not reviewed
 } // namespace CheckName
 
 // One thing a check found. A finding about a whole file has no word, line 0 and

@@ -19,6 +19,7 @@ inline constexpr std::string_view NewWords = "New words";
 inline constexpr std::string_view ChangedEnglish = "Changed English words";
 inline constexpr std::string_view CarriedByEnglish = "Carried by English text";
 inline constexpr std::string_view NotConverted = "Not converted";
+inline constexpr std::string_view FilledFromMemory = "Filled from memory";
 } // namespace LogSection
 
 // The lines of the log, as the load, the upgrade and the imports fill it, in sections

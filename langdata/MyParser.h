@@ -14,6 +14,7 @@
 #include "LangFiles.h"
 #include "Language.h"
 #include "Log.h"
+#include "MemoryFill.h"
 #include "ObjectList.h"
 #include "PhpText.h"
 #include "PoExchange.h"

@@ -15,6 +15,9 @@ namespace MyParser {
 
 namespace {
 
+// What stands between the identity and the hash of a fill's line.
+constexpr std::string_view FilledTag = "\tfrom-memory";
+
 constexpr std::string_view Header =
     "# Words reviewed in Verbilo: file, variable=>key, n-th word of the key, English hash\n";
 
@@ -97,8 +100,23 @@ bool TReviewMarks::IsReviewed(const TWordItem& word, std::string_view english) c
 }
 
 void TReviewMarks::MarkReviewed(const TWordItem& word, std::string_view english) {
-    marks_[Identity(word)] = EnglishTextHash(english);
+    const std::string identity = Identity(word);
+    marks_[identity] = EnglishTextHash(english);
+    filled_.erase(identity);
     changed_ = true;
+}
+
+void TReviewMarks::MarkFilled(const TWordItem& word) {
+    filled_[Identity(word)] = EnglishTextHash(word.Value.view());
+    changed_ = true;
+}
+
+bool TReviewMarks::IsFilled(const TWordItem& word) const {
+    if (filled_.empty()) {
+        return false;
+    }
+    const auto fill = filled_.find(Identity(word));
+    return fill != filled_.end() && fill->second == EnglishTextHash(word.Value.view());
 }
 
 void TReviewMarks::Read(std::string_view bytes) {
@@ -110,7 +128,12 @@ void TReviewMarks::Read(std::string_view bytes) {
             !ParseHex(line.substr(tab + 1), hash)) {
             continue;
         }
-        marks_[std::string(line.substr(0, tab))] = hash;
+        const std::string_view identity = line.substr(0, tab);
+        if (identity.ends_with(FilledTag)) {
+            filled_[std::string(identity.substr(0, identity.size() - FilledTag.size()))] = hash;
+        } else {
+            marks_[std::string(identity)] = hash;
+        }
     }
 }
 
@@ -118,6 +141,9 @@ std::string TReviewMarks::Bytes() const {
     std::string out(Header);
     for (const auto& [identity, hash] : marks_) {
         out.append(identity).append("\t").append(Hex(hash)).append("\n");
+    }
+    for (const auto& [identity, hash] : filled_) {
+        out.append(identity).append(FilledTag).append("\t").append(Hex(hash)).append("\n");
     }
     return out;
 }

@@ -22,9 +22,13 @@ public:
     // Whether word was marked reviewed against english, the English text it stands
     // against now. A mark made against another English text has lapsed.
     bool IsReviewed(const TWordItem& word, std::string_view english) const;
-    // Marks word as reviewed against english.
+    // Marks word as reviewed against english; a fill it had is reviewed with it.
     void MarkReviewed(const TWordItem& word, std::string_view english);
-    bool Empty() const { return marks_.empty(); }
+    // Marks word as filled from a translation memory with the value it holds now.
+    void MarkFilled(const TWordItem& word);
+    // Whether word was filled and still holds the value it was filled with.
+    bool IsFilled(const TWordItem& word) const;
+    bool Empty() const { return marks_.empty() && filled_.empty(); }
     // Whether the marks changed since they were read or written.
     bool Changed() const { return changed_; }
     void SetChanged(bool changed) { changed_ = changed; }
@@ -33,7 +37,8 @@ public:
     void Read(std::string_view bytes);
     // The file's bytes: UTF-8, a line each (file name, variable=>key, the word's place
     // among the words of its key counting from 1, and the English text's hash, separated
-    // by TABs), in a stable order.
+    // by TABs), in a stable order; then the fills, each with "from-memory" before the hash
+    // of the value, which a reader that knows no fills keeps as a mark of no word.
     std::string Bytes() const;
 
     // Reads the file of folder (which ends in the delimiter) when there is one. Throws
@@ -44,7 +49,8 @@ private:
     // The first three fields of word's line.
     static std::string Identity(const TWordItem& word);
 
-    std::map<std::string, std::uint64_t> marks_; // by identity, the English text's hash
+    std::map<std::string, std::uint64_t> marks_;  // by identity, the English text's hash
+    std::map<std::string, std::uint64_t> filled_; // by identity, the value's hash
     bool changed_ = false;
 };
 

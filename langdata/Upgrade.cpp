@@ -2,6 +2,7 @@
 
 #include "Convert.h"
 #include "EnglishChanges.h"
+#include "Language.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
-                               const TLangFiles* previousEnglish) {
+                               const TLangFiles* previousEnglish, const TMemoryFill* fill) {
     std::unique_ptr<TLangFiles> oldFiles;
     LoadLangFiles(oldFiles, oldLocalFolder);
     LoadLangFiles(localFiles, englishFolder);
@@ -62,6 +63,8 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         LoadLangFiles(english, englishFolder);
     }
     const std::string englishCodePage = localFiles->CodePage().Name();
+    // Asked while localFiles is still the English set, whose identifier is not the old one's.
+    const std::string language = fill ? LanguageOf(*oldFiles, localFiles.get()) : std::string();
 
     TReportResult result;
     log.clear();
@@ -138,6 +141,13 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     // The marks lapse by themselves where the English text they were made against changed.
     localFiles->ReviewMarks = oldFiles->ReviewMarks;
     localFiles->ReviewMarks.SetChanged(!localFiles->ReviewMarks.Empty());
+    if (fill) {
+        std::vector<std::string> filled;
+        FillNewWords(*localFiles, TCodePage(englishCodePage), *fill, language, filled);
+        if (!filled.empty()) {
+            log.AddSection(LogSection::FilledFromMemory, filled);
+        }
+    }
     if (orgFiles && !previousEnglish) {
         oldFiles.reset();
         LoadLangFiles(english, englishFolder);

@@ -2,6 +2,7 @@
 
 #include "Compare.h"
 #include "LangFiles.h"
+#include "MemoryFill.h"
 
 #include <memory>
 #include <string>
@@ -22,11 +23,14 @@ namespace MyParser {
 // words carried by their English text, each under its header. localFiles keeps the old set's
 // review marks. The files of localFiles are stamped as the old set's files of their names (a save
 // into oldLocalFolder compares with what was read there), and localFiles is an UnsavedUpgrade.
-// Nothing is written to disk. Throws EFileError for a file that cannot be read, with the slots
-// loaded until then holding their new sets.
+// With fill, the new words that no old word of their key translates are filled
+// (FillNewWords), in the old set's language, and log ends with them under their header; they
+// still count as new in the result. Nothing is written to disk. Throws EFileError for a file that
+// cannot be read, with the slots loaded until then holding their new sets.
 TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::string& oldLocalFolder,
                                std::unique_ptr<TLangFiles>& localFiles,
                                std::unique_ptr<TLangFiles>* orgFiles, TLog& log,
-                               const TLangFiles* previousEnglish = nullptr);
+                               const TLangFiles* previousEnglish = nullptr,
+                               const TMemoryFill* fill = nullptr);
 
 } // namespace MyParser

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 build=${VERBILO_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERBILO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target verbilo-bench verbilo-bench-window verbilo-bench-spelling verbilo-bench-table
+cmake --build "$build" -j "$(nproc)" --target verbilo-bench verbilo-bench-window verbilo-bench-spelling verbilo-bench-table verbilo-bench-memory
 echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 "$build/bench/verbilo-bench" "$@"
 if [ -x "$build/bench/verbilo-bench-window" ]; then
@@ -16,3 +16,4 @@ if [ -x "$build/bench/verbilo-bench-table" ]; then
     QT_QPA_PLATFORM=offscreen "$build/bench/verbilo-bench-table" "$@"
 fi
 "$build/bench/verbilo-bench-spelling" $([[ " $* " == *" --quick "* ]] && echo --quick)
+"$build/bench/verbilo-bench-memory" $([[ " $* " == *" --quick "* ]] && echo --quick)

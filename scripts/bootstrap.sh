@@ -12,6 +12,7 @@ if [ ${#packages[@]} -eq 0 ]; then
         libicu-dev
         libhunspell-dev hunspell-en-us hunspell-fr
         libgettextpo-dev gettext translate-toolkit
+        libsqlite3-dev libxml2-dev
         libgtest-dev libgmock-dev
         qt6-base-dev qt6-base-dev-tools libgl-dev
         qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n

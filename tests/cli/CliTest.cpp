@@ -1,6 +1,7 @@
 #include "MyParser.h"
 #include "ReviewMarks.h"
 #include "TestFiles.h"
+#include "TranslationMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -992,3 +993,98 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     ::unsetenv("XDG_CONFIG_HOME");
 #endif
 }
+
+namespace {
+
+class MemoryCliTest : public CliTest {
+protected:
+    std::string db = dir / "memory.sqlite";
+    std::string french = dir.MakeDir("French");
+    std::string other = dir.MakeDir("other-pack");
+
+    void SetUp() override {
+        if (!Memory::MemoryAvailable()) {
+            GTEST_SKIP() << "built without SQLite";
+        }
+        CliTest::SetUp();
+        dir.Write("French/common.php", OldCommon);
+        dir.Write("other-pack/other.php",
+                  "<?php\n$lang_other = array(\n'Hello' => 'Bonjour \\'le\\' monde',\n);\n");
+    }
+};
+
+TEST_F(MemoryCliTest, ImportThenSuggestPrintsScoreEnglishTranslationAndOrigin) {
+    Result r = RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 pair of fr, 1 new or changed, in \"" + db + "\"\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "fr_FR", "--db", db});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "100%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli(
+        {"memory", "suggest", "Hello there world", "--lang", "fr", "--limit", "1", "--db", db});
+    EXPECT_EQ(r.out, "66%\tHello world\tBonjour 'le' monde\t" + other +
+                         "/other.php:lang_other=>Hello\t\n");
+    r = RunCli({"memory", "suggest", "Hello world", "--lang", "de", "--db", db});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(MemoryCliTest, UpgradeFillsNewWordsFromTheMemoryListsThemAndCountsThemAsNew) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    Result r = RunCli({"upgrade", english, french, output, "--fill-from-memory", "--db", db});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\n--------- Filled from memory ---------\n\n"
+                         "other.php Line:4 : lang_other=>Hello\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(ReadBytes(output + "/other.php").find("'Hello' => 'Bonjour \\'le\\' monde',"),
+              std::string::npos);
+    r = RunCli({"check", english, output});
+    EXPECT_NE(r.out.find("other.php\t4\tlang_other=>Hello\tfrom-memory\t"), std::string::npos)
+        << r.out;
+
+    // Without the flag the memory is not asked, and --db alone is a mistake.
+    const std::string plain = dir.MakeDir("plain");
+    r = RunCli({"upgrade", "--all", english, french, plain});
+    EXPECT_EQ(r.out.find("Filled from memory"), std::string::npos);
+    EXPECT_EQ(ReadBytes(plain + "/other.php").find("Bonjour"), std::string::npos);
+    EXPECT_EQ(RunCli({"upgrade", english, french, plain, "--db", db}).status, 2);
+}
+
+TEST_F(MemoryCliTest, ExportAndImportTmxCarryThePairsOver) {
+    ASSERT_EQ(RunCli({"memory", "import", english, other, "--lang", "fr", "--db", db}).status, 0);
+    const std::string tmx = dir / "out.tmx";
+    Result r = RunCli({"memory", "export", tmx, "--db", db});
+    EXPECT_EQ(r.out, "1 pair written to \"" + tmx + "\"\n");
+    const std::string second = dir / "second.sqlite";
+    r = RunCli({"memory", "import-tmx", tmx, "--db", second});
+    EXPECT_EQ(r.out, "1 pair, 1 new or changed, in \"" + second + "\"\n");
+    EXPECT_EQ(RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", second}).out,
+              RunCli({"memory", "suggest", "Hello world", "--lang", "fr", "--db", db}).out);
+}
+
+TEST_F(MemoryCliTest, ADamagedMemoryOrABadTmxExitsWith2NamingTheFile) {
+    const std::string damaged = dir.Write("damaged.sqlite", std::string(4096, '\x01'));
+    const std::string bad = dir.Write("bad.tmx", "<tmx>\n<body>\n</tmx>\n");
+    const struct {
+        Args args;
+        std::string says;
+    } cases[] = {
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--db", damaged}, damaged},
+        {{"upgrade", english, french, output, "--fill-from-memory", "--db", damaged}, damaged},
+        {{"memory", "import-tmx", bad, "--db", db}, "line 3"},
+        {{"memory", "suggest", "Yes", "--db", db}, "missing option --lang LANG"},
+        {{"memory", "suggest", "Yes", "--lang", "fr", "--limit", "0", "--db", db}, "--limit"},
+        {{"memory", "frobnicate"}, "memory: unknown command \"frobnicate\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    // The upgrade stopped before it wrote anything.
+    EXPECT_TRUE(NamesIn(output).empty());
+}
+
+} // namespace

@@ -133,7 +133,7 @@ TEST(Usage, HelpAndAWrongCommandLinePrintTheCommandsOfTheTable) {
               "       verbilo-cli find --key FOLDER KEY [--utf8]\n"},
              {{"lst", "en"},
               "\nCommands: words, report, upgrade, find, check, convert, export-po, "
-              "import-po.\n"},
+              "import-po, memory.\n"},
          }) {
         SCOPED_TRACE(c.args.front());
         std::ostringstream none, errors;

@@ -1,0 +1,83 @@
+#include "MemoryPairs.h"
+
+#include "CodePage.h"
+#include "LangFiles.h"
+#include "Language.h"
+#include "MemoryFill.h"
+#include "PoExchange.h"
+#include "WordPairing.h"
+
+namespace Memory {
+
+using namespace MyParser;
+
+namespace {
+
+std::string Utf8Of(const TCodePage& codePage, std::string_view raw) {
+    static const TCodePage Utf8("UTF-8");
+    return codePage.IsUtf8() ? std::string(raw) : Utf8.Encode(codePage.Decode(raw));
+}
+
+} // namespace
+
+TRawPairs RawPairsOf(const TLangFiles& english, const TLangFiles& local) {
+    TRawPairs raw;
+    raw.EnglishCodePage = english.CodePage().Name();
+    raw.LocalCodePage = local.CodePage().Name();
+    raw.Folder = local.Folder;
+    raw.Language = LanguageOf(local, &english);
+    for (const TLangFile* file : local) {
+        for (const TVariableItem* variable : file->Variables) {
+            TWordPairing pairing(*variable, english.FindVariable(variable->Name));
+            for (int i = 0; i < variable->Count(); ++i) {
+                const TWordItem* en = pairing.CounterpartOf(i);
+                const TWordItem& word = *(*variable)[i];
+                if (en && !word.Value.empty() && !IsLanguageSetting(*variable, word)) {
+                    raw.Words.push_back({en->Value.str(), word.Value.str(), file->FileName,
+                                         variable->Name + "=>" + word.Key.str()});
+                }
+            }
+        }
+    }
+    return raw;
+}
+
+std::vector<TPair> PairsOf(const TRawPairs& raw) {
+    const TCodePage englishPage(raw.EnglishCodePage);
+    const TCodePage localPage(raw.LocalCodePage);
+    const std::string language = NormalLanguage(raw.Language);
+    std::vector<TPair> pairs;
+    for (const TRawPairs::TWord& word : raw.Words) {
+        std::string english = ExportedText(englishPage, word.English);
+        std::string translation = ExportedText(localPage, word.Local);
+        if (translation.empty() || translation == english) {
+            continue;
+        }
+        pairs.push_back(
+            {std::move(english),
+             std::move(translation),
+             language,
+             {raw.Folder, Utf8Of(localPage, word.File), Utf8Of(localPage, word.Word)}});
+    }
+    return pairs;
+}
+
+TOrigin OriginOf(const TLangFiles& local, const TWordItem& word) {
+    const TCodePage& codePage = local.CodePage();
+    return {local.Folder, Utf8Of(codePage, word.Variable->LangFile->FileName),
+            Utf8Of(codePage, word.Variable->Name + "=>" + word.Key.str())};
+}
+
+std::string MemoryText(const TCodePage& codePage, std::string_view raw) {
+    return ExportedText(codePage, raw);
+}
+
+TTakenValue ValueOf(const std::string& translation, const TCodePage& codePage) {
+    try {
+        return {ImportedValue(codePage, translation), {}};
+    } catch (const EEncodingError& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
+} // namespace Memory
