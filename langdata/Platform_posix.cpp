@@ -220,7 +220,8 @@ std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint6
     }
     // A FIFO, a device (a link to /dev/zero) or a socket could hang or never end.
     if (!S_ISREG(st.st_mode)) {
-        throw EFileError("Cannot open file", path, "it is not a regular file");
+        throw EFileError("Cannot open file", path,
+                         S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "it is not a regular file");
     }
     if (state) {
         *state = StateOf(st);
