@@ -87,6 +87,9 @@ void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool
         return answer == TDialogs::TAnswer::Yes ? MyParser::TChangedFileAnswer::Overwrite
                                                 : MyParser::TChangedFileAnswer::Skip;
     };
+    // The window never waits for another program saving into the folder: the user is
+    // told who holds it, and the edits stay marked for a later save.
+    options.WaitForFolder = false;
     MyParser::TSaveResult result;
     try {
         set->SaveToFolder(FolderBytes(folder), force, options, &result);
