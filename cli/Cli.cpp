@@ -470,7 +470,7 @@ int Convert(const TArguments& args, std::ostream& out) {
     TSaveOptions whole;
     whole.Whole = true;
     converted->SaveToFolder(args.Positional[1], true, whole);
-    out << "Converted " << converted->Count() << (converted->Count() == 1 ? " file" : " files")
+    out << "Converted " << Counted(static_cast<std::size_t>(converted->Count()), "file", "files")
         << " from " << files->CodePage().Name() << " to " << *args.To << '\n';
     return ExitOk;
 }
@@ -511,8 +511,8 @@ int Check(const TArguments& args, std::ostream& out) {
         out << "No findings\n";
         return ExitOk;
     }
-    out << n << (n == 1 ? " finding" : " findings") << " in " << files.size()
-        << (files.size() == 1 ? " file" : " files") << '\n';
+    out << Counted(n, "finding", "findings") << " in " << Counted(files.size(), "file", "files")
+        << '\n';
     return ExitMissing;
 }
 
@@ -522,7 +522,8 @@ int ExportPo(const TArguments& args, std::ostream& out) {
     const auto english = LoadFolder(args.Positional[0]);
     const auto local = LoadFolder(args.Positional[1]);
     const TPoExported exported = ExportPoFile(args.Positional[2], *english, *local);
-    out << exported.Entries << " entries, " << exported.Translated << " translated\n";
+    out << Counted(exported.Entries, "entry", "entries") << ", " << exported.Translated
+        << " translated\n";
     return ExitOk;
 }
 

@@ -391,11 +391,10 @@ TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const
 int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
     int missing = 0;
     for (const TVariableItem* variable : enFile.Variables) {
-        // FindMatch of each word, with the variable looked up once for all of them.
-        const TVariableItem* other = local.FindVariable(variable->Name);
-        for (const TWordItem* word : *variable) {
-            missing += FindWord(other, word->Key) ? 0 : 1;
-        }
+        // The n-th English word of a key that local has fewer times is missing too.
+        const std::vector<int> paired =
+            PairedPlaces(*variable, local.FindVariable(variable->Name));
+        missing += static_cast<int>(std::count(paired.begin(), paired.end(), -1));
     }
     return missing;
 }

@@ -34,6 +34,18 @@ std::string TCodePage::Encode(std::u16string_view text) const {
     throw EEncodingError(ToUtf8(text), name_);
 }
 
+std::optional<std::u16string> TCodePage::Replacement(std::u16string_view character) const {
+    std::string bytes;
+    if (character.empty() || TryEncode(character, bytes)) {
+        return std::nullopt;
+    }
+    std::u16string replacement = Transliterated(character);
+    if (replacement.empty() || replacement == character || !TryEncode(replacement, bytes)) {
+        return std::nullopt;
+    }
+    return replacement;
+}
+
 bool TCodePage::RoundTrips(std::string_view bytes) const {
     try {
         return Encode(Decode(bytes)) == bytes;

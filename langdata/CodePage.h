@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ public:
     // Whether bytes decode and encode back to exactly the same bytes, so that text
     // shown from them can be edited without damage.
     bool RoundTrips(std::string_view bytes) const;
+    // What to write for character, one character that this code page lacks: a text it
+    // holds that readers take for it, "oe" for "œ", "..." for "…", "\"" for "“". None
+    // when the code page holds character, or when no such text is known.
+    std::optional<std::u16string> Replacement(std::u16string_view character) const;
     // text in capitals, as the user's locale has them. Throws ELangDataError naming the
     // limit for more than MaxConversion units.
     static std::u16string Upper(std::u16string_view text);
@@ -69,6 +74,10 @@ private:
     // text as bytes of the code page; false when some character has no place there.
     bool TryEncode(std::u16string_view text, std::string& out) const;
     static std::string ToUtf8(std::u16string_view text);
+    // The text commonly written for character where it cannot be, perhaps character
+    // itself: with ICU its compatibility form and then its ASCII transliteration, else
+    // a short table of the usual typographic characters.
+    static std::u16string Transliterated(std::u16string_view character);
 
     struct Converter;
     std::string name_;

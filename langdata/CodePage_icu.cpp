@@ -1,9 +1,12 @@
 #include "CodePage.h"
 
+#include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+
+#include <memory>
 
 namespace MyParser {
 
@@ -116,6 +119,24 @@ bool TCodePage::HasLetters(std::u16string_view text) {
         }
     }
     return false;
+}
+
+std::u16string TCodePage::Transliterated(std::u16string_view character) {
+    // A transliterator takes milliseconds to build and may not be shared between threads.
+    thread_local const std::unique_ptr<icu::Transliterator> toAscii = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance("NFKC; Latin-ASCII", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!toAscii) {
+        return std::u16string(character);
+    }
+    icu::UnicodeString text(reinterpret_cast<const UChar*>(character.data()),
+                            static_cast<int32_t>(character.size()));
+    toAscii->transliterate(text);
+    return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
+                          static_cast<std::size_t>(text.length()));
 }
 
 } // namespace MyParser

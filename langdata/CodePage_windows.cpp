@@ -6,6 +6,7 @@
 #include <cctype>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -203,6 +204,23 @@ bool TCodePage::HasLetters(std::u16string_view text) {
         }
     }
     return false;
+}
+
+std::u16string TCodePage::Transliterated(std::u16string_view character) {
+    // Without ICU: the characters that word processors type in place of plain ones.
+    static constexpr std::pair<std::u16string_view, std::u16string_view> Common[] = {
+        {u"\u0152", u"OE"}, {u"\u0153", u"oe"},  {u"\u00C6", u"AE"}, {u"\u00E6", u"ae"},
+        {u"\u00DF", u"ss"}, {u"\u2026", u"..."}, {u"\u201C", u"\""}, {u"\u201D", u"\""},
+        {u"\u201E", u",,"}, {u"\u00AB", u"<<"},  {u"\u00BB", u">>"}, {u"\u2018", u"'"},
+        {u"\u2019", u"'"},  {u"\u201A", u","},   {u"\u2013", u"-"},  {u"\u2014", u"-"},
+        {u"\u00A0", u" "},  {u"\u2122", u"TM"},  {u"\uFB01", u"fi"}, {u"\uFB02", u"fl"},
+    };
+    for (const auto& [from, to] : Common) {
+        if (from == character) {
+            return std::u16string(to);
+        }
+    }
+    return std::u16string(character);
 }
 
 } // namespace MyParser

@@ -1,6 +1,7 @@
 #include "Convert.h"
 
 #include "AsciiCase.h"
+#include "Log.h"
 
 namespace MyParser {
 
@@ -229,8 +230,7 @@ std::string ConversionMessage(const std::vector<TConversionProblem>& problems,
                first.Word + ": " + first.Reason;
     if (problems.size() > 1) {
         const std::size_t more = problems.size() - 1;
-        message +=
-            " (and " + std::to_string(more) + (more == 1 ? " more place)" : " more places)");
+        message += " (and " + Counted(more, "more place", "more places") + ")";
     }
     return message;
 }

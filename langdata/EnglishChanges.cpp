@@ -20,9 +20,12 @@ bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& e
             if (!en || !previous) {
                 continue;
             }
-            for (const TWordItem* word : *variable) {
-                if (EnglishChanged(*word, en->FindWord(word->Key),
-                                   previous->FindWord(word->Key))) {
+            TWordPairing enPairing(*variable, en);
+            TWordPairing previousPairing(*variable, previous);
+            for (int i = 0; i < variable->Count(); ++i) {
+                const TWordItem* word = (*variable)[i];
+                const TWordItem* enWord = enPairing.CounterpartOf(i);
+                if (EnglishChanged(*word, enWord, previousPairing.CounterpartOf(i))) {
                     log.push_back(ReportLine(*file, *variable, *word));
                     result = false;
                 }
@@ -57,9 +60,13 @@ bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,
             if (!old || !en || !previous) {
                 continue;
             }
-            for (TWordItem* word : *variable) {
-                const TWordItem* enWord = en->FindWord(word->Key);
-                if (old->FindWord(word->Key) || !enWord) {
+            TWordPairing oldPairing(*variable, old);
+            TWordPairing enPairing(*variable, en);
+            for (int i = 0; i < variable->Count(); ++i) {
+                TWordItem* word = (*variable)[i];
+                const TWordItem* oldCounterpart = oldPairing.CounterpartOf(i);
+                const TWordItem* enWord = enPairing.CounterpartOf(i);
+                if (oldCounterpart || !enWord) {
                     continue;
                 }
                 const TWordItem* from = RenamedFrom(previous, *en, *enWord);

@@ -18,7 +18,7 @@ namespace MyParser {
 bool EnglishChanged(const TWordItem& word, const TWordItem* en, const TWordItem* previous);
 
 // Appends a report line to log for every word of local whose English text changed
-// (EnglishChanged with first matches). True when none did.
+// (EnglishChanged with each word's counterparts, TWordPairing's). True when none did.
 bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& english,
                           const TLangFiles& local, TLog& log);
 
@@ -28,8 +28,8 @@ bool ReportChangedEnglish(const TLangFiles& previousEnglish, const TLangFiles& e
 const TWordItem* RenamedFrom(const TVariableItem* previousVariable,
                              const TVariableItem& englishVariable, const TWordItem& en);
 
-// Gives each word of newFiles that found no match in oldFiles the old value of the key
-// its English text was renamed from (RenamedFrom in previousEnglish, against english),
+// Gives each word of newFiles that has no counterpart in oldFiles (TWordPairing's) the old value
+// of the key its English text was renamed from (RenamedFrom in previousEnglish, against english),
 // when oldFiles has that key, marking it; appends a report line to log for each. True
 // when none was carried.
 bool CarryByEnglishText(TLangFiles& newFiles, const TLangFiles& oldFiles,

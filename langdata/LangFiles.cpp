@@ -110,6 +110,11 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
     ReviewMarks.LoadFromFolder(withDelimiter);
 }
 
+bool IsSettingWord(const TWordItem& word) {
+    return word.Variable && word.Variable->Name == CommonVariable &&
+           word.Key.view().starts_with("lang_");
+}
+
 std::unique_ptr<TLangFiles> TLangFiles::FromBytes(const std::vector<TFileBytes>& files) {
     auto set = std::make_unique<TLangFiles>();
     for (const auto& [name, bytes] : files) {

@@ -26,6 +26,10 @@ inline constexpr std::string_view EncodingKey = "lang_encoding";
 inline constexpr std::string_view DirectionKey = "lang_direction";
 inline constexpr std::string_view IdentifierKey = "lang_identifier";
 
+// Whether word is one of the settings of its set, a "lang_" word of a CommonVariable,
+// which holds no text to translate.
+bool IsSettingWord(const TWordItem& word);
+
 // A file of a set built in memory: its name and its bytes.
 using TFileBytes = std::pair<std::string, std::string>;
 

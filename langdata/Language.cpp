@@ -51,6 +51,81 @@ constexpr std::array<TLanguageName, 72> LanguageNames = {{
     {"vietnamese", "vi_VN"}, {"welsh", "cy_GB"},      {"farsi", "fa_IR"},
 }};
 
+// The plural rules of gettext's own table of languages, by locale name or language.
+struct TPluralRule {
+    std::string_view Language;
+    std::string_view Forms;
+};
+constexpr std::string_view OneForm = "nplurals=1; plural=0;";
+constexpr std::string_view NotOne = "nplurals=2; plural=(n != 1);";
+constexpr std::string_view AboveOne = "nplurals=2; plural=(n > 1);";
+constexpr std::string_view EastSlavic =
+    "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+    "n%100>=20) ? 1 : 2);";
+constexpr std::string_view WestSlavic = "nplurals=3; plural=(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2;";
+constexpr TPluralRule PluralRules[] = {
+    {"pt_BR", AboveOne},
+    {"af", NotOne},
+    {"ar", "nplurals=6; plural=(n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : "
+           "n%100>=11 ? 4 : 5);"},
+    {"be", EastSlavic},
+    {"bg", NotOne},
+    {"bn", NotOne},
+    {"bs", EastSlavic},
+    {"ca", NotOne},
+    {"cs", WestSlavic},
+    {"cy", "nplurals=4; plural=(n==1) ? 0 : (n==2) ? 1 : (n != 8 && n != 11) ? 2 : 3;"},
+    {"da", NotOne},
+    {"de", NotOne},
+    {"el", NotOne},
+    {"en", NotOne},
+    {"eo", NotOne},
+    {"es", NotOne},
+    {"et", NotOne},
+    {"eu", NotOne},
+    {"fa", AboveOne},
+    {"fi", NotOne},
+    {"fr", AboveOne},
+    {"ga", "nplurals=5; plural=(n==1 ? 0 : n==2 ? 1 : n<7 ? 2 : n<11 ? 3 : 4);"},
+    {"gl", NotOne},
+    {"he", NotOne},
+    {"hi", NotOne},
+    {"hr", EastSlavic},
+    {"hu", NotOne},
+    {"hy", AboveOne},
+    {"id", OneForm},
+    {"is", "nplurals=2; plural=(n%10!=1 || n%100==11);"},
+    {"it", NotOne},
+    {"ja", OneForm},
+    {"ka", NotOne},
+    {"kk", NotOne},
+    {"ko", OneForm},
+    {"lt", "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && (n%100<10 || "
+           "n%100>=20) ? 1 : 2);"},
+    {"lv", "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n != 0 ? 1 : 2);"},
+    {"mk", "nplurals=2; plural=(n%10==1 && n%100!=11 ? 0 : 1);"},
+    {"ms", OneForm},
+    {"nb", NotOne},
+    {"nl", NotOne},
+    {"nn", NotOne},
+    {"pl", "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 "
+           ": 2);"},
+    {"pt", NotOne},
+    {"ro", "nplurals=3; plural=(n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2);"},
+    {"ru", EastSlavic},
+    {"sk", WestSlavic},
+    {"sl", "nplurals=4; plural=(n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3);"},
+    {"sq", NotOne},
+    {"sr", EastSlavic},
+    {"sv", NotOne},
+    {"th", OneForm},
+    {"tr", NotOne},
+    {"uk", EastSlavic},
+    {"ur", NotOne},
+    {"vi", OneForm},
+    {"zh", OneForm},
+};
+
 std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -123,6 +198,19 @@ std::string LanguageOfFolderName(std::string_view name) {
     for (const TLanguageName& language : LanguageNames) {
         if (language.Name == letters) {
             return std::string(language.Locale);
+        }
+    }
+    return {};
+}
+
+std::string_view PluralForms(std::string_view language) {
+    const std::string name = LocaleName(language);
+    const std::string_view code = std::string_view(name).substr(0, name.find('_'));
+    for (std::string_view wanted : {std::string_view(name), code}) {
+        for (const TPluralRule& rule : PluralRules) {
+            if (rule.Language == wanted) {
+                return rule.Forms;
+            }
         }
     }
     return {};

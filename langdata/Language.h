@@ -28,4 +28,8 @@ std::string LocaleName(std::string_view tag);
 // a region or both ("fr", "pt-BR", "sr_Latn_RS", "es-419").
 bool IsLanguageTag(std::string_view text);
 
+// The gettext Plural-Forms of language ("nplurals=2; plural=(n > 1);" for "fr" and
+// "fr_CA"), by its language part and region; empty where it is not known here.
+std::string_view PluralForms(std::string_view language);
+
 } // namespace MyParser

@@ -48,4 +48,8 @@ void TLog::clear() {
     sections_.clear();
 }
 
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n).append(" ").append(n == 1 ? one : many);
+}
+
 } // namespace MyParser

@@ -69,4 +69,8 @@ private:
 std::string ReportLine(const TLangFile& file, const TVariableItem& variable,
                        const TWordItem& word);
 
+// n followed by the noun's form for n: Counted(1, "entry", "entries") is "1 entry",
+// Counted(2, "entry", "entries") "2 entries", as are 0 and every count but 1.
+std::string Counted(std::size_t n, std::string_view one, std::string_view many);
+
 } // namespace MyParser

@@ -20,6 +20,7 @@
 #include "PoExchange.h"
 #include "PoFile.h"
 #include "PoFormat.h"
+#include "Replace.h"
 #include "ReviewMarks.h"
 #include "TextMatch.h"
 #include "Translation.h"

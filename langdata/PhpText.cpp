@@ -30,4 +30,18 @@ std::string EscapeSingleQuoted(std::string_view text) {
     return raw;
 }
 
+std::u16string EscapeTypedApostrophes(std::u16string_view text, std::size_t backslashesBefore) {
+    std::u16string escaped;
+    escaped.reserve(text.size() + 2);
+    std::size_t backslashes = backslashesBefore;
+    for (const char16_t c : text) {
+        if (c == u'\'' && backslashes % 2 == 0) {
+            escaped += u'\\';
+        }
+        escaped += c;
+        backslashes = c == u'\\' ? backslashes + 1 : 0;
+    }
+    return escaped;
+}
+
 } // namespace MyParser

@@ -17,4 +17,9 @@ std::string UnescapeSingleQuoted(std::string_view raw);
 // character from escaping the closing apostrophe.
 std::string EscapeSingleQuoted(std::string_view text);
 
+// text as typing puts it into a value after backslashesBefore backslashes: each apostrophe
+// that an odd number of backslashes before it does not already escape gets one, so that
+// "l'eau" goes in as "l\'eau" and "l\'eau" stays as it is.
+std::u16string EscapeTypedApostrophes(std::u16string_view text, std::size_t backslashesBefore = 0);
+
 } // namespace MyParser

@@ -1,7 +1,12 @@
 #include "PoExchange.h"
 
+#include "Language.h"
 #include "PhpText.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,6 +40,52 @@ std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
                                          word.Variable->Name + "=>" + word.Key.str()));
 }
 
+bool IsSettingWord(const TWordItem& word, std::string_view key) {
+    return word.Variable->Name == CommonVariable && word.Key == key;
+}
+
+// What the translator is told about a setting that is no text to translate; empty for
+// the other words.
+std::string_view SettingComment(const TWordItem& word) {
+    if (IsSettingWord(word, DirectionKey)) {
+        return "Not a text: the language's direction of writing, ltr (left to right) or rtl "
+               "(right to left).\n";
+    }
+    if (IsSettingWord(word, IdentifierKey)) {
+        return "Not a text: the language's tag, such as fr, pt-BR or ru.\n";
+    }
+    return {};
+}
+
+// Why text cannot be the value of the setting that word is; empty when it can, or when
+// word is no setting.
+std::string SettingRefusal(const TWordItem& word, std::string_view text) {
+    if (IsSettingWord(word, EncodingKey)) {
+        return "lang_encoding is not taken from a PO file: File > Convert moves a set into "
+               "another code page";
+    }
+    if (IsSettingWord(word, DirectionKey) && text != "ltr" && text != "rtl") {
+        return "lang_direction must be ltr or rtl";
+    }
+    if (IsSettingWord(word, IdentifierKey) && !IsLanguageTag(text)) {
+        return "lang_identifier must be a language tag such as fr or pt-BR";
+    }
+    return {};
+}
+
+// The control character that text holds, one a value cannot carry, as "U+0007"; empty
+// for none. A tab is text; a line break is refused as every unsafe value is.
+std::string ControlCharacterIn(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            return std::string("U+00") + Hex[byte >> 4] + Hex[byte & 0xF];
+        }
+    }
+    return {};
+}
+
 // Calls visit(variable, word) for every word of set, in set order.
 template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
     for (const TLangFile* file : set) {
@@ -45,6 +96,22 @@ template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
         }
     }
 }
+
+// "2027-01-01 02:20+0000": the form of a PO header's dates, in UTC.
+std::string RevisionDate(std::chrono::system_clock::time_point when) {
+    using namespace std::chrono;
+    const auto minute = floor<minutes>(when);
+    const auto day = floor<days>(minute);
+    const year_month_day date{day};
+    const hh_mm_ss time{minute - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d+0000", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
+                  int(time.minutes().count()));
+    return text;
+}
+
+constexpr const char* StaleReason = "English changed since the export";
 
 } // namespace
 
@@ -58,16 +125,31 @@ std::string ImportedValue(const TCodePage& codePage, std::string_view text) {
     return EscapeSingleQuoted(codePage.Encode(Utf8().Decode(text)));
 }
 
-std::string PoHeader(const TLangFiles& local) {
-    std::string header = "MIME-Version: 1.0\n"
-                         "Content-Type: text/plain; charset=UTF-8\n"
-                         "Content-Transfer-Encoding: 8bit\n";
-    const std::string language = local.Setting(IdentifierKey);
+std::string PoHeader(const TLangFiles& english, const TLangFiles& local) {
+    // A header field is one line; a folder's name may hold any byte.
+    auto field = [](std::string_view name, std::string value) {
+        std::erase_if(value, [](char c) { return c == '\n' || c == '\r'; });
+        return std::string(name) + ": " + value + "\n";
+    };
+    std::string header;
+    const std::string project = std::filesystem::path(local.Folder).lexically_normal().string();
+    std::string folderName = std::filesystem::path(project).filename().string();
+    if (folderName.empty()) {
+        folderName = std::filesystem::path(project).parent_path().filename().string();
+    }
+    if (!folderName.empty()) {
+        header += field("Project-Id-Version", ExportedText(local.CodePage(), folderName));
+    }
+    header += field("PO-Revision-Date", RevisionDate(std::chrono::system_clock::now()));
+    const std::string language = LanguageOf(local, &english);
     if (!language.empty()) {
-        std::string text = ExportedText(local.CodePage(), language);
-        // A header field is one line.
-        std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
-        header += "Language: " + text + "\n";
+        header += field("Language", language);
+    }
+    header += "MIME-Version: 1.0\n"
+              "Content-Type: text/plain; charset=UTF-8\n"
+              "Content-Transfer-Encoding: 8bit\n";
+    if (const std::string_view forms = PluralForms(language); !forms.empty()) {
+        header += field("Plural-Forms", std::string(forms));
     }
     header += "X-Generator: Verbilo " VERBILO_VERSION "\n";
     return header;
@@ -112,12 +194,13 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
 
     std::size_t place = 0;
     ForEachWord(english, [&](const TVariableItem& variable, const TWordItem& word) {
-        if (repeated[place++]) {
+        if (repeated[place++] || IsSettingWord(word, EncodingKey)) {
             return;
         }
         TPoEntry entry;
         entry.Context = PoContext(englishPage, word);
         entry.MsgId = ExportedText(englishPage, word.Value);
+        entry.Comments = SettingComment(word);
         if (!englishPage.RoundTrips(UnescapeSingleQuoted(word.Value))) {
             entry.Comments += "The English text is not valid " + englishPage.Name() +
                               ": U+FFFD stands for the bytes that are not.\n";
@@ -147,7 +230,7 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
 
 TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local) {
     TPoCatalog catalog;
-    catalog.Header = PoHeader(local);
+    catalog.Header = PoHeader(english, local);
     ForEachPoEntry(english, local,
                    [&catalog](TPoEntry& entry) { catalog.Entries.push_back(std::move(entry)); });
     return catalog;
@@ -177,6 +260,14 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
         import.Log.push_back("Skipped: " + entry.Context + ": " + reason);
     };
     for (const TPoEntry& entry : catalog.Entries) {
+        if (entry.Plural) {
+            skip(entry, "a plural entry: a language file holds one text a word");
+            continue;
+        }
+        if (entry.NulByte) {
+            skip(entry, "the entry holds a NUL byte");
+            continue;
+        }
         if (entry.MsgStr.empty()) {
             ++import.Untranslated;
             continue;
@@ -210,8 +301,23 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             skip(entry, "fuzzy");
             continue;
         }
+        const bool stale = entry.MsgId != ExportedText(englishPage, englishWord.Value);
+        if (stale && !fuzzy) {
+            ++import.Stale;
+            skip(entry, StaleReason);
+            continue;
+        }
         if (!IsValidUtf8(entry.MsgStr)) {
             skip(entry, "the translation is not valid UTF-8");
+            continue;
+        }
+        if (const std::string control = ControlCharacterIn(entry.MsgStr); !control.empty()) {
+            skip(entry, "the translation holds the control character " + control);
+            continue;
+        }
+        if (const std::string refusal = SettingRefusal(englishWord, entry.MsgStr);
+            !refusal.empty()) {
+            skip(entry, refusal);
             continue;
         }
         std::string value;
@@ -230,10 +336,27 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             continue;
         }
         ++import.Taken;
-        import.Log.push_back("Taken: " + Utf8().Encode(localPage.Decode(ReportLine(
-                                             *word->Variable->LangFile, *word->Variable, *word))));
+        import.Log.push_back("Taken: " +
+                             Utf8().Encode(localPage.Decode(
+                                 ReportLine(*word->Variable->LangFile, *word->Variable, *word))) +
+                             (stale ? std::string(" (") + StaleReason + ")" : std::string()));
+        if (stale) {
+            import.Findings.push_back({word->Variable->LangFile->FileName, word->LineIndex + 1,
+                                       word->Variable->Name, word->Key.str(),
+                                       CheckName::EnglishChanged, StaleReason, word});
+        }
         import.Changes.push_back({word, std::move(value)});
     }
+    // Findings go in set order, as checks find them.
+    std::unordered_map<std::string_view, std::size_t> filePlace;
+    for (const TLangFile* file : local) {
+        filePlace.try_emplace(file->FileName, filePlace.size());
+    }
+    std::stable_sort(import.Findings.begin(), import.Findings.end(),
+                     [&](const TFinding& a, const TFinding& b) {
+                         return std::pair(filePlace[a.FileName], a.Line) <
+                                std::pair(filePlace[b.FileName], b.Line);
+                     });
     return import;
 }
 

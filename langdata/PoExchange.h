@@ -5,6 +5,7 @@
 // changing only those a translator changed. Reading and writing the PO files themselves
 // is PoFile.h's.
 
+#include "Checks.h"
 #include "Compare.h"
 #include "LangFiles.h"
 
@@ -25,6 +26,8 @@ struct TPoEntry {
     std::string Comments;      // the "#." comments, each line ending in '\n'
     std::string ReferenceFile; // the "#:" reference, "common.php"; empty for none
     std::size_t ReferenceLine = 0;
+    bool Plural = false;  // a msgid_plural entry; MsgStr is its first form
+    bool NulByte = false; // the file holds a NUL byte inside the entry, which cut it short
 };
 
 // A PO catalog: its header entry's text and its messages in order.
@@ -45,11 +48,15 @@ std::string ImportedValue(const TCodePage& codePage, std::string_view text);
 // file's variables and each variable's words in order), a variable and key that come
 // again taking no entry of their own but a comment on the first; the msgstr is the local
 // word's text, empty where local lacks the word or holds the English text. A local text
-// that does not decode is exported fuzzy, with a comment saying why.
+// that does not decode is exported fuzzy, with a comment saying why. The set's code page
+// (lang_encoding) has no entry; its text direction and language have a comment saying
+// what they are.
 TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local);
-// The catalog's header entry for local, and its entries handed to take one at a time,
-// in order: MakePoCatalog without the whole catalog in memory.
-std::string PoHeader(const TLangFiles& local);
+// The catalog's header entry for local: its language (LanguageOf) with the plural forms
+// gettext knows for it, its folder's name as the project, the time of the export; and
+// its entries handed to take one at a time, in order: MakePoCatalog without the whole
+// catalog in memory.
+std::string PoHeader(const TLangFiles& english, const TLangFiles& local);
 void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
                     const std::function<void(TPoEntry&)>& take);
 
@@ -67,6 +74,10 @@ struct TPoImport {
     std::size_t Skipped = 0;      // translated entries that were not taken
     std::size_t Untranslated = 0; // entries without a translation
     std::size_t Fuzzy = 0;        // of Skipped, those left out for being fuzzy
+    std::size_t Stale = 0;        // of Skipped, those left out for an English text since changed
+    // An english-changed finding for each word taken from an entry made for another
+    // English text, in set order.
+    std::vector<TFinding> Findings;
     // Every translated entry was taken or was unchanged.
     bool AllTaken() const { return Skipped == 0; }
     // "2 taken, 40 unchanged, 1 skipped, 3 untranslated"
@@ -74,9 +85,13 @@ struct TPoImport {
 };
 
 // Works out, without changing local, what importing catalog into it sets: every
-// translated entry (fuzzy ones too when fuzzy is true) whose context names a word of
-// english that local has, its text escaped and encoded into local's code page. An entry
-// whose text equals the word's exported text changes nothing.
+// translated entry whose context names a word of english that local has, its text escaped
+// and encoded into local's code page. Fuzzy entries, and entries whose msgid is no longer
+// the English text, are taken only when fuzzy is true; the latter then have a finding.
+// An entry whose text equals the word's exported text changes nothing. Skipped and
+// reported: plural entries, lang_encoding (a set moves into another code page by a
+// conversion), a text direction other than ltr or rtl, a language that is no language
+// tag, and a text with a NUL byte or a control character other than a tab.
 TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
                        const TPoCatalog& catalog, bool fuzzy);
 

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 
 namespace MyParser {
 
@@ -120,6 +122,76 @@ std::string HeaderCharset(const char* header) {
     return charset.substr(0, charset.find_first_of("; \t"));
 }
 
+// The text of the quoted PO strings on line, escapes undone: "a\"b" "c" gives a"bc.
+std::string QuotedText(std::string_view line) {
+    std::string text;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!quoted) {
+            quoted = c == '"';
+        } else if (c == '"') {
+            quoted = false;
+        } else if (c == '\\' && i + 1 < line.size()) {
+            const char next = line[++i];
+            text += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// The contexts of the entries of a PO file's bytes whose msgid or msgstr holds a NUL
+// byte, which the library takes as the end of the text. Throws ELangDataError naming
+// path and the line for a NUL byte in an entry without a context.
+std::unordered_set<std::string> ContextsWithNul(const std::string& path, std::string_view bytes) {
+    std::unordered_set<std::string> found;
+    if (bytes.find('\0') == std::string_view::npos) {
+        return found;
+    }
+    std::optional<std::string> context; // of the entry being read
+    bool inContext = false;             // a continuation line adds to the context
+    bool afterMsgstr = false;           // the next msgctxt or msgid begins another entry
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < bytes.size(); ++number) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        const std::string_view line = bytes.substr(start, end - start);
+        start = end + 1;
+        const bool continuation = line.starts_with('"');
+        if (line.starts_with("msgctxt")) {
+            context = QuotedText(line);
+            inContext = true;
+            afterMsgstr = false;
+            continue;
+        }
+        if (continuation && inContext) {
+            *context += QuotedText(line);
+            continue;
+        }
+        inContext = false;
+        if (line.starts_with("msgid ")) {
+            if (afterMsgstr) {
+                context.reset();
+            }
+            afterMsgstr = false;
+        } else if (line.starts_with("msgstr")) {
+            afterMsgstr = true;
+        } else if (!continuation && !line.starts_with("msgid_plural")) {
+            continue; // comments and blank lines
+        }
+        if (line.find('\0') == std::string_view::npos) {
+            continue;
+        }
+        if (!context) {
+            throw ELangDataError("Cannot read the PO file \"" + path + "\": line " +
+                                 std::to_string(number + 1) + ": a NUL byte");
+        }
+        found.insert(*context);
+    }
+    return found;
+}
+
 } // namespace
 
 bool PoFilesSupported() {
@@ -137,7 +209,7 @@ TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
     replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
         exported = {};
         std::string piece;
-        AppendPoHeader(piece, PoHeader(local));
+        AppendPoHeader(piece, PoHeader(english, local));
         ForEachPoEntry(english, local, [&](TPoEntry& entry) {
             ++exported.Entries;
             exported.Translated += entry.MsgStr.empty() ? 0 : 1;
@@ -154,8 +226,10 @@ TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
 }
 
 TPoCatalog ReadPoFile(const std::string& path) {
-    // Read once first, for the system's reason when the file cannot be.
-    Platform::ReadFileBytes(path);
+    // Read once first, for the system's reason when the file cannot be, and for what the
+    // library cannot see.
+    const std::unordered_set<std::string> withNul =
+        ContextsWithNul(path, Platform::ReadFileBytes(path));
     TPoProblems found;
     TPoFilePtr file;
     {
@@ -194,9 +268,12 @@ TPoCatalog ReadPoFile(const std::string& path) {
         TPoEntry entry;
         entry.Context = context ? context : "";
         entry.MsgId = msgid ? msgid : "";
-        const char* msgstr = po_message_msgstr(message);
+        entry.Plural = po_message_msgid_plural(message) != nullptr;
+        const char* msgstr =
+            entry.Plural ? po_message_msgstr_plural(message, 0) : po_message_msgstr(message);
         entry.MsgStr = msgstr ? msgstr : "";
         entry.Fuzzy = po_message_is_fuzzy(message) != 0;
+        entry.NulByte = withNul.contains(entry.Context);
         catalog.Entries.push_back(std::move(entry));
     }
     return catalog;

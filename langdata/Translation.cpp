@@ -63,9 +63,8 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
     for (const TLangFile* file : english) {
         for (const TVariableItem* variable : file->Variables) {
             firstOf.emplace(variable, place);
-            const TVariableItem* other = local.FindVariable(variable->Name);
-            for (const TWordItem* word : *variable) {
-                if (!FindWord(other, word->Key)) {
+            for (const int paired : PairedPlaces(*variable, local.FindVariable(variable->Name))) {
+                if (paired < 0) {
                     missing_.push_back(place);
                 }
                 ++place;

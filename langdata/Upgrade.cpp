@@ -127,7 +127,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     }
     if (converted > 0) {
         log.emplace_back();
-        log.push_back("Converted " + std::to_string(converted) + " words from " + from.Name() +
+        log.push_back("Converted " + Counted(converted, "word", "words") + " from " + from.Name() +
                       " to " + to.Name());
     }
     if (!oldFiles->SettingWord(IdentifierKey)) {

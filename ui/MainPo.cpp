@@ -68,12 +68,15 @@ void TMainForm::ImportPo() {
     // Read and worked out in full before anything of the set changes.
     const MyParser::TPoCatalog catalog = MyParser::ReadPoFile(PathBytes(*path));
     MyParser::TPoImport import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, false);
-    if (import.Fuzzy > 0) {
-        switch (TDialogs::Current().Ask(
-            this,
-            tr("%1 translations of the PO file are marked fuzzy. Take them too?")
-                .arg(import.Fuzzy),
-            tr("Import PO"))) {
+    if (import.Fuzzy + import.Stale > 0) {
+        const QString question =
+            import.Stale == 0
+                ? tr("%1 translations of the PO file are marked fuzzy. Take them too?")
+                      .arg(import.Fuzzy)
+                : tr("%1 translations of the PO file are marked fuzzy or were made for an "
+                     "English text that has changed since. Take them too?")
+                      .arg(import.Fuzzy + import.Stale);
+        switch (TDialogs::Current().Ask(this, question, tr("Import PO"))) {
         case TDialogs::TAnswer::Yes:
             import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, true);
             break;
@@ -102,5 +105,6 @@ void TMainForm::ImportPo() {
     // The value editor shows what the word now holds.
     ShowWord();
     CheckLocalFiles();
+    Checks.Join(std::move(import.Findings));
     MarkKeys();
 }

@@ -24,6 +24,7 @@ extern char** environ;
 namespace {
 
 using verbilo::test::NamesIn;
+using verbilo::test::Php;
 using verbilo::test::ReadBytes;
 using verbilo::test::TempDir;
 using Args = std::vector<std::string>;
@@ -305,6 +306,7 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
                                     "'tab' => '%d\tb ',\n"
                                     ");\n");
     dir.Write("checked/extra.php", "<?php\n");
+    dir.Write("one/common.php", Php("lang_common", {"'yes' => 'Yes',"}));
     const std::vector<OutputCase> cases = {
         {"findings",
          {"check", english, dir / "checked"},
@@ -316,6 +318,11 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
          "other.php\t0\t\tfile-not-in-local\tthe local folder has no such file\n"
          "5 findings in 3 files\n"},
         {"nothing found", {"check", empty, empty}, 0, "No findings\n"},
+        {"one finding, counted in the singular",
+         {"check", dir / "one", dir / "one"},
+         1,
+         "common.php\t3\tlang_common=>yes\tuntranslated\tsame text as English\n"
+         "1 finding in 1 file\n"},
     };
     ExpectOutputs(cases);
     EXPECT_EQ(RunCli({"check", english}).status, 2);
@@ -610,7 +617,7 @@ TEST_F(CliTest, UpgradeMovesAWindows1251TranslationOntoUtf8EnglishFiles) {
                                  "common.php Line:5 : lang_common=>") +
                          Utf8Key +
                          "\n\n--------- New words ---------\n\n\n"
-                         "Converted 1 words from windows-1251 to UTF-8\n");
+                         "Converted 1 word from windows-1251 to UTF-8\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadBytes(output + "/common.php"),
               std::string("<?php\r\n$lang_common = array(\r\n'hello' => '") + Utf8Hello +
@@ -797,10 +804,20 @@ int Msgfmt(const std::string& po) {
 }
 #endif
 
+TEST_F(PoCliTest, ExportCountsASingleEntryInTheSingular) {
+    const std::string oneEnglish =
+        dir.WriteFolder("one-en", {{"common.php", Php("lang_common", {"'yes' => 'Yes',"})}});
+    const std::string oneLocal =
+        dir.WriteFolder("one-fr", {{"common.php", Php("lang_common", {"'yes' => 'Oui',"})}});
+    const Result r = RunCli({"export-po", oneEnglish, oneLocal, po});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 entry, 1 translated\n");
+}
+
 TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
     Result r = RunCli({"export-po", english, local, po});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "7 entries, 5 translated\n");
+    EXPECT_EQ(r.out, "6 entries, 4 translated\n"); // no lang_encoding
     const std::string bytes = ReadBytes(po);
     for (const char* part :
          {"\"Language: ru\\n\"", "\"Content-Type: text/plain; charset=UTF-8\\n\"",
@@ -818,8 +835,78 @@ TEST_F(PoCliTest, ExportedPoIsValidAndImportsBackWithoutWritingAnything) {
 
     r = RunCli({"import-po", english, local, po, output});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "0 taken, 5 unchanged, 0 skipped, 2 untranslated\n");
+    EXPECT_EQ(r.out, "0 taken, 4 unchanged, 0 skipped, 2 untranslated\n");
     EXPECT_EQ(NamesIn(output), std::vector<std::string>{});
+}
+
+#ifndef _WIN32
+// The output of command, its error output with it, and its exit status.
+std::pair<std::string, int> Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(PoCliTest, TheExportedHeaderIsWhatGettextAndTranslateToolkitAskFor) {
+    ASSERT_EQ(RunCli({"export-po", english, local, po}).status, 0);
+    // msgfmt warns of each header field a translation should have and lacks.
+    const auto [warnings, status] = Output("msgfmt --check -o /dev/null '" + po + "'");
+    EXPECT_EQ(status, 0) << warnings;
+    for (const char* field : {"Project-Id-Version", "PO-Revision-Date", "Language'",
+                              "Plural-Forms", "Content-Type", "MIME-Version"}) {
+        EXPECT_EQ(warnings.find(field), std::string::npos) << field << "\n" << warnings;
+    }
+    // Debian's package is for Debian's Python, whichever python3 comes first in PATH.
+    if (Output("/usr/bin/python3 -c 'import translate.storage.po'").second != 0) {
+        GTEST_SKIP() << "translate-toolkit is not installed (scripts/bootstrap.sh installs it)";
+    }
+    const auto [fields, read] = Output(
+        "/usr/bin/python3 -c 'import sys; from translate.storage import factory; "
+        "h = factory.getobject(sys.argv[1]).parseheader(); "
+        "print(h[\"Project-Id-Version\"], h[\"Language\"], h[\"Plural-Forms\"], sep=\"|\")' '" +
+        po + "'");
+    EXPECT_EQ(read, 0) << fields;
+    EXPECT_EQ(fields, "local|ru|nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && "
+                      "n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n");
+}
+#endif
+
+TEST_F(PoCliTest, SettingsAndStaleEntriesAreSkippedUnlessTheyMayBeTaken) {
+    // A PO made for another release, from a tool that lists lang_encoding as a text.
+    dir.Write("other.po", std::string(PoHeader) +
+                              "msgctxt \"common.php:lang_common=>lang_encoding\"\n"
+                              "msgid \"UTF-8\"\n"
+                              "msgstr \"UTF-8\"\n\n"
+                              "msgctxt \"common.php:lang_common=>yes\"\n"
+                              "msgid \"Yes!\"\n"
+                              "msgstr \"Ага\"\n");
+    const std::string encoding = "Skipped: common.php:lang_common=>lang_encoding: lang_encoding "
+                                 "is not taken from a PO file: File > Convert moves a set into "
+                                 "another code page\n";
+    const std::string plain = dir.MakeDir("plain");
+    const std::string fuzzy = dir.MakeDir("fuzzy");
+    ExpectOutputs({
+        {"stale left out",
+         {"import-po", english, local, dir / "other.po", plain},
+         1,
+         encoding + "Skipped: common.php:lang_common=>yes: English changed since the export\n"
+                    "0 taken, 0 unchanged, 2 skipped, 0 untranslated\n"},
+        {"stale taken",
+         {"import-po", "--fuzzy", english, local, dir / "other.po", fuzzy},
+         1,
+         encoding + "Taken: common.php Line:5 : lang_common=>yes (English changed since the "
+                    "export)\n"
+                    "1 taken, 0 unchanged, 1 skipped, 0 untranslated\n"},
+    });
+    EXPECT_EQ(NamesIn(plain), std::vector<std::string>{});
+    const std::string written = ReadBytes(fuzzy + "/common.php");
+    EXPECT_NE(written.find("'lang_encoding' => 'windows-1251',"), std::string::npos) << written;
+    EXPECT_NE(written.find("'yes' => '\xC0\xE3\xE0', // comment"), std::string::npos) << written;
 }
 
 TEST_F(PoCliTest, ImportOfAnEditedPoChangesOnlyTheTranslatedValues) {

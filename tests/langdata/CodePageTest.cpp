@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace MyParser;
@@ -84,6 +86,31 @@ TEST(CodePageTest, TheValueSearchComparesCharactersOfTheSetsCodePage) {
         ASSERT_EQ(set->FindKey("v")->Value, c.value);
         const TWordItem* word = set->FindFirstValue(c.text);
         EXPECT_EQ(word ? word->Key : "none", c.hit ? "v" : "none");
+    }
+}
+
+TEST(CodePageTest, ACharacterACodePageLacksGetsTheTextCommonlyWrittenForIt) {
+    struct Case {
+        const char* codePage;
+        std::u16string character;
+        std::optional<std::u16string> replacement;
+    };
+    const Case cases[] = {
+        {"iso-8859-1", u"\u0153", u"oe"},
+        {"iso-8859-1", u"\u2026", u"..."},
+        {"iso-8859-1", u"\u201C", u"\""},
+        {"iso-8859-1", u"\u201D", u"\""},
+        {"windows-1251", u"\u0152", u"OE"},
+        // Held as it is: nothing to replace.
+        {"windows-1252", u"\u0153", std::nullopt},
+        {"iso-8859-1", u"e", std::nullopt},
+        // Nothing known that the code page holds.
+        {"iso-8859-1", u"\u0436", std::nullopt},
+        {"iso-8859-1", u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TCodePage(c.codePage).Replacement(c.character), c.replacement)
+            << c.codePage << " U+" << std::hex << (c.character.empty() ? 0 : +c.character[0]);
     }
 }
 

@@ -62,12 +62,11 @@ TEST(EnglishChanges, ReportAndCheckFindTheWordsWhoseEnglishChanged) {
          {{"a.php", Php("lang_a", {"'gone' => 'Parti',", "'new' => 'Neu',"})}},
          {},
          {}},
-        {"a repeated key: each local word against the first English match",
+        {"a repeated key: the n-th local word against the n-th English one, as the checks",
          {{"a.php", Php("lang_a", {"'k' => 'One',", "'k' => 'Two',"})}},
          {{"a.php", Php("lang_a", {"'k' => 'Uno',", "'k' => 'Two',"})}},
          {{"a.php", Php("lang_a", {"'k' => 'Un',", "'k' => 'Deux',"})}},
-         {"a.php Line:3 : lang_a=>k", "a.php Line:4 : lang_a=>k"},
-         // The checks pair the second word with the second English one, which kept its text.
+         {"a.php Line:3 : lang_a=>k"},
          {"lang_a=>k: English was \"One\", now \"Uno\""}},
         {"a variable that moved to another file",
          {{"old.php", Php("lang_a", {"'k' => 'Old',"})}},
@@ -179,6 +178,25 @@ TEST(EnglishChanges, UpgradeCarriesRenamedKeysAndReportsBothSections) {
     UpgradeLangFiles(f.english, f.old, localFiles, &orgFiles, plain);
     EXPECT_EQ(plain, Lines(log.begin(), log.begin() + 10));
     EXPECT_EQ(localFiles->FindVariable("lang_a")->GetValue("New name"), "Renamed");
+}
+
+TEST(EnglishChanges, TheCarryByEnglishTextPairsARepeatedKeysNthWordWithTheNth) {
+    // "a" was renamed "n", which English has twice; the old translation has one "n" of its
+    // own, which the import gives the first, and the second takes the text of "a".
+    const auto previous =
+        TLangFiles::FromBytes({{"a.php", Php("lang_a", {"'k' => 'One',", "'a' => 'Hi',"})}});
+    const auto english = TLangFiles::FromBytes(
+        {{"a.php", Php("lang_a", {"'k' => 'One',", "'n' => 'Hi',", "'n' => 'Hi',"})}});
+    const auto old = TLangFiles::FromBytes(
+        {{"a.php", Php("lang_a", {"'k' => 'Un',", "'a' => 'Salut',", "'n' => 'Propre',"})}});
+    const auto local = TLangFiles::FromBytes(
+        {{"a.php", Php("lang_a", {"'k' => 'Un',", "'n' => 'Propre',", "'n' => 'Hi',"})}});
+    std::vector<std::string> carried;
+    CarryByEnglishText(*local, *old, *previous, *english, carried);
+    EXPECT_EQ(carried, Lines{"a.php Line:5 : lang_a=>n"});
+    const TVariableItem& a = *local->FindVariable("lang_a");
+    EXPECT_EQ(a[1]->Value, "Propre");
+    EXPECT_EQ(a[2]->Value, "Salut");
 }
 
 TEST(EnglishChanges, ReviewMarksAcceptAWordUntilItsEnglishChangesAgain) {

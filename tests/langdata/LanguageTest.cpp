@@ -78,3 +78,21 @@ TEST(Language, Tags) {
         EXPECT_FALSE(IsLanguageTag(text)) << text;
     }
 }
+
+TEST(Language, PluralForms) {
+    const struct {
+        const char* language;
+        const char* forms;
+    } cases[] = {
+        {"fr", "nplurals=2; plural=(n > 1);"},
+        {"fr_CA", "nplurals=2; plural=(n > 1);"},
+        {"pt", "nplurals=2; plural=(n != 1);"},
+        {"pt-br", "nplurals=2; plural=(n > 1);"},
+        {"ja_JP", "nplurals=1; plural=0;"},
+        {"xx", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PluralForms(c.language), c.forms) << c.language;
+    }
+}

@@ -153,9 +153,10 @@ TEST(PoExchangeTest, ExportsALocalTextThatDoesNotDecodeAsFuzzyAndSaysWhy) {
     EXPECT_NE(po.Entries[0].Comments.find("not valid UTF-8"), std::string::npos);
 }
 
-TPoEntry Entry(std::string context, std::string msgstr, bool fuzzy = false) {
+TPoEntry Entry(std::string context, std::string msgid, std::string msgstr, bool fuzzy = false) {
     TPoEntry entry;
     entry.Context = std::move(context);
+    entry.MsgId = std::move(msgid);
     entry.MsgStr = std::move(msgstr);
     entry.Fuzzy = fuzzy;
     return entry;
@@ -166,16 +167,15 @@ TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
     const auto local = Local();
     TPoCatalog po;
     po.Entries = {
-        Entry("common.php:lang_common=>yes", "Нет 'да'"),
-        Entry("common.php:lang_common=>path", "a\\b"), // the file's "a\\b" as text
-        Entry("common.php:lang_common=>same", "OK"),
-        Entry("common.php:lang_common=>quote", "Что", true),
-        Entry("common.php:lang_common=>new", "Новый"),
-        Entry("common.php:lang_common=>nothing", "Ничто"),
-        Entry("other.php:lang_other=>more", "日本"),
-        Entry("common.php:lang_common=>lang_identifier", "ru\nuk"),
-        Entry("common.php:lang_common=>bad", ""),
-        Entry("common.php:lang_common=>yes", "Опять"),
+        Entry("common.php:lang_common=>yes", "Yes", "Нет 'да'"),
+        Entry("common.php:lang_common=>path", "a/b", "a\\b"), // the file's "a\\b" as text
+        Entry("common.php:lang_common=>same", "OK", "OK"),
+        Entry("common.php:lang_common=>quote", "It's", "Что", true),
+        Entry("common.php:lang_common=>new", "New", "Новый"),
+        Entry("common.php:lang_common=>nothing", "Nothing", "Ничто"),
+        Entry("other.php:lang_other=>more", "More", "日本"),
+        Entry("common.php:lang_common=>bad", "Bad", ""),
+        Entry("common.php:lang_common=>yes", "Again", "Опять"),
     };
     const TPoImport import = PlanPoImport(*english, *local, po, false);
     EXPECT_EQ(
@@ -187,10 +187,9 @@ TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
             "Skipped: common.php:lang_common=>nothing: unknown context",
             "Skipped: other.php:lang_other=>more: The character \"日\" cannot be written in "
             "the code page windows-1251",
-            "Skipped: common.php:lang_common=>lang_identifier: the value holds a line break",
             "Skipped: common.php:lang_common=>yes: the context comes again in the PO file",
         }));
-    EXPECT_EQ(import.Summary(), "1 taken, 2 unchanged, 6 skipped, 1 untranslated");
+    EXPECT_EQ(import.Summary(), "1 taken, 2 unchanged, 5 skipped, 1 untranslated");
     EXPECT_FALSE(import.AllTaken());
     EXPECT_FALSE(local->Modified); // a plan changes nothing
 
@@ -206,6 +205,128 @@ TEST(PoExchangeTest, ImportTakesChangedTranslationsAndSaysWhyItSkipsTheOthers) {
     ASSERT_EQ(withFuzzy.Changes.size(), 1u);
     EXPECT_EQ(withFuzzy.Log[0], "Taken: common.php Line:7 : lang_common=>quote");
     EXPECT_EQ(withFuzzy.Changes[0].Value, "\xD7\xF2\xEE");
+}
+
+TEST(PoExchangeTest, SettingsAreExportedAsWhatTheyAreAndCheckedOnImport) {
+    const auto english =
+        TLangFiles::FromBytes({{"common.php", Php("lang_common", {
+                                                                     "'lang_direction' => 'ltr',",
+                                                                     "'lang_encoding' => 'UTF-8',",
+                                                                     "'lang_identifier' => 'en',",
+                                                                 })}});
+    const auto local =
+        TLangFiles::FromBytes({{"common.php", Php("lang_common", {
+                                                                     "'lang_direction' => 'ltr',",
+                                                                     "'lang_encoding' => 'UTF-8',",
+                                                                     "'lang_identifier' => 'ar',",
+                                                                 })}});
+    const TPoCatalog po = MakePoCatalog(*english, *local);
+    ASSERT_EQ(po.Entries.size(), 2u); // no lang_encoding
+    EXPECT_EQ(po.Entries[0].Context, "common.php:lang_common=>lang_direction");
+    EXPECT_NE(po.Entries[0].Comments.find("ltr (left to right) or rtl"), std::string::npos);
+    EXPECT_EQ(po.Entries[1].Context, "common.php:lang_common=>lang_identifier");
+    EXPECT_NE(po.Entries[1].Comments.find("language's tag"), std::string::npos);
+
+    const struct {
+        const char* key;
+        const char* msgid;
+        const char* msgstr;
+        const char* log;
+    } cases[] = {
+        {"lang_encoding", "UTF-8", "windows-1256",
+         "Skipped: common.php:lang_common=>lang_encoding: lang_encoding is not taken from a PO "
+         "file: File > Convert moves a set into another code page"},
+        {"lang_direction", "ltr", "rtl", "Taken: common.php Line:3 : lang_common=>lang_direction"},
+        {"lang_direction", "ltr", "right-to-left",
+         "Skipped: common.php:lang_common=>lang_direction: lang_direction must be ltr or rtl"},
+        {"lang_identifier", "en", "ar-EG",
+         "Taken: common.php Line:5 : lang_common=>lang_identifier"},
+        {"lang_identifier", "en", "Arabic",
+         "Skipped: common.php:lang_common=>lang_identifier: lang_identifier must be a language "
+         "tag such as fr or pt-BR"},
+    };
+    for (const auto& c : cases) {
+        TPoCatalog one;
+        one.Entries = {Entry(std::string("common.php:lang_common=>") + c.key, c.msgid, c.msgstr)};
+        EXPECT_EQ(PlanPoImport(*english, *local, one, true).Log, Lines{c.log}) << c.msgstr;
+    }
+}
+
+TEST(PoExchangeTest, AnEntryMadeForAnotherEnglishTextIsTakenOnlyWithFuzzyAndFound) {
+    const auto english = English();
+    const auto local = Local();
+    TPoCatalog po;
+    po.Entries = {Entry("common.php:lang_common=>yes", "Yes, please", "Да, пожалуйста")};
+
+    const TPoImport plain = PlanPoImport(*english, *local, po, false);
+    EXPECT_EQ(plain.Log,
+              Lines{"Skipped: common.php:lang_common=>yes: English changed since the export"});
+    EXPECT_EQ(plain.Stale, 1u);
+    EXPECT_TRUE(plain.Changes.empty());
+    EXPECT_TRUE(plain.Findings.empty());
+
+    const TPoImport fuzzy = PlanPoImport(*english, *local, po, true);
+    EXPECT_EQ(fuzzy.Log, Lines{"Taken: common.php Line:6 : lang_common=>yes (English changed "
+                               "since the export)"});
+    ASSERT_EQ(fuzzy.Changes.size(), 1u);
+    ASSERT_EQ(fuzzy.Findings.size(), 1u);
+    const TFinding& finding = fuzzy.Findings[0];
+    EXPECT_EQ(std::string(finding.Check), CheckName::EnglishChanged);
+    EXPECT_EQ(finding.Word, fuzzy.Changes[0].Word);
+    EXPECT_EQ(finding.FileName, "common.php");
+    EXPECT_EQ(finding.Line, 6);
+    EXPECT_EQ(finding.Key, "yes");
+}
+
+TEST(PoExchangeTest, ControlCharactersAreRefusedNamingTheEntry) {
+    const auto english = English();
+    const auto local = Local();
+    const struct {
+        std::string msgstr;
+        const char* log;
+    } cases[] = {
+        {"a\x01z", "Skipped: common.php:lang_common=>yes: the translation holds the control "
+                   "character U+0001"},
+        {"a\x1B[2J", "Skipped: common.php:lang_common=>yes: the translation holds the control "
+                     "character U+001B"},
+        {"a\x7F", "Skipped: common.php:lang_common=>yes: the translation holds the control "
+                  "character U+007F"},
+        {"a\tz", "Taken: common.php Line:6 : lang_common=>yes"},
+    };
+    for (const auto& c : cases) {
+        TPoCatalog po;
+        po.Entries = {Entry("common.php:lang_common=>yes", "Yes", c.msgstr)};
+        EXPECT_EQ(PlanPoImport(*english, *local, po, false).Log, Lines{c.log}) << c.log;
+    }
+}
+
+TEST(PoExchangeTest, TheHeaderNamesTheLanguageTheProjectTheDateAndThePluralForms) {
+    const auto english = English();
+    auto local = TLangFiles::FromBytes(
+        {{"common.php", Php("lang_common", {"'lang_identifier' => 'en',"})}});
+    local->Folder = "/packs/Polski/";
+    const std::string header = PoHeader(*english, *local);
+    for (const char* field :
+         {"Project-Id-Version: Polski\n", "Language: pl_PL\n",
+          "Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+          "n%100>=20) ? 1 : 2);\n",
+          "Content-Type: text/plain; charset=UTF-8\n"}) {
+        EXPECT_NE(header.find(field), std::string::npos) << field << header;
+    }
+    const std::size_t date = header.find("PO-Revision-Date: ");
+    ASSERT_NE(date, std::string::npos) << header;
+    // "2027-01-01 02:20+0000"
+    const std::string value = header.substr(date + 18, header.find('\n', date) - date - 18);
+    EXPECT_EQ(value.size(), 21u) << value;
+    EXPECT_TRUE(value.ends_with("+0000")) << value;
+    EXPECT_EQ(value[4], '-');
+    EXPECT_EQ(value[10], ' ');
+
+    // Nothing names the language: no Language, no Plural-Forms.
+    local->Folder = "/packs/forum";
+    const std::string unknown = PoHeader(*english, *local);
+    EXPECT_EQ(unknown.find("Language:"), std::string::npos) << unknown;
+    EXPECT_EQ(unknown.find("Plural-Forms:"), std::string::npos) << unknown;
 }
 
 TEST(PoExchangeTest, ExportedCatalogImportsBackAsUnchanged) {
@@ -293,6 +414,43 @@ TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
     for (std::size_t i = 0; i < back.Entries.size(); ++i) {
         ASSERT_EQ(back.Entries[i].Context, catalog.Entries[i].Context);
         ASSERT_EQ(back.Entries[i].MsgStr, catalog.Entries[i].MsgStr);
+    }
+}
+
+TEST(PoFileTest, ANulByteAndAPluralEntryAreReportedNotTaken) {
+    if (!PoFilesSupported()) {
+        GTEST_SKIP() << "built without libgettextpo";
+    }
+    const auto english =
+        TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
+    const auto local =
+        TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
+    const std::string header =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    const std::string Nul(1, '\0');
+    TempDir dir;
+    const std::string path = dir.Write(
+        "hostile.po", header + "msgctxt \"a.php:lang_v=>k\"\nmsgid \"Key\"\nmsgstr \"Cl" + Nul +
+                          "\xC3\xA9\"\n\n" +
+                          "msgctxt \"a.php:lang_v=>m\"\nmsgid \"Mail\"\nmsgid_plural \"Mails\"\n"
+                          "msgstr[0] \"Courriel\"\nmsgstr[1] \"Courriels\"\n");
+    const TPoCatalog po = ReadPoFile(path);
+    ASSERT_EQ(po.Entries.size(), 2u);
+    EXPECT_TRUE(po.Entries[0].NulByte);
+    EXPECT_TRUE(po.Entries[1].Plural);
+    EXPECT_EQ(PlanPoImport(*english, *local, po, true).Log,
+              (Lines{"Skipped: a.php:lang_v=>k: the entry holds a NUL byte",
+                     "Skipped: a.php:lang_v=>m: a plural entry: a language file holds one text "
+                     "a word"}));
+
+    // Outside an entry that can be named, the file is refused.
+    const std::string inHeader =
+        dir.Write("header.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain" + Nul + "\"\n");
+    try {
+        ReadPoFile(inHeader);
+        FAIL() << "read a NUL byte in the header";
+    } catch (const ELangDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 2: a NUL byte"), std::string::npos) << e.what();
     }
 }
 

@@ -94,6 +94,19 @@ TEST(TranslationRowsTest, PairTheWordsAsTheChecksDoThenListTheMissing) {
               (std::vector<std::string>{"b1=B1", "b2=B2", "b3=-", "x=-", "-=A", "-=C", "-=Z"}));
 }
 
+TEST(TranslationRowsTest, AKeyThatLocalHasFewerTimesThanEnglishLacksItsLaterWords) {
+    const auto english = TLangFiles::FromBytes(
+        {{"a.php", Php("lang_a", {"'b' => 'B1',", "'a' => 'A',", "'b' => 'B2',"})}});
+    const auto local =
+        TLangFiles::FromBytes({{"a.php", Php("lang_a", {"'a' => 'a',", "'b' => 'b1',"})}});
+    EXPECT_EQ(Pairs(TTranslationRows(*english, *local)),
+              (std::vector<std::string>{"a=A", "b1=B1", "-=B2"}));
+    // The Progress page counts it as the Table lists it.
+    const TCheckResult checks = CheckLangFiles(*english, *local);
+    ASSERT_EQ(checks.Progress.size(), 1u);
+    EXPECT_EQ(checks.Progress[0].Missing, 1);
+}
+
 TEST(TranslationRowsTest, StatesOfARow) {
     const auto set = TLangFiles::FromBytes({{"a.php", Php("lang_a", {"'k' => 'v',"})}});
     TWordItem* word = (*set->FindVariable("lang_a"))[0];

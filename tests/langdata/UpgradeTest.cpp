@@ -155,7 +155,7 @@ TEST(UpgradeTest, TheNewLocalSetTakesTheEnglishCodePageAndTheOldTextsMoveIntoIt)
     EXPECT_EQ(orgFiles->CodePage().Name(), "UTF-8");
     EXPECT_EQ(localFiles->FindVariable("lang_a")->GetValue("k"), "Caf\xC3\xA9");
     EXPECT_NE(localFiles->FindFirstValue("CAF\xC3\x89"), nullptr);
-    EXPECT_EQ(log.back(), "Converted 1 words from windows-1252 to UTF-8");
+    EXPECT_EQ(log.back(), "Converted 1 word from windows-1252 to UTF-8");
 
     // Texts in plain ASCII read the same in every code page: the English files decide.
     f.dir.Write("english/a.php", Php("lang_common", {"'lang_encoding' => 'windows-1256',"}));
@@ -218,7 +218,7 @@ TEST(UpgradeTest, ATextTheNewCodePageCannotHoldKeepsTheEnglishTextAndIsReported)
         (Lines{"--------- deprecated words ---------", "", "", "--------- New words ---------", "",
                "common.php Line:3 : lang_common=>lang_encoding", "",
                "--------- Not converted ---------", "", "common.php Line:5 : lang_common=>city",
-               "", "Converted 1 words from UTF-8 to windows-1251"}));
+               "", "Converted 1 word from UTF-8 to windows-1251"}));
     const TVariableItem* common = localFiles->FindVariable("lang_common");
     EXPECT_EQ(common->GetValue("hello"), "\xCF\xF0\xE8\xE2\xE5\xF2");
     EXPECT_EQ(common->GetValue("city"), "City");

@@ -111,6 +111,37 @@ private slots:
                  std::string("Non merci"));
     }
 
+    void anEntryForAnotherEnglishTextIsTakenOnlyWhenTheUserSaysSoAndFound() {
+        const std::string stale = "msgid \"\"\n"
+                                  "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                  "msgctxt \"a.php:lang_common=>no\"\n"
+                                  "msgid \"No way\"\n"
+                                  "msgstr \"Pas question\"\n";
+        script().files = {QString::fromStdString(dir_->Write("stale.po", stale))};
+        script().answers = {TDialogs::TAnswer::No};
+        form_->Action("importPoAction")->trigger();
+        QCOMPARE(script().questions,
+                 QStringList("Import PO: 1 translations of the PO file are marked fuzzy or were "
+                             "made for an English text that has changed since. Take them too?"));
+        QVERIFY(!form_->LocalSet()->Modified);
+        QVERIFY(form_->LogEdit()->toPlainText().contains(
+            "Skipped: a.php:lang_common=>no: English changed since the export"));
+
+        script().files = {QString::fromStdString(*dir_ / "stale.po")};
+        script().answers = {TDialogs::TAnswer::Yes};
+        form_->Action("importPoAction")->trigger();
+        const MyParser::TWordItem* no =
+            form_->LocalSet()->FindVariable("lang_common")->FindWord("no");
+        QCOMPARE(no->Value.str(), std::string("Pas question"));
+        QStringList checks;
+        for (const MyParser::TFinding* finding : form_->Checks().FindingsOf(no)) {
+            checks << finding->Check;
+        }
+        QVERIFY2(checks.contains(MyParser::CheckName::EnglishChanged),
+                 qPrintable(checks.join(",")));
+        QVERIFY(form_->KeyList()->ItemMarks(1).Problem);
+    }
+
     void aFailedOrCancelledImportLeavesTheWindowAsItWas() {
         const QString broken = QString::fromStdString(dir_->Write("broken.po", "msgid \"a\nx"));
         const QString logBefore = form_->LogEdit()->toPlainText();

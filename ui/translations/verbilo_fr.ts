@@ -438,6 +438,10 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>%1 traductions du fichier PO sont marquées «&#xa0;fuzzy&#xa0;». Les reprendre aussi&#xa0;?</translation>
     </message>
     <message>
+        <source>%1 translations of the PO file are marked fuzzy or were made for an English text that has changed since. Take them too?</source>
+        <translation>%1 traductions du fichier PO sont marquées «&#xa0;fuzzy&#xa0;» ou ont été faites pour un texte anglais qui a changé depuis. Les reprendre aussi&#xa0;?</translation>
+    </message>
+    <message>
         <source>Read-only: its line holds a double-quoted string with an apostrophe, which an edit would break</source>
         <translation>Lecture seule&#xa0;: sa ligne contient une chaîne entre guillemets doubles avec une apostrophe, qu’une modification casserait</translation>
     </message>
