@@ -18,6 +18,10 @@ struct TSaveResult {
     std::string BackupFolder;
     // The files that changed on disk and were left as they are there, as answered.
     std::vector<const TLangFile*> Skipped;
+    // The first save after an upgrade, unless forced: the files of the new release that
+    // the folder lacked, written beside the modified ones although none of their words
+    // changed.
+    std::vector<const TLangFile*> Added;
 };
 
 // The names of a set's settings: the words of its variable "lang_common".
@@ -77,7 +81,8 @@ public:
     // EUnsafeValueError when only words were refused). A file that another program changed
     // since it was read is replaced or left as options.OnChangedFile answers; without it the
     // file is refused. After an upgrade the first save copies the set's files that stand in
-    // folder aside first; a failed copy throws before anything is replaced. Modified stays
+    // folder aside first, and writes every file that folder lacks (the release's new files)
+    // beside the marked ones; a failed copy throws before anything is replaced. Modified stays
     // set while a file is still marked; result, when given, tells what else the save did,
     // also when it throws.
     void SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options = {},

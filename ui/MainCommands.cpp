@@ -108,6 +108,14 @@ void TMainForm::LogSave(const MyParser::TSaveResult& result) {
             QStringLiteral("The files this save replaced were first copied into \"%1\".")
                 .arg(QFile::decodeName(QByteArray::fromStdString(result.BackupFolder))));
     }
+    for (const MyParser::TLangFile* file : result.Added) {
+        if (file->Modified) {
+            continue; // the save failed before it
+        }
+        logEdit->appendPlainText(
+            QStringLiteral("Added \"%1\", new in the English files.")
+                .arg(QFile::decodeName(QByteArray::fromStdString(file->FileName))));
+    }
     for (const MyParser::TLangFile* file : result.Skipped) {
         logEdit->appendPlainText(
             QStringLiteral("Not saved, as another program changed it: \"%1\".")

@@ -355,7 +355,7 @@ TEST_F(CliTest, UpgradeIntoTheOldFolderCopiesItAsideAndKeepsTheBytes) {
     EXPECT_TRUE(std::filesystem::exists(backup + " 2/common.php"));
 }
 
-TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
+TEST_F(CliTest, UpgradeSavesTheModifiedAndTheNewFilesOrAllWithAll) {
     // The English files' LF line ends stay.
     const std::string upgradedCommon = "<?php\n"
                                        "$lang_common = array(\n"
@@ -364,12 +364,13 @@ TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
                                        "'yes' => 'Oui', // comment\n"
                                        "'tab' => 'x\ty',\n"
                                        ");\n";
+    // Without --all, other.php is written too: the old translation never had it.
     Result r = RunCli({"upgrade", english, old, output});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, UpgradeLog);
+    EXPECT_EQ(r.out, std::string(UpgradeLog) + "Added \"other.php\", new in the English files\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadBytes(output + "/common.php"), upgradedCommon);
-    EXPECT_FALSE(std::filesystem::exists(output + "/other.php"));
+    EXPECT_EQ(ReadBytes(output + "/other.php"), EnglishOther);
     EXPECT_EQ(ReadBytes(old + "/common.php"), OldCommon);
 
     const std::string all = dir.MakeDir("all");
