@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -150,15 +151,19 @@ int main(int argc, char** argv) {
         Memory::TTranslationMemory memory(folder + "/memory.sqlite");
         const std::size_t batch = 100000; // as one import of a large pack
         const double start = Now();
+        const std::clock_t cpuStart = std::clock();
         for (std::size_t at = 0; at < pairs.size(); at += batch) {
             memory.Add(std::vector<Memory::TPair>(
                 pairs.begin() + static_cast<std::ptrdiff_t>(at),
                 pairs.begin() + static_cast<std::ptrdiff_t>(std::min(at + batch, pairs.size()))));
         }
         const double seconds = Now() - start;
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const double rate = static_cast<double>(pairs.size()) / seconds;
-        std::printf("import: %zu pairs in %.2f s, %.0f pairs a second\n", pairs.size(), seconds,
-                    rate);
+        // The processor time tells how much of the time the machine gave to others.
+        std::printf("import: %zu pairs in %.2f s (%.2f s of processor time), %.0f pairs a "
+                    "second\n",
+                    pairs.size(), seconds, cpu, rate);
         verdicts.Target("import", "at least 50,000 pairs a second", rate >= 50000);
 
         std::vector<double> samples;

@@ -1,6 +1,7 @@
 // verbilo-bench-spelling: the cost of spell checking a translation word by word, against
 // the cost of the dictionary's own checks of the same words. The skipping of marks and the
 // conversion into the dictionary's encoding must cost at most as much again as the checks.
+// And check --spell of a pack in a language the dictionary is not for, in under 10 s.
 
 #include "Generator.h"
 #include "Measure.h"
@@ -10,8 +11,10 @@
 #include "Speller.h"
 #include "Tokenizer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +113,108 @@ void Keystroke(const MyParser::TLangFiles& english, const MyParser::TLangFiles& 
                     Median(samples) < 0.010);
 }
 
+// A language pack the size of a forum's (16 files, 1 280 values, about 10 000 words),
+// its texts in Polish-looking words, its English in English-looking ones. The same
+// bytes every run.
+void PolishLikePack(std::unique_ptr<MyParser::TLangFiles>& english,
+                    std::unique_ptr<MyParser::TLangFiles>& local) {
+    static constexpr const char* Polish[] = {"prz",
+                                             "sz",
+                                             "cz",
+                                             "rz",
+                                             "\xC5\x9B",
+                                             "\xC5\xBC",
+                                             "\xC5\xBA",
+                                             "\xC5\x82",
+                                             "a",
+                                             "\xC4\x85",
+                                             "\xC4\x99",
+                                             "\xC3\xB3",
+                                             "\xC4\x87",
+                                             "\xC5\x84",
+                                             "wy",
+                                             "po",
+                                             "na",
+                                             "do",
+                                             "ie",
+                                             "ow",
+                                             "ych",
+                                             "ami",
+                                             "o\xC5\x9B\xC4\x87",
+                                             "a\xC4\x87",
+                                             "ko",
+                                             "ni",
+                                             "ta",
+                                             "we"};
+    static constexpr const char* EnglishSyllables[] = {"post", "re", "ply", "for", "um",
+                                                       "top",  "ic", "us",  "er",  "mes",
+                                                       "sage", "in", "dex", "new", "read"};
+    std::uint64_t state = 88172645463325252ull;
+    auto next = [&state](std::size_t n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<std::size_t>(state % n);
+    };
+    auto text = [&](const auto& syllables, std::size_t words) {
+        std::string out;
+        for (std::size_t w = 0; w < words; ++w) {
+            out += w ? " " : "";
+            for (std::size_t s = 0, n = 2 + next(3); s < n; ++s) {
+                out += syllables[next(std::size(syllables))];
+            }
+        }
+        return out;
+    };
+    std::vector<MyParser::TFileBytes> englishFiles, localFiles;
+    for (int f = 0; f < 16; ++f) {
+        const std::string name = "file" + std::to_string(f) + ".php";
+        std::string en = "<?php\n$lang_" + std::to_string(f) + " = array(\n";
+        std::string pl = en;
+        for (int k = 0; k < 80; ++k) {
+            const std::size_t words = 4 + next(9);
+            const std::string key = "'key " + std::to_string(k) + "' => '";
+            en += key + text(EnglishSyllables, words) + "',\n";
+            pl += key + text(Polish, words) + "',\n";
+        }
+        englishFiles.push_back({name, en + ");\n"});
+        localFiles.push_back({name, pl + ");\n"});
+    }
+    english = MyParser::TLangFiles::FromBytes(englishFiles);
+    local = MyParser::TLangFiles::FromBytes(localFiles);
+    local->SetCodePage("UTF-8");
+}
+
+// verbilo-cli check --spell of a pack whose language the dictionary is not for, where
+// nearly every word is misspelled: the checks and the spelling findings without
+// suggestions, as it makes them; and, on a few words, what each word's suggestions
+// would have cost.
+void ForeignPack(const Spelling::TSpeller& speller, TVerdicts& verdicts) {
+    std::unique_ptr<MyParser::TLangFiles> english, local;
+    PolishLikePack(english, local);
+    const double start = Now();
+    MyParser::TCheckResult result = MyParser::CheckLangFiles(*english, *local);
+    std::vector<MyParser::TFinding> spelling =
+        Spelling::CheckSpelling(*english, *local, speller, 0);
+    const std::size_t misspelled = spelling.size();
+    result.Join(std::move(spelling));
+    const double seconds = Now() - start;
+
+    const MyParser::TWordItem* sample = (*local->FindVariable("lang_0"))[0];
+    const double suggestStart = Now();
+    const std::size_t sampled =
+        Spelling::CheckWordSpelling(*english, *local, *sample, speller, 3).size();
+    const double perSuggested =
+        (Now() - suggestStart) / static_cast<double>(std::max<std::size_t>(sampled, 1));
+    std::printf("a Polish-like pack with %s: %d values, %zu misspelled words, checked in %.2f s "
+                "without suggestions; with 3 suggestions a word, %.0f ms a word (%.0f s in "
+                "all)\n",
+                speller.Name().c_str(), 16 * 80, misspelled, seconds, perSuggested * 1e3,
+                perSuggested * static_cast<double>(misspelled));
+    verdicts.Target("check --spell, a dictionary that does not fit", "the pack in under 10 s",
+                    seconds < 10);
+}
+
 void Usage() {
     std::printf("Usage: verbilo-bench-spelling [--runs N] [--words N] [--examples DIR]\n"
                 "  --runs N       samples of each figure (5)\n"
@@ -170,6 +275,7 @@ int main(int argc, char** argv) {
         Figure("generated " + std::to_string(pair.LocalWords) + " words", *genEnglish, *genLocal,
                speller, runs, verdicts);
         Keystroke(*genEnglish, *genLocal, speller, runs, verdicts);
+        ForeignPack(speller, verdicts);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "verbilo-bench-spelling: %s\n", e.what());
         return 2;

@@ -60,7 +60,7 @@ double FinishToFirstWord(const std::string& english, const std::string& local) {
     TWindowDriver mainForm;
     mainForm.SkipStartWizard(); // the wizard is driven here, not opened by activation
     mainForm.Window().show();
-    TWizardForm wizard(&mainForm.Window());
+    TWizardForm wizard(&mainForm.Window(), mainForm.Opener());
     wizard.LoadFilesChk->setChecked(true);
     wizard.NextBtnClick();
     wizard.OrgLangFolderEdit->setText(QFile::decodeName(english.c_str()));

@@ -502,7 +502,10 @@ int Check(const TArguments& args, std::ostream& out) {
     if (args.Spell) {
         TCheckResult result = CheckLangFiles(*english, *local, previous.get());
         const auto speller = OpenSpeller(args, *local, *english);
-        result.Join(Spelling::CheckSpelling(*english, *local, *speller, 3));
+        // Without suggestions: with a dictionary that does not fit the text, nearly every
+        // word is misspelled, and each word's suggestions take the dictionary a tenth of a
+        // second (benchmark figure: spelling with a dictionary that does not fit).
+        result.Join(Spelling::CheckSpelling(*english, *local, *speller, 0));
         for (const TFinding& finding : result.Findings) {
             write(finding);
         }

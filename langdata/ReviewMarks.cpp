@@ -106,6 +106,20 @@ void TReviewMarks::MarkReviewed(const TWordItem& word, std::string_view english)
     changed_ = true;
 }
 
+std::optional<std::uint64_t> TReviewMarks::MarkOf(const TWordItem& word) const {
+    const auto mark = marks_.find(Identity(word));
+    return mark == marks_.end() ? std::nullopt : std::optional(mark->second);
+}
+
+void TReviewMarks::Restore(const TWordItem& word, std::optional<std::uint64_t> mark) {
+    if (mark) {
+        marks_[Identity(word)] = *mark;
+    } else {
+        marks_.erase(Identity(word));
+    }
+    changed_ = true;
+}
+
 void TReviewMarks::MarkFilled(const TWordItem& word) {
     filled_[Identity(word)] = EnglishTextHash(word.Value.view());
     changed_ = true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ public:
     bool IsReviewed(const TWordItem& word, std::string_view english) const;
     // Marks word as reviewed against english; a fill it had is reviewed with it.
     void MarkReviewed(const TWordItem& word, std::string_view english);
+    // The hash of the English text word was marked against; none without a mark. With
+    // Restore, what an undo puts back.
+    std::optional<std::uint64_t> MarkOf(const TWordItem& word) const;
+    // Puts word's mark back as MarkOf answered it, none taking the mark away.
+    void Restore(const TWordItem& word, std::optional<std::uint64_t> mark);
     // Marks word as filled from a translation memory with the value it holds now.
     void MarkFilled(const TWordItem& word);
     // Whether word was filled and still holds the value it was filled with.

@@ -21,7 +21,8 @@ for path in /usr/bin/verbilo /usr/bin/verbilo-cli \
     /usr/share/verbilo/translations/verbilo_fr.qm \
     /usr/share/icons/hicolor/scalable/apps/verbilo.svg \
     /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/verbilo.png \
-    /usr/share/man/man1/verbilo-cli.1 /usr/share/verbilo/examples/English/common.php \
+    /usr/share/man/man1/verbilo-cli.1 /usr/share/doc/verbilo/copyright \
+    /usr/share/verbilo/examples/English/common.php \
     /usr/share/verbilo/examples/French/common.php /usr/share/verbilo/examples/Arabic/common.php; do
     if ! grep -qxF "$path" <<<"$contents"; then
         echo "missing from the package: $path"

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
     mainForm.Window().show();
 
-    TWizardForm wizard(&mainForm.Window());
+    TWizardForm wizard(&mainForm.Window(), mainForm.Opener());
     wizard.LoadFilesChk->setChecked(true);
     wizard.NextBtnClick();
     wizard.OrgLangFolderEdit->setText(QFile::decodeName(folders[0]));

@@ -139,6 +139,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Verbilo[*]"));
     setWindowIcon(AppIcon());
     setFont(WindowFont());
+    session_.SetListener(this);
     CreateComponents();
     CreateMenu();
     move(WindowPosition);
@@ -148,8 +149,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-    // The lists and editors go with the window; nothing may refer to the sets after.
-    CurrentWord = nullptr;
+    // The lists and editors go before the session; it has nothing more to tell them.
+    session_.SetListener(nullptr);
     if (MainForm == this) {
         MainForm = nullptr;
     }
@@ -194,16 +195,19 @@ void TMainForm::CreateComponents() {
     valueNoticeLabel = Named(new TNoticeLabel(wordsPage), "valueNoticeLabel");
     auto* mendingEdit = MakeMemo<TValueEdit>("valueEdit", wordsPage, false);
     mendingEdit->SetMender([this](const QString& text, int backslashesBefore) {
-        if (!CurrentWord) {
+        if (!session_.CurrentWord()) {
             return text;
         }
-        TMendedText mended = MendValueText(text, backslashesBefore, LocalFiles->CodePage());
-        RefusedInput << mended.Refused;
-        if (mended.Text.isEmpty() && !mended.Refused.isEmpty()) {
+        const Session::TMendedText mended =
+            session_.MendInput(text.toStdU16String(), backslashesBefore);
+        for (const std::u16string& character : mended.Refused) {
+            RefusedInput << QString::fromStdU16String(character);
+        }
+        if (mended.Text.empty() && !mended.Refused.empty()) {
             // Nothing goes in, so no change will report what was refused.
             ShowValueNotice(TakeRefusedNotice());
         }
-        return mended.Text;
+        return QString::fromStdU16String(mended.Text);
     });
     valueEdit = mendingEdit;
     SetValueEditDirection(Qt::LeftToRight);
@@ -285,6 +289,9 @@ void TMainForm::CreateMenu() {
     exitAction = item(fileMenu, "exitAction", tr("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     editMenu = Named(mainMenu->addMenu(tr("Edit")), "editMenu");
+    undoAction = item(editMenu, "undoAction", tr("Undo"), QKeySequence::Undo);
+    redoAction = item(editMenu, "redoAction", tr("Redo"), QKeySequence::Redo);
+    editMenu->addSeparator();
     findInLocalAction = item(editMenu, "findInLocalAction", tr("Find in Local"));
     findInEnglishAction = item(editMenu, "findInEnglishAction", tr("Find in Original"));
     // A click on the marked item unmarks it, leaving neither marked.
@@ -328,6 +335,8 @@ void TMainForm::CreateMenu() {
     Bind(exportPoAction, &QAction::triggered, &TMainForm::ExportPo);
     Bind(importPoAction, &QAction::triggered, &TMainForm::ImportPo);
     Bind(exitAction, &QAction::triggered, &TMainForm::Exit);
+    Bind(undoAction, &QAction::triggered, &TMainForm::UndoChange);
+    Bind(redoAction, &QAction::triggered, &TMainForm::RedoChange);
     Bind(findKeyAction, &QAction::triggered, &TMainForm::FindKey);
     Bind(nextAction, &QAction::triggered, &TMainForm::ShowNextKey);
     Bind(previousAction, &QAction::triggered, &TMainForm::ShowPreviousKey);
@@ -389,45 +398,30 @@ void TMainForm::FormCreate() {
     pages->setCurrentIndex(0);
 }
 
-void TMainForm::LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder) {
-    if (&slot == &LocalFiles) {
-        ForgetLocalFiles();
-    } else {
-        // The table pairs the local words with those of the English set being replaced.
-        tableModel->Clear();
-        ShowTableCount();
-    }
-    MyParser::LoadLangFiles(slot, QFile::encodeName(folder).toStdString());
-}
-
-MyParser::TReportResult TMainForm::UpgradeLangFiles(MyParser::TLog& log) {
-    ForgetLocalFiles();
-    return MyParser::UpgradeLangFiles(QFile::encodeName(englishFolderEdit->text()).toStdString(),
-                                      QFile::encodeName(localFolderEdit->text()).toStdString(),
-                                      LocalFiles, &OrgFiles, log);
-}
-
-void TMainForm::ForgetLocalFiles() {
+void TMainForm::LocalClosing() {
     // Also when the load that follows fails before a RefreshView brings the window up
     // to date, nothing may go on referring to the freed set.
-    CurrentWord = nullptr;
-    RevertValues.clear();
     keyList->Clear();
     KeyListVariable = nullptr;
     variableList->Clear();
-    Checks = MyParser::TCheckResult();
     progressList->clear();
+    tableModel->Clear();
+    ShowTableCount();
+}
+
+void TMainForm::EnglishClosing() {
+    // The table pairs the local words with those of the English set being replaced.
     tableModel->Clear();
     ShowTableCount();
 }
 
 void TMainForm::FillVariables() {
     variableList->Clear();
-    if (!LocalFiles) {
+    if (!session_.Local()) {
         return;
     }
-    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
-    for (const MyParser::TLangFile* file : *LocalFiles) {
+    const MyParser::TCodePage& codePage = session_.Local()->CodePage();
+    for (const MyParser::TLangFile* file : *session_.Local()) {
         for (const MyParser::TVariableItem* variable : file->Variables) {
             variableList->AddItem(variable->Name, ToScreen(codePage, variable->Name));
         }
@@ -438,15 +432,15 @@ void TMainForm::FillKeys() {
     keyList->Clear();
     KeyListVariable = nullptr;
     const int selected = variableList->ItemIndex();
-    if (selected < 0 || !LocalFiles) {
+    if (selected < 0 || !session_.Local()) {
         return;
     }
     const MyParser::TVariableItem* variable =
-        LocalFiles->FindVariable(variableList->ItemBytes(selected));
+        session_.Local()->FindVariable(variableList->ItemBytes(selected));
     if (!variable) {
         return;
     }
-    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     for (const MyParser::TWordItem* word : *variable) {
         keyList->AddItem(word->Key, ToScreen(codePage, word->Key));
     }
@@ -457,8 +451,8 @@ void TMainForm::FillKeys() {
 void TMainForm::ShowWord() {
     const int variableRow = variableList->ItemIndex();
     const int keyRow = keyList->ItemIndex();
-    CurrentWord = nullptr;
-    if (variableRow < 0 || keyRow < 0 || !LocalFiles) {
+    session_.Select(nullptr);
+    if (variableRow < 0 || keyRow < 0 || !session_.Local()) {
         valueEdit->setReadOnly(false);
         ShowValueNotice(QString());
         valueEdit->clear();
@@ -467,37 +461,36 @@ void TMainForm::ShowWord() {
     }
     const std::string name = variableList->ItemBytes(variableRow);
     const std::string key = keyList->ItemBytes(keyRow);
-    MyParser::TWordItem* word = MyParser::FindWord(LocalFiles->FindVariable(name), key);
+    MyParser::TWordItem* word = MyParser::FindWord(session_.Local()->FindVariable(name), key);
     if (!word) {
         return;
     }
-    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
-    // Bytes that do not come back unchanged from the screen are shown but not
-    // offered for editing, so that an edit cannot damage them; nor is a word whose
-    // line the scan of apostrophe strings reads wrongly.
-    const bool editable = !word->ReadOnly && codePage.RoundTrips(word->Value);
-    valueEdit->setReadOnly(!editable);
+    const MyParser::TCodePage& codePage = session_.Local()->CodePage();
+    const Session::TReadOnlyReason readOnly = session_.ReadOnlyReason(*word);
+    valueEdit->setReadOnly(readOnly != Session::TReadOnlyReason::None);
     ShowValueNotice(
-        editable ? QString()
-        : word->ReadOnly
+        readOnly == Session::TReadOnlyReason::None ? QString()
+        : readOnly == Session::TReadOnlyReason::DoubleQuotedLine
             ? tr("Read-only: its line holds a double-quoted string with an "
                  "apostrophe, which an edit would break")
             : tr("Read-only: not valid %1 text").arg(QString::fromStdString(codePage.Name())));
-    // CurrentWord is none here, so the change this raises stores nothing.
+    // No word is current here, so the change this raises stores nothing.
     valueEdit->setPlainText(ToScreen(codePage, word->Value));
     ShowEnglish(*word);
     // The English text alone, without what English said before.
     valueHighlighter->SetEnglish(
-        OrgFiles ? ToScreen(OrgFiles->CodePage(),
-                            MyParser::GetValue(OrgFiles->FindVariable(name), word->Key))
-                 : QString());
+        session_.English()
+            ? ToScreen(session_.English()->CodePage(),
+                       MyParser::GetValue(session_.English()->FindVariable(name), word->Key))
+            : QString());
     wordNameEdit->setText(ToScreen(codePage, name) + QLatin1Char('\\') +
                           ToScreen(codePage, word->Key));
-    CurrentWord = word;
+    session_.Select(word);
 }
 
 void TMainForm::SelectWord(const std::string& variableName, const std::string& key) {
-    const MyParser::TCodePage* codePage = LocalFiles ? &LocalFiles->CodePage() : nullptr;
+    const MyParser::TCodePage* codePage =
+        session_.Local() ? &session_.Local()->CodePage() : nullptr;
     auto screen = [codePage](const std::string& bytes) {
         return codePage ? ToScreen(*codePage, bytes) : QString::fromStdString(bytes);
     };
@@ -511,13 +504,13 @@ void TMainForm::SelectWord(const std::string& variableName, const std::string& k
 }
 
 void TMainForm::RefreshView() {
-    CurrentWord = nullptr;
+    session_.Select(nullptr);
     ChooseSpellingLanguage();
     // Before the lists are filled, so that the keys are marked as they are listed.
     CheckLocalFiles();
     valueEdit->clear();
     englishValueEdit->clear();
-    const std::string direction = LocalFiles ? LocalFiles->Direction() : std::string();
+    const std::string direction = session_.Local() ? session_.Local()->Direction() : std::string();
     SetValueEditDirection(direction == "rtl" ? Qt::RightToLeft : Qt::LeftToRight);
     FillVariables();
     variableList->SetItemIndex(0);
@@ -534,10 +527,10 @@ void TMainForm::ListKeysOfVariable() {
 }
 
 void TMainForm::StoreEditedValue() {
-    if (!CurrentWord || MendingValue) {
+    if (!session_.CurrentWord() || MendingValue) {
         return;
     }
-    const MyParser::TCodePage& codePage = LocalFiles->CodePage();
+    const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     {
         // The editor mends what is typed, pasted or dropped as it goes in; what came
         // any other way, such as an input method's text, must still fit the code page.
@@ -560,14 +553,7 @@ void TMainForm::StoreEditedValue() {
                                  QString::fromStdString(error.codePage())));
         return;
     }
-    const std::string unsafe = MyParser::UnsafeValueReason(bytes);
-    // A change of formats alone (the underlines of another dictionary) is no edit.
-    if (bytes != std::string_view(CurrentWord->Value)) {
-        RevertValues.try_emplace(CurrentWord, std::string(CurrentWord->Value));
-        CurrentWord->SetValue(std::move(bytes));
-        CurrentWordChanged();
-        ShowModified();
-    }
+    const std::string unsafe = session_.SetValue(std::move(bytes));
     if (!unsafe.empty()) {
         notices << tr("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
     }
@@ -583,13 +569,13 @@ QString TMainForm::TakeRefusedNotice() {
         }
     }
     RefusedInput.clear();
-    if (refused.isEmpty() || !LocalFiles) {
+    if (refused.isEmpty() || !session_.Local()) {
         return {};
     }
     return (refused.size() == 1 ? tr("%1 is not in %2: not inserted")
                                 : tr("%1 are not in %2: not inserted"))
         .arg(refused.join(QStringLiteral(", ")),
-             QString::fromStdString(LocalFiles->CodePage().Name()));
+             QString::fromStdString(session_.Local()->CodePage().Name()));
 }
 
 void TMainForm::ShowNextKey() {

@@ -3,8 +3,10 @@
 // The main window: the two language sets, the lists of variables and keys, the local
 // and English editors of the selected word, and the menu commands.
 
+#include "EditSession.h"
 #include "ListBox.h"
 #include "MyParser.h"
+#include "OpenRequest.h"
 #include "PersonalWords.h"
 #include "Speller.h"
 
@@ -35,40 +37,7 @@ class QToolButton;
 class TTranslationModel;
 class QTreeWidget;
 
-// How OpenLangFolders fills the window from its two folders.
-enum class TOpenMode {
-    Load,    // each folder as it is, with the deprecated and new words reported
-    Upgrade, // the English files with the local folder's old texts imported
-};
-
-// The folders that OpenLangFolders opens.
-struct TOpenRequest {
-    // A constructor rather than an aggregate, so that a request that names no previous
-    // English folder reads as the pair of folders it is.
-    TOpenRequest(TOpenMode mode = TOpenMode::Load, QString englishFolder = {},
-                 QString localFolder = {}, QString previousEnglishFolder = {})
-        : Mode(mode), EnglishFolder(std::move(englishFolder)), LocalFolder(std::move(localFolder)),
-          PreviousEnglishFolder(std::move(previousEnglishFolder)) {}
-
-    TOpenMode Mode;
-    QString EnglishFolder;
-    QString LocalFolder;
-    // The English folder of the release the translation was made for; empty for none.
-    QString PreviousEnglishFolder;
-};
-
-// A folder given to open that is empty or names no existing folder; nothing was loaded.
-class EFolderError : public std::runtime_error {
-public:
-    EFolderError(const std::string& message, bool english, bool previousEnglish = false)
-        : std::runtime_error(message), English(english), PreviousEnglish(previousEnglish) {}
-    // Whether it is the English folder, else the local one.
-    bool English;
-    // Whether it is the previous English folder (English is then false).
-    bool PreviousEnglish;
-};
-
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private Session::TSessionListener {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -153,6 +122,9 @@ private:
     QAction* findInLocalAction;
     QAction* findInEnglishAction;
     QActionGroup* findTargetGroup;
+    // The session's last change taken back, and made again.
+    QAction* undoAction;
+    QAction* redoAction;
     QAction* findKeyAction;
     QAction* nextAction;
     // Steps back in the order of Next.
@@ -171,26 +143,17 @@ private:
     QMenu* helpMenu;
     QAction* aboutAction;
 
-    // The local set, the only one edited and saved, and the English reference set.
-    std::unique_ptr<MyParser::TLangFiles> LocalFiles;
-    std::unique_ptr<MyParser::TLangFiles> OrgFiles;
-    // The English set of the release the translation was made for, which the checks
-    // find changed English texts against; none when no such folder was opened.
-    std::unique_ptr<MyParser::TLangFiles> PrevOrgFiles;
-    // The folder PrevOrgFiles was loaded from; empty for none.
-    QString PrevLangFolder;
-    // The word of LocalFiles that the value editor shows and edits; not owned.
-    MyParser::TWordItem* CurrentWord = nullptr;
+    // The sets, their findings, the word being edited and what edits do; the window
+    // shows it and follows what it tells.
+    Session::TEditSession session_;
     // Set on the first activation, so that the open wizard opens by itself once.
     bool Activated = false;
     // The text of the last value search.
     QString FindText;
-    // What the checks found in LocalFiles against OrgFiles, spelling joined.
-    MyParser::TCheckResult Checks;
     // The marks and misspellings of the value editor, and the marks of the English one.
     TSpellHighlighter* valueHighlighter;
     TSpellHighlighter* englishValueHighlighter;
-    // The language that LocalFiles is spelled in ("fr_FR", or "ru" without a dictionary
+    // The language that the local set is spelled in ("fr_FR", or "ru" without a dictionary
     // for it), empty for none; and its spell checker, none without a dictionary.
     std::string SpellingLanguage;
     std::unique_ptr<Spelling::TSpeller> Speller;
@@ -199,7 +162,7 @@ private:
     // The user's own words, which every spell checker takes as right.
     Spelling::TPersonalWords PersonalWords{Spelling::DefaultPersonalWordsPath()};
 
-    // Takes the spelling language of LocalFiles: the one remembered for the local
+    // Takes the spelling language of the local set: the one remembered for the local
     // folder, else the one its identifier or its folder's name tells; opens its
     // dictionary. A dictionary or setting that cannot be read is shown, and spelling
     // is then off; a language without a dictionary is no error.
@@ -218,14 +181,7 @@ private:
     // and saves on Yes. Throws the save's error, which then answers nothing.
     bool QuerySaveModified();
 
-    // Replaces the set in slot with a new one loaded from folder. Throws the set's
-    // error when a file cannot be read; the slot then holds the files read before.
-    void LoadLangFiles(std::unique_ptr<MyParser::TLangFiles>& slot, const QString& folder);
-    // Rebuilds the translation of the local folder box's folder on the English folder
-    // box's files into LocalFiles and OrgFiles, filling log (MyParser::UpgradeLangFiles).
-    // Throws the sets' error when a file cannot be read.
-    MyParser::TReportResult UpgradeLangFiles(MyParser::TLog& log);
-    // Lists the variables of LocalFiles.
+    // Lists the variables of the local set.
     void FillVariables();
     // Lists the keys of the selected variable.
     void FillKeys();
@@ -233,17 +189,14 @@ private:
     void SelectWord(const std::string& variableName, const std::string& key);
     // Brings the window in line with freshly loaded sets and shows their first word.
     void RefreshView();
-    // Checks LocalFiles against OrgFiles anew and shows how far each file is; no
-    // findings without both sets.
+    // Checks the local set against the English one anew; ChecksRenewed shows how far
+    // each file is.
     void CheckLocalFiles();
     // Marks each listed key by whether the word it shows is modified or has findings.
     void MarkKeys();
 
     // Lists the recent folder pairs in recentMenu, each opening its pair.
     void FillRecentMenu();
-    // Writes the marked files of set, or all of them when force is true, into folder.
-    // Does nothing without a set. Throws the set's error when a file cannot be written.
-    void SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force);
     // Whether the window may close: asks to save a modified local set first.
     bool FormCloseQuery();
     // Stores the folders in use and lets go of both sets, as the window closes.
@@ -329,23 +282,39 @@ private:
     // The set that Find Key, Find and Find Next search: the local one while "Find in
     // Local" carries the mark, else the English one; none when that slot is empty.
     MyParser::TLangFiles* SearchTarget() const;
-    // Lets go of everything that refers to LocalFiles, which is about to be replaced.
-    void ForgetLocalFiles();
     // The value editor's text exactly as it holds it.
     QString ValueEditText() const;
     // Marks the key entry at row, which shows word.
     void MarkKey(int row, const MyParser::TWordItem* word);
-    // Checks CurrentWord again after its value changed and marks the keys that show it.
-    // An edit of a word whose English changed marks it reviewed: it has been looked at.
-    void CurrentWordChanged(bool edited = true);
     // Shows the English text of word, and under it what its English said before while
-    // the word is english-changed.
+    // the word is english-changed (ShownEnglishChanged).
     void ShowEnglish(const MyParser::TWordItem& word);
-    // Whether a check finds word english-changed.
-    bool IsEnglishChanged(const MyParser::TWordItem* word) const;
     // Shows the first word after the current one, in the order of Next, for which
     // qualifies answers true; beeps when there is none.
     void ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*) const);
+
+    // What the session tells.
+    void LocalClosing() override;
+    void EnglishClosing() override;
+    void ChecksRenewed() override;
+    void WordChanged(const MyParser::TWordItem& word) override;
+    void ModifiedChanged() override;
+    // Whether the English editor shows what English said before.
+    bool ShownEnglishChanged = false;
+    // Writes the local set's marked files, or all of them when force is true, into the
+    // local folder, asking about each file another program changed. Throws the set's
+    // error when a file cannot be written.
+    void SaveLocalSet(bool force);
+    // The session's folders as the screen shows them.
+    QString EnglishFolder() const;
+    QString LocalFolder() const;
+    QString PreviousEnglishFolder() const;
+    // Take the session's last change back or make it again, and show its word.
+    void UndoChange();
+    void RedoChange();
+    void StepHistory(bool (Session::TEditSession::*step)());
+    // Selects and shows the session's current word.
+    void ShowSessionWord();
 
     void CreateRecentMenu();
     // A folder may be dropped anywhere onto the window, also onto the value editor.
@@ -360,9 +329,6 @@ private:
     int ValueInsertedCount = 0;
     // Set while StoreEditedValue mends what was inserted, whose changes it stores itself.
     bool MendingValue = false;
-    // The texts of the words edited since they were loaded or last saved, as they
-    // were then, for Revert Word.
-    std::unordered_map<const MyParser::TWordItem*, std::string> RevertValues;
     // Tells of a save's backup copy and of the files it left as they are on disk.
     void LogSave(const MyParser::TSaveResult& result);
     // The watch over the open folders, and the short wait that gathers its reports.

@@ -62,21 +62,15 @@ void TMainForm::CreateProgressPage() {
 }
 
 void TMainForm::CheckLocalFiles() {
-    Checks = MyParser::TCheckResult();
+    session_.CheckAll();
+}
+
+void TMainForm::ChecksRenewed() {
     progressList->clear();
-    if (!LocalFiles || !OrgFiles) {
-        RefreshTable();
-        return;
-    }
-    Checks = MyParser::CheckLangFiles(*OrgFiles, *LocalFiles, PrevOrgFiles.get());
-    if (Speller) {
-        // Without suggestions: they cost the dictionary far more than the checks, and the
-        // value editor's menu offers them for the word at hand.
-        Checks.Join(Spelling::CheckSpelling(*OrgFiles, *LocalFiles, *Speller, 0));
-    }
     RefreshTable();
+    MarkKeys();
     MyParser::TFileProgress total;
-    for (const MyParser::TFileProgress& progress : Checks.Progress) {
+    for (const MyParser::TFileProgress& progress : session_.Checks().Progress) {
         progressList->addTopLevelItem(ProgressItem(
             QFile::decodeName(QByteArray::fromStdString(progress.FileName)), progress));
         total.Words += progress.Words;
@@ -85,7 +79,7 @@ void TMainForm::CheckLocalFiles() {
         total.Missing += progress.Missing;
         total.Findings += progress.Findings;
     }
-    if (!Checks.Progress.empty()) {
+    if (!session_.Checks().Progress.empty()) {
         QTreeWidgetItem* item = ProgressItem(tr("Total"), total);
         QFont bold = progressList->font();
         bold.setBold(true);
@@ -111,13 +105,13 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
     TItemMarks marks;
     if (word) {
         marks.Modified = word->Modified;
-        marks.Problem = Checks.HasFindings(word);
+        marks.Problem = session_.Checks().HasFindings(word);
         if (marks.Problem) {
             QStringList lines;
-            for (const MyParser::TFinding* finding : Checks.FindingsOf(word)) {
+            for (const MyParser::TFinding* finding : session_.Checks().FindingsOf(word)) {
                 // Details quote the word's own bytes, which are in the set's code page.
                 lines << QString::fromLatin1(finding->Check) + QStringLiteral(": ") +
-                             ToScreen(LocalFiles->CodePage(), finding->Detail);
+                             ToScreen(session_.Local()->CodePage(), finding->Detail);
             }
             marks.Note = lines.join(QLatin1Char('\n'));
         }
@@ -125,65 +119,43 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
     keyList->SetItemMarks(row, marks);
 }
 
-void TMainForm::CurrentWordChanged(bool edited) {
-    const bool englishChanged = IsEnglishChanged(CurrentWord);
-    if (edited && englishChanged) {
-        if (const MyParser::TWordItem* en =
-                MyParser::EnglishCounterpart(*OrgFiles, *CurrentWord)) {
-            LocalFiles->ReviewMarks.MarkReviewed(*CurrentWord, en->Value);
-        }
-    }
-    if (LocalFiles && OrgFiles) {
-        std::vector<MyParser::TFinding> spelling;
-        if (Speller) {
-            spelling =
-                Spelling::CheckWordSpelling(*OrgFiles, *LocalFiles, *CurrentWord, *Speller, 0);
-        }
-        Checks.Recheck(*OrgFiles, *LocalFiles, *CurrentWord, PrevOrgFiles.get(),
-                       std::move(spelling));
-    }
-    if (englishChanged != IsEnglishChanged(CurrentWord)) {
-        ShowEnglish(*CurrentWord);
+void TMainForm::WordChanged(const MyParser::TWordItem& word) {
+    if (&word == session_.CurrentWord() &&
+        session_.IsEnglishChanged(&word) != ShownEnglishChanged) {
+        ShowEnglish(word);
     }
     tableModel->WordsChanged();
     // The word may be of another variable than the keys listed (after a click on a
     // variable); then no entry shows it.
-    if (KeyListVariable != CurrentWord->Variable) {
+    if (KeyListVariable != word.Variable) {
         return;
     }
     const int rows = std::min(keyList->count(), KeyListVariable->Count());
     for (int row = 0; row < rows; ++row) {
-        if ((*KeyListVariable)[row]->Key == CurrentWord->Key) {
-            MarkKey(row, CurrentWord);
+        if ((*KeyListVariable)[row]->Key == word.Key) {
+            MarkKey(row, &word);
         }
     }
 }
 
-bool TMainForm::IsEnglishChanged(const MyParser::TWordItem* word) const {
-    if (!word || !PrevOrgFiles) {
-        return false;
-    }
-    for (const MyParser::TFinding* finding : Checks.FindingsOf(word)) {
-        if (std::string_view(finding->Check) == MyParser::CheckName::EnglishChanged) {
-            return true;
-        }
-    }
-    return false;
+void TMainForm::ModifiedChanged() {
+    ShowModified();
 }
 
 void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     englishValueEdit->clear();
-    if (!OrgFiles) {
+    ShownEnglishChanged = session_.IsEnglishChanged(&word);
+    if (!session_.English()) {
         return;
     }
-    const MyParser::TCodePage& codePage = OrgFiles->CodePage();
-    const MyParser::TWordItem* english = MyParser::EnglishCounterpart(*OrgFiles, word);
+    const MyParser::TCodePage& codePage = session_.English()->CodePage();
+    const MyParser::TWordItem* english = MyParser::EnglishCounterpart(*session_.English(), word);
     englishValueEdit->setPlainText(ToScreen(codePage, english ? english->Value.view() : ""));
-    if (!IsEnglishChanged(&word)) {
+    if (!ShownEnglishChanged) {
         return;
     }
     const MyParser::TEnglishChange change =
-        MyParser::EnglishChangeOf(*OrgFiles, *PrevOrgFiles, word);
+        MyParser::EnglishChangeOf(*session_.English(), *session_.PreviousEnglish(), word);
     if (!change.Previous) {
         return;
     }
@@ -194,10 +166,10 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     caption.setForeground(englishValueEdit->palette().color(QPalette::PlaceholderText));
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertBlock(QTextBlockFormat(), caption);
-    cursor.insertText(change.Renamed
-                          ? tr("Previous English, under the key \"%1\" (carried over):")
-                                .arg(ToScreen(PrevOrgFiles->CodePage(), change.Previous->Key))
-                          : tr("Previous English:"),
+    cursor.insertText(change.Renamed ? tr("Previous English, under the key \"%1\" (carried over):")
+                                           .arg(ToScreen(session_.PreviousEnglish()->CodePage(),
+                                                         change.Previous->Key))
+                                     : tr("Previous English:"),
                       caption);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextCharFormat removed;
@@ -218,16 +190,9 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
 }
 
 void TMainForm::MarkReviewed() {
-    const MyParser::TWordItem* en =
-        CurrentWord && OrgFiles ? MyParser::EnglishCounterpart(*OrgFiles, *CurrentWord) : nullptr;
-    if (!en) {
+    if (!session_.MarkReviewed()) {
         TDialogs::Current().Beep();
-        return;
     }
-    LocalFiles->ReviewMarks.MarkReviewed(*CurrentWord, en->Value);
-    // The mark is stored with the set, so the set has something to save.
-    LocalFiles->SetModified();
-    CurrentWordChanged(false);
 }
 
 void TMainForm::ShowNextProblem() {
@@ -241,17 +206,17 @@ void TMainForm::ShowNextUntranslated() {
 void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
                                  const) {
     const int current = variableList->ItemIndex();
-    if (LocalFiles) {
+    if (session_.Local()) {
         // Without a selected variable the listed keys show no word; the walk then
         // starts, as Next goes on, at the first variable.
         int firstKey = current >= 0 ? keyList->ItemIndex() + 1 : 0;
         for (int row = std::max(current, 0); row < variableList->count(); ++row, firstKey = 0) {
             const MyParser::TVariableItem* variable =
-                LocalFiles->FindVariable(variableList->ItemBytes(row));
+                session_.Local()->FindVariable(variableList->ItemBytes(row));
             const int keys = variable ? variable->Count() : 0;
             for (int key = firstKey; key < keys; ++key) {
                 const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
-                if (!word || !(Checks.*qualifies)(word)) {
+                if (!word || !(session_.Checks().*qualifies)(word)) {
                     continue;
                 }
                 if (row != current) {

@@ -21,20 +21,11 @@ std::string FolderBytes(const QString& folder) {
     return QFile::encodeName(folder).toStdString();
 }
 
-// text in the code page of set, or nothing when it holds a character the set's text
-// cannot contain, so that no word of the set can match it.
-std::optional<std::string> SearchBytes(const MyParser::TLangFiles& set, const QString& text) {
-    try {
-        return FromScreen(set.CodePage(), text);
-    } catch (const MyParser::EEncodingError&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 void TMainForm::ShowWizard() {
-    TWizardForm wizard(this);
+    TWizardForm wizard(this,
+                       [this](const TOpenRequest& request) { return OpenLangFolders(request); });
     wizard.exec();
 }
 
@@ -60,19 +51,7 @@ void TMainForm::FormActivate() {
     ShowWizard();
 }
 
-void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool force) {
-    if (!set) {
-        // No local set loaded (the wizard was cancelled): nothing to write.
-        return;
-    }
-    // Also after a failure: the files written before it are no longer modified.
-    auto saved = [this] {
-        CheckLocalFiles();
-        MarkKeys();
-        // A saved word reverts to what it was saved as from now on.
-        std::erase_if(RevertValues, [](const auto& entry) { return !entry.first->Modified; });
-        ShowModified();
-    };
+void TMainForm::SaveLocalSet(bool force) {
     // A file that another program changed since it was read is replaced only when the
     // user says so; else it stays as it is on disk, and the edits of it unsaved.
     MyParser::TSaveOptions options;
@@ -92,13 +71,11 @@ void TMainForm::SaveFiles(const QString& folder, MyParser::TLangFiles* set, bool
     options.WaitForFolder = false;
     MyParser::TSaveResult result;
     try {
-        set->SaveToFolder(FolderBytes(folder), force, options, &result);
+        session_.Save(force, options, &result);
     } catch (...) {
-        saved();
         LogSave(result);
         throw;
     }
-    saved();
     LogSave(result);
 }
 
@@ -124,18 +101,18 @@ void TMainForm::LogSave(const MyParser::TSaveResult& result) {
 }
 
 void TMainForm::SaveModified() {
-    SaveFiles(localFolderEdit->text(), LocalFiles.get(), false);
+    SaveLocalSet(false);
 }
 
 void TMainForm::SaveAll() {
-    SaveFiles(localFolderEdit->text(), LocalFiles.get(), true);
+    SaveLocalSet(true);
 }
 
 void TMainForm::ConvertCodePage() {
-    if (!LocalFiles) {
+    if (!session_.Local()) {
         return;
     }
-    const MyParser::TCodePage& current = LocalFiles->CodePage();
+    const MyParser::TCodePage& current = session_.Local()->CodePage();
     QStringList names;
     int preselected = 0;
     for (std::string_view name : MyParser::ForumCodePages) {
@@ -151,15 +128,11 @@ void TMainForm::ConvertCodePage() {
     if (!target) {
         return;
     }
-    // A conversion that fails throws before anything here has changed.
-    std::unique_ptr<MyParser::TLangFiles> converted =
-        MyParser::ConvertLangFiles(*LocalFiles, target->toStdString());
     // The converted set holds the same variables and words in the same order, so the
     // same entries show the same text again.
     const int variableRow = variableList->ItemIndex();
     const int keyRow = keyList->ItemIndex();
-    ForgetLocalFiles();
-    LocalFiles = std::move(converted);
+    session_.Convert(target->toStdString());
     RefreshView();
     if (variableRow >= 0) {
         variableList->SetItemIndex(variableRow);
@@ -181,12 +154,9 @@ void TMainForm::FormClose() {
     // A failure to store the folders is shown, and the window closes all the same:
     // staying open would fail the same way at every further close, and the question
     // to save has already run.
-    RunHandler([this] { WriteLangPaths(englishFolderEdit->text(), localFolderEdit->text()); });
+    RunHandler([this] { WriteLangPaths(EnglishFolder(), LocalFolder()); });
     StorePlace();
-    ForgetLocalFiles();
-    LocalFiles.reset();
-    OrgFiles.reset();
-    PrevOrgFiles.reset();
+    session_.Close();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -202,7 +172,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 MyParser::TLangFiles* TMainForm::SearchTarget() const {
-    return findInLocalAction->isChecked() ? LocalFiles.get() : OrgFiles.get();
+    return findInLocalAction->isChecked() ? session_.Local() : session_.English();
 }
 
 void TMainForm::FindKey() {
@@ -214,15 +184,15 @@ void TMainForm::FindKey() {
     if (!TDialogs::Current().InputQuery(tr("Find"), tr("Enter Key name"), key)) {
         return;
     }
-    const std::optional<std::string> bytes = SearchBytes(*target, key);
-    if (const MyParser::TWordItem* word = bytes ? target->FindKey(*bytes) : nullptr) {
+    if (const MyParser::TWordItem* word =
+            Session::TEditSession::FindKey(*target, key.toStdU16String())) {
         SelectWord(word->Variable->Name, word->Key);
     }
 }
 
 void TMainForm::FindInValues() {
     MyParser::TLangFiles* target = SearchTarget();
-    if (!LocalFiles || !target) {
+    if (!session_.Local() || !target) {
         return;
     }
     QString text = FindText;
@@ -230,8 +200,8 @@ void TMainForm::FindInValues() {
         return;
     }
     FindText = text;
-    const std::optional<std::string> bytes = SearchBytes(*target, FindText);
-    if (const MyParser::TWordItem* word = bytes ? target->FindFirstValue(*bytes) : nullptr) {
+    if (const MyParser::TWordItem* word =
+            Session::TEditSession::FindValue(*target, FindText.toStdU16String(), false)) {
         SelectWord(word->Variable->Name, word->Key);
     } else {
         TDialogs::Current().ShowMessage(tr("Not found"));
@@ -240,15 +210,15 @@ void TMainForm::FindInValues() {
 
 void TMainForm::FindNextValue() {
     MyParser::TLangFiles* target = SearchTarget();
-    if (!LocalFiles || !target) {
+    if (!session_.Local() || !target) {
         return;
     }
     if (FindText.isEmpty()) {
         FindInValues();
         return;
     }
-    const std::optional<std::string> bytes = SearchBytes(*target, FindText);
-    if (const MyParser::TWordItem* word = bytes ? target->FindNextValue(*bytes) : nullptr) {
+    if (const MyParser::TWordItem* word =
+            Session::TEditSession::FindValue(*target, FindText.toStdU16String(), true)) {
         SelectWord(word->Variable->Name, word->Key);
     } else {
         TDialogs::Current().ShowMessage(tr("End of search"));

@@ -110,7 +110,7 @@ void TMainForm::FillRecentMenu() {
 }
 
 bool TMainForm::OfferDroppedFolder(const QString& folder) {
-    QString englishFolder = englishFolderEdit->text();
+    QString englishFolder = EnglishFolder();
     if (englishFolder.isEmpty()) {
         QString lclLangPath;
         ReadLangPaths(englishFolder, lclLangPath);

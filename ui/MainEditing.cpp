@@ -3,24 +3,12 @@
 
 #include "Dialogs.h"
 #include "Main.h"
+#include "Settings.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 
 namespace {
-
-// Beside the remembered folders, in the same store.
-const QString PlaceLeft = QStringLiteral("WindowLeft");
-const QString PlaceTop = QStringLiteral("WindowTop");
-const QString PlaceWidth = QStringLiteral("WindowWidth");
-const QString PlaceHeight = QStringLiteral("WindowHeight");
-const QString PlaceMaximized = QStringLiteral("WindowMaximized");
-
-QSettings Store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Options"),
-                     QStringLiteral("Verbilo"));
-}
 
 // rect made to fit inside area: no larger, and moved in where it sticks out.
 QRect Within(QRect rect, const QRect& area) {
@@ -50,33 +38,54 @@ void TMainForm::ShowPreviousKey() {
 }
 
 void TMainForm::RevertWord() {
-    const auto original = CurrentWord ? RevertValues.find(CurrentWord) : RevertValues.end();
-    if (original == RevertValues.end() || original->second == std::string(CurrentWord->Value)) {
+    if (!session_.Revert()) {
         TDialogs::Current().Beep();
         return;
     }
-    CurrentWord->SetValue(original->second);
-    CurrentWordChanged();
     // Shown afresh, with its notice, as a selection shows it.
     ShowWord();
-    ShowModified();
+}
+
+void TMainForm::UndoChange() {
+    StepHistory(&Session::TEditSession::Undo);
+}
+
+void TMainForm::RedoChange() {
+    StepHistory(&Session::TEditSession::Redo);
+}
+
+void TMainForm::StepHistory(bool (Session::TEditSession::*step)()) {
+    if (!(session_.*step)()) {
+        TDialogs::Current().Beep();
+        return;
+    }
+    ShowSessionWord();
+}
+
+void TMainForm::ShowSessionWord() {
+    const MyParser::TWordItem* word = session_.CurrentWord();
+    if (!word) {
+        return;
+    }
+    // Copies: the selection lets go of the word while it lists its variable's keys.
+    const std::string variable = word->Variable->Name;
+    const std::string key = word->Key;
+    pages->setCurrentWidget(wordsPage);
+    SelectWord(variable, key);
 }
 
 void TMainForm::ShowModified() {
-    setWindowModified(LocalFiles && LocalFiles->Modified);
+    setWindowModified(session_.Modified());
 }
 
 void TMainForm::RestorePlace() {
-    QSettings store = Store();
     QRect place = geometry();
     bool maximized = false;
-    if (store.contains(PlaceWidth) && store.contains(PlaceHeight)) {
-        const QRect stored(store.value(PlaceLeft).toInt(), store.value(PlaceTop).toInt(),
-                           store.value(PlaceWidth).toInt(), store.value(PlaceHeight).toInt());
-        if (stored.isValid()) {
-            place = stored;
+    if (const std::optional<TWindowPlace> stored = ReadWindowPlace()) {
+        if (stored->Rect.isValid()) {
+            place = stored->Rect;
         }
-        maximized = store.value(PlaceMaximized).toBool();
+        maximized = stored->Maximized;
     }
     // The screen that holds the most of it, else the one it is nearest to, else the
     // main one: a screen taken away since leaves the window on another.
@@ -94,11 +103,5 @@ void TMainForm::RestorePlace() {
 }
 
 void TMainForm::StorePlace() const {
-    QSettings store = Store();
-    const QRect place = normalGeometry().isValid() ? normalGeometry() : geometry();
-    store.setValue(PlaceLeft, place.left());
-    store.setValue(PlaceTop, place.top());
-    store.setValue(PlaceWidth, place.width());
-    store.setValue(PlaceHeight, place.height());
-    store.setValue(PlaceMaximized, isMaximized());
+    WriteWindowPlace({normalGeometry().isValid() ? normalGeometry() : geometry(), isMaximized()});
 }

@@ -69,14 +69,26 @@ void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
 
 } // namespace
 
+QString TMainForm::EnglishFolder() const {
+    return QFile::decodeName(QByteArray::fromStdString(session_.EnglishFolder()));
+}
+
+QString TMainForm::LocalFolder() const {
+    return QFile::decodeName(QByteArray::fromStdString(session_.LocalFolder()));
+}
+
+QString TMainForm::PreviousEnglishFolder() const {
+    return QFile::decodeName(QByteArray::fromStdString(session_.PreviousEnglishFolder()));
+}
+
 bool TMainForm::QuerySaveModified() {
-    if (!LocalFiles || !LocalFiles->Modified) {
+    if (!session_.Modified()) {
         return true;
     }
     switch (
         TDialogs::Current().Ask(this, tr("Files was changed, save before exit?"), tr("Save"))) {
     case TDialogs::TAnswer::Yes:
-        SaveFiles(localFolderEdit->text(), LocalFiles.get(), false);
+        SaveLocalSet(false);
         return true;
     case TDialogs::TAnswer::No:
         return true;
@@ -96,35 +108,16 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
         return false;
     }
 
-    // Everything that can fail happens on sets of its own, before the window changes.
-    std::unique_ptr<MyParser::TLangFiles> local;
-    std::unique_ptr<MyParser::TLangFiles> english;
     MyParser::TLog log;
-    std::unique_ptr<MyParser::TLangFiles> previous;
-    MyParser::TReportResult result;
-    if (!request.PreviousEnglishFolder.isEmpty()) {
-        MyParser::LoadLangFiles(previous, FolderBytes(request.PreviousEnglishFolder));
-    }
-    if (request.Mode == TOpenMode::Upgrade) {
-        result = MyParser::UpgradeLangFiles(FolderBytes(request.EnglishFolder),
-                                            FolderBytes(request.LocalFolder), local, &english, log,
-                                            previous.get());
-    } else {
-        MyParser::LoadLangFiles(local, FolderBytes(request.LocalFolder));
-        MyParser::LoadLangFiles(english, FolderBytes(request.EnglishFolder));
-        result = MyParser::ReportLoad(*local, *english, log, previous.get());
-    }
-
-    ForgetLocalFiles();
-    LocalFiles = std::move(local);
-    OrgFiles = std::move(english);
-    PrevOrgFiles = std::move(previous);
-    PrevLangFolder = request.PreviousEnglishFolder;
+    const MyParser::TReportResult result = session_.Open(
+        {request.Mode == TOpenMode::Upgrade, FolderBytes(request.EnglishFolder),
+         FolderBytes(request.LocalFolder), FolderBytes(request.PreviousEnglishFolder)},
+        log);
     englishFolderEdit->setText(request.EnglishFolder);
     localFolderEdit->setText(request.LocalFolder);
     // Decoded as the window shows the local set; after an upgrade that is the old
     // translation's code page once the set holds the old texts.
-    ShowLog(*logEdit, log, LocalFiles->CodePage());
+    ShowLog(*logEdit, log, session_.Local()->CodePage());
     RefreshView();
     if (request.Mode == TOpenMode::Upgrade || !result.AllFound()) {
         pages->setCurrentIndex(LogPage);
@@ -132,8 +125,8 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     // "Load last files" means the last folders that opened, also before this run ends.
     // The folders are open whether or not they could be stored.
     RunHandler([this] {
-        WriteLangPaths(englishFolderEdit->text(), localFolderEdit->text());
-        WritePreviousLangPath(PrevLangFolder);
+        WriteLangPaths(EnglishFolder(), LocalFolder());
+        WritePreviousLangPath(PreviousEnglishFolder());
     });
     WatchFolders();
     RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });

@@ -34,11 +34,11 @@ bool HasBothSets(const MyParser::TLangFiles* local, const MyParser::TLangFiles* 
 } // namespace
 
 void TMainForm::ExportPo() {
-    if (!HasBothSets(LocalFiles.get(), OrgFiles.get())) {
+    if (!HasBothSets(session_.Local(), session_.English())) {
         return;
     }
     // Beside the local folder, named after it: ".../French" suggests ".../French.po".
-    const QString local = localFolderEdit->text();
+    const QString local = LocalFolder();
     const QFileInfo folder(local);
     const QString suggested = local.isEmpty() ? QString()
                                               : folder.absolutePath() + QLatin1Char('/') +
@@ -49,7 +49,7 @@ void TMainForm::ExportPo() {
         return;
     }
     const MyParser::TPoExported exported =
-        MyParser::ExportPoFile(PathBytes(*path), *OrgFiles, *LocalFiles);
+        MyParser::ExportPoFile(PathBytes(*path), *session_.English(), *session_.Local());
     TDialogs::Current().ShowMessage(tr("%1 entries, %2 translated, written to %3")
                                         .arg(exported.Entries)
                                         .arg(exported.Translated)
@@ -57,7 +57,7 @@ void TMainForm::ExportPo() {
 }
 
 void TMainForm::ImportPo() {
-    if (!HasBothSets(LocalFiles.get(), OrgFiles.get())) {
+    if (!HasBothSets(session_.Local(), session_.English())) {
         return;
     }
     const std::optional<QString> path =
@@ -67,7 +67,8 @@ void TMainForm::ImportPo() {
     }
     // Read and worked out in full before anything of the set changes.
     const MyParser::TPoCatalog catalog = MyParser::ReadPoFile(PathBytes(*path));
-    MyParser::TPoImport import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, false);
+    MyParser::TPoImport import =
+        MyParser::PlanPoImport(*session_.English(), *session_.Local(), catalog, false);
     if (import.Fuzzy + import.Stale > 0) {
         const QString question =
             import.Stale == 0
@@ -78,7 +79,7 @@ void TMainForm::ImportPo() {
                       .arg(import.Fuzzy + import.Stale);
         switch (TDialogs::Current().Ask(this, question, tr("Import PO"))) {
         case TDialogs::TAnswer::Yes:
-            import = MyParser::PlanPoImport(*OrgFiles, *LocalFiles, catalog, true);
+            import = MyParser::PlanPoImport(*session_.English(), *session_.Local(), catalog, true);
             break;
         case TDialogs::TAnswer::No:
             break;
@@ -86,7 +87,7 @@ void TMainForm::ImportPo() {
             return;
         }
     }
-    MyParser::ApplyPoImport(import);
+    session_.ApplyPoImport(import);
 
     // Below the report of the load, which stays.
     QStringList lines;
@@ -104,7 +105,4 @@ void TMainForm::ImportPo() {
 
     // The value editor shows what the word now holds.
     ShowWord();
-    CheckLocalFiles();
-    Checks.Join(std::move(import.Findings));
-    MarkKeys();
 }

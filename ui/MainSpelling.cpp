@@ -4,9 +4,9 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
+#include "Settings.h"
 #include "SpellHighlighter.h"
 #include "ValueInput.h"
-#include "WizardForms.h"
 
 #include "Language.h"
 #include "SpellChecks.h"
@@ -21,64 +21,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <optional>
 
 namespace {
-
-// Settings beside the remembered folders: the chosen language of each local folder, and
-// a dictionary folder of the user's own.
-const QString LanguagesGroup = QStringLiteral("SpellingLanguages");
-const QString DictionaryFolderValue = QStringLiteral("SpellingDictionaryFolder");
-
-class TSpellingSettings {
-public:
-    TSpellingSettings()
-        : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Options"),
-                    QStringLiteral("Verbilo")) {
-        settings_.setFallbacksEnabled(false);
-    }
-
-    // The language chosen for folder: a dictionary's name, empty for None; nothing when
-    // none was chosen.
-    std::optional<std::string> Language(const QString& folder) const {
-        const QVariant value = settings_.value(LanguageKey(folder));
-        if (!value.isValid()) {
-            return std::nullopt;
-        }
-        return value.toString().toStdString();
-    }
-    void SetLanguage(const QString& folder, const std::string& language) {
-        settings_.setValue(LanguageKey(folder), QString::fromStdString(language));
-        Sync(LanguageKey(folder));
-    }
-    QString DictionaryFolder() const { return settings_.value(DictionaryFolderValue).toString(); }
-    void SetDictionaryFolder(const QString& folder) {
-        settings_.setValue(DictionaryFolderValue, folder);
-        Sync(DictionaryFolderValue);
-    }
-
-private:
-    // A folder's path as one value name: its separators would make groups of it.
-    static QString LanguageKey(const QString& folder) {
-        return LanguagesGroup + QLatin1Char('/') +
-               QString::fromLatin1(QDir::cleanPath(folder).toUtf8().toPercentEncoding());
-    }
-    void Sync(const QString& name) {
-        settings_.sync();
-        if (settings_.status() != QSettings::NoError) {
-            throw ESettingsError(QCoreApplication::translate(
-                                     "Settings", "Failed to set data for \"%1\" in the settings "
-                                                 "store \"%2\"")
-                                     .arg(name, settings_.fileName())
-                                     .toStdString());
-        }
-    }
-    QSettings settings_;
-};
 
 std::u16string_view View(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()),
@@ -102,7 +50,7 @@ void TMainForm::CreateSpellingMenu() {
 
 void TMainForm::FillSpellingMenu() {
     std::vector<std::string> folders;
-    if (const QString own = TSpellingSettings().DictionaryFolder(); !own.isEmpty()) {
+    if (const QString own = ReadDictionaryFolder(); !own.isEmpty()) {
         folders.push_back(QFile::encodeName(own).toStdString());
     }
     for (std::string& folder : Spelling::StandardDictionaryFolders()) {
@@ -151,11 +99,10 @@ void TMainForm::FillSpellingMenu() {
     QAction* folder = add(tr("Dictionary Folder..."));
     connect(folder, &QAction::triggered, this, [this] {
         RunHandler([this] {
-            TSpellingSettings settings;
             const std::optional<QString> chosen = TDialogs::Current().BrowseFolder(
-                this, tr("Folder of Hunspell dictionaries"), settings.DictionaryFolder());
+                this, tr("Folder of Hunspell dictionaries"), ReadDictionaryFolder());
             if (chosen) {
-                settings.SetDictionaryFolder(*chosen);
+                WriteDictionaryFolder(*chosen);
                 ChooseSpellingLanguage();
                 SpellingChanged();
             }
@@ -166,17 +113,18 @@ void TMainForm::FillSpellingMenu() {
 void TMainForm::ChooseSpellingLanguage() {
     FillSpellingMenu();
     std::string language;
-    if (LocalFiles) {
-        const QString folder = localFolderEdit->text();
+    if (session_.Local()) {
+        const QString folder = LocalFolder();
         std::optional<std::string> remembered;
         try {
             if (!folder.isEmpty()) {
-                remembered = TSpellingSettings().Language(folder);
+                remembered = ReadSpellingLanguage(folder);
             }
         } catch (const std::exception& error) {
             TDialogs::Current().ShowError(ErrorText(error));
         }
-        language = remembered ? *remembered : MyParser::LanguageOf(*LocalFiles, OrgFiles.get());
+        language =
+            remembered ? *remembered : MyParser::LanguageOf(*session_.Local(), session_.English());
     }
     SpellingLanguage = language;
     OpenSpeller();
@@ -186,8 +134,8 @@ void TMainForm::SetSpellingLanguage(const std::string& language) {
     SpellingLanguage = language;
     OpenSpeller();
     SpellingChanged();
-    if (LocalFiles && !localFolderEdit->text().isEmpty()) {
-        TSpellingSettings().SetLanguage(localFolderEdit->text(), language);
+    if (session_.Local() && !LocalFolder().isEmpty()) {
+        WriteSpellingLanguage(LocalFolder(), language);
     }
 }
 
@@ -197,6 +145,7 @@ void TMainForm::OpenSpeller() {
     if (!dictionary || !Speller || Speller->Name() != dictionary->Name) {
         // Nothing may go on using the old one.
         valueHighlighter->SetSpeller(nullptr);
+        session_.SetSpeller(nullptr);
         Speller.reset();
         if (dictionary) {
             try {
@@ -211,6 +160,7 @@ void TMainForm::OpenSpeller() {
         }
     }
     valueHighlighter->SetSpeller(Speller.get());
+    session_.SetSpeller(Speller.get());
     FillSpellingMenu();
 }
 
@@ -225,17 +175,19 @@ void TMainForm::ReplaceInValueEdit(int position, int length, const QString& text
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     // Mended as typed text is: apostrophes escaped, what the code page lacks left out.
-    TMendedText mended = MendValueText(text, BackslashesBefore(*valueEdit->document(), position),
-                                       LocalFiles->CodePage());
-    RefusedInput << mended.Refused;
-    cursor.insertText(mended.Text);
+    const Session::TMendedText mended = session_.MendInput(
+        text.toStdU16String(), BackslashesBefore(*valueEdit->document(), position));
+    for (const std::u16string& character : mended.Refused) {
+        RefusedInput << QString::fromStdU16String(character);
+    }
+    cursor.insertText(QString::fromStdU16String(mended.Text));
     valueEdit->setTextCursor(cursor);
 }
 
 void TMainForm::ValueEditContextMenu(const QPoint& pos) {
     std::unique_ptr<QMenu> menu(valueEdit->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("ValueEditMenu"));
-    if (Speller && CurrentWord && !valueEdit->isReadOnly()) {
+    if (Speller && session_.CurrentWord() && !valueEdit->isReadOnly()) {
         const QTextCursor at = valueEdit->cursorForPosition(pos);
         const QTextBlock block = at.block();
         const QString text = block.text();
@@ -292,7 +244,7 @@ void TMainForm::ValueEditContextMenu(const QPoint& pos) {
 }
 
 void TMainForm::CopyEnglish() {
-    if (!CurrentWord || valueEdit->isReadOnly()) {
+    if (!session_.CurrentWord() || valueEdit->isReadOnly()) {
         TDialogs::Current().Beep();
         return;
     }

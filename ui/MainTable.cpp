@@ -71,7 +71,7 @@ void TMainForm::CreateTablePage() {
     tableCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(tableCountLabel);
 
-    tableModel = new TTranslationModel(Checks, this);
+    tableModel = new TTranslationModel(session_.Checks(), this);
     tableModel->setObjectName(QStringLiteral("tableModel"));
     tableView = new QTableView(tablePage);
     tableView->setObjectName(QStringLiteral("tableView"));
@@ -120,7 +120,7 @@ void TMainForm::CreateTablePage() {
 }
 
 void TMainForm::RefreshTable() {
-    tableModel->Reset(OrgFiles.get(), LocalFiles.get());
+    tableModel->Reset(session_.English(), session_.Local());
     ShowTableCount();
 }
 

@@ -42,8 +42,8 @@ void TMainForm::WatchFolders() {
         !watched.isEmpty()) {
         folderWatcher->removePaths(watched);
     }
-    QStringList paths{englishFolderEdit->text(), localFolderEdit->text()};
-    for (const MyParser::TLangFiles* set : {OrgFiles.get(), LocalFiles.get()}) {
+    QStringList paths{EnglishFolder(), LocalFolder()};
+    for (const MyParser::TLangFiles* set : {session_.English(), session_.Local()}) {
         if (!set) {
             continue;
         }
@@ -58,11 +58,11 @@ void TMainForm::WatchFolders() {
 }
 
 void TMainForm::CheckFoldersOnDisk() {
-    if (!LocalFiles || !OrgFiles || ReloadQuestionOpen) {
+    if (!session_.Local() || !session_.English() || ReloadQuestionOpen) {
         return;
     }
     // A file replaced by a new one is watched no longer; it is watched again.
-    for (const MyParser::TLangFiles* set : {OrgFiles.get(), LocalFiles.get()}) {
+    for (const MyParser::TLangFiles* set : {session_.English(), session_.Local()}) {
         for (const MyParser::TLangFile* file : *set) {
             if (!file->Stamp.Path.empty() && !folderWatcher->files().contains(FilePath(*file)) &&
                 QFile::exists(FilePath(*file))) {
@@ -70,7 +70,7 @@ void TMainForm::CheckFoldersOnDisk() {
             }
         }
     }
-    if (LocalFiles->Modified) {
+    if (session_.Local()->Modified) {
         return;
     }
     if (QApplication::activeModalWidget()) {
@@ -80,7 +80,7 @@ void TMainForm::CheckFoldersOnDisk() {
     }
     QStringList changed;
     std::map<std::string, std::pair<std::uint64_t, std::int64_t>> seen;
-    for (const MyParser::TLangFiles* set : {OrgFiles.get(), LocalFiles.get()}) {
+    for (const MyParser::TLangFiles* set : {session_.English(), session_.Local()}) {
         for (const MyParser::TLangFile* file : set->ChangedOnDisk()) {
             const MyParser::TFileStamp now = MyParser::StampOf(file->Stamp.Path, false);
             seen[file->Stamp.Path] = {now.Size, now.ModifiedNs};
@@ -108,7 +108,7 @@ void TMainForm::CheckFoldersOnDisk() {
     }
     if (answer == TDialogs::TAnswer::Yes) {
         OpenLangFolders(
-            {TOpenMode::Load, englishFolderEdit->text(), localFolderEdit->text(), PrevLangFolder});
+            {TOpenMode::Load, EnglishFolder(), LocalFolder(), PreviousEnglishFolder()});
     } else {
         for (const auto& [path, state] : seen) {
             DeclinedReloads[path] = state;

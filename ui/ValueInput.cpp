@@ -1,6 +1,6 @@
 #include "ValueInput.h"
 
-#include "ScreenText.h"
+#include "TypedText.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -8,45 +8,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-
-namespace {
-
-bool Holds(const MyParser::TCodePage& codePage, const QString& text) {
-    try {
-        FromScreen(codePage, text);
-        return true;
-    } catch (const MyParser::EEncodingError&) {
-        return false;
-    }
-}
-
-} // namespace
-
-TMendedText MendValueText(const QString& text, int backslashesBefore,
-                          const MyParser::TCodePage& codePage, bool escape) {
-    TMendedText mended;
-    mended.Text.reserve(text.size() + 2);
-    // One look at the whole text first: a paste that fits is the usual case.
-    const bool allHeld = Holds(codePage, text);
-    int backslashes = backslashesBefore;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        i += length;
-        if (!allHeld && !Holds(codePage, character)) {
-            if (!mended.Refused.contains(character)) {
-                mended.Refused << character;
-            }
-            continue;
-        }
-        if (escape && character == QLatin1String("'") && backslashes % 2 == 0) {
-            mended.Text += QLatin1Char('\\');
-        }
-        mended.Text += character;
-        backslashes = character == QLatin1String("\\") ? backslashes + 1 : 0;
-    }
-    return mended;
-}
 
 int BackslashesBefore(const QTextDocument& document, int position) {
     int backslashes = 0;
@@ -70,13 +31,19 @@ QStringList MendInsertedRange(QTextDocument& document, int from, int count,
     // Block separators read as U+2029; every code page holds a line break.
     QString inserted = cursor.selectedText();
     inserted.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const TMendedText mended = MendValueText(inserted, 0, codePage, false);
-    if (mended.Text != inserted) {
+    const Session::TMendedText mended =
+        Session::MendTypedText(inserted.toStdU16String(), 0, codePage, false);
+    const QString text = QString::fromStdU16String(mended.Text);
+    if (text != inserted) {
         cursor.joinPreviousEditBlock();
-        cursor.insertText(mended.Text);
+        cursor.insertText(text);
         cursor.endEditBlock();
     }
-    return mended.Refused;
+    QStringList refused;
+    for (const std::u16string& character : mended.Refused) {
+        refused << QString::fromStdU16String(character);
+    }
+    return refused;
 }
 
 bool TValueEdit::InsertMended(const QString& text) {

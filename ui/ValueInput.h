@@ -1,8 +1,8 @@
 #pragma once
 
-// Mends text on its way into the value editor, typed, pasted or dropped, before it is
-// stored: what the editor shows is what the word holds, and an apostrophe goes in
-// escaped so that the value can be saved.
+// The value editor, which passes text on its way in, typed, pasted or dropped, through
+// the session's rule for typed text before it is stored: what the editor shows is what
+// the word holds.
 
 #include "MyParser.h"
 
@@ -14,21 +14,11 @@
 
 class QTextDocument;
 
-// text as it goes into a value after backslashesBefore backslashes: without the
-// characters that codePage cannot hold and, where escape is true, each apostrophe that
-// an odd number of backslashes does not already escape given a backslash.
-struct TMendedText {
-    QString Text;
-    // The characters taken out, each once, in the order found.
-    QStringList Refused;
-};
-TMendedText MendValueText(const QString& text, int backslashesBefore,
-                          const MyParser::TCodePage& codePage, bool escape = true);
-
 // How many backslashes come just before position in document.
 int BackslashesBefore(const QTextDocument& document, int position);
 
-// Takes the characters that codePage cannot hold out of document's range
+// Takes the characters that codePage cannot hold (MendTypedText, nothing escaped) out of
+// document's range
 // [from, from + count), which some other way of input or the program put there, as one
 // step of the document's undo; the rest stays as it is. Answers the characters taken
 // out.

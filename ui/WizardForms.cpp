@@ -3,7 +3,6 @@
 #include "Anchors.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
-#include "Main.h"
 #include "MyParser.h"
 #include "ScreenText.h"
 
@@ -13,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVariant>
@@ -25,202 +23,13 @@
 
 namespace {
 
-// Remembered folders.
-
-const QString SettingsOrganisation = QStringLiteral("Options");
-const QString SettingsApplication = QStringLiteral("Verbilo");
-const QString OrgLangPathValue = QStringLiteral("OrginalLangPath");
-const QString LclLangPathValue = QStringLiteral("LocalLangPath");
-const QString PrevLangPathValue = QStringLiteral("PreviousLangPath");
-
-ESettingsError SettingsError(const QString& message) {
-    return ESettingsError(message.toStdString());
-}
-
-QString StoreProblem(QSettings::Status status) {
-    switch (status) {
-    case QSettings::AccessError:
-        return QCoreApplication::translate(
-            "Settings", "it cannot be accessed (it is missing its folder, is not a file or "
-                        "is not readable and writable)");
-    case QSettings::FormatError:
-        return QCoreApplication::translate("Settings",
-                                           "its content is not in the settings format");
-    case QSettings::NoError:
-        break;
-    }
-    return {};
-}
-
-// Only the current user's own settings: no fallback to machine-wide or
-// organisation-wide ones.
-class TSettingsStore {
-public:
-    TSettingsStore()
-        : settings_(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganisation,
-                    SettingsApplication) {
-        settings_.setFallbacksEnabled(false);
-    }
-
-    void CheckReadable() {
-        settings_.sync();
-        if (settings_.status() != QSettings::NoError) {
-            throw SettingsError(QCoreApplication::translate(
-                                    "Settings", "The settings store \"%1\" cannot be read: %2")
-                                    .arg(settings_.fileName(), StoreProblem(settings_.status())));
-        }
-    }
-
-    QString ReadText(const QString& name) const {
-        const QVariant value = settings_.value(name);
-        if (!value.isValid()) {
-            return {};
-        }
-        if (value.typeId() != QMetaType::QString) {
-            throw SettingsError(
-                QCoreApplication::translate(
-                    "Settings", "Invalid data type for \"%1\" in the settings store \"%2\": it "
-                                "holds %3, not a text")
-                    .arg(name, settings_.fileName(), KindOf(value)));
-        }
-        QString text = value.toString();
-        // Stored text ends at its first zero character, as a C string would.
-        if (const qsizetype end = text.indexOf(QChar(u'\0')); end >= 0) {
-            text.truncate(end);
-        }
-        return text;
-    }
-
-    // The text of name, or nothing when it is missing or not a text.
-    std::optional<QString> ReadTextIfAny(const QString& name) const {
-        const QVariant value = settings_.value(name);
-        if (!value.isValid() || value.typeId() != QMetaType::QString) {
-            return std::nullopt;
-        }
-        return value.toString();
-    }
-
-    void Remove(const QString& name) {
-        settings_.remove(name);
-        Sync(name);
-    }
-
-    // Leaves the stored value as it was for an empty text, unless evenEmpty.
-    void WriteText(const QString& name, const QString& text, bool evenEmpty = false) {
-        if (text.isEmpty() && !evenEmpty) {
-            return;
-        }
-        settings_.setValue(name, text);
-        Sync(name);
-    }
-
-private:
-    void Sync(const QString& name) {
-        settings_.sync();
-        if (settings_.status() != QSettings::NoError) {
-            throw SettingsError(
-                QCoreApplication::translate(
-                    "Settings", "Failed to set data for \"%1\" in the settings store \"%2\": %3")
-                    .arg(name, settings_.fileName(), StoreProblem(settings_.status())));
-        }
-    }
-
-    static QString KindOf(const QVariant& value) {
-        switch (value.typeId()) {
-        case QMetaType::QStringList:
-            return QCoreApplication::translate("Settings", "a list of texts");
-        case QMetaType::QByteArray:
-            return QCoreApplication::translate("Settings", "raw bytes");
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-            return QCoreApplication::translate("Settings", "a number");
-        default:
-            return QCoreApplication::translate("Settings", "a value of the type %1")
-                .arg(QString::fromLatin1(value.metaType().name()));
-        }
-    }
-
-    QSettings settings_;
-};
-
 // The client size the window's components are laid out for.
 constexpr QSize LaidOutSize(513, 272);
 constexpr unsigned ButtonFollows = FollowLeft | FollowBottom;
 
 } // namespace
 
-void ReadLangPaths(QString& orgLangPath, QString& lclLangPath) {
-    TSettingsStore store;
-    store.CheckReadable();
-    orgLangPath = store.ReadText(OrgLangPathValue);
-    lclLangPath = store.ReadText(LclLangPathValue);
-}
-
-QString ReadPreviousLangPath() {
-    TSettingsStore store;
-    store.CheckReadable();
-    return store.ReadText(PrevLangPathValue);
-}
-
-void WritePreviousLangPath(const QString& prevLangPath) {
-    TSettingsStore store;
-    store.WriteText(PrevLangPathValue, prevLangPath, true);
-}
-
-void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath) {
-    TSettingsStore store;
-    store.WriteText(OrgLangPathValue, orgLangPath);
-    store.WriteText(LclLangPathValue, lclLangPath);
-}
-
-namespace {
-
-// The recent folder pairs sit beside the remembered folders, one numbered pair of
-// values each, 1 the newest.
-QString RecentEnglishValue(int number) {
-    return QStringLiteral("RecentEnglishLangPath%1").arg(number);
-}
-
-QString RecentLocalValue(int number) {
-    return QStringLiteral("RecentLocalLangPath%1").arg(number);
-}
-
-} // namespace
-
-std::vector<TFolderPair> ReadRecentFolders() {
-    TSettingsStore store;
-    store.CheckReadable();
-    std::vector<TFolderPair> pairs;
-    for (int number = 1; number <= RecentFolderCount; ++number) {
-        const std::optional<QString> english = store.ReadTextIfAny(RecentEnglishValue(number));
-        const std::optional<QString> local = store.ReadTextIfAny(RecentLocalValue(number));
-        if (english && local && !english->isEmpty() && !local->isEmpty()) {
-            pairs.push_back({*english, *local});
-        }
-    }
-    return pairs;
-}
-
-void AddRecentFolders(const TFolderPair& pair) {
-    std::vector<TFolderPair> pairs = ReadRecentFolders();
-    std::erase(pairs, pair);
-    pairs.insert(pairs.begin(), pair);
-    TSettingsStore store;
-    for (int number = 1; number <= RecentFolderCount; ++number) {
-        if (number <= static_cast<int>(pairs.size())) {
-            store.WriteText(RecentEnglishValue(number), pairs[number - 1].EnglishFolder);
-            store.WriteText(RecentLocalValue(number), pairs[number - 1].LocalFolder);
-        } else {
-            store.Remove(RecentEnglishValue(number));
-            store.Remove(RecentLocalValue(number));
-        }
-    }
-}
-
-TWizardForm::TWizardForm(TMainForm* mainForm) : QDialog(mainForm), mainForm_(mainForm) {
+TWizardForm::TWizardForm(QWidget* parent, TOpener open) : QDialog(parent), open_(std::move(open)) {
     CreateComponents();
     RunHandler([this] { FormCreate(); });
 }
@@ -229,7 +38,9 @@ void TWizardForm::CreateComponents() {
     setWindowTitle(tr("Wizard"));
     // A window does not inherit its owner's font; its texts are measured for it, so it
     // is in place before any of them.
-    setFont(mainForm_->font());
+    if (parentWidget()) {
+        setFont(parentWidget()->font());
+    }
     resize(LaidOutSize);
     anchors_ = new TAnchorLayout(this, LaidOutSize);
 
@@ -438,9 +249,8 @@ void TWizardForm::UpgradeFiles() {
 void TWizardForm::OpenFolders(TOpenMode mode) {
     bool opened = false;
     try {
-        opened =
-            mainForm_->OpenLangFolders({mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
-                                        PrevLangFolderEdit->text()});
+        opened = open_({mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
+                        PrevLangFolderEdit->text()});
     } catch (const EFolderError& error) {
         // The box to mend, shown and ready for typing.
         ShowPage(FolderSheet);

@@ -3,6 +3,9 @@
 // The open wizard, which chooses what to work on and loads or upgrades it into the
 // main window, and the two folders remembered between runs.
 
+#include "OpenRequest.h"
+#include "Settings.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,47 +18,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TAnchorLayout;
-class TMainForm;
-enum class TOpenMode;
-
-// A remembered folder that could not be read or stored. The message names the value
-// or the settings store and the reason.
-class ESettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The remembered English folder into orgLangPath, then the local folder into
-// lclLangPath; a value that is not stored reads as empty. Each text is assigned as
-// soon as it is read, so after a failure the ones read before it are in place. Throws
-// ESettingsError for a store that cannot be read or a value that is not a text.
-void ReadLangPaths(QString& orgLangPath, QString& lclLangPath);
-// Stores the two folders exactly as given; an empty text leaves its stored value as it
-// was. Throws ESettingsError naming the value that could not be stored; the English
-// folder is stored first.
-void WriteLangPaths(const QString& orgLangPath, const QString& lclLangPath);
-// The remembered English folder of the release the translation was made for; empty for
-// none. Throws as ReadLangPaths does.
-QString ReadPreviousLangPath();
-// Stores that folder, also when it is empty (none). Throws as WriteLangPaths does.
-void WritePreviousLangPath(const QString& prevLangPath);
-
-// A pair of folders opened together.
-struct TFolderPair {
-    QString EnglishFolder;
-    QString LocalFolder;
-    bool operator==(const TFolderPair&) const = default;
-};
-
-// How many folder pairs File, Recent keeps.
-constexpr int RecentFolderCount = 8;
-// The folder pairs opened last, the newest first; an entry that is not a pair of texts
-// is left out. Throws ESettingsError for a store that cannot be read.
-std::vector<TFolderPair> ReadRecentFolders();
-// Puts pair first among the recent folder pairs, in place of an equal earlier entry,
-// and forgets those past RecentFolderCount. Throws ESettingsError naming the value that
-// could not be stored.
-void AddRecentFolders(const TFolderPair& pair);
 
 // The open wizard: a mode and two folders, then the load or the upgrade into the main
 // window. Its creation offers the remembered folders; an error reading them is shown and
@@ -66,7 +28,9 @@ class TWizardForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TWizardForm(TMainForm* mainForm);
+    // open is what the wizard's procedures hand their request to (the main window's
+    // open); the wizard is a dialog of parent.
+    TWizardForm(QWidget* parent, TOpener open);
 
     QTabWidget* PageControl;
     QWidget* ChooseSheet;
@@ -93,7 +57,7 @@ public:
     // Next on the Folders page, Finish in its place on the Folders page.
     void UpdateButtons();
     // Loads both folders into the main window and reports the deprecated and new words
-    // in its log (TMainForm::OpenLangFolders). Throws what opening throws; the wizard
+    // in its log (the open it was given). Throws what opening throws; the wizard
     // then stays open and the main window is as it was.
     void LoadFiles();
     // Rebuilds the main window's local set from the English folder with the old local
@@ -120,7 +84,7 @@ private:
     // opened; a box that names no folder is shown with the focus in it.
     void OpenFolders(TOpenMode mode);
 
-    TMainForm* mainForm_;
+    TOpener open_;
     TAnchorLayout* anchors_ = nullptr;
     // The page the wizard itself last showed: the only one the tabs may show.
     QWidget* shownPage_ = nullptr;

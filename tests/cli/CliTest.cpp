@@ -1048,8 +1048,8 @@ TEST_F(CliTest, CheckSpellAddsSpellingFindingsInTheLanguageOfTheTranslation) {
     EXPECT_NE(r.err.find("without Hunspell"), std::string::npos) << r.err;
     return;
 #endif
-    const std::string spelling =
-        "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\": discussion";
+    // No suggestions: they cost a dictionary that does not fit the text seconds a word.
+    const std::string spelling = "common.php\t5\tlang_common=>tab\tspelling\t\"dicussion\"\n";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find(spelling), 0u) << r.out;

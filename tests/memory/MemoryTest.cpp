@@ -1,6 +1,7 @@
 #include "MemoryFeeder.h"
 #include "MemoryPairs.h"
 #include "MyParser.h"
+#include "Suggester.h"
 #include "TestFiles.h"
 #include "Tmx.h"
 #include "TranslationMemory.h"
@@ -13,6 +14,9 @@
 #endif
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -259,6 +263,36 @@ TEST(MemoryValueTest, ATakenSuggestionIsEncodedAndEscapedOrRefusedWithTheReason)
     EXPECT_NE(refused.Reason.find("windows-1252"), std::string::npos) << refused.Reason;
     // A double-byte character ending in 0x5C keeps the closing apostrophe closing.
     EXPECT_EQ(*ValueOf("\xe8\xa1\xa8", MyParser::TCodePage("Shift_JIS")).Value, "\x95\\\\");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MemoryTest, TheSuggesterAnswersTheLatestQuestionOnItsOwnThread) {
+    TTranslationMemory(path).Add({Pair("Save changes", "Enregistrer", "fr", "a=>1"),
+                                  Pair("Open file", "Ouvrir", "fr", "a=>2")});
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::vector<TAnswer> answers;
+    const std::thread::id asker = std::this_thread::get_id();
+    bool otherThread = true;
+    {
+        TSuggester suggester(path, [&](TAnswer&& answer) {
+            std::lock_guard lock(mutex);
+            otherThread = otherThread && std::this_thread::get_id() != asker;
+            answers.push_back(std::move(answer));
+            answered.notify_all();
+        });
+        suggester.Ask({1, "Save changes", "fr", {}, 5});
+        suggester.Ask({2, "Open file", "fr", {}, 5});
+        std::unique_lock lock(mutex);
+        answered.wait(lock, [&] { return !answers.empty() && answers.back().Id == 2; });
+    }
+    EXPECT_TRUE(otherThread);
+    EXPECT_LE(answers.size(), 2u); // the first question may have been dropped
+    EXPECT_EQ(answers.back().Suggestions.at(0).Pair.Translation, "Ouvrir");
+    EXPECT_TRUE(answers.back().Error.empty());
 }
 
 } // namespace

@@ -98,8 +98,8 @@ private slots:
     void init() {
         SetUpFolders(LocalFiles, EnglishFiles);
         form_ = OpenMainForm(local_, english_);
-        form_->EnglishFolderEdit()->setText(english_);
-        form_->LocalFolderEdit()->setText(local_);
+        form_->SetEnglishFolder(english_);
+        form_->SetLocalFolder(local_);
     }
     void cleanup() { TearDown(); }
 
@@ -236,7 +236,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 15u);
+        QCOMPARE(shortcuts.size(), 17u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

@@ -36,7 +36,7 @@ private slots:
     void init() {
         SetUpFolders({{"common.php", Local}}, {{"common.php", English}});
         form_ = OpenMainForm(local_, english_);
-        form_->LocalFolderEdit()->setText(local_);
+        form_->SetLocalFolder(local_);
         // The word "world" is shown.
         form_->KeyList()->SetItemIndex(2);
         form_->ShowWord();

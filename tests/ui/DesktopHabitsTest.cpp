@@ -47,7 +47,7 @@ private slots:
     void init() {
         SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}});
         form_ = OpenMainForm(local_, local_);
-        form_->LocalFolderEdit()->setText(local_);
+        form_->SetLocalFolder(local_);
     }
     void cleanup() { TearDown(); }
 

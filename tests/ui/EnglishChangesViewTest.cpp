@@ -107,7 +107,7 @@ private slots:
     }
 
     void theWizardHasAThirdOptionalRow() {
-        TWizardForm wizard(&form_->Window());
+        TWizardForm wizard(&form_->Window(), form_->Opener());
         wizard.show();
         wizard.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&wizard));
@@ -151,7 +151,7 @@ private slots:
         WritePreviousLangPath(previous_);
         {
             // "Load last files" loads at once, with the remembered previous folder.
-            TWizardForm wizard(&form_->Window());
+            TWizardForm wizard(&form_->Window(), form_->Opener());
             QCOMPARE(wizard.PrevLangFolderEdit->text(), previous_);
             wizard.NextBtnClick();
             QCOMPARE(wizard.result(), int(QDialog::Accepted));
@@ -159,7 +159,7 @@ private slots:
             QCOMPARE(form_->PreviousEnglishFolder(), previous_);
         }
         {
-            TWizardForm wizard(&form_->Window());
+            TWizardForm wizard(&form_->Window(), form_->Opener());
             wizard.LoadFilesChk->setChecked(true);
             wizard.NextBtnClick();
             wizard.PrevLangFolderEdit->clear();
@@ -170,7 +170,7 @@ private slots:
         }
         {
             // A box that names no folder is refused and handed back for mending.
-            TWizardForm wizard(&form_->Window());
+            TWizardForm wizard(&form_->Window(), form_->Opener());
             wizard.show();
             wizard.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&wizard));

@@ -191,7 +191,7 @@ private slots:
         dir_->Write(StoreName, store.toStdString());
         TWindowDriver form;
         {
-            TWizardForm wizard(&form.Window());
+            TWizardForm wizard(&form.Window(), form.Opener());
             wizard.show();
             QVERIFY(wizard.isVisible());
             for (const QString& error : (*dialogs_)->errors) {
@@ -231,8 +231,8 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", files);
         const QString english = WriteLangFolder(*dir_, "english", files);
         auto form = OpenMainForm(local, english);
-        form->EnglishFolderEdit()->setText(english);
-        form->LocalFolderEdit()->setText(local);
+        form->SetEnglishFolder(english);
+        form->SetLocalFolder(local);
         const std::vector<std::string> values = {"new a", std::string(4096, 'b'), "new c"};
         for (std::size_t i = 0; i < names.size(); ++i) {
             form->SelectWord("lang_" + names[i], "k");
@@ -291,13 +291,13 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", {{"a.php", Lang("lang_a", "v")}});
         auto form = OpenMainForm(local, local);
         {
-            TWizardForm wizard(&form->Window());
+            TWizardForm wizard(&form->Window(), form->Opener());
             wizard.show();
             QCOMPARE((*dialogs_)->errors.size(), 1);
             QVERIFY(wizard.isVisible());
         }
-        form->EnglishFolderEdit()->setText(local);
-        form->LocalFolderEdit()->setText(local);
+        form->SetEnglishFolder(local);
+        form->SetLocalFolder(local);
         form->ValueEdit()->setPlainText(QStringLiteral("edited"));
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);
         QVERIFY(form->Window().close());

@@ -140,7 +140,7 @@ private slots:
         const QString local = WriteLangFolder(*dir_, "local", Words);
         const QString english = WriteLangFolder(*dir_, "english", Words);
         main_ = OpenMainForm(local, english);
-        wizard_ = std::make_unique<TWizardForm>(&main_->Window());
+        wizard_ = std::make_unique<TWizardForm>(&main_->Window(), main_->Opener());
         wizard_->show();
         about_ = std::make_unique<TAboutForm>(&main_->Window());
         about_->show();

@@ -49,10 +49,33 @@ private slots:
     void init() {
         SetUpFolders({{"a.php", LocalA}, {"b.php", LocalB}}, {{"a.php", EnglishA}});
         form_ = OpenMainForm(local_, english_);
-        form_->EnglishFolderEdit()->setText(english_);
-        form_->LocalFolderEdit()->setText(local_);
+        form_->SetEnglishFolder(english_);
+        form_->SetLocalFolder(local_);
     }
     void cleanup() { TearDown(); }
+
+    // Undo and Redo
+
+    void undoTakesBackTheLastChangeAlsoOfAnotherWord() {
+        // GIVEN a word edited, then another word shown
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit(), "!");
+        form_->SelectWord("lang_common", "no");
+        form_->KeyList()->setFocus();
+        // WHEN Ctrl+Z is pressed, the edited word shows again as it was before
+        QTest::keySequence(form_->KeyList(), QKeySequence::Undo);
+        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("Oui"));
+        QCOMPARE(script().beeps, 0);
+        // AND Redo makes the change again; with nothing left to redo it beeps.
+        form_->Trigger("redoAction");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui!"));
+        QVERIFY(form_->LocalSet()->Modified);
+        form_->Trigger("redoAction");
+        QCOMPARE(script().beeps, 1);
+    }
 
     // Saving
 
@@ -80,7 +103,7 @@ private slots:
 
     void savingGoesIntoTheLocalFolderBox() {
         const std::string elsewhere = dir_->MakeDir("elsewhere");
-        form_->LocalFolderEdit()->setText(QString::fromStdString(elsewhere));
+        form_->SetLocalFolder(QString::fromStdString(elsewhere));
         form_->Action("saveAllAction")->trigger();
         QCOMPARE(ReadBytes(elsewhere + "/b.php"), LocalB);
         QCOMPARE(ReadBytes(LocalPath("b.php")), LocalB);
@@ -88,7 +111,7 @@ private slots:
 
     void aFailedSaveIsShownAndKeepsTheEdit() {
         form_->ValueEdit()->setPlainText("changed");
-        form_->LocalFolderEdit()->setText(QString::fromStdString(dir_->Path() + "/missing"));
+        form_->SetLocalFolder(QString::fromStdString(dir_->Path() + "/missing"));
         form_->Action("saveAction")->trigger();
         QCOMPARE(script().errors.size(), 1);
         QVERIFY2(script().errors[0].contains("missing"), qPrintable(script().errors[0]));
@@ -144,7 +167,7 @@ private slots:
 
     void aSaveThatFailsInTheQuestionKeepsTheWindowOpen() {
         form_->ValueEdit()->setPlainText("Da");
-        form_->LocalFolderEdit()->setText(QString::fromStdString(dir_->Path() + "/missing"));
+        form_->SetLocalFolder(QString::fromStdString(dir_->Path() + "/missing"));
         script().answers.push_back(TDialogs::TAnswer::Yes);
         QVERIFY(!form_->Window().close());
         QCOMPARE(script().errors.size(), 1);
@@ -158,7 +181,7 @@ private slots:
 
     void closingStoresTheFolderBoxes() {
         WriteLangPaths("/old/english", "/old/local");
-        form_->LocalFolderEdit()->clear();
+        form_->SetLocalFolder(QString());
         QVERIFY(form_->Window().close());
         QString english, local;
         ReadLangPaths(english, local);

@@ -282,10 +282,27 @@ private slots:
         }
         QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Convert...",
                                     "Export PO...", "Import PO...", "-", "Exit"}));
-        QCOMPARE(edit, QStringList({"Find in Local", "Find in Original", "-", "Find Key", "Next",
-                                    "Previous", "Revert Word", "Find", "Find Next", "-",
-                                    "Next Problem", "Next Untranslated", "Mark Reviewed", "-",
-                                    "Table", "-", "Copy English", "Spelling Language"}));
+        QCOMPARE(edit, QStringList({"Undo",
+                                    "Redo",
+                                    "-",
+                                    "Find in Local",
+                                    "Find in Original",
+                                    "-",
+                                    "Find Key",
+                                    "Next",
+                                    "Previous",
+                                    "Revert Word",
+                                    "Find",
+                                    "Find Next",
+                                    "-",
+                                    "Next Problem",
+                                    "Next Untranslated",
+                                    "Mark Reviewed",
+                                    "-",
+                                    "Table",
+                                    "-",
+                                    "Copy English",
+                                    "Spelling Language"}));
         QCOMPARE(form_->Widget<QMenu>("helpMenu")->actions().size(), 1);
     }
 

@@ -50,8 +50,8 @@ private slots:
         }
         SetUpFolders({{"a.php", Local}}, {{"a.php", English}}, "French", "English");
         form_ = OpenMainForm(local_, english_);
-        form_->EnglishFolderEdit()->setText(english_);
-        form_->LocalFolderEdit()->setText(local_);
+        form_->SetEnglishFolder(english_);
+        form_->SetLocalFolder(local_);
     }
     void cleanup() { TearDown(); }
 

@@ -118,7 +118,7 @@ private slots:
                  qPrintable(form_->ValueNotice()->toolTip()));
         QVERIFY(form_->ValueNotice()->isVisible());
         QVERIFY((*dialogs_)->errors.isEmpty() && (*dialogs_)->messages.isEmpty());
-        form_->LocalFolderEdit()->setText(QString::fromStdString(*dir_ / "ru"));
+        form_->SetLocalFolder(QString::fromStdString(*dir_ / "ru"));
         form_->Action("saveAction")->trigger();
         const std::string bytes = FromScreen(form_->LocalSet()->CodePage(), shown).c_str();
         QVERIFY(ReadBytes(*dir_ / "ru/common.php").find("'yes' => '" + bytes + "'") !=

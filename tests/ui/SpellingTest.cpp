@@ -288,8 +288,8 @@ private:
     void Open() {
         form_.reset();
         form_ = OpenMainForm(local_, english_);
-        form_->EnglishFolderEdit()->setText(english_);
-        form_->LocalFolderEdit()->setText(local_);
+        form_->SetEnglishFolder(english_);
+        form_->SetLocalFolder(local_);
         // With the folder in its box, as a load leaves it, for the remembered language.
         form_->Refresh();
         form_->SelectWord("lang_common", "Reply");

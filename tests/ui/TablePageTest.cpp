@@ -69,7 +69,7 @@ private slots:
         SetUpFolders(LocalFiles, EnglishFiles, "Local", "English");
         form_ = OpenMainForm(local_, english_);
         // The saves below go into the folder the box names, not the current drive's root.
-        form_->LocalFolderEdit()->setText(local_);
+        form_->SetLocalFolder(local_);
     }
     void cleanup() { TearDown(); }
 

@@ -28,7 +28,7 @@ private slots:
         QCOMPARE(form.FileMenu()->title(), QString("Fichier"));
         QCOMPARE(form.RecentMenu()->title(), QString("Récents"));
         QCOMPARE(form.Action("saveAction")->text(), QString("Enregistrer"));
-        TWizardForm wizard(&form.Window());
+        TWizardForm wizard(&form.Window(), form.Opener());
         QCOMPARE(wizard.windowTitle(), QString("Assistant"));
         QCOMPARE(wizard.CloseBtn->text(), QString("Annuler"));
 

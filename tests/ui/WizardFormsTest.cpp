@@ -145,7 +145,7 @@ void TWizardFormsTest::cleanup() {
 }
 
 std::unique_ptr<TWizardForm> TWizardFormsTest::OpenWizard() {
-    auto wizard = std::make_unique<TWizardForm>(&main_->Window());
+    auto wizard = std::make_unique<TWizardForm>(&main_->Window(), main_->Opener());
     wizard->show();
     wizard->activateWindow();
     if (!QTest::qWaitForWindowActive(wizard.get())) {
@@ -392,7 +392,7 @@ void TWizardFormsTest::cancelLeavesMainWindowAsItWas_data() {
 void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
     QFETCH(int, way);
     WriteLangPaths(QStringLiteral("/stored/en"), QStringLiteral("/stored/fr"));
-    main_->LocalFolderEdit()->setText(QStringLiteral("in use"));
+    main_->SetLocalFolder(QStringLiteral("in use"));
     main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,11 @@
 TWindowDriver::TWindowDriver() : form_(std::make_unique<TMainForm>()) {}
 
 TWindowDriver::~TWindowDriver() = default;
+
+TOpener TWindowDriver::Opener() const {
+    TMainForm* form = form_.get();
+    return [form](const TOpenRequest& request) { return form->OpenLangFolders(request); };
+}
 
 QLineEdit* TWindowDriver::EnglishFolderEdit() const {
     return form_->englishFolderEdit;
@@ -95,22 +101,22 @@ QAction* TWindowDriver::Action(const QString& name) const {
 }
 
 MyParser::TLangFiles* TWindowDriver::LocalSet() const {
-    return form_->LocalFiles.get();
+    return form_->session_.Local();
 }
 MyParser::TLangFiles* TWindowDriver::EnglishSet() const {
-    return form_->OrgFiles.get();
+    return form_->session_.English();
 }
 MyParser::TLangFiles* TWindowDriver::PreviousEnglishSet() const {
-    return form_->PrevOrgFiles.get();
+    return form_->session_.PreviousEnglish();
 }
 QString TWindowDriver::PreviousEnglishFolder() const {
-    return form_->PrevLangFolder;
+    return form_->PreviousEnglishFolder();
 }
 MyParser::TWordItem* TWindowDriver::CurrentWord() const {
-    return form_->CurrentWord;
+    return form_->session_.CurrentWord();
 }
 const MyParser::TCheckResult& TWindowDriver::Checks() const {
-    return form_->Checks;
+    return form_->session_.Checks();
 }
 const Spelling::TSpeller* TWindowDriver::Speller() const {
     return form_->Speller.get();
@@ -123,23 +129,21 @@ bool TWindowDriver::Open(const TOpenRequest& request) {
     return form_->OpenLangFolders(request);
 }
 void TWindowDriver::LoadLocal(const QString& folder) {
-    form_->LoadLangFiles(form_->LocalFiles, folder);
+    form_->session_.LoadLocal(QFile::encodeName(folder).toStdString());
 }
 void TWindowDriver::LoadEnglish(const QString& folder) {
-    form_->LoadLangFiles(form_->OrgFiles, folder);
+    form_->session_.LoadEnglish(QFile::encodeName(folder).toStdString());
 }
 void TWindowDriver::SetSets(std::unique_ptr<MyParser::TLangFiles> local,
                             std::unique_ptr<MyParser::TLangFiles> english) {
-    form_->ForgetLocalFiles();
-    form_->LocalFiles = std::move(local);
-    form_->OrgFiles = std::move(english);
+    form_->session_.Adopt(std::move(local), std::move(english));
     form_->RefreshView();
 }
 void TWindowDriver::SetPreviousEnglishSet(std::unique_ptr<MyParser::TLangFiles> previous) {
-    form_->PrevOrgFiles = std::move(previous);
+    form_->session_.SetPreviousEnglish(std::move(previous), {});
 }
 MyParser::TReportResult TWindowDriver::Upgrade(MyParser::TLog& log) {
-    return form_->UpgradeLangFiles(log);
+    return form_->session_.Upgrade(log);
 }
 void TWindowDriver::Refresh() {
     form_->RefreshView();
@@ -164,6 +168,18 @@ bool TWindowDriver::Activated() const {
 }
 void TWindowDriver::FillRecentMenu() {
     form_->FillRecentMenu();
+}
+
+void TWindowDriver::SetEnglishFolder(const QString& folder) {
+    form_->session_.SetFolders(QFile::encodeName(folder).toStdString(),
+                               form_->session_.LocalFolder());
+    form_->englishFolderEdit->setText(folder);
+}
+
+void TWindowDriver::SetLocalFolder(const QString& folder) {
+    form_->session_.SetFolders(form_->session_.EnglishFolder(),
+                               QFile::encodeName(folder).toStdString());
+    form_->localFolderEdit->setText(folder);
 }
 
 void TWindowDriver::Trigger(const QString& actionName) {

@@ -39,6 +39,8 @@ public:
     // dialog).
     TMainForm& Window() const { return *form_; }
     void SkipStartWizard() { form_->SkipStartWizard(); }
+    // What the open wizard hands its requests to: the window's open.
+    TOpener Opener() const;
 
     // The widgets, by their role.
     QLineEdit* EnglishFolderEdit() const;
@@ -112,6 +114,11 @@ public:
     bool Activated() const;
     // Lists the recent folder pairs in File, Recent, as its opening does.
     void FillRecentMenu();
+
+    // Takes the folder as the one the English or the local set came from, as an open
+    // would: a save goes to the local one. The folder boxes show them.
+    void SetEnglishFolder(const QString& folder);
+    void SetLocalFolder(const QString& folder);
 
     // Runs the command of that object name as its menu item does.
     void Trigger(const QString& actionName);

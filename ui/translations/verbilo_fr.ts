@@ -463,6 +463,14 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <source>Reload</source>
         <translation>Recharger</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
 </context>
 <context>
     <name>TTranslationModel</name>

@@ -1,0 +1,379 @@
+#include "EditSession.h"
+
+#include "SpellChecks.h"
+
+#include <algorithm>
+
+namespace Session {
+
+// A word's value set, with the review mark the edit left.
+class TValueChange : public TEditCommand {
+public:
+    TValueChange(TEditSession& session, MyParser::TWordItem& word, std::string before,
+                 std::optional<std::uint64_t> markBefore)
+        : session_(session), word_(word), before_(std::move(before)), markBefore_(markBefore),
+          after_(word.Value), markAfter_(session.Local()->ReviewMarks.MarkOf(word)) {}
+
+    void Undo() override { session_.PutValue(word_, before_, markBefore_); }
+    void Redo() override { session_.PutValue(word_, after_, markAfter_); }
+    MyParser::TWordItem* Word() const override { return &word_; }
+
+private:
+    TEditSession& session_;
+    MyParser::TWordItem& word_;
+    std::string before_;
+    std::optional<std::uint64_t> markBefore_;
+    std::string after_;
+    std::optional<std::uint64_t> markAfter_;
+};
+
+// A review mark given to a word, and the set marked modified with it.
+class TReviewChange : public TEditCommand {
+public:
+    TReviewChange(TEditSession& session, MyParser::TWordItem& word,
+                  std::optional<std::uint64_t> markBefore, bool setModifiedBefore)
+        : session_(session), word_(word), markBefore_(markBefore),
+          markAfter_(session.Local()->ReviewMarks.MarkOf(word)),
+          setModifiedBefore_(setModifiedBefore) {}
+
+    void Undo() override {
+        session_.Local()->ReviewMarks.Restore(word_, markBefore_);
+        session_.Local()->Modified = setModifiedBefore_;
+        session_.WordEdited(word_);
+    }
+    void Redo() override {
+        session_.Local()->ReviewMarks.Restore(word_, markAfter_);
+        session_.Local()->SetModified();
+        session_.WordEdited(word_);
+    }
+    MyParser::TWordItem* Word() const override { return &word_; }
+
+private:
+    TEditSession& session_;
+    MyParser::TWordItem& word_;
+    std::optional<std::uint64_t> markBefore_;
+    std::optional<std::uint64_t> markAfter_;
+    bool setModifiedBefore_;
+};
+
+TEditSession::~TEditSession() {
+    // The history refers to the words of the sets, which go first otherwise.
+    done_.clear();
+    undone_.clear();
+}
+
+void TEditSession::Tell(const std::function<void(TSessionListener&)>& message) const {
+    if (listener_) {
+        message(*listener_);
+    }
+}
+
+void TEditSession::ForgetLocal() {
+    Tell([](TSessionListener& listener) { listener.LocalClosing(); });
+    currentWord_ = nullptr;
+    revertValues_.clear();
+    done_.clear();
+    undone_.clear();
+    checks_ = MyParser::TCheckResult();
+}
+
+MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
+    // Everything that can fail happens on sets of its own, before the session changes.
+    std::unique_ptr<MyParser::TLangFiles> local;
+    std::unique_ptr<MyParser::TLangFiles> english;
+    std::unique_ptr<MyParser::TLangFiles> previous;
+    MyParser::TReportResult result;
+    if (!folders.PreviousEnglish.empty()) {
+        MyParser::LoadLangFiles(previous, folders.PreviousEnglish);
+    }
+    if (folders.Upgrade) {
+        result = MyParser::UpgradeLangFiles(folders.English, folders.Local, local, &english, log,
+                                            previous.get());
+    } else {
+        MyParser::LoadLangFiles(local, folders.Local);
+        MyParser::LoadLangFiles(english, folders.English);
+        result = MyParser::ReportLoad(*local, *english, log, previous.get());
+    }
+    englishFolder_ = folders.English;
+    localFolder_ = folders.Local;
+    previousEnglishFolder_ = folders.PreviousEnglish;
+    Adopt(std::move(local), std::move(english), std::move(previous));
+    return result;
+}
+
+MyParser::TReportResult TEditSession::Upgrade(MyParser::TLog& log) {
+    ForgetLocal();
+    Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
+    return MyParser::UpgradeLangFiles(englishFolder_, localFolder_, local_, &english_, log);
+}
+
+void TEditSession::LoadLocal(const std::string& folder) {
+    // Also when the load fails, nothing may go on referring to the freed set.
+    ForgetLocal();
+    MyParser::LoadLangFiles(local_, folder);
+    localFolder_ = folder;
+}
+
+void TEditSession::LoadEnglish(const std::string& folder) {
+    Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
+    MyParser::LoadLangFiles(english_, folder);
+    englishFolder_ = folder;
+}
+
+void TEditSession::Adopt(std::unique_ptr<MyParser::TLangFiles> local,
+                         std::unique_ptr<MyParser::TLangFiles> english,
+                         std::unique_ptr<MyParser::TLangFiles> previousEnglish) {
+    ForgetLocal();
+    Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
+    local_ = std::move(local);
+    english_ = std::move(english);
+    previousEnglish_ = std::move(previousEnglish);
+    if (!previousEnglish_) {
+        previousEnglishFolder_.clear();
+    }
+    speller_ = nullptr;
+}
+
+void TEditSession::SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> previous,
+                                      std::string folder) {
+    previousEnglish_ = std::move(previous);
+    previousEnglishFolder_ = std::move(folder);
+}
+
+void TEditSession::Close() {
+    ForgetLocal();
+    Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
+    local_.reset();
+    english_.reset();
+    previousEnglish_.reset();
+}
+
+void TEditSession::SetFolders(std::string english, std::string local) {
+    englishFolder_ = std::move(english);
+    localFolder_ = std::move(local);
+}
+
+void TEditSession::SetSpeller(const Spelling::TSpeller* speller) {
+    speller_ = speller;
+}
+
+void TEditSession::CheckAll() {
+    checks_ = MyParser::TCheckResult();
+    if (local_ && english_) {
+        checks_ = MyParser::CheckLangFiles(*english_, *local_, previousEnglish_.get());
+        if (speller_) {
+            // Without suggestions: they cost the dictionary far more than the checks, and
+            // they are asked for the word at hand only.
+            checks_.Join(Spelling::CheckSpelling(*english_, *local_, *speller_, 0));
+        }
+    }
+    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+}
+
+bool TEditSession::IsEnglishChanged(const MyParser::TWordItem* word) const {
+    if (!word || !previousEnglish_) {
+        return false;
+    }
+    const std::vector<const MyParser::TFinding*> findings = checks_.FindingsOf(word);
+    return std::any_of(findings.begin(), findings.end(), [](const MyParser::TFinding* finding) {
+        return std::string_view(finding->Check) == MyParser::CheckName::EnglishChanged;
+    });
+}
+
+void TEditSession::Select(MyParser::TWordItem* word) {
+    currentWord_ = word;
+}
+
+TReadOnlyReason TEditSession::ReadOnlyReason(const MyParser::TWordItem& word) const {
+    // Bytes that do not come back unchanged from the screen are shown but not offered
+    // for editing, so that an edit cannot damage them; nor is a word whose line the scan
+    // of apostrophe strings reads wrongly.
+    if (word.ReadOnly) {
+        return TReadOnlyReason::DoubleQuotedLine;
+    }
+    return local_->CodePage().RoundTrips(word.Value) ? TReadOnlyReason::None
+                                                     : TReadOnlyReason::NotInCodePage;
+}
+
+TMendedText TEditSession::MendInput(std::u16string_view text, int backslashesBefore) const {
+    if (!currentWord_) {
+        return {std::u16string(text), {}};
+    }
+    return MendTypedText(text, backslashesBefore, local_->CodePage());
+}
+
+std::string TEditSession::SetValue(std::string bytes) {
+    if (!currentWord_) {
+        return {};
+    }
+    std::string unsafe = MyParser::UnsafeValueReason(bytes);
+    MyParser::TWordItem& word = *currentWord_;
+    // A change of formats alone (the underlines of another dictionary) is no edit.
+    if (bytes == word.Value.view()) {
+        return unsafe;
+    }
+    std::string before(word.Value);
+    const std::optional<std::uint64_t> markBefore = local_->ReviewMarks.MarkOf(word);
+    revertValues_.try_emplace(&word, before);
+    const bool englishChanged = IsEnglishChanged(&word);
+    word.SetValue(std::move(bytes));
+    if (englishChanged) {
+        if (const MyParser::TWordItem* en = MyParser::EnglishCounterpart(*english_, word)) {
+            local_->ReviewMarks.MarkReviewed(word, en->Value);
+        }
+    }
+    WordEdited(word);
+    Push(std::make_unique<TValueChange>(*this, word, std::move(before), markBefore));
+    return unsafe;
+}
+
+bool TEditSession::Revert() {
+    const auto original = currentWord_ ? revertValues_.find(currentWord_) : revertValues_.end();
+    if (original == revertValues_.end() || original->second == currentWord_->Value.view()) {
+        return false;
+    }
+    MyParser::TWordItem& word = *currentWord_;
+    std::string before(word.Value);
+    const std::optional<std::uint64_t> mark = local_->ReviewMarks.MarkOf(word);
+    word.SetValue(original->second);
+    WordEdited(word);
+    Push(std::make_unique<TValueChange>(*this, word, std::move(before), mark));
+    return true;
+}
+
+bool TEditSession::MarkReviewed() {
+    const MyParser::TWordItem* en = currentWord_ && english_
+                                        ? MyParser::EnglishCounterpart(*english_, *currentWord_)
+                                        : nullptr;
+    if (!en) {
+        return false;
+    }
+    MyParser::TWordItem& word = *currentWord_;
+    const std::optional<std::uint64_t> markBefore = local_->ReviewMarks.MarkOf(word);
+    const bool modifiedBefore = local_->Modified;
+    local_->ReviewMarks.MarkReviewed(word, en->Value);
+    // The mark is stored with the set, so the set has something to save.
+    local_->SetModified();
+    WordEdited(word);
+    Push(std::make_unique<TReviewChange>(*this, word, markBefore, modifiedBefore));
+    return true;
+}
+
+void TEditSession::WordEdited(MyParser::TWordItem& word) {
+    if (local_ && english_) {
+        std::vector<MyParser::TFinding> spelling;
+        if (speller_) {
+            spelling = Spelling::CheckWordSpelling(*english_, *local_, word, *speller_, 0);
+        }
+        checks_.Recheck(*english_, *local_, word, previousEnglish_.get(), std::move(spelling));
+    }
+    Tell([&word](TSessionListener& listener) { listener.WordChanged(word); });
+    Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
+}
+
+void TEditSession::Push(std::unique_ptr<TEditCommand> command) {
+    done_.push_back(std::move(command));
+    undone_.clear();
+}
+
+void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
+                            std::optional<std::uint64_t> mark) {
+    revertValues_.try_emplace(&word, std::string(word.Value));
+    word.SetValue(value);
+    local_->ReviewMarks.Restore(word, mark);
+    WordEdited(word);
+}
+
+bool TEditSession::Undo() {
+    return Step(done_, undone_, &TEditCommand::Undo);
+}
+
+bool TEditSession::Redo() {
+    return Step(undone_, done_, &TEditCommand::Redo);
+}
+
+bool TEditSession::Step(std::vector<std::unique_ptr<TEditCommand>>& from,
+                        std::vector<std::unique_ptr<TEditCommand>>& to,
+                        void (TEditCommand::*apply)()) {
+    if (from.empty()) {
+        return false;
+    }
+    std::unique_ptr<TEditCommand> command = std::move(from.back());
+    from.pop_back();
+    Select(command->Word());
+    ((*command).*apply)();
+    to.push_back(std::move(command));
+    return true;
+}
+
+void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
+                        MyParser::TSaveResult* result) {
+    if (!local_) {
+        return;
+    }
+    // Also after a failure: the files written before it are no longer modified.
+    auto saved = [this] {
+        CheckAll();
+        // A saved word reverts to what it was saved as from now on.
+        std::erase_if(revertValues_, [](const auto& entry) { return !entry.first->Modified; });
+        Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
+    };
+    try {
+        local_->SaveToFolder(localFolder_, force, options, result);
+    } catch (...) {
+        saved();
+        throw;
+    }
+    saved();
+}
+
+void TEditSession::Convert(const std::string& target) {
+    if (!local_) {
+        return;
+    }
+    // A conversion that fails throws before anything here has changed.
+    std::unique_ptr<MyParser::TLangFiles> converted = MyParser::ConvertLangFiles(*local_, target);
+    ForgetLocal();
+    local_ = std::move(converted);
+    CheckAll();
+}
+
+void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
+    MyParser::ApplyPoImport(import);
+    done_.clear();
+    undone_.clear();
+    CheckAll();
+    checks_.Join(import.Findings);
+    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
+}
+
+namespace {
+
+// text in the code page of set, or nothing when it holds a character the set's text
+// cannot contain, so that no word of the set can match it.
+std::optional<std::string> SearchBytes(const MyParser::TLangFiles& set, std::u16string_view text) {
+    try {
+        return set.CodePage().Encode(text);
+    } catch (const MyParser::EEncodingError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+MyParser::TWordItem* TEditSession::FindKey(MyParser::TLangFiles& set, std::u16string_view key) {
+    const std::optional<std::string> bytes = SearchBytes(set, key);
+    return bytes ? set.FindKey(*bytes) : nullptr;
+}
+
+MyParser::TWordItem* TEditSession::FindValue(MyParser::TLangFiles& set, std::u16string_view text,
+                                             bool next) {
+    const std::optional<std::string> bytes = SearchBytes(set, text);
+    if (!bytes) {
+        return nullptr;
+    }
+    return next ? set.FindNextValue(*bytes) : set.FindFirstValue(*bytes);
+}
+
+} // namespace Session

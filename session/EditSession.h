@@ -1,0 +1,219 @@
+#pragma once
+
+// The editing session: the English, local and previous English sets that a translator
+// works on, the checks of the local set kept in step with every edit, the word being
+// edited, what each edit does to the word's findings and review mark, the memory that
+// Revert Word puts back, and the history that Undo and Redo walk. The window shows it
+// and asks the user; verbilo-cli runs the same operations without asking anyone.
+
+#include "MyParser.h"
+#include "TypedText.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Spelling {
+class TSpeller;
+}
+
+namespace Session {
+
+// Told of what changed in the session, so that what shows it can follow.
+class TSessionListener {
+public:
+    virtual ~TSessionListener() = default;
+    // The local set, its findings and the current word are about to go: nothing may go on
+    // referring to them.
+    virtual void LocalClosing() {}
+    // The English set is about to go.
+    virtual void EnglishClosing() {}
+    // The findings of the whole local set were made anew.
+    virtual void ChecksRenewed() {}
+    // word's value, findings or review mark changed.
+    virtual void WordChanged(const MyParser::TWordItem& /*word*/) {}
+    // The local set's modified mark may have changed.
+    virtual void ModifiedChanged() {}
+};
+
+// The folders an open reads; paths as the file system takes them.
+struct TOpenFolders {
+    // Whether the local folder's texts are imported into the English folder's files,
+    // else each folder loads as it is.
+    bool Upgrade = false;
+    std::string English;
+    std::string Local;
+    // The English folder of the release the translation was made for; empty for none.
+    std::string PreviousEnglish;
+};
+
+// Why the current word cannot be edited.
+enum class TReadOnlyReason {
+    None,
+    // Its line holds a double-quoted string with an apostrophe, which an edit would break.
+    DoubleQuotedLine,
+    // Its bytes do not come back unchanged from text in the set's code page.
+    NotInCodePage,
+};
+
+// One change of the session that Undo takes back and Redo makes again.
+class TEditCommand {
+public:
+    virtual ~TEditCommand() = default;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    // The word the change is of.
+    virtual MyParser::TWordItem* Word() const = 0;
+};
+
+class TEditSession {
+public:
+    TEditSession() = default;
+    TEditSession(const TEditSession&) = delete;
+    TEditSession& operator=(const TEditSession&) = delete;
+    ~TEditSession();
+
+    // Whom the session tells of its changes; none by default.
+    void SetListener(TSessionListener* listener) { listener_ = listener; }
+
+    MyParser::TLangFiles* Local() const { return local_.get(); }
+    MyParser::TLangFiles* English() const { return english_.get(); }
+    MyParser::TLangFiles* PreviousEnglish() const { return previousEnglish_.get(); }
+    // The folders the sets came from; the local one is where a save goes.
+    const std::string& EnglishFolder() const { return englishFolder_; }
+    const std::string& LocalFolder() const { return localFolder_; }
+    const std::string& PreviousEnglishFolder() const { return previousEnglishFolder_; }
+    // Whether the local set has edits that are not saved.
+    bool Modified() const { return local_ && local_->Modified; }
+
+    // Loads or upgrades the folders into new sets, filling log with the report, and only
+    // when all of it succeeded replaces the session's sets and folders with them. The
+    // speller, which is the old set's language's, is let go, and the findings are empty
+    // until CheckAll, once the caller has chosen the new set's speller.
+    // Throws the sets' error when a file cannot be read; the session is then as it was.
+    MyParser::TReportResult Open(const TOpenFolders& folders, MyParser::TLog& log);
+    // Rebuilds the local folder's translation on the English folder's files, both the
+    // session's own folders, filling log. Throws the sets' error; the local set is then
+    // closed and the English set as it was.
+    MyParser::TReportResult Upgrade(MyParser::TLog& log);
+    // Replaces the local or the English set with the folder's, without a report. Throws
+    // the set's error when a file cannot be read; the slot then holds the files read
+    // before.
+    void LoadLocal(const std::string& folder);
+    void LoadEnglish(const std::string& folder);
+    // Takes sets built elsewhere (from bytes in memory, say) in place of the session's, as
+    // Open does.
+    void Adopt(std::unique_ptr<MyParser::TLangFiles> local,
+               std::unique_ptr<MyParser::TLangFiles> english,
+               std::unique_ptr<MyParser::TLangFiles> previousEnglish = nullptr);
+    // Takes previous, loaded from folder, as the English set of the release the
+    // translation was made for; the findings follow at the next CheckAll.
+    void SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> previous, std::string folder);
+    // Lets go of every set.
+    void Close();
+    // Takes folders as where the sets came from: a save goes to local.
+    void SetFolders(std::string english, std::string local);
+
+    // The spell checker whose findings join the checks from the next CheckAll on; none for
+    // no spelling. Not owned: it must outlive its use here.
+    void SetSpeller(const Spelling::TSpeller* speller);
+    // What the checks found in the local set against the English one, spelling joined;
+    // nothing without both sets.
+    const MyParser::TCheckResult& Checks() const { return checks_; }
+    // Checks the local set against the English one anew.
+    void CheckAll();
+    // Whether a check finds word english-changed.
+    bool IsEnglishChanged(const MyParser::TWordItem* word) const;
+
+    // The word of the local set that is being edited; none when none is.
+    MyParser::TWordItem* CurrentWord() const { return currentWord_; }
+    // Makes word, a word of the local set or none, the one being edited.
+    void Select(MyParser::TWordItem* word);
+    // Why word, a word of the local set, may not be edited; None when it may.
+    TReadOnlyReason ReadOnlyReason(const MyParser::TWordItem& word) const;
+
+    // text, typed or pasted after backslashesBefore backslashes, as it may go into the
+    // current word's value (MendTypedText in the local set's code page); unchanged
+    // without a current word.
+    TMendedText MendInput(std::u16string_view text, int backslashesBefore) const;
+    // Gives the current word bytes as its value. An edit of a word whose English changed
+    // marks it reviewed: it has been looked at. Answers why the value cannot be saved
+    // as it is, empty when it can. Does nothing without a current word.
+    std::string SetValue(std::string bytes);
+    // Puts the current word's value back as it was loaded or last saved. False when
+    // there is nothing to put back.
+    bool Revert();
+    // Accepts the current word as it stands against its English text: it is no longer
+    // english-changed nor untranslated until that English text changes. False when the
+    // word has no English counterpart.
+    bool MarkReviewed();
+
+    // Takes the last change back, or makes the last change taken back again; the word
+    // it is of becomes the current one. False when there is none.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return !done_.empty(); }
+    bool CanRedo() const { return !undone_.empty(); }
+
+    // Writes the local set's marked files (all of them with force) into the local
+    // folder; options holds the answers to what the save asks. Does nothing without a
+    // local set. The checks and the revert memory follow what was saved, also when the
+    // save throws the set's error; result, where given, holds what the save did then too.
+    void Save(bool force, const MyParser::TSaveOptions& options = {},
+              MyParser::TSaveResult* result = nullptr);
+    // Moves the local set's whole text into the code page target, in memory; the word
+    // being edited stays the one at its place. Throws before anything changed when the
+    // text does not fit.
+    void Convert(const std::string& target);
+
+    // Sets the local words that import (planned on the session's sets) translates, and
+    // checks the set anew with the import's own findings joined. The changes are not
+    // undone one by one: the history starts afresh.
+    void ApplyPoImport(const MyParser::TPoImport& import);
+
+    // The word of set (local or English) whose key is key, or whose value holds text
+    // from the first word or after the last one found; text in the set's code page.
+    // None where there is no such word or text holds what the set cannot.
+    static MyParser::TWordItem* FindKey(MyParser::TLangFiles& set, std::u16string_view key);
+    static MyParser::TWordItem* FindValue(MyParser::TLangFiles& set, std::u16string_view text,
+                                          bool next);
+
+private:
+    void Tell(const std::function<void(TSessionListener&)>& message) const;
+    // Forgets everything that refers to the local set, which is about to be replaced.
+    void ForgetLocal();
+    // Checks word again after its value or mark changed, and tells of it.
+    void WordEdited(MyParser::TWordItem& word);
+    void Push(std::unique_ptr<TEditCommand> command);
+    // Takes the last command of from, applies it and puts it last in to.
+    bool Step(std::vector<std::unique_ptr<TEditCommand>>& from,
+              std::vector<std::unique_ptr<TEditCommand>>& to, void (TEditCommand::*apply)());
+    // The value of word, restoring its review mark as it was, for the history.
+    void PutValue(MyParser::TWordItem& word, const std::string& value,
+                  std::optional<std::uint64_t> mark);
+
+    friend class TValueChange;
+    friend class TReviewChange;
+
+    std::unique_ptr<MyParser::TLangFiles> local_;
+    std::unique_ptr<MyParser::TLangFiles> english_;
+    std::unique_ptr<MyParser::TLangFiles> previousEnglish_;
+    std::string englishFolder_;
+    std::string localFolder_;
+    std::string previousEnglishFolder_;
+    MyParser::TCheckResult checks_;
+    const Spelling::TSpeller* speller_ = nullptr;
+    MyParser::TWordItem* currentWord_ = nullptr;
+    // The values of the words edited since they were loaded or last saved, as they
+    // were then, for Revert.
+    std::unordered_map<const MyParser::TWordItem*, std::string> revertValues_;
+    std::vector<std::unique_ptr<TEditCommand>> done_;
+    std::vector<std::unique_ptr<TEditCommand>> undone_;
+    TSessionListener* listener_ = nullptr;
+};
+
+} // namespace Session

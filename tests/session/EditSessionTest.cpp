@@ -1,0 +1,223 @@
+#include "EditSession.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using verbilo::test::Php;
+using verbilo::test::ReadBytes;
+using verbilo::test::TempDir;
+
+namespace {
+
+const std::string English = Php(
+    "lang_common", {"'Reply' => 'Reply to all',", "'Forum' => 'Forum',", "'Topic' => 'Topic',"});
+const std::string PreviousEnglish =
+    Php("lang_common", {"'Reply' => 'Reply',", "'Forum' => 'Forum',", "'Topic' => 'Topic',"});
+const std::string Local =
+    Php("lang_common", {"'lang_encoding' => 'windows-1252',", "'Reply' => 'Repondre',",
+                        "'Forum' => 'Forum',", "'Topic' => 'Sujet',"});
+
+// What a listener was told, one entry a message.
+struct TRecorder : Session::TSessionListener {
+    void LocalClosing() override { told.push_back("local closing"); }
+    void ChecksRenewed() override { told.push_back("checks"); }
+    void WordChanged(const MyParser::TWordItem& word) override {
+        told.push_back("word " + std::string(word.Key));
+    }
+    void ModifiedChanged() override { told.push_back("modified"); }
+    std::vector<std::string> told;
+};
+
+class EditSession : public testing::Test {
+protected:
+    void SetUp() override {
+        session.SetListener(&recorder);
+        session.Adopt(MyParser::TLangFiles::FromBytes({{"common.php", Local}}),
+                      MyParser::TLangFiles::FromBytes({{"common.php", English}}),
+                      MyParser::TLangFiles::FromBytes({{"common.php", PreviousEnglish}}));
+        session.CheckAll();
+    }
+    MyParser::TWordItem* Word(const char* key) {
+        return session.Local()->FindVariable("lang_common")->FindWord(key);
+    }
+    std::string Value(const char* key) { return std::string(Word(key)->Value); }
+    bool Reviewed(const char* key) {
+        return session.Local()->ReviewMarks.IsReviewed(
+            *Word(key), session.English()->FindVariable("lang_common")->FindWord(key)->Value);
+    }
+
+    TRecorder recorder;
+    Session::TEditSession session;
+};
+
+TEST_F(EditSession, AnEditRechecksTheWordAndTellsOfIt) {
+    session.Select(Word("Topic"));
+    EXPECT_FALSE(session.Checks().IsUntranslated(Word("Topic")));
+    recorder.told.clear();
+    EXPECT_EQ(session.SetValue("Topic"), "");
+    EXPECT_TRUE(session.Modified());
+    EXPECT_TRUE(Word("Topic")->Modified);
+    EXPECT_TRUE(session.Checks().IsUntranslated(Word("Topic")));
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"word Topic", "modified"}));
+}
+
+TEST_F(EditSession, TheSameTextAgainIsNoEdit) {
+    session.Select(Word("Topic"));
+    session.SetValue("Sujet");
+    EXPECT_FALSE(session.Modified());
+    EXPECT_FALSE(session.CanUndo());
+    EXPECT_FALSE(session.Revert());
+}
+
+TEST_F(EditSession, AnUnsafeValueIsStoredAndSaidToBeUnsafe) {
+    session.Select(Word("Topic"));
+    EXPECT_NE(session.SetValue("a ' b"), "");
+    EXPECT_EQ(Value("Topic"), "a ' b");
+}
+
+TEST_F(EditSession, WithoutACurrentWordNothingChanges) {
+    EXPECT_EQ(session.SetValue("x"), "");
+    EXPECT_FALSE(session.Revert());
+    EXPECT_FALSE(session.MarkReviewed());
+    EXPECT_FALSE(session.Modified());
+    EXPECT_EQ(session.MendInput(u"l'an", 0).Text, u"l'an");
+}
+
+TEST_F(EditSession, TypedTextIsMendedForTheLocalCodePage) {
+    session.Select(Word("Topic"));
+    const Session::TMendedText mended = session.MendInput(u"l'\u0416", 0);
+    EXPECT_EQ(mended.Text, u"l\\'");
+    EXPECT_EQ(mended.Refused, std::vector<std::u16string>{u"\u0416"});
+}
+
+TEST_F(EditSession, AnEditOfAWordWhoseEnglishChangedMarksItReviewed) {
+    ASSERT_TRUE(session.IsEnglishChanged(Word("Reply")));
+    session.Select(Word("Reply"));
+    session.SetValue("Repondre a tous");
+    EXPECT_TRUE(Reviewed("Reply"));
+    EXPECT_FALSE(session.IsEnglishChanged(Word("Reply")));
+    // A word whose English stayed is not marked by an edit.
+    session.Select(Word("Topic"));
+    session.SetValue("Theme");
+    EXPECT_FALSE(Reviewed("Topic"));
+}
+
+TEST_F(EditSession, MarkReviewedAcceptsTheWordAsItStands) {
+    session.Select(Word("Forum"));
+    ASSERT_TRUE(session.Checks().IsUntranslated(Word("Forum")));
+    EXPECT_TRUE(session.MarkReviewed());
+    EXPECT_FALSE(session.Checks().IsUntranslated(Word("Forum")));
+    EXPECT_TRUE(session.Modified());
+    EXPECT_FALSE(Word("Forum")->Modified);
+
+    // A word that English does not have cannot be accepted against it.
+    session.Adopt(MyParser::TLangFiles::FromBytes(
+                      {{"common.php", Php("lang_common", {"'Own' => 'Mien',"})}}),
+                  MyParser::TLangFiles::FromBytes({{"common.php", English}}));
+    session.CheckAll();
+    session.Select(session.Local()->FindVariable("lang_common")->FindWord("Own"));
+    EXPECT_FALSE(session.MarkReviewed());
+}
+
+TEST_F(EditSession, RevertPutsBackTheTextAsLoadedAcrossWords) {
+    session.Select(Word("Topic"));
+    session.SetValue("Theme");
+    session.SetValue("Themes");
+    session.Select(Word("Reply"));
+    session.SetValue("Repondre!");
+    session.Select(Word("Topic"));
+    EXPECT_TRUE(session.Revert());
+    EXPECT_EQ(Value("Topic"), "Sujet");
+    EXPECT_FALSE(session.Revert());
+    EXPECT_EQ(Value("Reply"), "Repondre!");
+}
+
+TEST_F(EditSession, UndoTakesBackOneChangeAtATimeAndRedoMakesItAgain) {
+    session.Select(Word("Reply"));
+    // Each stored text is a change of its own, the first with the review mark it gave.
+    session.SetValue("Repondre a");
+    session.SetValue("Repondre a tous");
+    session.Select(Word("Forum"));
+    session.MarkReviewed();
+    ASSERT_TRUE(Reviewed("Forum"));
+
+    ASSERT_TRUE(session.Undo());
+    EXPECT_FALSE(Reviewed("Forum"));
+    EXPECT_TRUE(session.Checks().IsUntranslated(Word("Forum")));
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(session.CurrentWord(), Word("Reply"));
+    EXPECT_EQ(Value("Reply"), "Repondre a");
+    EXPECT_TRUE(Reviewed("Reply"));
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Reply"), "Repondre");
+    EXPECT_FALSE(Reviewed("Reply"));
+    EXPECT_TRUE(session.IsEnglishChanged(Word("Reply")));
+    EXPECT_FALSE(session.Undo());
+
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(Value("Reply"), "Repondre a");
+    EXPECT_TRUE(Reviewed("Reply"));
+    // A new change forgets what was taken back.
+    session.Select(Word("Topic"));
+    session.SetValue("Theme");
+    EXPECT_FALSE(session.Redo());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Topic"), "Sujet");
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Reply"), "Repondre");
+}
+
+TEST_F(EditSession, RevertIsAChangeThatUndoTakesBack) {
+    session.Select(Word("Topic"));
+    session.SetValue("Theme");
+    session.Revert();
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Topic"), "Theme");
+}
+
+TEST(EditSessionFolders, ASaveGoesToTheLocalFolderAndRevertFollowsIt) {
+    TempDir dir;
+    Session::TEditSession session;
+    MyParser::TLog log;
+    const Session::TOpenFolders folders{false, dir.WriteFolder("en", {{"common.php", English}}),
+                                        dir.WriteFolder("fr", {{"common.php", Local}}), ""};
+    session.Open(folders, log);
+    MyParser::TWordItem* topic = session.Local()->FindVariable("lang_common")->FindWord("Topic");
+    session.Select(topic);
+    session.SetValue("Theme");
+    session.Save(false);
+    EXPECT_FALSE(session.Modified());
+    EXPECT_NE(ReadBytes(folders.Local + "/common.php").find("'Topic' => 'Theme'"),
+              std::string::npos);
+    // What was saved is what a revert goes back to.
+    session.SetValue("Themes");
+    EXPECT_TRUE(session.Revert());
+    EXPECT_EQ(std::string(topic->Value), "Theme");
+}
+
+TEST(EditSessionFolders, AnOpenThatFailsLeavesTheSessionAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file that cannot be read is made of a symbolic link";
+#endif
+    TempDir dir;
+    Session::TEditSession session;
+    MyParser::TLog log;
+    const std::string english = dir.WriteFolder("en", {{"common.php", English}});
+    const std::string local = dir.WriteFolder("fr", {{"common.php", Local}});
+    session.Open({false, english, local, ""}, log);
+    MyParser::TLangFiles* before = session.Local();
+    // A language file that cannot be read: a link to nothing.
+    const std::string broken = dir.WriteFolder("broken", {{"common.php", Local}});
+    std::filesystem::create_symlink(dir / "missing.php", broken + "/index.php");
+    for (const bool upgrade : {false, true}) {
+        MyParser::TLog failed;
+        EXPECT_ANY_THROW(session.Open({upgrade, english, broken, ""}, failed));
+        EXPECT_EQ(session.Local(), before);
+        EXPECT_EQ(session.LocalFolder(), local);
+    }
+}
+
+} // namespace
