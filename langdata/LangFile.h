@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace MyParser {
@@ -111,6 +112,9 @@ TFileStamp StampOf(const std::string& path, bool hash);
 // Whether the file at stamp.Path is no longer what stamp says.
 bool ChangedSince(const TFileStamp& stamp);
 
+// A file by its name and its bytes: of a set built in memory, or of a pack being saved.
+using TFileBytes = std::pair<std::string, std::string>;
+
 // What a save does with a file that another program changed since it was loaded or
 // last saved.
 enum class TChangedFileAnswer { Overwrite, Skip };
@@ -127,6 +131,9 @@ struct TSaveOptions {
     // A file refused writes no file at all, as a failed write does: for a change that
     // must reach every file of the folder or none (a new code page).
     bool Whole = false;
+    // The pack's files beside its language files (a Save As's templates and other files),
+    // each a name in the folder and its bytes, written in the same batch after them.
+    std::vector<TFileBytes> OtherFiles;
 };
 
 // One language file: its lines and the array variables parsed from them.

@@ -196,6 +196,17 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
             break;
         }
     }
+    for (const auto& [name, bytes] : options.OtherFiles) {
+        if (!fileErrors.empty() || !refused.empty()) {
+            break;
+        }
+        try {
+            replacer.Stage(Platform::IncludeTrailingDelimiter(folder) + name, bytes);
+        } catch (const EFileError&) {
+            fileErrors.push_back(std::current_exception());
+            failedWrite = true;
+        }
+    }
     // The marks go last, so that a language file that fails leaves them unwritten too.
     const bool stageMarks = fileErrors.empty() && refused.empty() &&
                             (ReviewMarks.Changed() || (force && !ReviewMarks.Empty()));

@@ -34,9 +34,6 @@ inline constexpr std::string_view IdentifierKey = "lang_identifier";
 // which holds no text to translate.
 bool IsSettingWord(const TWordItem& word);
 
-// A file of a set built in memory: its name and its bytes.
-using TFileBytes = std::pair<std::string, std::string>;
-
 // Every language file of one folder, parsed, in load order. Owns its files.
 class TLangFiles : public TObjectList<TLangFile> {
 public:
@@ -73,11 +70,14 @@ public:
     // The code page the set declares, known or not, or the empty text.
     std::string EncodingName() const { return Setting(EncodingKey); }
     // Writes the marked files, or every file when force is true, into folder, in set order,
-    // and then the review marks when they changed (with force, when there are any) and no
-    // file failed. A file with refused words, or refused as a whole (EFileRefusedError),
-    // stays as it is, marked, and the others are written; a failed write stops the save at
-    // that file, spliced and marked, the later files untouched. Then the one error of that
-    // file is thrown, or an ESaveError listing every refused word and every file error (an
+    // then options.OtherFiles, and then the review marks when they changed (with force,
+    // when there are any) and no file failed, holding the folder's lock throughout (waiting
+    // for another writer or not, as options say). A file with refused words, or refused as a
+    // whole (EFileRefusedError), stays as it is, marked, and the others are written (with
+    // options.Whole, none is). A failed write writes no file at all: the failing file is
+    // spliced and marked, the others untouched and marked; the files are put in place
+    // together or not at all, also across a kill. Then the one error of that file is thrown,
+    // or an ESaveError listing every refused word and every file error (an
     // EUnsafeValueError when only words were refused). A file that another program changed
     // since it was read is replaced or left as options.OnChangedFile answers; without it the
     // file is refused. After an upgrade the first save copies the set's files that stand in

@@ -22,6 +22,7 @@
 #include "PoFormat.h"
 #include "Replace.h"
 #include "ReviewMarks.h"
+#include "SaveAs.h"
 #include "TextMatch.h"
 #include "Translation.h"
 #include "Upgrade.h"

@@ -27,6 +27,36 @@ private:
     std::optional<std::uint64_t> markAfter_;
 };
 
+// The words one Replace changed, taken back and made again together.
+class TReplaceChange : public TEditCommand {
+public:
+    struct TWordChange {
+        MyParser::TWordItem* Word;
+        std::string Before;
+        std::string After;
+        std::optional<std::uint64_t> Mark;
+    };
+
+    TReplaceChange(TEditSession& session, std::vector<TWordChange> changes)
+        : session_(session), changes_(std::move(changes)) {}
+
+    void Undo() override {
+        for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+            session_.PutValue(*change->Word, change->Before, change->Mark);
+        }
+    }
+    void Redo() override {
+        for (const TWordChange& change : changes_) {
+            session_.PutValue(*change.Word, change.After, change.Mark);
+        }
+    }
+    MyParser::TWordItem* Word() const override { return changes_.front().Word; }
+
+private:
+    TEditSession& session_;
+    std::vector<TWordChange> changes_;
+};
+
 // A review mark given to a word, and the set marked modified with it.
 class TReviewChange : public TEditCommand {
 public:
@@ -227,6 +257,31 @@ std::string TEditSession::SetValue(std::string bytes) {
     return unsafe;
 }
 
+std::size_t TEditSession::Replace(const MyParser::TReplacePlan& plan) {
+    if (!local_) {
+        return 0;
+    }
+    std::vector<TReplaceChange::TWordChange> changes;
+    for (const MyParser::TReplacement& change : plan.Changes) {
+        MyParser::TWordItem& word = *change.Word;
+        // A word edited since the plan was made keeps its edit.
+        if (word.Value.view() != change.Before) {
+            continue;
+        }
+        revertValues_.try_emplace(&word, change.Before);
+        word.SetValue(change.After);
+        WordEdited(word);
+        changes.push_back({&word, change.Before, change.After, local_->ReviewMarks.MarkOf(word)});
+    }
+    if (changes.empty()) {
+        return 0;
+    }
+    Select(changes.front().Word);
+    const std::size_t count = changes.size();
+    Push(std::make_unique<TReplaceChange>(*this, std::move(changes)));
+    return count;
+}
+
 bool TEditSession::Revert() {
     const auto original = currentWord_ ? revertValues_.find(currentWord_) : revertValues_.end();
     if (original == revertValues_.end() || original->second == currentWord_->Value.view()) {
@@ -312,19 +367,34 @@ void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
         return;
     }
     // Also after a failure: the files written before it are no longer modified.
-    auto saved = [this] {
-        CheckAll();
-        // A saved word reverts to what it was saved as from now on.
-        std::erase_if(revertValues_, [](const auto& entry) { return !entry.first->Modified; });
-        Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
-    };
     try {
         local_->SaveToFolder(localFolder_, force, options, result);
     } catch (...) {
-        saved();
+        Saved();
         throw;
     }
-    saved();
+    Saved();
+}
+
+void TEditSession::Saved() {
+    CheckAll();
+    // A saved word reverts to what it was saved as from now on.
+    std::erase_if(revertValues_, [](const auto& entry) { return !entry.first->Modified; });
+    Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
+}
+
+void TEditSession::SaveAs(const std::string& folder, MyParser::TSaveOptions options) {
+    if (!local_) {
+        return;
+    }
+    try {
+        MyParser::SaveLangFilesAs(*local_, folder, englishFolder_, std::move(options));
+    } catch (...) {
+        Saved();
+        throw;
+    }
+    localFolder_ = folder;
+    Saved();
 }
 
 void TEditSession::Convert(const std::string& target) {

@@ -152,6 +152,11 @@ public:
     // word has no English counterpart.
     bool MarkReviewed();
 
+    // Makes the changes of plan, planned on the local set (MyParser::PlanReplaceAll or
+    // PlanReplace), as one step of the history; the review marks stay as they were. The
+    // first word changed becomes the current one. Answers how many words changed.
+    std::size_t Replace(const MyParser::TReplacePlan& plan);
+
     // Takes the last change back, or makes the last change taken back again; the word
     // it is of becomes the current one. False when there is none.
     bool Undo();
@@ -165,6 +170,11 @@ public:
     // save throws the set's error; result, where given, holds what the save did then too.
     void Save(bool force, const MyParser::TSaveOptions& options = {},
               MyParser::TSaveResult* result = nullptr);
+    // Writes the whole local set, its review marks and options.OtherFiles into folder
+    // (MyParser::SaveLangFilesAs, the English folder refused), which is then the local
+    // folder. Throws the set's error; the local folder is then as it was. The history
+    // stays, as after a save.
+    void SaveAs(const std::string& folder, MyParser::TSaveOptions options = {});
     // Moves the local set's whole text into the code page target, in memory; the word
     // being edited stays the one at its place. Throws before anything changed when the
     // text does not fit.
@@ -188,6 +198,8 @@ private:
     void ForgetLocal();
     // Checks word again after its value or mark changed, and tells of it.
     void WordEdited(MyParser::TWordItem& word);
+    // Brings the checks, the revert memory and the listener up to what a save wrote.
+    void Saved();
     void Push(std::unique_ptr<TEditCommand> command);
     // Takes the last command of from, applies it and puts it last in to.
     bool Step(std::vector<std::unique_ptr<TEditCommand>>& from,
@@ -198,6 +210,7 @@ private:
 
     friend class TValueChange;
     friend class TReviewChange;
+    friend class TReplaceChange;
 
     std::unique_ptr<MyParser::TLangFiles> local_;
     std::unique_ptr<MyParser::TLangFiles> english_;

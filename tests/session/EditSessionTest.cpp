@@ -178,6 +178,59 @@ TEST_F(EditSession, RevertIsAChangeThatUndoTakesBack) {
     EXPECT_EQ(Value("Topic"), "Theme");
 }
 
+TEST_F(EditSession, AReplaceOfManyWordsIsOneStepOfTheHistory) {
+    session.Select(Word("Reply"));
+    session.SetValue("Repondre a tous");
+    const MyParser::TReplacePlan both = MyParser::PlanReplaceAll(
+        *session.Local(), MyParser::TTextReplacer(session.Local()->CodePage(), u"e", u"E"));
+    ASSERT_EQ(both.Changes.size(), 2u);
+    session.Select(nullptr);
+    EXPECT_EQ(session.Replace(both), 2u);
+    EXPECT_EQ(Value("Reply"), "REpondrE a tous");
+    EXPECT_EQ(Value("Topic"), "SujEt");
+    EXPECT_EQ(session.CurrentWord(), Word("Reply"));
+    EXPECT_TRUE(session.Checks().FindingsOf(Word("Topic")).empty());
+
+    // One undo takes the whole replace back, the next one the edit before it.
+    EXPECT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Reply"), "Repondre a tous");
+    EXPECT_EQ(Value("Topic"), "Sujet");
+    EXPECT_TRUE(session.Redo());
+    EXPECT_EQ(Value("Topic"), "SujEt");
+    EXPECT_TRUE(session.Undo());
+    EXPECT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Reply"), "Repondre");
+    // A word whose value is no longer what the plan was made on keeps its value.
+    EXPECT_EQ(session.Replace(both), 1u);
+    EXPECT_EQ(Value("Reply"), "Repondre");
+    EXPECT_EQ(Value("Topic"), "SujEt");
+}
+
+TEST(EditSessionFolders, SaveAsMovesTheTranslationToAnotherFolderButNeverTheEnglishOne) {
+    TempDir dir;
+    Session::TEditSession session;
+    MyParser::TLog log;
+    const Session::TOpenFolders folders{false, dir.WriteFolder("en", {{"common.php", English}}),
+                                        dir.WriteFolder("fr", {{"common.php", Local}}), ""};
+    session.Open(folders, log);
+    session.Select(session.Local()->FindVariable("lang_common")->FindWord("Topic"));
+    session.SetValue("Theme");
+
+    EXPECT_THROW(session.SaveAs(folders.English), MyParser::ELangDataError);
+    EXPECT_EQ(session.LocalFolder(), folders.Local);
+    EXPECT_TRUE(session.Modified());
+
+    const std::string copy = dir / "copy";
+    session.SaveAs(copy);
+    EXPECT_EQ(session.LocalFolder(), copy);
+    EXPECT_FALSE(session.Modified());
+    EXPECT_EQ(ReadBytes(folders.Local + "/common.php"), Local);
+    // The next save goes to the new folder, and undo still reaches the edit.
+    EXPECT_TRUE(session.Undo());
+    session.Save(false);
+    EXPECT_EQ(ReadBytes(copy + "/common.php"), Local);
+}
+
 TEST(EditSessionFolders, ASaveGoesToTheLocalFolderAndRevertFollowsIt) {
     TempDir dir;
     Session::TEditSession session;
