@@ -5,13 +5,16 @@
 #include "AppIcon.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
+#include "MemoryFeeder.h"
 #include "ScreenText.h"
 #include "SpellHighlighter.h"
+#include "SuggestionsPanel.h"
 #include "TranslationModel.h"
 #include "ValueInput.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
@@ -31,7 +35,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr QSize ClientSize(601, 315);
-constexpr QSize PageSize(591, 233);
 constexpr QPoint WindowPosition(140, 142);
 
 // The window's font, MS Sans Serif of 11 pixels, or the nearest installed one. Its
@@ -142,6 +145,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     session_.SetListener(this);
     CreateComponents();
     CreateMenu();
+    CreateSuggestionsPanel();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
     AcceptFolderDrops();
@@ -172,8 +176,7 @@ void TMainForm::CreateComponents() {
     client->Place(localFolderEdit, QRect(111, 24, 313, 21));
     client->Place(pages, QRect(1, 52, 599, 261), FollowAll);
 
-    wordsPage = Named(new QWidget, "wordsPage");
-    auto* words = new TAnchorLayout(wordsPage, PageSize);
+    TAnchorLayout* words = NewPage(wordsPage, "wordsPage");
     variableLabel = MakeLabel("variableLabel", tr("Variable"), wordsPage);
     keyLabel = MakeLabel("keyLabel", tr("Key"), wordsPage);
     wordNameEdit = Named(new QLineEdit(wordsPage), "wordNameEdit");
@@ -225,8 +228,7 @@ void TMainForm::CreateComponents() {
     words->Place(valueEdit, QRect(298, 141, 292, 91), FollowAll);
     pages->addTab(wordsPage, tr("&Words"));
 
-    logPage = Named(new QWidget, "logPage");
-    auto* log = new TAnchorLayout(logPage, PageSize);
+    TAnchorLayout* log = NewPage(logPage, "logPage");
     logEdit = MakeMemo("logEdit", logPage, false);
     logEdit->setFont(LogFont());
     log->Place(logEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
@@ -265,6 +267,11 @@ void TMainForm::CreateComponents() {
             });
     // textChanged follows every change, typed or set by the program.
     Bind(valueEdit, &QPlainTextEdit::textChanged, &TMainForm::StoreEditedValue);
+}
+
+TAnchorLayout* TMainForm::NewPage(QWidget*& page, const char* name) {
+    page = Named(new QWidget, name);
+    return new TAnchorLayout(page, PageSize);
 }
 
 void TMainForm::CreateMenu() {
@@ -410,6 +417,7 @@ void TMainForm::LocalClosing() {
     progressList->clear();
     tableModel->Clear();
     ShowTableCount();
+    suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
 }
 
 void TMainForm::EnglishClosing() {
@@ -464,6 +472,7 @@ void TMainForm::ShowWord() {
         ShowValueNotice(QString());
         valueEdit->clear();
         englishValueEdit->clear();
+        suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
         return;
     }
     const std::string name = variableList->ItemBytes(variableRow);
@@ -496,6 +505,10 @@ void TMainForm::ShowWord() {
     wordNameEdit->setText(ToScreen(codePage, name) + QLatin1Char('\\') +
                           ToScreen(codePage, word->Key));
     session_.Select(word);
+    const MyParser::TLangFiles* english = session_.English();
+    suggestionsPanel->Follow(session_.Local(), english, word,
+                             english ? MyParser::FindWord(english->FindVariable(name), word->Key)
+                                     : nullptr);
 }
 
 void TMainForm::SelectWord(const std::string& variableName, const std::string& key) {

@@ -20,11 +20,17 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QAction;
 class QFileSystemWatcher;
 class QTimer;
 class QActionGroup;
+class QDockWidget;
+class TSuggestionsPanel;
+namespace Memory {
+class TMemoryFeeder;
+}
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,6 +41,7 @@ class QTableView;
 class QTabWidget;
 class QToolButton;
 class TTranslationModel;
+class TAnchorLayout;
 class QTreeWidget;
 
 class TMainForm : public QMainWindow, private Session::TSessionListener {
@@ -97,12 +104,8 @@ private:
     // The whole translation as one table with a filter, on the page after the progress.
     QWidget* tablePage;
     QLineEdit* tableFilterEdit;
-    QToolButton* tableUntranslatedButton;
-    QToolButton* tableProblemButton;
-    QToolButton* tableModifiedButton;
-    QToolButton* tableTranslatedButton;
-    QToolButton* tableDeprecatedButton;
-    QToolButton* tableMissingButton;
+    // A filter button for each state of a word, in the order of the states.
+    std::vector<QToolButton*> tableStateButtons;
     QLabel* tableCountLabel;
     QTableView* tableView;
     TTranslationModel* tableModel;
@@ -138,6 +141,13 @@ private:
     QAction* markReviewedAction;
     QAction* tableAction;
     QAction* copyEnglishAction;
+    // Ctrl+1 ... Ctrl+5: the suggestion of that place goes into the value editor.
+    std::vector<QAction*> takeSuggestionActions;
+    // What the translation memory offers for the shown word, beside the editors.
+    QDockWidget* suggestionsDock;
+    TSuggestionsPanel* suggestionsPanel;
+    // Feeds the memory with the translation as it is loaded and saved, in the background.
+    std::unique_ptr<Memory::TMemoryFeeder> memoryFeeder_;
     // The installed dictionaries, "None", and the dictionary folder of one's own.
     QMenu* spellingLanguageMenu;
     QMenu* helpMenu;
@@ -176,6 +186,13 @@ private:
     // there, up to 8 suggestions, Add to Dictionary and Ignore above the editing items.
     void ValueEditContextMenu(const QPoint& pos);
     void CopyEnglish();
+    // Puts the place-th suggestion (from 0) into the value editor as Copy English does.
+    void TakeSuggestion(int place);
+    // Shows on the Table page the words with the shown word's English text.
+    void ShowSameEnglish();
+    // Hands the translation to the memory, which takes it in the background.
+    void FeedMemory();
+    void CreateSuggestionsPanel();
 
     // Whether a modified local set may be replaced or closed: asks the close question
     // and saves on Yes. Throws the save's error, which then answers nothing.
@@ -255,6 +272,10 @@ private:
     // Keeps Enter out of the value editor and the menu's shortcuts out of the edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The size the pages' components are laid out for.
+    static constexpr QSize PageSize{591, 233};
+    // A new page named name in page, and the layout that places its components.
+    TAnchorLayout* NewPage(QWidget*& page, const char* name);
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();
