@@ -259,6 +259,14 @@ std::string StoredText(const TWordItem& word, std::string_view text) {
     if (!IsWholeTextWord(word)) {
         return std::string(text);
     }
+    // The text as it stands decides, as that is what the file is saved as: after an
+    // upgrade the old translation's text stands in the English file.
+    const std::string_view value = word.Value;
+    const std::size_t brk = value.find_first_of("\r\n");
+    if (brk != std::string_view::npos) {
+        const bool crlf = value[brk] == '\r' && value.substr(brk + 1, 1) == "\n";
+        return WithBreaks(text, crlf ? "\r\n" : value.substr(brk, 1));
+    }
     return WithBreaks(text, BreakBytes(word.Variable->LangFile->TypedBreak()));
 }
 
@@ -651,9 +659,10 @@ bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& re
     if (!refused.empty()) {
         throw EUnsafeValueError(std::move(refused));
     }
-    // A save into the folder the file came from replaces what was read there; elsewhere
-    // there is nothing the file knows to compare with.
-    if (Stamp.Path == path && ChangedSince(Stamp)) {
+    // A save into the folder the file came from, however either path is spelled ("./P",
+    // "P//", an absolute one), replaces what was read there; elsewhere there is nothing
+    // the file knows to compare with.
+    if (!Stamp.Path.empty() && Platform::SamePlace(Stamp.Path, path) && ChangedSince(Stamp)) {
         if (!options.OnChangedFile) {
             throw EFileRefusedError("Cannot save file", path,
                                     "another program changed it since Verbilo read it");
