@@ -222,10 +222,14 @@ private:
     std::unique_ptr<TCodePage> utf8_;
 };
 
+// A field of a line: its tabs, and the line breaks of a whole mail template, as marks.
 void WriteField(std::ostream& out, std::string_view field) {
-    for (std::size_t tab; (tab = field.find('\t')) != std::string_view::npos;) {
-        out << field.substr(0, tab) << "\\t";
-        field.remove_prefix(tab + 1);
+    for (std::size_t at; (at = field.find_first_of("\t\r\n")) != std::string_view::npos;) {
+        out << field.substr(0, at)
+            << (field[at] == '\t'   ? "\\t"
+                : field[at] == '\r' ? "\\r"
+                                    : "\\n");
+        field.remove_prefix(at + 1);
     }
     out << field;
 }

@@ -254,6 +254,59 @@ CheckValue(std::string_view english, std::string_view local, const TCodePage& co
 
 namespace {
 
+// The "<name>" placeholders of a mail template, each once, in order: a name of ASCII
+// letters, digits and underscores.
+std::vector<std::string> TemplatePlaceholders(std::string_view text) {
+    std::vector<std::string> found;
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        std::size_t j = i + 1;
+        while (j < text.size() && (IsAsciiLetter(text[j]) || IsDigit(text[j]) || text[j] == '_')) {
+            ++j;
+        }
+        if (j > i + 1 && j < text.size() && text[j] == '>') {
+            std::string name(text.substr(i, j - i + 1));
+            if (std::find(found.begin(), found.end(), name) == found.end()) {
+                found.push_back(std::move(name));
+            }
+        }
+    }
+    return found;
+}
+
+bool StartsWithSubject(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    return StartsWithAsciiNoCase(text, "Subject:");
+}
+
+} // namespace
+
+std::vector<std::pair<const char*, std::string>>
+CheckWholeText(std::string_view english, std::string_view local, const TCodePage& codePage) {
+    std::vector<std::pair<const char*, std::string>> found;
+    std::vector<std::string> missing;
+    const std::vector<std::string> localPlaceholders = TemplatePlaceholders(local);
+    for (std::string& name : TemplatePlaceholders(english)) {
+        if (std::find(localPlaceholders.begin(), localPlaceholders.end(), name) ==
+            localPlaceholders.end()) {
+            missing.push_back(std::move(name));
+        }
+    }
+    if (!missing.empty()) {
+        found.emplace_back(CheckName::TemplatePlaceholders, "missing " + Joined(missing));
+    }
+    if (StartsWithSubject(english) && !StartsWithSubject(local)) {
+        found.emplace_back(CheckName::SubjectLine, "the first line must stay \"Subject: ...\"");
+    }
+    if (!local.empty() && local == english && HasLetters(local, codePage)) {
+        found.emplace_back(CheckName::Untranslated, "same text as English");
+    }
+    return found;
+}
+
+namespace {
+
 // What the checks know of a variable's English past: the variable in the English set
 // of the release the translation was made for, and the review marks of the local set.
 struct TEnglishHistory {
@@ -303,7 +356,7 @@ template <class Add>
 TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const TWordItem* en,
                      const TCodePage& codePage, const TEnglishHistory& history, Add&& add) {
     if (!en) {
-        const std::string unsafe = UnsafeValueReason(word.Value);
+        const std::string unsafe = UnsafeValueReason(word, word.Value);
         if (!unsafe.empty()) {
             add(CheckName::UnsafeValue, unsafe);
         }
@@ -318,7 +371,9 @@ TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const
         return answer;
     };
     bool identical = false;
-    for (auto& [check, detail] : CheckValue(en->Value, word.Value, codePage)) {
+    for (auto& [check, detail] : IsWholeTextWord(word)
+                                     ? CheckWholeText(en->Value, word.Value, codePage)
+                                     : CheckValue(en->Value, word.Value, codePage)) {
         if (check == CheckName::Untranslated) {
             if (IsSetting(variable, word) || reviewed()) {
                 continue;
@@ -363,7 +418,10 @@ std::string UnknownEncodingDetail(const TWordItem& encoding) {
 // look-ups by key, the window's among them, take the first).
 template <class Add>
 void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add) {
-    if (word.ReadOnly) {
+    if (word.ReadOnly && IsWholeTextWord(word)) {
+        add(CheckName::ReadOnlyText,
+            "Verbilo does not write into this file: " + variable.LangFile->ReadOnlyReason);
+    } else if (word.ReadOnly) {
         add(CheckName::DoubleQuotedLine,
             "a double-quoted string on the line holds an apostrophe: Verbilo does not write "
             "into this line");

@@ -27,7 +27,10 @@ inline constexpr const char* Spelling = "spelling";                   // found b
 inline constexpr const char* EnglishChanged = "english-changed";      // since the translation
 inline constexpr const char* DoubleQuotedLine = "double-quoted-line"; // a line never written
 inline constexpr const char* RepeatedKey = "repeated-key";            // PHP keeps the last
-inline constexpr const char* FromMemory = "from-memory"; // filled by an upgrade, not reviewed
+inline constexpr const char* TemplatePlaceholders = "template-placeholders"; // <name> lost
+inline constexpr const char* SubjectLine = "subject-line";    // a mail's Subject: line not first
+inline constexpr const char* ReadOnlyText = "read-only-text"; // a template that is no text
+inline constexpr const char* FromMemory = "from-memory";      // filled by an upgrade, not reviewed
 } // namespace CheckName
 
 // One thing a check found. A finding about a whole file has no word, line 0 and
@@ -124,6 +127,11 @@ TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const T
 // The checks of one value against its English value, as (check, detail) pairs.
 std::vector<std::pair<const char*, std::string>>
 CheckValue(std::string_view english, std::string_view local, const TCodePage& codePage);
+
+// The checks of the whole text of a file, a mail template, against its English text:
+// every "<name>" placeholder of English must stay, and so must a first "Subject:" line.
+std::vector<std::pair<const char*, std::string>>
+CheckWholeText(std::string_view english, std::string_view local, const TCodePage& codePage);
 
 // The end of the placeholder that starts at text[i] ('%'), or 0 where none starts there.
 std::size_t PlaceholderEnd(std::string_view text, std::size_t i);

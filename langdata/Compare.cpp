@@ -71,6 +71,11 @@ TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLo
         log.BeginSection(LogSection::ChangedEnglish);
         ReportChangedEnglish(*previousEnglish, english, local, log);
     }
+    std::vector<std::string> notes = local.LoadNotes;
+    notes.insert(notes.end(), english.LoadNotes.begin(), english.LoadNotes.end());
+    if (!notes.empty()) {
+        log.AddSection(LogSection::PackNotes, notes);
+    }
     return result;
 }
 

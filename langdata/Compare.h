@@ -35,7 +35,8 @@ struct TReportResult {
 
 // Replaces log with the report of a load: the deprecated words of local, then the new
 // words of english, each in its section; with the English set of the release the
-// translation was made for, previousEnglish, then the words whose English changed since.
+// translation was made for, previousEnglish, then the words whose English changed since;
+// then what either load read past (LoadNotes).
 TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLog& log,
                          const TLangFiles* previousEnglish = nullptr);
 

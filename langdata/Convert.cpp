@@ -66,9 +66,41 @@ template <class Word = const TWordItem> std::vector<Word*> WordsOf(const TLangFi
     return words;
 }
 
+// A WholeText file in the target code page, its text as it stands converted whole, or
+// none after its problem was recorded.
+std::optional<TConvertedFile> ConvertWholeText(TConversion& c, const TLangFile& file) {
+    const TWordItem* word = file.Variables.Count() > 0 ? file.Variables[0]->Last() : nullptr;
+    if (!word) {
+        return std::nullopt;
+    }
+    std::string_view text = word->Value;
+    std::string_view bom;
+    if (c.FromUtf8 && text.starts_with(Utf8Bom)) {
+        bom = c.ToUtf8 ? Utf8Bom : std::string_view();
+        text.remove_prefix(Utf8Bom.size());
+    }
+    std::optional<std::string> converted = c.Piece(text, file.FileName, 0, WordName(*word));
+    if (!converted) {
+        return std::nullopt;
+    }
+    TConvertedFile result;
+    result.File = std::make_unique<TLangFile>();
+    result.File->LoadWholeText(file.FileName, file.Variables[0]->Name,
+                               std::string(bom) + *converted);
+    result.File->Stamp = file.Stamp;
+    result.Changed = file.Modified || result.File->Lines.Text() != word->Value;
+    if (word->Modified) {
+        result.Marked.push_back(0);
+    }
+    return result;
+}
+
 // file in the target code page, or none after its problems were recorded.
 std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
                                           const TWordItem* encodingWord) {
+    if (file.IsWholeText()) {
+        return ConvertWholeText(c, file);
+    }
     const std::size_t problemsBefore = c.Problems.size();
     const std::vector<const TWordItem*> originals = WordsOf(file);
     // The values changed since the last save are text of the file like any other; one
@@ -268,6 +300,8 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
     set->SetCodePage(target);
     set->ReviewMarks = files.ReviewMarks;
     set->UnsavedUpgrade = files.UnsavedUpgrade;
+    set->LoadNotes = files.LoadNotes;
+    set->PackFiles = files.PackFiles;
     for (TConvertedFile& result : converted) {
         TLangFile* file = set->AddFile(std::move(result.File));
         if (result.Changed) {
@@ -285,15 +319,20 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
 
 std::optional<std::string> ConvertValue(std::string_view bytes, const TCodePage& from,
                                         const TCodePage& to) {
+    std::optional<std::string> out = ConvertText(bytes, from, to);
+    if (out && !UnsafeValueReason(*out).empty()) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::string> ConvertText(std::string_view bytes, const TCodePage& from,
+                                       const TCodePage& to) {
     if (!from.RoundTrips(bytes)) {
         return std::nullopt;
     }
     try {
-        std::string out = to.Encode(from.Decode(bytes));
-        if (!UnsafeValueReason(out).empty()) {
-            return std::nullopt;
-        }
-        return out;
+        return to.Encode(from.Decode(bytes));
     } catch (const EEncodingError&) {
         return std::nullopt;
     }

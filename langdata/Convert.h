@@ -46,5 +46,8 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
 // character that to lacks, or would no longer stand between apostrophes in to.
 std::optional<std::string> ConvertValue(std::string_view bytes, const TCodePage& from,
                                         const TCodePage& to);
+// The same for the whole text of a file, which stands between no apostrophes.
+std::optional<std::string> ConvertText(std::string_view bytes, const TCodePage& from,
+                                       const TCodePage& to);
 
 } // namespace MyParser

@@ -16,6 +16,10 @@ std::ostream& operator<<(std::ostream& out, const TText& text) {
 }
 
 void TWordItem::SetValue(std::string text) {
+    if (ReadOnly && Variable && Variable->LangFile && Variable->LangFile->IsWholeText()) {
+        throw ELangDataError("The text of " + Variable->LangFile->FileName +
+                             " is read-only: " + Variable->LangFile->ReadOnlyReason);
+    }
     if (ReadOnly) {
         throw ELangDataError("The word " + (Variable ? Variable->Name : std::string()) + "=>" +
                              Key.str() + " of line " + std::to_string(LineIndex + 1) +
@@ -179,6 +183,87 @@ void TLangFile::LoadFromBytes(std::string fileName, std::string_view bytes) {
     FileName = std::move(fileName);
     Lines.Assign(std::string(bytes));
     Parse();
+}
+
+void TLangFile::LoadWholeTextFromFile(const std::string& path, std::string fileName,
+                                      std::string variable) {
+    FileName = fileName;
+    Lines.clear();
+    Stamp = {};
+    Platform::TFileState state;
+    std::string bytes = Platform::ReadFileBytes(path, &state, TLines::MaxText);
+    const std::uint64_t hash = HashBytes(bytes);
+    LoadWholeText(std::move(fileName), std::move(variable), std::move(bytes));
+    Stamp = {path, true, state.Size, state.ModifiedNs, hash};
+}
+
+void TLangFile::LoadWholeText(std::string fileName, std::string variableName, std::string bytes) {
+    Kind = TFileKind::WholeText;
+    FileName = std::move(fileName);
+    Lines.Assign(std::move(bytes));
+    auto variable = std::make_unique<TVariableItem>();
+    variable->LangFile = this;
+    variable->Name = std::move(variableName);
+    TVariableItem* holder = Variables.Add(std::move(variable));
+    TWordItem* word = holder->Add(std::make_unique<TWordItem>());
+    word->Variable = holder;
+    word->ValueStart = 1;
+    word->ValueLength = static_cast<std::int32_t>(Lines.Text().size());
+    word->Key = TText(std::string_view(FileName).substr(FileName.rfind('/') + 1));
+    word->Value = TText::Borrow(Lines.Text());
+    if (Lines.Text().find('\0') != std::string_view::npos) {
+        word->ReadOnly = true;
+        ReadOnlyReason = "it holds NUL bytes, which no text file has";
+    }
+}
+
+TLineBreak TLangFile::TypedBreak() const {
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        if (Lines.Break(i) != TLineBreak::None) {
+            return Lines.Break(i);
+        }
+    }
+    return TLineBreak::LF;
+}
+
+bool IsWholeTextWord(const TWordItem& word) {
+    return word.Variable && word.Variable->LangFile && word.Variable->LangFile->IsWholeText();
+}
+
+std::string UnsafeValueReason(const TWordItem& word, std::string_view text) {
+    return IsWholeTextWord(word) ? std::string() : UnsafeValueReason(text);
+}
+
+namespace {
+
+// text with each of its line breaks, of whatever kind, as brk.
+std::string WithBreaks(std::string_view text, std::string_view brk) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            out += brk;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string StoredText(const TWordItem& word, std::string_view text) {
+    if (!IsWholeTextWord(word)) {
+        return std::string(text);
+    }
+    return WithBreaks(text, BreakBytes(word.Variable->LangFile->TypedBreak()));
+}
+
+std::string EditedText(const TWordItem& word) {
+    return IsWholeTextWord(word) ? WithBreaks(word.Value, "\n") : word.Value.str();
 }
 
 void TLangFile::Parse() {
@@ -386,6 +471,20 @@ TText Moved(TText text, std::string_view from, std::string_view to) {
 } // namespace
 
 void TLangFile::ApplyChanges() {
+    if (IsWholeText()) {
+        for (TVariableItem* variable : Variables) {
+            for (TWordItem* word : *variable) {
+                if (word->Modified) {
+                    Lines.Assign(word->Value.str());
+                    word->Value = TText::Borrow(Lines.Text());
+                    word->ValueLength = static_cast<std::int32_t>(Lines.Text().size());
+                    word->Modified = false;
+                }
+            }
+            variable->Modified = false;
+        }
+        return;
+    }
     if (!MarkedLines(Variables).empty()) {
         // The lines become the bytes a save writes, in one block as read ones are, rather
         // than a copy of each changed line beside the old ones: after the save of an
@@ -456,6 +555,16 @@ std::vector<TRefusedWord> TLangFile::RefusedWords(const std::string& path) const
     for (const TVariableItem* variable : Variables) {
         for (const TWordItem* word : *variable) {
             if (!word->Modified) {
+                continue;
+            }
+            if (word->ReadOnly && IsWholeText()) {
+                refuse(*variable, *word, ReadOnlyReason);
+                continue;
+            }
+            if (IsWholeText()) {
+                if (word->Value.size() > TLines::MaxText) {
+                    refuse(*variable, *word, "the file would reach 2 GiB");
+                }
                 continue;
             }
             if (word->ReadOnly) {
@@ -542,6 +651,11 @@ void TLangFile::Saved() {
 }
 
 std::string TLangFile::SavedBytes() const {
+    if (IsWholeText()) {
+        std::string bytes;
+        WriteSavedBytes([&bytes](std::string_view piece) { bytes += piece; });
+        return bytes;
+    }
     // Exactly the room the bytes take: a string that grows doubles its room (figure 6).
     std::size_t size = Lines.Text().size();
     for (const TVariableItem* variable : Variables) {
@@ -558,6 +672,12 @@ std::string TLangFile::SavedBytes() const {
 }
 
 void TLangFile::WriteSavedBytes(const std::function<void(std::string_view)>& put) const {
+    if (IsWholeText()) {
+        // The text is the file: a marked one goes out as it stands, line breaks and all.
+        const TWordItem* word = Variables.Count() > 0 ? Variables[0]->Last() : nullptr;
+        put(word && word->Modified ? word->Value.view() : Lines.Text());
+        return;
+    }
     const std::vector<TLineWords> marked = MarkedLines(Variables);
     if (marked.empty()) {
         put(Lines.Text());

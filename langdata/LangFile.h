@@ -58,6 +58,10 @@ using TWordList = TObjectList<TWordItem>;
 // One array variable of a file: the list of its words, in the order found, which it owns.
 class TVariableItem : public TWordList {
 public:
+    TVariableItem() = default;
+    // A variable that lists words other variables own.
+    explicit TVariableItem(bool ownsWords) : TWordList(ownsWords) {}
+
     bool Modified = false;         // a word was set since the file was last written
     TLangFile* LangFile = nullptr; // the holder; not owned
     std::string Name;              // the variable's name without its "$"
@@ -136,6 +140,11 @@ struct TSaveOptions {
     std::vector<TFileBytes> OtherFiles;
 };
 
+// What a file of a set is read as: a PHP language file, or a text file of the pack that
+// is one word as a whole (a mail template, the search's stop words), under one variable
+// that the files of its kind share, its key the file's own name.
+enum class TFileKind : std::uint8_t { Php, WholeText };
+
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
 public:
@@ -147,6 +156,9 @@ public:
     bool Modified = false;           // a value was set since the file was last written
     TLangFiles* LangFiles = nullptr; // the holding set; not owned
     TFileStamp Stamp;                // the file on disk as loaded or last saved
+    TFileKind Kind = TFileKind::Php;
+    // Why the word of a WholeText file is ReadOnly, for messages.
+    std::string ReadOnlyReason;
 
     // Reads the file at path and parses it, stamping it. Throws EFileError naming
     // path; FileName is set and Lines empty then.
@@ -154,6 +166,18 @@ public:
     // Takes bytes as the text of a file named fileName and parses it; what
     // LoadFromFile does once the file is read.
     void LoadFromBytes(std::string fileName, std::string_view bytes);
+    // Reads the file at path as a WholeText file named fileName (a path under the set's
+    // folder, "/" between its parts) holding the one word variable=>(the name after its
+    // last "/"), stamping it. Throws EFileError naming path.
+    void LoadWholeTextFromFile(const std::string& path, std::string fileName,
+                               std::string variable);
+    // Takes bytes as the text of such a file. Bytes holding a NUL are no text: the word is
+    // ReadOnly then, with the reason.
+    void LoadWholeText(std::string fileName, std::string variable, std::string bytes);
+    bool IsWholeText() const { return Kind == TFileKind::WholeText; }
+    // The line break that a line break typed into the file's text stands for: the file's
+    // first one, LF when it has none.
+    TLineBreak TypedBreak() const;
     void Parse();
     void ParseLine();
     // Marks the file and its set.
@@ -197,5 +221,16 @@ private:
 // Why text cannot be written between two apostrophes so that the line reads back
 // with the same string, or empty when it can.
 std::string UnsafeValueReason(std::string_view text);
+// Why text cannot be saved as the value of word: UnsafeValueReason of a PHP value,
+// nothing for the whole text of a WholeText file, which is written as it is.
+std::string UnsafeValueReason(const TWordItem& word, std::string_view text);
+// text, typed with line breaks of any kind, as word stores it: in a WholeText file each
+// line break becomes the file's TypedBreak; a PHP value holds none to change.
+std::string StoredText(const TWordItem& word, std::string_view text);
+// The text of word for an editor that knows one line break, "\n": in a WholeText file
+// each CR LF and lone CR becomes "\n"; a PHP value as it is.
+std::string EditedText(const TWordItem& word);
+// Whether word is the whole text of a WholeText file.
+bool IsWholeTextWord(const TWordItem& word);
 
 } // namespace MyParser

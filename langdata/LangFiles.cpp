@@ -25,6 +25,17 @@ std::size_t LoadThreads(std::size_t files) {
                                    std::min(processors, MaxLoadThreads));
 }
 
+// Creates the folders on the way from folder to the file name, "mail_templates/a.tpl",
+// that are not there yet.
+void MakeFoldersFor(const std::string& folder, std::string_view name) {
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
+         slash = name.find('/', slash + 1)) {
+        std::string path = Platform::IncludeTrailingDelimiter(folder);
+        path += name.substr(0, slash);
+        Platform::CreateNewFolder(path);
+    }
+}
+
 // Before the first save of an upgraded set into folder: copies the files of the set that
 // stand in folder into a new sibling folder, "<folder>-before-upgrade" (with " 2", " 3",
 // ... after it when that is taken), and answers its path; empty when folder holds none of
@@ -52,6 +63,7 @@ std::string CopyBeforeUpgrade(const std::string& folder, const TLangFiles& files
     const std::string to = Platform::IncludeTrailingDelimiter(backup);
     Platform::TFileReplacer replacer;
     for (const std::string& name : present) {
+        MakeFoldersFor(backup, name);
         replacer.Stage(to + name, Platform::ReadFileBytes(from + name));
     }
     replacer.Commit();
@@ -107,7 +119,62 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
         }
         AddFile(std::move(files[i]));
     }
+    LoadWholeTexts(withDelimiter);
     ReviewMarks.LoadFromFolder(withDelimiter);
+    MarkUnreadableTexts();
+}
+
+void TLangFiles::LoadWholeTexts(const std::string& folder) {
+    const std::string templates = folder + std::string(TemplatesFolder);
+    switch (Platform::EntryKindOf(templates)) {
+    case Platform::TEntryKind::Folder:
+        // A save of templates keeps a journal of its own in their folder.
+        Platform::FinishInterruptedSave(templates);
+        for (const std::string& name : Platform::ListFiles(
+                 Platform::IncludeTrailingDelimiter(templates), TemplateExtension)) {
+            auto file = std::make_unique<TLangFile>();
+            file->LoadWholeTextFromFile(Platform::IncludeTrailingDelimiter(templates) + name,
+                                        std::string(TemplatesFolder) + "/" + name,
+                                        std::string(TemplateVariable));
+            AddFile(std::move(file));
+        }
+        break;
+    case Platform::TEntryKind::Missing:
+        break;
+    case Platform::TEntryKind::DanglingLink:
+        LoadNotes.push_back("\"" + templates +
+                            "\": a link to nothing; no mail templates were read");
+        break;
+    default:
+        LoadNotes.push_back("\"" + templates + "\": not a folder; no mail templates were read");
+        break;
+    }
+    const std::string stopWords = folder + std::string(StopWordsFile);
+    if (Platform::EntryKindOf(stopWords) == Platform::TEntryKind::File) {
+        auto file = std::make_unique<TLangFile>();
+        file->LoadWholeTextFromFile(stopWords, std::string(StopWordsFile),
+                                    std::string(StopWordsVariable));
+        AddFile(std::move(file));
+    }
+}
+
+void TLangFiles::MarkUnreadableTexts() const {
+    const TCodePage& codePage = CodePage();
+    for (const TLangFile* file : *this) {
+        if (!file->IsWholeText()) {
+            continue;
+        }
+        for (const TVariableItem* variable : file->Variables) {
+            for (TWordItem* word : *variable) {
+                if (word->Value.view().find('\0') != std::string_view::npos) {
+                    continue; // read-only for good
+                }
+                word->ReadOnly = !codePage.RoundTrips(word->Value);
+                const_cast<TLangFile*>(file)->ReadOnlyReason =
+                    word->ReadOnly ? "it is not valid " + codePage.Name() + " text" : "";
+            }
+        }
+    }
 }
 
 bool IsSettingWord(const TWordItem& word) {
@@ -134,8 +201,29 @@ TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
     // Variables are never added once a file is in the set, so each file is indexed
     // once, in set order, which keeps the earliest variable of every name.
     for (; indexedFiles_ < Count(); ++indexedFiles_) {
-        const TVariableList& variables = (*this)[indexedFiles_]->Variables;
-        variables_.insert(variables_.end(), variables.begin(), variables.end());
+        const TLangFile* file = (*this)[indexedFiles_];
+        const TVariableList& variables = file->Variables;
+        if (!file->IsWholeText()) {
+            variables_.insert(variables_.end(), variables.begin(), variables.end());
+            continue;
+        }
+        for (const TVariableItem* variable : variables) {
+            auto shared = std::find_if(wholeTextVariables_.begin(), wholeTextVariables_.end(),
+                                       [&](const std::unique_ptr<TVariableItem>& v) {
+                                           return v->Name == variable->Name;
+                                       });
+            if (shared == wholeTextVariables_.end()) {
+                auto list = std::make_unique<TVariableItem>(false);
+                list->Name = variable->Name;
+                list->LangFile = variable->LangFile;
+                variables_.push_back(list.get());
+                wholeTextVariables_.push_back(std::move(list));
+                shared = std::prev(wholeTextVariables_.end());
+            }
+            for (TWordItem* word : *variable) {
+                (*shared)->Add(word);
+            }
+        }
     }
     variableIndex_.Extend(variables_);
     return variableIndex_.Find(variables_, name);
@@ -168,6 +256,7 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
             continue;
         }
         try {
+            MakeFoldersFor(folder, file->FileName);
             if (file->StageSave(folder, replacer, options)) {
                 staged.push_back(file);
             } else {
@@ -185,11 +274,31 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
             break;
         }
     }
+    // The files of the pack that the folder lacks, beside the set's own.
+    std::size_t packStaged = 0;
+    if (fileErrors.empty() && refused.empty()) {
+        const std::string to = Platform::IncludeTrailingDelimiter(folder);
+        for (const TPackFile& file : PackFiles) {
+            if (Platform::EntryKindOf(to + file.Name) != Platform::TEntryKind::Missing) {
+                continue;
+            }
+            try {
+                MakeFoldersFor(folder, file.Name);
+                replacer.Stage(to + file.Name, file.Bytes);
+                ++packStaged;
+            } catch (const EFileError&) {
+                fileErrors.push_back(std::current_exception());
+                failedWrite = true;
+                break;
+            }
+        }
+    }
     for (const auto& [name, bytes] : options.OtherFiles) {
         if (!fileErrors.empty() || !refused.empty()) {
             break;
         }
         try {
+            MakeFoldersFor(folder, name);
             replacer.Stage(Platform::IncludeTrailingDelimiter(folder) + name, bytes);
         } catch (const EFileError&) {
             fileErrors.push_back(std::current_exception());
@@ -222,7 +331,10 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
     for (std::size_t i = 0; i < std::min(replacer.Placed(), staged.size()); ++i) {
         staged[i]->Saved();
     }
-    if (stageMarks && replacer.Placed() > staged.size()) {
+    if (replacer.Placed() >= staged.size() + packStaged && fileErrors.empty()) {
+        PackFiles.clear();
+    }
+    if (stageMarks && replacer.Placed() > staged.size() + packStaged) {
         ReviewMarks.SetChanged(false);
     }
     Modified = std::any_of(begin(), end(), [](const TLangFile* file) { return file->Modified; });
@@ -256,8 +368,9 @@ const TCodePage& TLangFiles::CodePage() const {
     if (!codePage_) {
         std::string name = EncodingName();
         if (!TCodePage::IsKnown(name)) {
+            // The templates are text of the code page the language files find.
             const bool utf8 = std::all_of(begin(), end(), [](const TLangFile* file) {
-                return IsValidUtf8(file->Lines.Text());
+                return file->IsWholeText() || IsValidUtf8(file->Lines.Text());
             });
             name = utf8 ? "UTF-8" : Platform::DefaultCodePageName();
         }
@@ -270,6 +383,7 @@ void TLangFiles::SetCodePage(const std::string& name) {
     valueMatch_.reset();
     caseTable_.reset();
     codePage_ = std::make_unique<TCodePage>(name);
+    MarkUnreadableTexts();
 }
 
 void LoadLangFiles(std::unique_ptr<TLangFiles>& slot, const std::string& folder) {

@@ -26,6 +26,22 @@ inline constexpr std::string_view EncodingKey = "lang_encoding";
 inline constexpr std::string_view DirectionKey = "lang_direction";
 inline constexpr std::string_view IdentifierKey = "lang_identifier";
 
+// The texts of a pack that are words as a whole (TFileKind::WholeText): the mail
+// templates, "mail_templates/NAME.tpl" as mail_templates=>NAME.tpl, and the search's stop
+// words, "stopwords.txt" as stopwords=>stopwords.txt.
+inline constexpr std::string_view TemplatesFolder = "mail_templates";
+inline constexpr std::string_view TemplateExtension = ".tpl";
+inline constexpr std::string_view TemplateVariable = "mail_templates";
+inline constexpr std::string_view StopWordsFile = "stopwords.txt";
+inline constexpr std::string_view StopWordsVariable = "stopwords";
+
+// A file of the pack that is no word of the set (index.html, say), which an upgrade
+// brings into a translation that lacks it.
+struct TPackFile {
+    std::string Name;  // relative to the pack's folder, "/" between its parts
+    std::string Bytes; // its content
+};
+
 // Whether word is one of the settings of its set, a "lang_" word of a CommonVariable,
 // which holds no text to translate.
 bool IsSettingWord(const TWordItem& word);
@@ -42,11 +58,18 @@ public:
     // The set is an upgrade not saved yet: its first save copies the translation it
     // replaces aside (CopyBeforeUpgrade).
     bool UnsavedUpgrade = false;
+    // What the load read past, each naming the path and the reason: a mail_templates
+    // that is no folder, say.
+    std::vector<std::string> LoadNotes;
+    // The files the next save writes into its folder where that lacks them, beside the
+    // set's own; the files of a pack that an upgrade brings.
+    std::vector<TPackFile> PackFiles;
 
-    // Appends every language file of folder, parsed, in listing order. A folder that
-    // does not exist or holds no language file adds nothing. Reads the folder's review
-    // marks too. Throws EFileError for a file that cannot be read; the files before it
-    // stay in the set.
+    // Appends every language file of folder, parsed, in listing order, then its mail
+    // templates and stop words as WholeText files. A folder that does not exist or holds
+    // no language file adds nothing. Reads the folder's review marks too. Throws
+    // EFileError for a file that cannot be read; the files before it stay in the set. A
+    // mail_templates that is no folder is noted in LoadNotes.
     void LoadFromFolder(const std::string& folder);
     // A set of files, each parsed from its bytes as LoadFromBytes does, in the given
     // order; read from no folder, so with no review marks and no stamps.
@@ -90,6 +113,9 @@ public:
     const TCodePage& CodePage() const;
     // Names the code page to use instead. Throws ELangDataError when it is not known.
     void SetCodePage(const std::string& name);
+    // Makes the WholeText words that are no text of the code page ReadOnly, with the
+    // reason, and the others not; done by the load and by SetCodePage.
+    void MarkUnreadableTexts() const;
 
     // Searching.
     void BuildWordIndex();
@@ -102,7 +128,13 @@ public:
     TWordItem* FindNextValue(std::string_view text);
 
 private:
+    // Appends the mail templates of folder and its stop words.
+    void LoadWholeTexts(const std::string& folder);
+
     mutable std::vector<TVariableItem*> variables_; // of the files indexed, in set order
+    // One variable for each name of the WholeText files' variables, listing their words
+    // in set order without owning them: a look-up by name finds every template.
+    mutable std::vector<std::unique_ptr<TVariableItem>> wholeTextVariables_;
     mutable TFirstMatchIndex<TVariableItem, TNameOf> variableIndex_;
     mutable int indexedFiles_ = 0;
     mutable std::unique_ptr<TCodePage> codePage_;

@@ -19,6 +19,8 @@ inline constexpr std::string_view NewWords = "New words";
 inline constexpr std::string_view ChangedEnglish = "Changed English words";
 inline constexpr std::string_view CarriedByEnglish = "Carried by English text";
 inline constexpr std::string_view NotConverted = "Not converted";
+inline constexpr std::string_view CopiedFiles = "Files copied from English";
+inline constexpr std::string_view PackNotes = "Mail templates not read";
 inline constexpr std::string_view FilledFromMemory = "Filled from memory";
 } // namespace LogSection
 

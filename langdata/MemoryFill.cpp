@@ -19,6 +19,10 @@ std::string_view LoadedText(const TLangFile& file, const TWordItem& word) {
 
 template <class Visit> void ForEachWord(TLangFiles& files, Visit&& visit) {
     for (TLangFile* file : files) {
+        // A mail template is a whole text, no phrase a memory holds.
+        if (file->IsWholeText()) {
+            continue;
+        }
         for (TVariableItem* variable : file->Variables) {
             for (TWordItem* word : *variable) {
                 if (!IsLanguageSetting(*variable, *word)) {

@@ -155,6 +155,21 @@ void FinishInterruptedSave(const std::string& folder);
 // cannot be listed throws EFileError naming it and the system's reason.
 std::vector<std::string> ListLanguageFiles(const std::string& folder);
 
+// What stands at a path, links followed; a link that leads nowhere is told apart.
+enum class TEntryKind { Missing, Folder, File, DanglingLink, Other };
+TEntryKind EntryKindOf(const std::string& path);
+
+// The names of the plain files directly in folder, which ends in the delimiter, whose
+// names end in extension (letter case ignored), in listing order; hidden entries left
+// out. A folder that cannot be listed gives no names.
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension);
+
+// Every plain file in folder and its subfolders, as a path relative to folder with "/"
+// between its parts, in listing order. Hidden entries (a name starting with ".": Verbilo's
+// own files, its temporary files and journals among them) and Windows' temporary files
+// ("~*.tmp") are left out; links to folders are not followed.
+std::vector<std::string> ListFilesUnder(const std::string& folder);
+
 // The order of ListLanguageFiles on every platform, the one in which Windows lists a
 // folder: ASCII letters compared as capitals (so "profile.php" comes before
 // "prof_reg.php"), ties by plain bytes. A set's order is then the same wherever it is

@@ -97,6 +97,26 @@ template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
     }
 }
 
+// The bytes of word that PHP makes its text of, or the whole text of a WholeText file
+// with its line breaks as PO files have them.
+std::string TextBytes(const TWordItem& word) {
+    return IsWholeTextWord(word) ? EditedText(word) : UnescapeSingleQuoted(word.Value);
+}
+
+// The text of word as the forum shows it, in UTF-8.
+std::string WordText(const TCodePage& codePage, const TWordItem& word) {
+    return Utf8().Encode(codePage.Decode(TextBytes(word)));
+}
+
+// The bytes that make word show text (UTF-8): a PHP value escaped, the whole text of a
+// WholeText file as it is but for its line breaks, the file's own.
+std::string WordValue(const TCodePage& codePage, const TWordItem& word, std::string_view text) {
+    if (IsWholeTextWord(word)) {
+        return StoredText(word, codePage.Encode(Utf8().Decode(text)));
+    }
+    return ImportedValue(codePage, text);
+}
+
 // "2027-01-01 02:20+0000": the form of a PO header's dates, in UTC.
 std::string RevisionDate(std::chrono::system_clock::time_point when) {
     using namespace std::chrono;
@@ -199,9 +219,9 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         }
         TPoEntry entry;
         entry.Context = PoContext(englishPage, word);
-        entry.MsgId = ExportedText(englishPage, word.Value);
+        entry.MsgId = WordText(englishPage, word);
         entry.Comments = SettingComment(word);
-        if (!englishPage.RoundTrips(UnescapeSingleQuoted(word.Value))) {
+        if (!englishPage.RoundTrips(TextBytes(word))) {
             entry.Comments += "The English text is not valid " + englishPage.Name() +
                               ": U+FFFD stands for the bytes that are not.\n";
         }
@@ -211,8 +231,8 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         } else {
             entry.ReferenceFile = localWord->Variable->LangFile->FileName;
             entry.ReferenceLine = static_cast<std::size_t>(localWord->LineIndex) + 1;
-            std::string text = ExportedText(localPage, localWord->Value);
-            if (!localPage.RoundTrips(UnescapeSingleQuoted(localWord->Value))) {
+            std::string text = WordText(localPage, *localWord);
+            if (!localPage.RoundTrips(TextBytes(*localWord))) {
                 entry.Fuzzy = true;
                 entry.Comments += "The local text is not valid " + localPage.Name() +
                                   ": U+FFFD stands for the bytes that are not.\n";
@@ -288,11 +308,13 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             continue;
         }
         if (word->ReadOnly) {
-            skip(entry, "read-only: a double-quoted string on its line holds an apostrophe");
+            skip(entry, IsWholeTextWord(*word)
+                            ? "read-only: " + word->Variable->LangFile->ReadOnlyReason
+                            : "read-only: a double-quoted string on its line holds an apostrophe");
             continue;
         }
         // Compared as text, so that a value the file writes "a\\b" is not rewritten "a\b".
-        if (entry.MsgStr == ExportedText(localPage, word->Value)) {
+        if (entry.MsgStr == WordText(localPage, *word)) {
             ++import.Unchanged;
             continue;
         }
@@ -301,7 +323,7 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             skip(entry, "fuzzy");
             continue;
         }
-        const bool stale = entry.MsgId != ExportedText(englishPage, englishWord.Value);
+        const bool stale = entry.MsgId != WordText(englishPage, englishWord);
         if (stale && !fuzzy) {
             ++import.Stale;
             skip(entry, StaleReason);
@@ -322,12 +344,12 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
         }
         std::string value;
         try {
-            value = ImportedValue(localPage, entry.MsgStr);
+            value = WordValue(localPage, *word, entry.MsgStr);
         } catch (const EEncodingError& e) {
             skip(entry, e.what());
             continue;
         }
-        if (const std::string reason = UnsafeValueReason(value); !reason.empty()) {
+        if (const std::string reason = UnsafeValueReason(*word, value); !reason.empty()) {
             skip(entry, reason);
             continue;
         }

@@ -59,10 +59,16 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
     // The place in the English word index of each English variable's first word; the
     // places of the English words that local lacks.
     std::unordered_map<const TVariableItem*, std::uint32_t> firstOf;
+    // The places of the words of WholeText files, which the variable that a look-up by
+    // name answers lists from many files.
+    std::unordered_map<const TWordItem*, std::uint32_t> wholeTextPlaces;
     std::uint32_t place = 0;
     for (const TLangFile* file : english) {
         for (const TVariableItem* variable : file->Variables) {
             firstOf.emplace(variable, place);
+            for (int i = 0; file->IsWholeText() && i < variable->Count(); ++i) {
+                wholeTextPlaces.emplace((*variable)[i], place + static_cast<std::uint32_t>(i));
+            }
             for (const int paired : PairedPlaces(*variable, local.FindVariable(variable->Name))) {
                 if (paired < 0) {
                     missing_.push_back(place);
@@ -76,6 +82,12 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
     for (const TLangFile* file : local) {
         for (const TVariableItem* variable : file->Variables) {
             const TVariableItem* en = english.FindVariable(variable->Name);
+            if (en && !en->OwnsObjects()) {
+                for (const int paired : PairedPlaces(*variable, en)) {
+                    englishOf_.push_back(paired < 0 ? None : wholeTextPlaces.at((*en)[paired]));
+                }
+                continue;
+            }
             const std::uint32_t first = en ? firstOf.at(en) : 0;
             for (const int paired : PairedPlaces(*variable, en)) {
                 englishOf_.push_back(paired < 0 ? None

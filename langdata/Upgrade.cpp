@@ -27,7 +27,10 @@ std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const
                 if (!word->Modified) {
                     continue;
                 }
-                if (std::optional<std::string> value = ConvertValue(word->Value, from, to)) {
+                const bool wholeText = file->IsWholeText();
+                if (std::optional<std::string> value = wholeText
+                                                           ? ConvertText(word->Value, from, to)
+                                                           : ConvertValue(word->Value, from, to)) {
                     if (*value != word->Value) {
                         word->Value = std::move(*value);
                         ++changed;
@@ -35,15 +38,50 @@ std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const
                     continue;
                 }
                 // Nothing has been saved yet, so the line still holds the English text.
-                word->Value = file->Lines[static_cast<std::size_t>(word->LineIndex)].substr(
-                    static_cast<std::size_t>(word->ValueStart - 1),
-                    static_cast<std::size_t>(word->ValueLength));
+                word->Value = wholeText
+                                  ? file->Lines.Text()
+                                  : file->Lines[static_cast<std::size_t>(word->LineIndex)].substr(
+                                        static_cast<std::size_t>(word->ValueStart - 1),
+                                        static_cast<std::size_t>(word->ValueLength));
                 word->Modified = false;
                 log.push_back(ReportLine(*file, *variable, *word));
             }
         }
     }
     return changed;
+}
+
+// Whether name, a path under a pack's folder, is a file of the set rather than of the pack.
+bool IsSetFile(const std::string& name, const std::vector<std::string>& languageFiles) {
+    const std::string templates = std::string(TemplatesFolder) + "/";
+    if (name.starts_with(templates)) {
+        const std::string_view rest = std::string_view(name).substr(templates.size());
+        return rest.find('/') == std::string_view::npos && rest.ends_with(TemplateExtension);
+    }
+    return name == StopWordsFile ||
+           std::find(languageFiles.begin(), languageFiles.end(), name) != languageFiles.end();
+}
+
+// The files of the English pack that are no files of a set, each as the old translation
+// has it, or else as English has it, which log lists.
+std::vector<TPackFile> PackFilesOf(const std::string& englishFolder, const std::string& oldFolder,
+                                   std::vector<std::string>& log) {
+    const std::string english = Platform::IncludeTrailingDelimiter(englishFolder);
+    const std::string old = Platform::IncludeTrailingDelimiter(oldFolder);
+    const std::vector<std::string> languageFiles = Platform::ListLanguageFiles(english);
+    std::vector<TPackFile> files;
+    for (const std::string& name : Platform::ListFilesUnder(english)) {
+        if (IsSetFile(name, languageFiles)) {
+            continue;
+        }
+        if (Platform::EntryKindOf(old + name) == Platform::TEntryKind::File) {
+            files.push_back({name, Platform::ReadFileBytes(old + name)});
+        } else {
+            files.push_back({name, Platform::ReadFileBytes(english + name)});
+            log.push_back(name);
+        }
+    }
+    return files;
 }
 
 } // namespace
@@ -98,7 +136,13 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         const auto old = oldByName.find(file->FileName);
         file->Stamp =
             old != oldByName.end() ? old->second->Stamp : TFileStamp{oldFolder + file->FileName};
+        // A template the old translation lacks is new to its folder, changed or not.
+        if (old == oldByName.end() && file->IsWholeText()) {
+            file->SetModified();
+        }
     }
+    std::vector<std::string> copied;
+    localFiles->PackFiles = PackFilesOf(englishFolder, oldLocalFolder, copied);
     localFiles->UnsavedUpgrade = true;
     localFiles->Folder = oldLocalFolder;
 
@@ -115,6 +159,7 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
     std::size_t converted = 0;
     if (!from.SameAs(to)) {
         converted = ConvertImportedWords(*localFiles, from, to, notConverted);
+        localFiles->MarkUnreadableTexts();
     }
 
     if (previousEnglish) {
@@ -137,6 +182,14 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
                           ": the new files still declare English's, \"" +
                           std::string(identifier->Value) + "\"");
         }
+    }
+    if (!copied.empty()) {
+        log.AddSection(LogSection::CopiedFiles, copied);
+    }
+    std::vector<std::string> notes = oldFiles->LoadNotes;
+    notes.insert(notes.end(), localFiles->LoadNotes.begin(), localFiles->LoadNotes.end());
+    if (!notes.empty()) {
+        log.AddSection(LogSection::PackNotes, notes);
     }
     // The marks lapse by themselves where the English text they were made against changed.
     localFiles->ReviewMarks = oldFiles->ReviewMarks;

@@ -23,6 +23,10 @@ namespace MyParser {
 // words carried by their English text, each under its header. localFiles keeps the old set's
 // review marks. The files of localFiles are stamped as the old set's files of their names (a save
 // into oldLocalFolder compares with what was read there), and localFiles is an UnsavedUpgrade.
+// The templates of localFiles that the old set lacks are marked, so that a save writes them;
+// the other files of the English pack (index.html, say) are its PackFiles, each as the old
+// translation has it or else as English has it, and log lists those taken from English, then
+// what either load read past.
 // With fill, the new words that no old word of their key translates are filled
 // (FillNewWords), in the old set's language, and log ends with them under their header; they
 // still count as new in the result. Nothing is written to disk. Throws EFileError for a file that

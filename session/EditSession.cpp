@@ -219,7 +219,8 @@ TReadOnlyReason TEditSession::ReadOnlyReason(const MyParser::TWordItem& word) co
     // for editing, so that an edit cannot damage them; nor is a word whose line the scan
     // of apostrophe strings reads wrongly.
     if (word.ReadOnly) {
-        return TReadOnlyReason::DoubleQuotedLine;
+        return MyParser::IsWholeTextWord(word) ? TReadOnlyReason::NotText
+                                               : TReadOnlyReason::DoubleQuotedLine;
     }
     return local_->CodePage().RoundTrips(word.Value) ? TReadOnlyReason::None
                                                      : TReadOnlyReason::NotInCodePage;
@@ -229,14 +230,16 @@ TMendedText TEditSession::MendInput(std::u16string_view text, int backslashesBef
     if (!currentWord_) {
         return {std::u16string(text), {}};
     }
-    return MendTypedText(text, backslashesBefore, local_->CodePage());
+    // A mail template is no PHP string: an apostrophe stays as typed.
+    return MendTypedText(text, backslashesBefore, local_->CodePage(),
+                         !MyParser::IsWholeTextWord(*currentWord_));
 }
 
 std::string TEditSession::SetValue(std::string bytes) {
     if (!currentWord_) {
         return {};
     }
-    std::string unsafe = MyParser::UnsafeValueReason(bytes);
+    std::string unsafe = MyParser::UnsafeValueReason(*currentWord_, bytes);
     MyParser::TWordItem& word = *currentWord_;
     // A change of formats alone (the underlines of another dictionary) is no edit.
     if (bytes == word.Value.view()) {

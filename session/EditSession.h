@@ -58,6 +58,8 @@ enum class TReadOnlyReason {
     DoubleQuotedLine,
     // Its bytes do not come back unchanged from text in the set's code page.
     NotInCodePage,
+    // It is the whole text of a file that is no text (its file's ReadOnlyReason says why).
+    NotText,
 };
 
 // One change of the session that Undo takes back and Redo makes again.

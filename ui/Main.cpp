@@ -425,7 +425,11 @@ void TMainForm::FillVariables() {
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     for (const MyParser::TLangFile* file : *session_.Local()) {
         for (const MyParser::TVariableItem* variable : file->Variables) {
-            variableList->AddItem(variable->Name, ToScreen(codePage, variable->Name));
+            // The mail templates are one variable of many files: one row lists them all.
+            const QString name = ToScreen(codePage, variable->Name);
+            if (!file->IsWholeText() || variableList->IndexOf(name) < 0) {
+                variableList->AddItem(variable->Name, name);
+            }
         }
     }
 }
@@ -472,12 +476,15 @@ void TMainForm::ShowWord() {
     valueEdit->setReadOnly(readOnly != Session::TReadOnlyReason::None);
     ShowValueNotice(
         readOnly == Session::TReadOnlyReason::None ? QString()
+        : readOnly == Session::TReadOnlyReason::NotText
+            ? tr("Read-only: %1")
+                  .arg(QString::fromStdString(word->Variable->LangFile->ReadOnlyReason))
         : readOnly == Session::TReadOnlyReason::DoubleQuotedLine
             ? tr("Read-only: its line holds a double-quoted string with an "
                  "apostrophe, which an edit would break")
             : tr("Read-only: not valid %1 text").arg(QString::fromStdString(codePage.Name())));
     // No word is current here, so the change this raises stores nothing.
-    valueEdit->setPlainText(ToScreen(codePage, word->Value));
+    valueEdit->setPlainText(ToScreen(codePage, MyParser::EditedText(*word)));
     ShowEnglish(*word);
     // The English text alone, without what English said before.
     valueHighlighter->SetEnglish(
@@ -547,7 +554,8 @@ void TMainForm::StoreEditedValue() {
     }
     std::string bytes;
     try {
-        bytes = FromScreen(codePage, ValueEditText());
+        bytes =
+            MyParser::StoredText(*session_.CurrentWord(), FromScreen(codePage, ValueEditText()));
     } catch (const MyParser::EEncodingError& error) {
         // Not reached through typing; the word keeps its last stored value.
         ShowValueNotice(tr("\"%1\" is not in %2: not stored")

@@ -150,7 +150,8 @@ void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {
     }
     const MyParser::TCodePage& codePage = session_.English()->CodePage();
     const MyParser::TWordItem* english = MyParser::EnglishCounterpart(*session_.English(), word);
-    englishValueEdit->setPlainText(ToScreen(codePage, english ? english->Value.view() : ""));
+    englishValueEdit->setPlainText(
+        ToScreen(codePage, english ? MyParser::EditedText(*english) : ""));
     if (!ShownEnglishChanged) {
         return;
     }

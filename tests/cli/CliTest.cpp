@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -167,7 +168,11 @@ constexpr char UpgradeLog[] = "--------- deprecated words ---------\n"
                               "\n"
                               "common.php Line:4 : lang_common=>lang_encoding\n"
                               "other.php Line:3 : lang_other=>fresh\n"
-                              "other.php Line:4 : lang_other=>Hello\n";
+                              "other.php Line:4 : lang_other=>Hello\n"
+                              "\n"
+                              "--------- Files copied from English ---------\n"
+                              "\n"
+                              "notes.txt\n";
 
 constexpr char EmptyLog[] = "--------- deprecated words ---------\n"
                             "\n"
@@ -296,6 +301,105 @@ TEST_F(CliTest, CommandsPrintTheirResultsAndExitByWhatTheyFound) {
         {"find a key that is not there", {"find", "--key", english, "hell"}, 1, ""},
     };
     ExpectOutputs(cases);
+}
+
+// A pack with mail templates: one with CR LF breaks, one without a final break.
+class PackCliTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        dir.Write("english/mail_templates/welcome.tpl",
+                  "Subject: Welcome to <board_title>\r\n\r\nHi <username>.\r\n");
+        dir.Write("english/mail_templates/bye.tpl", "Subject: Bye\n\nBye <username>.");
+        dir.Write("old/mail_templates/welcome.tpl",
+                  "Subject: Bienvenue sur <board_title>\r\n\r\nC'est tout.\r\n");
+        dir.Write("old/mail_templates/gone.tpl", "Subject: Parti\n");
+    }
+};
+
+TEST_F(PackCliTest, TemplatesAreWordsOfEveryCommand) {
+    const std::vector<OutputCase> cases = {
+        {"words: a template's text on its line, its breaks as marks",
+         {"words", old},
+         0,
+         "common.php\t3\tlang_common\tlang_direction\trtl\n"
+         "common.php\t4\tlang_common\tyes\tOui\n"
+         "common.php\t5\tlang_common\tgone\tParti\n"
+         "common.php\t6\tlang_common\ttab\tx\\ty\n"
+         "mail_templates/gone.tpl\t1\tmail_templates\tgone.tpl\tSubject: Parti\\n\n"
+         "mail_templates/welcome.tpl\t1\tmail_templates\twelcome.tpl\tSubject: Bienvenue sur "
+         "<board_title>\\r\\n\\r\\nC'est tout.\\r\\n\n"},
+        {"report: the templates each side lacks",
+         {"report", english, old},
+         1,
+         "--------- deprecated words ---------\n\ncommon.php Line:5 : lang_common=>gone\n"
+         "mail_templates/gone.tpl Line:1 : mail_templates=>gone.tpl\n\n"
+         "--------- New words ---------\n\ncommon.php Line:4 : lang_common=>lang_encoding\n"
+         "other.php Line:3 : lang_other=>fresh\nother.php Line:4 : lang_other=>Hello\n"
+         "mail_templates/bye.tpl Line:1 : mail_templates=>bye.tpl\n"},
+        {"find: inside a template",
+         {"find", old, "tout"},
+         0,
+         "mail_templates/welcome.tpl\t1\tmail_templates\twelcome.tpl\tSubject: Bienvenue sur "
+         "<board_title>\\r\\n\\r\\nC'est tout.\\r\\n\n"},
+    };
+    ExpectOutputs(cases);
+
+    // The lost placeholder is found, the apostrophe and line breaks are no unsafe value.
+    const Result check = RunCli({"check", english, old});
+    EXPECT_NE(check.out.find("mail_templates/welcome.tpl\t1\tmail_templates=>welcome.tpl\t"
+                             "template-placeholders\tmissing <username>\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_EQ(check.out.find("unsafe-value"), std::string::npos) << check.out;
+
+    // The upgrade takes the old template whole, the missing one from English, and Save
+    // writes both beside the language files.
+    const Result upgrade = RunCli({"upgrade", english, old, output});
+    EXPECT_EQ(upgrade.status, 1);
+    EXPECT_NE(upgrade.out.find("mail_templates/bye.tpl Line:1 : mail_templates=>bye.tpl\n"),
+              std::string::npos);
+    EXPECT_NE(upgrade.out.find("mail_templates/gone.tpl Line:1 : mail_templates=>gone.tpl\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(output + "/mail_templates/welcome.tpl"),
+              "Subject: Bienvenue sur <board_title>\r\n\r\nC'est tout.\r\n");
+    EXPECT_EQ(ReadBytes(output + "/mail_templates/bye.tpl"), "Subject: Bye\n\nBye <username>.");
+    EXPECT_EQ(ReadBytes(output + "/notes.txt"), "not a language file");
+    EXPECT_FALSE(std::filesystem::exists(output + "/mail_templates/gone.tpl"));
+}
+
+TEST_F(CliTest, UpgradeOfTheExamplesOntoTheOlderFrenchWritesTheWholePack) {
+    const std::string examples = std::string(VERBILO_SOURCE_DIR) + "/examples";
+    const Result r = RunCli({"upgrade", "--previous-english", examples + "/1.4/English",
+                             examples + "/English", examples + "/1.4/French", output});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    // Every file of the English pack, and nothing else.
+    std::vector<std::string> want, got;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(examples + "/English")) {
+        want.push_back(entry.path().lexically_relative(examples + "/English").generic_string());
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(output)) {
+        got.push_back(entry.path().lexically_relative(output).generic_string());
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+    // The French template taken whole, the one French lacks in English, the pack's own
+    // index.html French's.
+    EXPECT_EQ(ReadBytes(output + "/mail_templates/welcome.tpl"),
+              ReadBytes(examples + "/1.4/French/mail_templates/welcome.tpl"));
+    EXPECT_EQ(ReadBytes(output + "/mail_templates/new_reply.tpl"),
+              ReadBytes(examples + "/English/mail_templates/new_reply.tpl"));
+    EXPECT_EQ(ReadBytes(output + "/index.html"), ReadBytes(examples + "/1.4/French/index.html"));
+    for (const char* line :
+         {"mail_templates/form_email.tpl Line:1 : mail_templates=>form_email.tpl",
+          "mail_templates/new_reply.tpl Line:1 : mail_templates=>new_reply.tpl",
+          "stopwords.txt Line:1 : stopwords=>stopwords.txt",
+          "--------- Files copied from English ---------\n\nmail_templates/index.html\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
 }
 
 TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
@@ -945,6 +1049,37 @@ TEST_F(PoCliTest, ImportReportsEverySkippedEntryAndTakesFuzzyOnesOnlyWhenAsked) 
     ASSERT_EQ(RunCli({"export-po", english, local, po}).status, 0);
     EXPECT_EQ(RunCli({"import-po", "--all", english, local, po, all}).status, 0);
     EXPECT_EQ(ReadBytes(all + "/common.php"), PoLocal);
+}
+
+TEST_F(PoCliTest, ATemplateGoesOutAndComesBackWithoutPhpEscapes) {
+    dir.Write("english/mail_templates/hi.tpl", "Subject: It's <username>\r\n\r\nHi.\r\n");
+    dir.Write("local/mail_templates/hi.tpl", "Subject: C'est <username>\r\n\r\nSalut.\r\n");
+    Result r = RunCli({"export-po", english, local, po});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string bytes = ReadBytes(po);
+    const std::string entry = "#: mail_templates/hi.tpl:1\n"
+                              "msgctxt \"mail_templates/hi.tpl:mail_templates=>hi.tpl\"\n"
+                              "msgid \"\"\n"
+                              "\"Subject: It's <username>\\n\"\n"
+                              "\"\\n\"\n"
+                              "\"Hi.\\n\"\n"
+                              "msgstr \"\"\n"
+                              "\"Subject: C'est <username>\\n\"\n"
+                              "\"\\n\"\n"
+                              "\"Salut.\\n\"\n";
+    ASSERT_NE(bytes.find(entry), std::string::npos) << bytes;
+#ifndef _WIN32
+    EXPECT_EQ(Msgfmt(po), 0) << bytes;
+#endif
+    bytes.replace(bytes.find("Salut."), 6, "Bonjour, l'ami.");
+    dir.Write("edited.po", bytes);
+    r = RunCli({"import-po", english, local, dir / "edited.po", output});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Taken: mail_templates/hi.tpl Line:1 : mail_templates=>hi.tpl\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(ReadBytes(output + "/mail_templates/hi.tpl"),
+              "Subject: C'est <username>\r\n\r\nBonjour, l'ami.\r\n");
 }
 
 TEST_F(PoCliTest, ErrorsExitWith2AndWriteNothing) {

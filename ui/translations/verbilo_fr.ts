@@ -246,6 +246,10 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>À propos</translation>
     </message>
     <message>
+        <source>Read-only: %1</source>
+        <translation>Lecture seule&#xa0;: %1</translation>
+    </message>
+    <message>
         <source>Read-only: not valid %1 text</source>
         <translation>Lecture seule&#xa0;: texte %1 non valide</translation>
     </message>

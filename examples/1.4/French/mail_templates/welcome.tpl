@@ -1,0 +1,12 @@
+Subject: Bienvenue sur <board_title> !
+
+Merci de vous être inscrit sur <base_url>.
+
+Les détails de votre compte sont :
+
+Nom d'utilisateur : <username>
+Mot de passe : <password>
+
+--
+<board_mailer>
+(Ne répondez pas à ce message)
