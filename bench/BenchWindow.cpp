@@ -61,14 +61,14 @@ double FinishToFirstWord(const std::string& english, const std::string& local) {
     mainForm.SkipStartWizard(); // the wizard is driven here, not opened by activation
     mainForm.Window().show();
     TWizardForm wizard(&mainForm.Window(), mainForm.Opener());
-    wizard.LoadFilesChk->setChecked(true);
-    wizard.NextBtnClick();
-    wizard.OrgLangFolderEdit->setText(QFile::decodeName(english.c_str()));
-    wizard.LclLangFolderEdit->setText(QFile::decodeName(local.c_str()));
+    wizard.loadFilesRadio->setChecked(true);
+    wizard.Next();
+    wizard.englishFolderEdit->setText(QFile::decodeName(english.c_str()));
+    wizard.localFolderEdit->setText(QFile::decodeName(local.c_str()));
     QApplication::processEvents();
 
     const double t0 = Now();
-    wizard.FinishBtnClick();
+    wizard.Finish();
     QApplication::processEvents();
     const double seconds = Now() - t0;
 

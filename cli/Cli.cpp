@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "EditSession.h"
 #include "MemoryPairs.h"
 #include "MyParser.h"
 #include "PersonalWords.h"
@@ -482,9 +483,10 @@ int Convert(const TArguments& args, std::ostream& out) {
 int Check(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
-    const auto english = LoadFolder(args.Positional[0]);
-    const auto local = LoadFolder(args.Positional[1]);
-    const auto previous = LoadPreviousEnglish(args);
+    auto english = LoadFolder(args.Positional[0]);
+    auto local = LoadFolder(args.Positional[1]);
+    auto previous = LoadPreviousEnglish(args);
+    const TLangFiles& localSet = *local;
     const TTexts texts(args.Utf8);
     std::set<std::string> files;
     std::size_t n = 0;
@@ -494,20 +496,23 @@ int Check(const TArguments& args, std::ostream& out) {
         WriteField(out, finding.FileName);
         out << '\t' << finding.Line << '\t';
         if (finding.Word) {
-            WriteField(out, texts(*local, finding.Variable + "=>" + finding.Key));
+            WriteField(out, texts(localSet, finding.Variable + "=>" + finding.Key));
         }
         out << '\t' << finding.Check << '\t';
-        WriteField(out, texts(*local, finding.Detail));
+        WriteField(out, texts(localSet, finding.Detail));
         out << '\n';
     };
     if (args.Spell) {
-        TCheckResult result = CheckLangFiles(*english, *local, previous.get());
         const auto speller = OpenSpeller(args, *local, *english);
-        // Without suggestions: with a dictionary that does not fit the text, nearly every
-        // word is misspelled, and each word's suggestions take the dictionary a tenth of a
-        // second (benchmark figure: spelling with a dictionary that does not fit).
-        result.Join(Spelling::CheckSpelling(*english, *local, *speller, 0));
-        for (const TFinding& finding : result.Findings) {
+        // The checks with spelling joined, as the window makes them. Without suggestions:
+        // with a dictionary that does not fit the text, nearly every word is misspelled,
+        // and each word's suggestions take the dictionary a tenth of a second (benchmark
+        // figure: spelling with a dictionary that does not fit).
+        Session::TEditSession session;
+        session.Adopt(std::move(local), std::move(english), std::move(previous));
+        session.SetSpeller(speller.get());
+        session.CheckAll();
+        for (const TFinding& finding : session.Checks().Findings) {
             write(finding);
         }
     } else {

@@ -39,11 +39,11 @@ int main(int argc, char** argv) {
     mainForm.Window().show();
 
     TWizardForm wizard(&mainForm.Window(), mainForm.Opener());
-    wizard.LoadFilesChk->setChecked(true);
-    wizard.NextBtnClick();
-    wizard.OrgLangFolderEdit->setText(QFile::decodeName(folders[0]));
-    wizard.LclLangFolderEdit->setText(QFile::decodeName(folders[1]));
-    wizard.FinishBtnClick();
+    wizard.loadFilesRadio->setChecked(true);
+    wizard.Next();
+    wizard.englishFolderEdit->setText(QFile::decodeName(folders[0]));
+    wizard.localFolderEdit->setText(QFile::decodeName(folders[1]));
+    wizard.Finish();
 
     if (table) {
         mainForm.Trigger("tableAction");

@@ -31,7 +31,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr QSize ClientSize(601, 315);
-constexpr QSize PageSize(591, 233);
 constexpr QPoint WindowPosition(140, 142);
 
 // The window's font, MS Sans Serif of 11 pixels, or the nearest installed one. Its
@@ -172,8 +171,7 @@ void TMainForm::CreateComponents() {
     client->Place(localFolderEdit, QRect(111, 24, 313, 21));
     client->Place(pages, QRect(1, 52, 599, 261), FollowAll);
 
-    wordsPage = Named(new QWidget, "wordsPage");
-    auto* words = new TAnchorLayout(wordsPage, PageSize);
+    TAnchorLayout* words = NewPage(wordsPage, "wordsPage");
     variableLabel = MakeLabel("variableLabel", tr("Variable"), wordsPage);
     keyLabel = MakeLabel("keyLabel", tr("Key"), wordsPage);
     wordNameEdit = Named(new QLineEdit(wordsPage), "wordNameEdit");
@@ -225,8 +223,7 @@ void TMainForm::CreateComponents() {
     words->Place(valueEdit, QRect(298, 141, 292, 91), FollowAll);
     pages->addTab(wordsPage, tr("&Words"));
 
-    logPage = Named(new QWidget, "logPage");
-    auto* log = new TAnchorLayout(logPage, PageSize);
+    TAnchorLayout* log = NewPage(logPage, "logPage");
     logEdit = MakeMemo("logEdit", logPage, false);
     logEdit->setFont(LogFont());
     log->Place(logEdit, QRect(QPoint(0, 0), PageSize), FollowAll);
@@ -265,6 +262,11 @@ void TMainForm::CreateComponents() {
             });
     // textChanged follows every change, typed or set by the program.
     Bind(valueEdit, &QPlainTextEdit::textChanged, &TMainForm::StoreEditedValue);
+}
+
+TAnchorLayout* TMainForm::NewPage(QWidget*& page, const char* name) {
+    page = Named(new QWidget, name);
+    return new TAnchorLayout(page, PageSize);
 }
 
 void TMainForm::CreateMenu() {

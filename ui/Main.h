@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QAction;
 class QFileSystemWatcher;
@@ -35,6 +36,7 @@ class QTableView;
 class QTabWidget;
 class QToolButton;
 class TTranslationModel;
+class TAnchorLayout;
 class QTreeWidget;
 
 class TMainForm : public QMainWindow, private Session::TSessionListener {
@@ -97,12 +99,8 @@ private:
     // The whole translation as one table with a filter, on the page after the progress.
     QWidget* tablePage;
     QLineEdit* tableFilterEdit;
-    QToolButton* tableUntranslatedButton;
-    QToolButton* tableProblemButton;
-    QToolButton* tableModifiedButton;
-    QToolButton* tableTranslatedButton;
-    QToolButton* tableDeprecatedButton;
-    QToolButton* tableMissingButton;
+    // A filter button for each state of a word, in the order of the states.
+    std::vector<QToolButton*> tableStateButtons;
     QLabel* tableCountLabel;
     QTableView* tableView;
     TTranslationModel* tableModel;
@@ -259,6 +257,10 @@ private:
     // Keeps Enter out of the value editor and the menu's shortcuts out of the edits.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The size the pages' components are laid out for.
+    static constexpr QSize PageSize{591, 233};
+    // A new page named name in page, and the layout that places its components.
+    TAnchorLayout* NewPage(QWidget*& page, const char* name);
     void CreateComponents();
     void CreateMenu();
     void CreateProgressPage();

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr QSize PageSize(591, 233);
-
 // The columns of the Progress page, the first naming the file.
 constexpr int ProgressColumnCount = 6;
 
@@ -42,9 +40,7 @@ QTreeWidgetItem* ProgressItem(const QString& name, const MyParser::TFileProgress
 } // namespace
 
 void TMainForm::CreateProgressPage() {
-    progressPage = new QWidget;
-    progressPage->setObjectName(QStringLiteral("progressPage"));
-    auto* page = new TAnchorLayout(progressPage, PageSize);
+    TAnchorLayout* page = NewPage(progressPage, "progressPage");
     progressList = new QTreeWidget(progressPage);
     progressList->setObjectName(QStringLiteral("progressList"));
     progressList->setColumnCount(ProgressColumnCount);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr QSize PageSize(591, 233);
-
 QToolButton* MakeStateButton(const char* name, MyParser::TWordStates state, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -33,9 +31,7 @@ QToolButton* MakeStateButton(const char* name, MyParser::TWordStates state, QWid
 } // namespace
 
 void TMainForm::CreateTablePage() {
-    tablePage = new QWidget;
-    tablePage->setObjectName(QStringLiteral("tablePage"));
-    auto* page = new TAnchorLayout(tablePage, PageSize);
+    TAnchorLayout* page = NewPage(tablePage, "tablePage");
 
     auto* filterRow = new QWidget(tablePage);
     auto* row = new QHBoxLayout(filterRow);
@@ -46,21 +42,17 @@ void TMainForm::CreateTablePage() {
     tableFilterEdit->setPlaceholderText(tr("Filter"));
     tableFilterEdit->setClearButtonEnabled(true);
     row->addWidget(tableFilterEdit, 1);
-    tableUntranslatedButton =
-        MakeStateButton("tableUntranslatedButton", MyParser::WordState::Untranslated, filterRow);
-    tableProblemButton =
-        MakeStateButton("tableProblemButton", MyParser::WordState::Problem, filterRow);
-    tableModifiedButton =
-        MakeStateButton("tableModifiedButton", MyParser::WordState::Modified, filterRow);
-    tableTranslatedButton =
-        MakeStateButton("tableTranslatedButton", MyParser::WordState::Translated, filterRow);
-    tableDeprecatedButton =
-        MakeStateButton("tableDeprecatedButton", MyParser::WordState::Deprecated, filterRow);
-    tableMissingButton =
-        MakeStateButton("tableMissingButton", MyParser::WordState::Missing, filterRow);
-    for (QToolButton* button :
-         {tableUntranslatedButton, tableProblemButton, tableModifiedButton, tableTranslatedButton,
-          tableDeprecatedButton, tableMissingButton}) {
+    const std::pair<const char*, MyParser::TWordStates> states[] = {
+        {"tableUntranslatedButton", MyParser::WordState::Untranslated},
+        {"tableProblemButton", MyParser::WordState::Problem},
+        {"tableModifiedButton", MyParser::WordState::Modified},
+        {"tableTranslatedButton", MyParser::WordState::Translated},
+        {"tableDeprecatedButton", MyParser::WordState::Deprecated},
+        {"tableMissingButton", MyParser::WordState::Missing},
+    };
+    for (const auto& [name, state] : states) {
+        QToolButton* button = MakeStateButton(name, state, filterRow);
+        tableStateButtons.push_back(button);
         row->addWidget(button);
         connect(button, &QToolButton::toggled, this,
                 [this] { RunHandler([this] { FilterTable(); }); });
@@ -137,9 +129,7 @@ void TMainForm::ShowTable() {
 
 void TMainForm::FilterTable() {
     MyParser::TWordStates states = 0;
-    for (const QToolButton* button :
-         {tableUntranslatedButton, tableProblemButton, tableModifiedButton, tableTranslatedButton,
-          tableDeprecatedButton, tableMissingButton}) {
+    for (const QToolButton* button : tableStateButtons) {
         if (button->isChecked()) {
             states |= static_cast<MyParser::TWordStates>(button->property("state").toUInt());
         }

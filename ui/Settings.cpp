@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -17,6 +18,15 @@ const QString SettingsApplication = QStringLiteral("Verbilo");
 const QString OrgLangPathValue = QStringLiteral("OrginalLangPath");
 const QString LclLangPathValue = QStringLiteral("LocalLangPath");
 const QString PrevLangPathValue = QStringLiteral("PreviousLangPath");
+// Beside them: the window's place (its rectangle's left, top, width and height, and
+// whether it was maximized), the chosen spelling language of each local folder, and a
+// dictionary folder of the user's own.
+const std::array<QString, 4> PlaceValues = {
+    QStringLiteral("WindowLeft"), QStringLiteral("WindowTop"), QStringLiteral("WindowWidth"),
+    QStringLiteral("WindowHeight")};
+const QString PlaceMaximized = QStringLiteral("WindowMaximized");
+const QString LanguagesGroup = QStringLiteral("SpellingLanguages");
+const QString DictionaryFolderValue = QStringLiteral("SpellingDictionaryFolder");
 
 ESettingsError SettingsError(const QString& message) {
     return ESettingsError(message.toStdString());
@@ -150,16 +160,6 @@ private:
     QSettings settings_;
 };
 
-// Beside the remembered folders: the window's place, the chosen spelling language of
-// each local folder, and a dictionary folder of the user's own.
-const QString PlaceLeft = QStringLiteral("WindowLeft");
-const QString PlaceTop = QStringLiteral("WindowTop");
-const QString PlaceWidth = QStringLiteral("WindowWidth");
-const QString PlaceHeight = QStringLiteral("WindowHeight");
-const QString PlaceMaximized = QStringLiteral("WindowMaximized");
-const QString LanguagesGroup = QStringLiteral("SpellingLanguages");
-const QString DictionaryFolderValue = QStringLiteral("SpellingDictionaryFolder");
-
 // A folder's path as one value name: its separators would make groups of it.
 QString LanguageKey(const QString& folder) {
     return LanguagesGroup + QLatin1Char('/') +
@@ -238,20 +238,23 @@ void AddRecentFolders(const TFolderPair& pair) {
 
 std::optional<TWindowPlace> ReadWindowPlace() {
     const TSettingsStore store;
-    if (!store.Contains(PlaceWidth) || !store.Contains(PlaceHeight)) {
+    if (!store.Contains(PlaceValues[2]) || !store.Contains(PlaceValues[3])) {
         return std::nullopt;
     }
-    return TWindowPlace{QRect(store.Value(PlaceLeft).toInt(), store.Value(PlaceTop).toInt(),
-                              store.Value(PlaceWidth).toInt(), store.Value(PlaceHeight).toInt()),
+    std::array<int, 4> rect{};
+    std::transform(PlaceValues.begin(), PlaceValues.end(), rect.begin(),
+                   [&store](const QString& name) { return store.Value(name).toInt(); });
+    return TWindowPlace{QRect(rect[0], rect[1], rect[2], rect[3]),
                         store.Value(PlaceMaximized).toBool()};
 }
 
 void WriteWindowPlace(const TWindowPlace& place) {
     TSettingsStore store;
-    store.WriteQuietly(PlaceLeft, place.Rect.left());
-    store.WriteQuietly(PlaceTop, place.Rect.top());
-    store.WriteQuietly(PlaceWidth, place.Rect.width());
-    store.WriteQuietly(PlaceHeight, place.Rect.height());
+    const std::array<int, 4> rect = {place.Rect.left(), place.Rect.top(), place.Rect.width(),
+                                     place.Rect.height()};
+    for (std::size_t value = 0; value < rect.size(); ++value) {
+        store.WriteQuietly(PlaceValues[value], rect[value]);
+    }
     store.WriteQuietly(PlaceMaximized, place.Maximized);
 }
 

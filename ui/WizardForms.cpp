@@ -63,97 +63,103 @@ void TWizardForm::CreateComponents() {
         return label;
     };
 
-    PageControl = named(new QTabWidget(this), "PageControl");
-    anchors_->Place(PageControl, QRect(2, 4, 508, 238), FollowAll);
-    PageControl->setFocusPolicy(Qt::NoFocus);
-    PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
+    pages = named(new QTabWidget(this), "pages");
+    anchors_->Place(pages, QRect(2, 4, 508, 238), FollowAll);
+    pages->setFocusPolicy(Qt::NoFocus);
+    pages->tabBar()->setFocusPolicy(Qt::NoFocus);
 
-    ChooseSheet = named(new QWidget, "ChooseSheet");
-    PageControl->addTab(ChooseSheet, tr("Choose"));
-    LoadLastChk = named(new QRadioButton(tr("Load last files"), ChooseSheet), "LoadLastChk");
-    LoadLastChk->setGeometry(25, 16, 200, 17);
-    LoadLastChk->setChecked(true);
-    LoadLastLbl =
-        wrappedLabel("LoadLastLbl", ChooseSheet, tr("Load last files you worked on it."), 48, 37);
-    LoadFilesChk = named(new QRadioButton(tr("Load files"), ChooseSheet), "LoadFilesChk");
-    LoadFilesChk->setGeometry(25, 70, 200, 17);
-    LoadFilesLbl =
-        wrappedLabel("LoadFilesLbl", ChooseSheet,
+    choosePage = named(new QWidget, "choosePage");
+    pages->addTab(choosePage, tr("Choose"));
+    loadLastRadio = named(new QRadioButton(tr("Load last files"), choosePage), "loadLastRadio");
+    loadLastRadio->setGeometry(25, 16, 200, 17);
+    loadLastRadio->setChecked(true);
+    loadLastLabel =
+        wrappedLabel("loadLastLabel", choosePage, tr("Load last files you worked on it."), 48, 37);
+    loadFilesRadio = named(new QRadioButton(tr("Load files"), choosePage), "loadFilesRadio");
+    loadFilesRadio->setGeometry(25, 70, 200, 17);
+    loadFilesLabel =
+        wrappedLabel("loadFilesLabel", choosePage,
                      tr("Choose folder of language and load files without losing your extra "
                         "code or comments, it is safe for changing or updating your words."),
                      45, 91);
-    UpgradeFilesChk = named(new QRadioButton(tr("Upgrading old language files"), ChooseSheet),
-                            "UpgradeFilesChk");
-    UpgradeFilesChk->setGeometry(25, 125, 200, 17);
-    UpgradeFilesLbl =
-        wrappedLabel("UpgradeFilesLbl", ChooseSheet,
+    upgradeFilesRadio = named(new QRadioButton(tr("Upgrading old language files"), choosePage),
+                              "upgradeFilesRadio");
+    upgradeFilesRadio->setGeometry(25, 125, 200, 17);
+    upgradeFilesLabel =
+        wrappedLabel("upgradeFilesLabel", choosePage,
                      tr("It is like create new language folder but importing old words to the "
                         "new language, you will lose any extra code found in old local "
                         "language."),
                      45, 150);
 
-    FolderSheet = named(new QWidget, "FolderSheet");
-    PageControl->addTab(FolderSheet, tr("Folders"));
-    OrgLangFolderLbl =
-        named(new QLabel(tr("English Lang Folder"), FolderSheet), "OrgLangFolderLbl");
-    OrgLangFolderLbl->move(8, 24);
-    OrgLangFolderLbl->adjustSize();
-    OrgLangFolderEdit = named(new QLineEdit(FolderSheet), "OrgLangFolderEdit");
-    OrgLangFolderEdit->setGeometry(107, 21, 313, 21);
-    Button2 = named(new QPushButton(tr("Select"), FolderSheet), "Button2");
-    Button2->setGeometry(423, 22, 74, 19);
-    LclLangFolderLbl = named(new QLabel(tr("Local Lang Folder"), FolderSheet), "LclLangFolderLbl");
-    LclLangFolderLbl->move(8, 51);
-    LclLangFolderLbl->adjustSize();
-    LclLangFolderEdit = named(new QLineEdit(FolderSheet), "LclLangFolderEdit");
-    LclLangFolderEdit->setGeometry(107, 48, 313, 21);
-    Button1 = named(new QPushButton(tr("Select"), FolderSheet), "Button1");
-    Button1->setGeometry(423, 49, 74, 19);
+    foldersPage = named(new QWidget, "foldersPage");
+    pages->addTab(foldersPage, tr("Folders"));
+    // A folder's row: its caption, its box at top, and its Select button.
+    auto folderRow = [&named, this](QLabel*& label, const char* labelName, const QString& caption,
+                                    QLineEdit*& edit, const char* editName, QPushButton*& browse,
+                                    const char* browseName, int top) {
+        label = named(new QLabel(caption, foldersPage), labelName);
+        label->move(8, top + 3);
+        label->adjustSize();
+        edit = named(new QLineEdit(foldersPage), editName);
+        edit->setGeometry(107, top, 313, 21);
+        browse = named(new QPushButton(tr("Select"), foldersPage), browseName);
+        browse->setGeometry(423, top + 1, 74, 19);
+    };
+    folderRow(englishFolderLabel, "englishFolderLabel", tr("English Lang Folder"),
+              englishFolderEdit, "englishFolderEdit", englishFolderBrowseButton,
+              "englishFolderBrowseButton", 21);
+    folderRow(localFolderLabel, "localFolderLabel", tr("Local Lang Folder"), localFolderEdit,
+              "localFolderEdit", localFolderBrowseButton, "localFolderBrowseButton", 48);
     // Optional: the English folder of the release the translation was made for. Its
     // caption is longer than the others, so it wraps beside its box.
-    PrevLangFolderLbl =
-        named(new QLabel(tr("Previous English Folder"), FolderSheet), "PrevLangFolderLbl");
-    PrevLangFolderLbl->move(8, 78);
-    PrevLangFolderLbl->adjustSize();
-    if (PrevLangFolderLbl->width() > 97) {
-        PrevLangFolderLbl->setWordWrap(true);
-        PrevLangFolderLbl->setGeometry(8, 72, 97, 30);
+    folderRow(previousEnglishFolderLabel, "previousEnglishFolderLabel",
+              tr("Previous English Folder"), previousEnglishFolderEdit,
+              "previousEnglishFolderEdit", previousEnglishFolderBrowseButton,
+              "previousEnglishFolderBrowseButton", 75);
+    if (previousEnglishFolderLabel->width() > 97) {
+        previousEnglishFolderLabel->setWordWrap(true);
+        previousEnglishFolderLabel->setGeometry(8, 72, 97, 30);
     }
-    PrevLangFolderEdit = named(new QLineEdit(FolderSheet), "PrevLangFolderEdit");
-    PrevLangFolderEdit->setGeometry(107, 75, 313, 21);
-    PrevLangFolderEdit->setPlaceholderText(QStringLiteral("none"));
-    Button3 = named(new QPushButton(tr("Select"), FolderSheet), "Button3");
-    Button3->setGeometry(423, 76, 74, 19);
+    previousEnglishFolderEdit->setPlaceholderText(QStringLiteral("none"));
 
-    NextBtn = button("NextBtn", tr("Next"), 7);
+    nextButton = button("nextButton", tr("Next"), 7);
     CloseBtn = button("CloseBtn", tr("Cancel"), 87);
-    FinishBtn = button("FinishBtn", tr("Finish"), 166);
-    FinishBtn->hide();
+    finishButton = button("finishButton", tr("Finish"), 166);
+    finishButton->hide();
     // A dialog has one default button at a time; UpdateButtons hands the part to
     // whichever of Next and Finish is shown. Escape always cancels a dialog.
-    NextBtn->setDefault(true);
+    nextButton->setDefault(true);
 
-    QWidget* const tabOrder[] = {
-        LoadLastChk, LoadFilesChk,      UpgradeFilesChk, OrgLangFolderEdit,
-        Button2,     LclLangFolderEdit, Button1,         PrevLangFolderEdit,
-        Button3,     NextBtn,           CloseBtn,        FinishBtn};
+    QWidget* const tabOrder[] = {loadLastRadio,
+                                 loadFilesRadio,
+                                 upgradeFilesRadio,
+                                 englishFolderEdit,
+                                 englishFolderBrowseButton,
+                                 localFolderEdit,
+                                 localFolderBrowseButton,
+                                 previousEnglishFolderEdit,
+                                 previousEnglishFolderBrowseButton,
+                                 nextButton,
+                                 CloseBtn,
+                                 finishButton};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    shownPage_ = ChooseSheet;
-    connect(PageControl, &QTabWidget::currentChanged, this,
-            [this](int index) { RunHandler([this, index] { PageControlChanging(index); }); });
+    shownPage_ = choosePage;
+    connect(pages, &QTabWidget::currentChanged, this,
+            [this](int index) { RunHandler([this, index] { PageChanging(index); }); });
     auto handle = [this](QPushButton* button, void (TWizardForm::*handler)()) {
         connect(button, &QPushButton::clicked, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
-    handle(NextBtn, &TWizardForm::NextBtnClick);
-    handle(FinishBtn, &TWizardForm::FinishBtnClick);
-    handle(CloseBtn, &TWizardForm::CloseBtnClick);
-    handle(Button1, &TWizardForm::Button1Click);
-    handle(Button2, &TWizardForm::Button2Click);
-    handle(Button3, &TWizardForm::Button3Click);
+    handle(nextButton, &TWizardForm::Next);
+    handle(finishButton, &TWizardForm::Finish);
+    handle(CloseBtn, &TWizardForm::Cancel);
+    handle(localFolderBrowseButton, &TWizardForm::BrowseLocalFolder);
+    handle(englishFolderBrowseButton, &TWizardForm::BrowseEnglishFolder);
+    handle(previousEnglishFolderBrowseButton, &TWizardForm::BrowsePreviousEnglishFolder);
 }
 
 void TWizardForm::FormCreate() {
@@ -163,72 +169,72 @@ void TWizardForm::FormCreate() {
         ReadLangPaths(orgLangPath, lclLangPath);
     } catch (...) {
         // What was read before the failure is shown all the same.
-        OrgLangFolderEdit->setText(orgLangPath);
+        englishFolderEdit->setText(orgLangPath);
         throw;
     }
-    OrgLangFolderEdit->setText(orgLangPath);
-    LclLangFolderEdit->setText(lclLangPath);
-    ShowPage(ChooseSheet);
+    englishFolderEdit->setText(orgLangPath);
+    localFolderEdit->setText(lclLangPath);
+    ShowPage(choosePage);
     UpdateButtons();
-    anchors_->removeWidget(FinishBtn);
-    anchors_->Place(FinishBtn, NextBtn->geometry(), ButtonFollows);
-    LoadLastChk->setFocus();
+    anchors_->removeWidget(finishButton);
+    anchors_->Place(finishButton, nextButton->geometry(), ButtonFollows);
+    loadLastRadio->setFocus();
     // Last, as it is optional: a value that cannot be read leaves the rest in place.
-    PrevLangFolderEdit->setText(ReadPreviousLangPath());
+    previousEnglishFolderEdit->setText(ReadPreviousLangPath());
 }
 
 void TWizardForm::ShowPage(QWidget* page) {
     shownPage_ = page;
-    PageControl->setCurrentWidget(page);
+    pages->setCurrentWidget(page);
 }
 
-void TWizardForm::PageControlChanging(int index) {
+void TWizardForm::PageChanging(int index) {
     // The tab widget cannot refuse a change before it happens, so a change that the user
     // asked for (a tab click, Ctrl+Tab, the mouse wheel) is undone at once.
-    if (PageControl->widget(index) != shownPage_) {
-        PageControl->setCurrentWidget(shownPage_);
+    if (pages->widget(index) != shownPage_) {
+        pages->setCurrentWidget(shownPage_);
     }
 }
 
 void TWizardForm::UpdateButtons() {
-    const bool onChoosePage = PageControl->currentWidget() == ChooseSheet;
-    NextBtn->setVisible(onChoosePage);
-    FinishBtn->setVisible(!onChoosePage);
-    (onChoosePage ? NextBtn : FinishBtn)->setDefault(true);
+    const bool onChoosePage = pages->currentWidget() == choosePage;
+    nextButton->setVisible(onChoosePage);
+    finishButton->setVisible(!onChoosePage);
+    (onChoosePage ? nextButton : finishButton)->setDefault(true);
 }
 
-void TWizardForm::NextBtnClick() {
-    if (LoadLastChk->isChecked() && !OrgLangFolderEdit->text().isEmpty() &&
-        !LclLangFolderEdit->text().isEmpty()) {
+void TWizardForm::Next() {
+    if (loadLastRadio->isChecked() && !englishFolderEdit->text().isEmpty() &&
+        !localFolderEdit->text().isEmpty()) {
         LoadFiles();
     } else {
-        ShowPage(FolderSheet);
+        ShowPage(foldersPage);
     }
     UpdateButtons();
 }
 
-void TWizardForm::FinishBtnClick() {
-    if (UpgradeFilesChk->isChecked()) {
+void TWizardForm::Finish() {
+    if (upgradeFilesRadio->isChecked()) {
         UpgradeFiles();
     } else {
         LoadFiles();
     }
 }
 
-void TWizardForm::CloseBtnClick() {
+void TWizardForm::Cancel() {
     reject();
 }
 
-void TWizardForm::Button1Click() {
-    BrowseFolder(LclLangFolderEdit);
+void TWizardForm::BrowseLocalFolder() {
+    BrowseFolder(localFolderEdit);
 }
 
-void TWizardForm::Button2Click() {
-    BrowseFolder(OrgLangFolderEdit);
+void TWizardForm::BrowseEnglishFolder() {
+    BrowseFolder(englishFolderEdit);
 }
 
-void TWizardForm::Button3Click() {
-    BrowseFolder(PrevLangFolderEdit);
+void TWizardForm::BrowsePreviousEnglishFolder() {
+    BrowseFolder(previousEnglishFolderEdit);
 }
 
 void TWizardForm::BrowseFolder(QLineEdit* folderEdit) {
@@ -249,15 +255,15 @@ void TWizardForm::UpgradeFiles() {
 void TWizardForm::OpenFolders(TOpenMode mode) {
     bool opened = false;
     try {
-        opened = open_({mode, OrgLangFolderEdit->text(), LclLangFolderEdit->text(),
-                        PrevLangFolderEdit->text()});
+        opened = open_({mode, englishFolderEdit->text(), localFolderEdit->text(),
+                        previousEnglishFolderEdit->text()});
     } catch (const EFolderError& error) {
         // The box to mend, shown and ready for typing.
-        ShowPage(FolderSheet);
+        ShowPage(foldersPage);
         UpdateButtons();
-        (error.PreviousEnglish ? PrevLangFolderEdit
-         : error.English       ? OrgLangFolderEdit
-                               : LclLangFolderEdit)
+        (error.PreviousEnglish ? previousEnglishFolderEdit
+         : error.English       ? englishFolderEdit
+                               : localFolderEdit)
             ->setFocus();
         throw;
     }

@@ -32,27 +32,27 @@ public:
     // open); the wizard is a dialog of parent.
     TWizardForm(QWidget* parent, TOpener open);
 
-    QTabWidget* PageControl;
-    QWidget* ChooseSheet;
-    QWidget* FolderSheet;
-    QPushButton* NextBtn;
+    QTabWidget* pages;
+    QWidget* choosePage;
+    QWidget* foldersPage;
+    QPushButton* nextButton;
     QPushButton* CloseBtn;
-    QRadioButton* LoadLastChk;
-    QRadioButton* LoadFilesChk;
-    QRadioButton* UpgradeFilesChk;
-    QLabel* OrgLangFolderLbl;
-    QLabel* LclLangFolderLbl;
-    QLineEdit* LclLangFolderEdit;
-    QPushButton* Button1;
-    QLineEdit* OrgLangFolderEdit;
-    QPushButton* Button2;
-    QLabel* PrevLangFolderLbl;
-    QLineEdit* PrevLangFolderEdit;
-    QPushButton* Button3;
-    QPushButton* FinishBtn;
-    QLabel* LoadLastLbl;
-    QLabel* LoadFilesLbl;
-    QLabel* UpgradeFilesLbl;
+    QRadioButton* loadLastRadio;
+    QRadioButton* loadFilesRadio;
+    QRadioButton* upgradeFilesRadio;
+    QLabel* englishFolderLabel;
+    QLabel* localFolderLabel;
+    QLineEdit* localFolderEdit;
+    QPushButton* localFolderBrowseButton;
+    QLineEdit* englishFolderEdit;
+    QPushButton* englishFolderBrowseButton;
+    QLabel* previousEnglishFolderLabel;
+    QLineEdit* previousEnglishFolderEdit;
+    QPushButton* previousEnglishFolderBrowseButton;
+    QPushButton* finishButton;
+    QLabel* loadLastLabel;
+    QLabel* loadFilesLabel;
+    QLabel* upgradeFilesLabel;
 
     // Next on the Folders page, Finish in its place on the Folders page.
     void UpdateButtons();
@@ -68,13 +68,13 @@ public:
 
     // Event handlers. They throw; the connections show what they raise.
     void FormCreate();
-    void PageControlChanging(int index);
-    void NextBtnClick();
-    void FinishBtnClick();
-    void CloseBtnClick();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void PageChanging(int index);
+    void Next();
+    void Finish();
+    void Cancel();
+    void BrowseLocalFolder();
+    void BrowseEnglishFolder();
+    void BrowsePreviousEnglishFolder();
 
 private:
     void CreateComponents();

@@ -111,35 +111,38 @@ private slots:
         wizard.show();
         wizard.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&wizard));
-        QTest::mouseClick(wizard.LoadFilesChk, Qt::LeftButton);
-        QTest::mouseClick(wizard.NextBtn, Qt::LeftButton);
-        QCOMPARE(wizard.PageControl->currentWidget(), wizard.FolderSheet);
+        QTest::mouseClick(wizard.loadFilesRadio, Qt::LeftButton);
+        QTest::mouseClick(wizard.nextButton, Qt::LeftButton);
+        QCOMPARE(wizard.pages->currentWidget(), wizard.foldersPage);
 
         // Below the two rows, at their spacing, its caption clear of its box.
-        QCOMPARE(wizard.PrevLangFolderLbl->text(), QString("Previous English Folder"));
-        QCOMPARE(wizard.PrevLangFolderEdit->geometry(),
-                 wizard.LclLangFolderEdit->geometry().translated(0, 27));
-        QCOMPARE(wizard.Button3->geometry(), wizard.Button1->geometry().translated(0, 27));
-        QCOMPARE(wizard.Button3->text(), QString("Select"));
-        QVERIFY(wizard.PrevLangFolderLbl->geometry().right() < wizard.PrevLangFolderEdit->x());
-        QVERIFY(wizard.PrevLangFolderLbl->isVisible());
+        QCOMPARE(wizard.previousEnglishFolderLabel->text(), QString("Previous English Folder"));
+        QCOMPARE(wizard.previousEnglishFolderEdit->geometry(),
+                 wizard.localFolderEdit->geometry().translated(0, 27));
+        QCOMPARE(wizard.previousEnglishFolderBrowseButton->geometry(),
+                 wizard.localFolderBrowseButton->geometry().translated(0, 27));
+        QCOMPARE(wizard.previousEnglishFolderBrowseButton->text(), QString("Select"));
+        QVERIFY(wizard.previousEnglishFolderLabel->geometry().right() <
+                wizard.previousEnglishFolderEdit->x());
+        QVERIFY(wizard.previousEnglishFolderLabel->isVisible());
 
         // After the specified rows in tab order.
-        wizard.LclLangFolderEdit->setFocus();
+        wizard.localFolderEdit->setFocus();
         QStringList order;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(order, QStringList({"Button1", "PrevLangFolderEdit", "Button3", "CloseBtn"}));
+        QCOMPARE(order, QStringList({"localFolderBrowseButton", "previousEnglishFolderEdit",
+                                     "previousEnglishFolderBrowseButton", "CloseBtn"}));
 
         (*dialogs_)->folders.push_back(previous_);
-        QTest::mouseClick(wizard.Button3, Qt::LeftButton);
-        QCOMPARE(wizard.PrevLangFolderEdit->text(), previous_);
+        QTest::mouseClick(wizard.previousEnglishFolderBrowseButton, Qt::LeftButton);
+        QCOMPARE(wizard.previousEnglishFolderEdit->text(), previous_);
 
-        wizard.OrgLangFolderEdit->setText(english_);
-        wizard.LclLangFolderEdit->setText(local_);
-        QTest::mouseClick(wizard.FinishBtn, Qt::LeftButton);
+        wizard.englishFolderEdit->setText(english_);
+        wizard.localFolderEdit->setText(local_);
+        QTest::mouseClick(wizard.finishButton, Qt::LeftButton);
         QVERIFY(form_->PreviousEnglishSet());
         QCOMPARE(ReadPreviousLangPath(), previous_);
         QVERIFY(form_->LogEdit()->toPlainText().contains(
@@ -152,18 +155,18 @@ private slots:
         {
             // "Load last files" loads at once, with the remembered previous folder.
             TWizardForm wizard(&form_->Window(), form_->Opener());
-            QCOMPARE(wizard.PrevLangFolderEdit->text(), previous_);
-            wizard.NextBtnClick();
+            QCOMPARE(wizard.previousEnglishFolderEdit->text(), previous_);
+            wizard.Next();
             QCOMPARE(wizard.result(), int(QDialog::Accepted));
             QVERIFY(form_->PreviousEnglishSet());
             QCOMPARE(form_->PreviousEnglishFolder(), previous_);
         }
         {
             TWizardForm wizard(&form_->Window(), form_->Opener());
-            wizard.LoadFilesChk->setChecked(true);
-            wizard.NextBtnClick();
-            wizard.PrevLangFolderEdit->clear();
-            wizard.FinishBtnClick();
+            wizard.loadFilesRadio->setChecked(true);
+            wizard.Next();
+            wizard.previousEnglishFolderEdit->clear();
+            wizard.Finish();
             QVERIFY(!form_->PreviousEnglishSet());
             QCOMPARE(ReadPreviousLangPath(), QString());
             QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"same", "post", "New name", "ok!"}));
@@ -174,14 +177,14 @@ private slots:
             wizard.show();
             wizard.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&wizard));
-            wizard.UpgradeFilesChk->setChecked(true);
-            wizard.NextBtnClick();
-            wizard.PrevLangFolderEdit->setText(Folder("missing"));
-            QTest::mouseClick(wizard.FinishBtn, Qt::LeftButton);
+            wizard.upgradeFilesRadio->setChecked(true);
+            wizard.Next();
+            wizard.previousEnglishFolderEdit->setText(Folder("missing"));
+            QTest::mouseClick(wizard.finishButton, Qt::LeftButton);
             QCOMPARE((*dialogs_)->errors.size(), 1);
             QVERIFY((*dialogs_)->errors[0].contains("Previous English Folder"));
             (*dialogs_)->errors.clear();
-            QCOMPARE(QApplication::focusWidget(), wizard.PrevLangFolderEdit);
+            QCOMPARE(QApplication::focusWidget(), wizard.previousEnglishFolderEdit);
             QVERIFY(!form_->PreviousEnglishSet());
         }
     }

@@ -203,8 +203,8 @@ private slots:
             << static_cast<QWidget*>(main_->Widget<QWidget>("clientArea"));
         QTest::newRow("Words page") << main_->WordsPage();
         QTest::newRow("wizard") << static_cast<QWidget*>(wizard_.get());
-        QTest::newRow("Choose page") << wizard_->ChooseSheet;
-        QTest::newRow("Folders page") << wizard_->FolderSheet;
+        QTest::newRow("Choose page") << wizard_->choosePage;
+        QTest::newRow("Folders page") << wizard_->foldersPage;
         QTest::newRow("About box") << static_cast<QWidget*>(about_.get());
     }
     void controlsDoNotOverlap() {

@@ -57,11 +57,11 @@ private slots:
             }
             wizardSeen = true;
             // WHEN the translator picks "Load files", browses for both folders and finishes.
-            QTest::mouseClick(wizard->LoadFilesChk, Qt::LeftButton);
-            QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-            QTest::mouseClick(wizard->Button2, Qt::LeftButton);
-            QTest::mouseClick(wizard->Button1, Qt::LeftButton);
-            QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+            QTest::mouseClick(wizard->loadFilesRadio, Qt::LeftButton);
+            QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
+            QTest::mouseClick(wizard->englishFolderBrowseButton, Qt::LeftButton);
+            QTest::mouseClick(wizard->localFolderBrowseButton, Qt::LeftButton);
+            QTest::mouseClick(wizard->finishButton, Qt::LeftButton);
         };
         TWindowDriver form;
         QTimer watcher;

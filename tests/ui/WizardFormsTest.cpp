@@ -213,22 +213,22 @@ void TWizardFormsTest::storedFoldersFillTheBoxes() {
 
     auto wizard = OpenWizard();
 
-    QCOMPARE(wizard->OrgLangFolderEdit->text(), org);
-    QCOMPARE(wizard->LclLangFolderEdit->text(), lcl);
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->ChooseSheet);
-    QVERIFY(wizard->LoadLastChk->isChecked());
-    QVERIFY(wizard->NextBtn->isVisible());
-    QVERIFY(!wizard->FinishBtn->isVisible());
+    QCOMPARE(wizard->englishFolderEdit->text(), org);
+    QCOMPARE(wizard->localFolderEdit->text(), lcl);
+    QCOMPARE(wizard->pages->currentWidget(), wizard->choosePage);
+    QVERIFY(wizard->loadLastRadio->isChecked());
+    QVERIFY(wizard->nextButton->isVisible());
+    QVERIFY(!wizard->finishButton->isVisible());
     if (error.isEmpty()) {
         QCOMPARE(Script().errors, QStringList());
-        QCOMPARE(wizard->FinishBtn->geometry(), wizard->NextBtn->geometry());
-        QCOMPARE(QApplication::focusWidget(), wizard->LoadLastChk);
+        QCOMPARE(wizard->finishButton->geometry(), wizard->nextButton->geometry());
+        QCOMPARE(QApplication::focusWidget(), wizard->loadLastRadio);
     } else {
         // The error ends the creation steps: Finish stays where it was laid out.
         QCOMPARE(Script().errors.size(), 1);
         QVERIFY2(Script().errors[0].contains(error), qPrintable(Script().errors[0]));
         QVERIFY(Script().errors[0].contains(StorePath()));
-        QCOMPARE(wizard->FinishBtn->x(), 166);
+        QCOMPARE(wizard->finishButton->x(), 166);
     }
 }
 
@@ -242,7 +242,7 @@ void TWizardFormsTest::foldersRememberedAcrossRuns() {
     QVERIFY(stored.contains("LocalLangPath=/data/fr/\n"));
 
     // The second run's wizard offers them.
-    QCOMPARE(OpenWizard()->OrgLangFolderEdit->text(), QStringLiteral("/data/en/"));
+    QCOMPARE(OpenWizard()->englishFolderEdit->text(), QStringLiteral("/data/en/"));
 
     // A run that loaded with an empty English box keeps the English folder stored, and
     // a run that loaded nothing stores nothing.
@@ -301,7 +301,7 @@ void TWizardFormsTest::unusableStore() {
 void TWizardFormsTest::enterOnChoosePageLoadsAtOnce() {
     WriteLangPaths(Folder("en"), Folder("fr"));
     auto wizard = OpenWizard();
-    QSignalSpy pageChanges(wizard->PageControl, &QTabWidget::currentChanged);
+    QSignalSpy pageChanges(wizard->pages, &QTabWidget::currentChanged);
     QSignalSpy finished(wizard.get(), &QDialog::finished);
 
     PressKey(Qt::Key_Return);
@@ -325,15 +325,15 @@ void TWizardFormsTest::oneStoredFolderEmptyLeadsToFoldersPage() {
     PressKey(Qt::Key_Return);
 
     QCOMPARE(finished.size(), 0);
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
-    QVERIFY(!wizard->NextBtn->isVisible());
-    QVERIFY(wizard->FinishBtn->isVisible());
-    QCOMPARE(wizard->FinishBtn->geometry(), wizard->NextBtn->geometry());
-    QCOMPARE(wizard->OrgLangFolderEdit->text(), Folder("en"));
+    QCOMPARE(wizard->pages->currentWidget(), wizard->foldersPage);
+    QVERIFY(!wizard->nextButton->isVisible());
+    QVERIFY(wizard->finishButton->isVisible());
+    QCOMPARE(wizard->finishButton->geometry(), wizard->nextButton->geometry());
+    QCOMPARE(wizard->englishFolderEdit->text(), Folder("en"));
 
     // Enter in a folder box presses Finish, which loads whatever the boxes hold.
-    wizard->LclLangFolderEdit->setFocus();
-    QTest::keyClicks(wizard->LclLangFolderEdit, Folder("fr"));
+    wizard->localFolderEdit->setFocus();
+    QTest::keyClicks(wizard->localFolderEdit, Folder("fr"));
     PressKey(Qt::Key_Return);
 
     QCOMPARE(finished.size(), 1);
@@ -344,41 +344,41 @@ void TWizardFormsTest::oneStoredFolderEmptyLeadsToFoldersPage() {
 
 void TWizardFormsTest::tabsCannotBeSwitched() {
     auto wizard = OpenWizard();
-    QTabBar* tabs = wizard->PageControl->tabBar();
+    QTabBar* tabs = wizard->pages->tabBar();
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Choose"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Folders"));
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->ChooseSheet);
+    QCOMPARE(wizard->pages->currentWidget(), wizard->choosePage);
     PressKey(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->ChooseSheet);
-    QVERIFY(wizard->NextBtn->isVisible());
+    QCOMPARE(wizard->pages->currentWidget(), wizard->choosePage);
+    QVERIFY(wizard->nextButton->isVisible());
 
-    ClickRadio(wizard->LoadFilesChk);
-    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    ClickRadio(wizard->loadFilesRadio);
+    QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
+    QCOMPARE(wizard->pages->currentWidget(), wizard->foldersPage);
 
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
-    wizard->OrgLangFolderEdit->setFocus();
+    QCOMPARE(wizard->pages->currentWidget(), wizard->foldersPage);
+    wizard->englishFolderEdit->setFocus();
     PressKey(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
-    QVERIFY(wizard->FinishBtn->isVisible());
+    QCOMPARE(wizard->pages->currentWidget(), wizard->foldersPage);
+    QVERIFY(wizard->finishButton->isVisible());
     QVERIFY(tabs->isTabEnabled(0) && tabs->isTabEnabled(1));
 }
 
 void TWizardFormsTest::resizingKeepsButtonsAtTheBottom() {
     auto wizard = OpenWizard();
     QCOMPARE(wizard->size(), QSize(513, 272));
-    QCOMPARE(wizard->PageControl->geometry(), QRect(2, 4, 508, 238));
+    QCOMPARE(wizard->pages->geometry(), QRect(2, 4, 508, 238));
     QCOMPARE(wizard->CloseBtn->geometry(), QRect(87, 247, 75, 21));
 
     wizard->resize(613, 322);
-    QTRY_COMPARE(wizard->PageControl->geometry(), QRect(2, 4, 608, 288));
-    QCOMPARE(wizard->NextBtn->geometry(), QRect(7, 297, 75, 21));
+    QTRY_COMPARE(wizard->pages->geometry(), QRect(2, 4, 608, 288));
+    QCOMPARE(wizard->nextButton->geometry(), QRect(7, 297, 75, 21));
     QCOMPARE(wizard->CloseBtn->geometry(), QRect(87, 297, 75, 21));
-    QCOMPARE(wizard->FinishBtn->geometry(), QRect(7, 297, 75, 21));
+    QCOMPARE(wizard->finishButton->geometry(), QRect(7, 297, 75, 21));
 }
 
 void TWizardFormsTest::cancelLeavesMainWindowAsItWas_data() {
@@ -396,10 +396,10 @@ void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
     main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
-    ClickRadio(wizard->LoadFilesChk);
-    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-    wizard->LclLangFolderEdit->setText(Folder("fr"));
-    wizard->OrgLangFolderEdit->setFocus();
+    ClickRadio(wizard->loadFilesRadio);
+    QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
+    wizard->localFolderEdit->setText(Folder("fr"));
+    wizard->englishFolderEdit->setFocus();
 
     switch (TCancel(way)) {
     case TCancel::Button:
@@ -431,21 +431,21 @@ void TWizardFormsTest::cancelLeavesMainWindowAsItWas() {
 
 void TWizardFormsTest::selectButtonsBrowse() {
     auto wizard = OpenWizard();
-    ClickRadio(wizard->UpgradeFilesChk);
-    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-    wizard->OrgLangFolderEdit->setText(QStringLiteral("/no/such/folder"));
-    wizard->LclLangFolderEdit->setText(QStringLiteral("/kept"));
+    ClickRadio(wizard->upgradeFilesRadio);
+    QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
+    wizard->englishFolderEdit->setText(QStringLiteral("/no/such/folder"));
+    wizard->localFolderEdit->setText(QStringLiteral("/kept"));
     Script().folders = {QStringLiteral("/chosen/en"), std::nullopt};
 
-    QTest::mouseClick(wizard->Button2, Qt::LeftButton);
-    QTest::mouseClick(wizard->Button1, Qt::LeftButton);
+    QTest::mouseClick(wizard->englishFolderBrowseButton, Qt::LeftButton);
+    QTest::mouseClick(wizard->localFolderBrowseButton, Qt::LeftButton);
 
     QCOMPARE(Script().browsed, (QStringList{"Select your lang folder: /no/such/folder",
                                             "Select your lang folder: /kept"}));
-    QCOMPARE(wizard->OrgLangFolderEdit->text(), QStringLiteral("/chosen/en"));
-    QCOMPARE(wizard->LclLangFolderEdit->text(), QStringLiteral("/kept"));
+    QCOMPARE(wizard->englishFolderEdit->text(), QStringLiteral("/chosen/en"));
+    QCOMPARE(wizard->localFolderEdit->text(), QStringLiteral("/kept"));
     QVERIFY(wizard->isVisible());
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    QCOMPARE(wizard->pages->currentWidget(), wizard->foldersPage);
 }
 
 // The procedures.
@@ -484,12 +484,12 @@ void TWizardFormsTest::loadFiles() {
     main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
-    ClickRadio(wizard->LoadFilesChk);
-    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-    wizard->OrgLangFolderEdit->setText(Folder(english.toStdString()));
-    wizard->LclLangFolderEdit->setText(local.isEmpty() ? QString() : Folder(local.toStdString()));
+    ClickRadio(wizard->loadFilesRadio);
+    QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
+    wizard->englishFolderEdit->setText(Folder(english.toStdString()));
+    wizard->localFolderEdit->setText(local.isEmpty() ? QString() : Folder(local.toStdString()));
 
-    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+    QTest::mouseClick(wizard->finishButton, Qt::LeftButton);
 
     QCOMPARE(Script().errors, QStringList());
     QCOMPARE(finished.size(), 1);
@@ -497,8 +497,8 @@ void TWizardFormsTest::loadFiles() {
     QCOMPARE(main_->LogEdit()->toPlainText(), log);
     QVERIFY(main_->LogEdit()->updatesEnabled());
     QCOMPARE(main_->Pages()->currentIndex(), logPage ? 1 : 0);
-    QCOMPARE(main_->EnglishFolderEdit()->text(), wizard->OrgLangFolderEdit->text());
-    QCOMPARE(main_->LocalFolderEdit()->text(), wizard->LclLangFolderEdit->text());
+    QCOMPARE(main_->EnglishFolderEdit()->text(), wizard->englishFolderEdit->text());
+    QCOMPARE(main_->LocalFolderEdit()->text(), wizard->localFolderEdit->text());
     QVERIFY(!main_->LocalSet()->Modified);
 }
 
@@ -524,12 +524,12 @@ void TWizardFormsTest::upgradeFiles() {
     main_->LogEdit()->setPlainText(QStringLiteral("earlier log"));
     auto wizard = OpenWizard();
     QSignalSpy finished(wizard.get(), &QDialog::finished);
-    ClickRadio(wizard->UpgradeFilesChk);
-    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-    wizard->OrgLangFolderEdit->setText(Folder(english.toStdString()));
-    wizard->LclLangFolderEdit->setText(Folder(old.toStdString()));
+    ClickRadio(wizard->upgradeFilesRadio);
+    QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
+    wizard->englishFolderEdit->setText(Folder(english.toStdString()));
+    wizard->localFolderEdit->setText(Folder(old.toStdString()));
 
-    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+    QTest::mouseClick(wizard->finishButton, Qt::LeftButton);
 
     QCOMPARE(Script().errors, QStringList());
     QCOMPARE(finished.size(), 1);
@@ -543,11 +543,11 @@ void TWizardFormsTest::upgradeFiles() {
 
 void TWizardFormsTest::upgradeCarriesTranslationOver() {
     auto wizard = OpenWizard();
-    ClickRadio(wizard->UpgradeFilesChk);
-    QTest::mouseClick(wizard->NextBtn, Qt::LeftButton);
-    wizard->OrgLangFolderEdit->setText(Folder("en"));
-    wizard->LclLangFolderEdit->setText(Folder("old"));
-    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+    ClickRadio(wizard->upgradeFilesRadio);
+    QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
+    wizard->englishFolderEdit->setText(Folder("en"));
+    wizard->localFolderEdit->setText(Folder("old"));
+    QTest::mouseClick(wizard->finishButton, Qt::LeftButton);
     QVERIFY(!wizard->isVisible());
 
     // The new local set is the English files with the old texts in them; the old set
@@ -607,11 +607,11 @@ void TWizardFormsTest::LoadEarlier() {
 
 void TWizardFormsTest::Finish(TWizardForm& wizard, bool upgrade, const QString& english,
                               const QString& local) {
-    ClickRadio(upgrade ? wizard.UpgradeFilesChk : wizard.LoadFilesChk);
-    QTest::mouseClick(wizard.NextBtn, Qt::LeftButton);
-    wizard.OrgLangFolderEdit->setText(english);
-    wizard.LclLangFolderEdit->setText(local);
-    QTest::mouseClick(wizard.FinishBtn, Qt::LeftButton);
+    ClickRadio(upgrade ? wizard.upgradeFilesRadio : wizard.loadFilesRadio);
+    QTest::mouseClick(wizard.nextButton, Qt::LeftButton);
+    wizard.englishFolderEdit->setText(english);
+    wizard.localFolderEdit->setText(local);
+    QTest::mouseClick(wizard.finishButton, Qt::LeftButton);
 }
 
 // A snapshot of what the main window shows and holds.
@@ -661,7 +661,7 @@ void TWizardFormsTest::failureLeavesEverythingAsItWas() {
     QVERIFY2(Script().errors[0].contains(broken), qPrintable(Script().errors[0]));
     QCOMPARE(finished.size(), 0);
     QVERIFY(wizard->isVisible());
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    QCOMPARE(wizard->pages->currentWidget(), wizard->foldersPage);
     QVERIFY(TWindowState(*main_) == before);
     QCOMPARE(main_->ValueEdit()->toPlainText(), QStringLiteral("Forum!"));
     // Typing still reaches the word, and Save still writes into the earlier folder.
@@ -674,7 +674,7 @@ void TWizardFormsTest::failureLeavesEverythingAsItWas() {
 
     // Finished again once the folder is mended.
     QVERIFY(QFile::remove(broken));
-    QTest::mouseClick(wizard->FinishBtn, Qt::LeftButton);
+    QTest::mouseClick(wizard->finishButton, Qt::LeftButton);
     QCOMPARE(Script().errors.size(), 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
@@ -722,9 +722,9 @@ void TWizardFormsTest::aBoxThatNamesNoFolderIsRefused() {
              QStringList{error.contains(QStringLiteral("%1")) ? error.arg(folder) : error});
     QCOMPARE(Script().questions, QStringList());
     QVERIFY(wizard->isVisible());
-    QCOMPARE(wizard->PageControl->currentWidget(), wizard->FolderSheet);
+    QCOMPARE(wizard->pages->currentWidget(), wizard->foldersPage);
     QCOMPARE(QApplication::focusWidget(),
-             englishBox ? wizard->OrgLangFolderEdit : wizard->LclLangFolderEdit);
+             englishBox ? wizard->englishFolderEdit : wizard->localFolderEdit);
     QVERIFY(TWindowState(*main_) == before);
     QVERIFY(main_->LocalSet()->Modified);
 }
@@ -800,7 +800,7 @@ void TWizardFormsTest::eachOpeningIsRemembered() {
     ReadLangPaths(org, lcl);
     QCOMPARE(org, Folder("en"));
     QCOMPARE(lcl, Folder("old"));
-    QCOMPARE(OpenWizard()->LclLangFolderEdit->text(), Folder("old"));
+    QCOMPARE(OpenWizard()->localFolderEdit->text(), Folder("old"));
 
     // A refused opening stores nothing.
     auto refused = OpenWizard();
