@@ -75,6 +75,7 @@ void TMainForm::SaveLocalSet(bool force) {
         throw;
     }
     LogSave(result);
+    FeedMemory();
 }
 
 void TMainForm::LogSave(const MyParser::TSaveResult& result) {
