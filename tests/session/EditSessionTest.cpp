@@ -231,6 +231,19 @@ TEST(EditSessionFolders, SaveAsMovesTheTranslationToAnotherFolderButNeverTheEngl
     EXPECT_EQ(ReadBytes(copy + "/common.php"), Local);
 }
 
+TEST_F(EditSession, TheWalkFindsTheNextWordThatQualifiesInListOrder) {
+    using MyParser::TCheckResult;
+    // Rows: lang_encoding, Reply (English changed), Forum (untranslated), Topic.
+    const Session::TWordPlace first = session.NextPlace({}, &TCheckResult::IsUntranslated);
+    EXPECT_EQ(first.Variable, 0);
+    EXPECT_EQ(first.Key, 2);
+    EXPECT_EQ(session.NextPlace(first, &TCheckResult::IsUntranslated).Variable, -1);
+    EXPECT_EQ(session.NextPlace({0, -1}, &TCheckResult::HasFindings).Key, 1);
+    EXPECT_EQ(session.NextPlace({0, 1}, &TCheckResult::HasFindings).Key, 2);
+    session.Close();
+    EXPECT_EQ(session.NextPlace({}, &TCheckResult::HasFindings).Variable, -1);
+}
+
 TEST_F(EditSession, AConversionReplacesTheLocalSetAndStartsAfresh) {
     session.Select(Word("Topic"));
     session.SetValue("Th\xe8me");
