@@ -626,13 +626,15 @@ int MemorySuggest(const TArguments& args, std::ostream& out) {
 int MemoryExport(const TArguments& args, std::ostream& out) {
     const auto memory = OpenMemory(args);
     Memory::TTmxWriter tmx(args.Positional[0]);
-    std::size_t n = 0;
-    memory->ForEachPair([&](const Memory::TPair& pair) {
-        tmx.Write(pair);
-        ++n;
-    });
+    std::size_t n = 0, skipped = 0;
+    memory->ForEachPair([&](const Memory::TPair& pair) { ++(tmx.Write(pair) ? n : skipped); });
     tmx.Finish();
-    out << Counted(n, "pair") << " written to \"" << args.Positional[0] << "\"\n";
+    out << Counted(n, "pair") << " written to \"" << args.Positional[0] << "\"";
+    if (skipped > 0) {
+        out << "; " << Counted(skipped, "pair") << " left out: a control character, which XML "
+            << "cannot hold";
+    }
+    out << '\n';
     return ExitOk;
 }
 

@@ -30,8 +30,9 @@ public:
     TTmxWriter(const TTmxWriter&) = delete;
     TTmxWriter& operator=(const TTmxWriter&) = delete;
 
-    // One translation unit: the English variant, then the translation's.
-    void Write(const TPair& pair);
+    // One translation unit: the English variant, then the translation's. False, writing
+    // nothing, for a pair holding a control character, which XML 1.0 cannot carry.
+    bool Write(const TPair& pair);
     void Finish();
 
 private:

@@ -103,7 +103,18 @@ TTmxWriter::TTmxWriter(std::string path)
 
 TTmxWriter::~TTmxWriter() = default;
 
-void TTmxWriter::Write(const TPair& pair) {
+bool TTmxWriter::Write(const TPair& pair) {
+    const auto xmlCannotHold = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        });
+    };
+    for (const std::string* text : {&pair.English, &pair.Translation, &pair.Origin.Folder,
+                                    &pair.Origin.File, &pair.Origin.Word}) {
+        if (xmlCannotHold(*text)) {
+            return false;
+        }
+    }
     xmlTextWriterPtr w = impl_->Writer;
     const auto element = [w](const char* name, const char* attribute, const std::string& value,
                              const std::string& text) {
@@ -131,6 +142,7 @@ void TTmxWriter::Write(const TPair& pair) {
     if (xmlTextWriterEndElement(w) < 0) {
         throw ETmxError("The TMX file \"" + path_ + "\" cannot be written");
     }
+    return true;
 }
 
 void TTmxWriter::Finish() {

@@ -25,7 +25,9 @@ TTmxWriter::TTmxWriter(std::string path) : path_(std::move(path)) {
 
 TTmxWriter::~TTmxWriter() = default;
 
-void TTmxWriter::Write(const TPair&) {}
+bool TTmxWriter::Write(const TPair&) {
+    return false;
+}
 
 void TTmxWriter::Finish() {}
 

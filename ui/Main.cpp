@@ -5,13 +5,16 @@
 #include "AppIcon.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
+#include "MemoryFeeder.h"
 #include "ScreenText.h"
 #include "SpellHighlighter.h"
+#include "SuggestionsPanel.h"
 #include "TranslationModel.h"
 #include "ValueInput.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
@@ -141,6 +145,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     session_.SetListener(this);
     CreateComponents();
     CreateMenu();
+    CreateSuggestionsPanel();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
     AcceptFolderDrops();
@@ -409,6 +414,7 @@ void TMainForm::LocalClosing() {
     progressList->clear();
     tableModel->Clear();
     ShowTableCount();
+    suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
 }
 
 void TMainForm::EnglishClosing() {
@@ -463,6 +469,7 @@ void TMainForm::ShowWord() {
         ShowValueNotice(QString());
         valueEdit->clear();
         englishValueEdit->clear();
+        suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
         return;
     }
     const std::string name = variableList->ItemBytes(variableRow);
@@ -495,6 +502,10 @@ void TMainForm::ShowWord() {
     wordNameEdit->setText(ToScreen(codePage, name) + QLatin1Char('\\') +
                           ToScreen(codePage, word->Key));
     session_.Select(word);
+    const MyParser::TLangFiles* english = session_.English();
+    suggestionsPanel->Follow(session_.Local(), english, word,
+                             english ? MyParser::FindWord(english->FindVariable(name), word->Key)
+                                     : nullptr);
 }
 
 void TMainForm::SelectWord(const std::string& variableName, const std::string& key) {

@@ -26,6 +26,11 @@ class QAction;
 class QFileSystemWatcher;
 class QTimer;
 class QActionGroup;
+class QDockWidget;
+class TSuggestionsPanel;
+namespace Memory {
+class TMemoryFeeder;
+}
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -136,6 +141,13 @@ private:
     QAction* markReviewedAction;
     QAction* tableAction;
     QAction* copyEnglishAction;
+    // Ctrl+1 ... Ctrl+5: the suggestion of that place goes into the value editor.
+    std::vector<QAction*> takeSuggestionActions;
+    // What the translation memory offers for the shown word, beside the editors.
+    QDockWidget* suggestionsDock;
+    TSuggestionsPanel* suggestionsPanel;
+    // Feeds the memory with the translation as it is loaded and saved, in the background.
+    std::unique_ptr<Memory::TMemoryFeeder> memoryFeeder_;
     // The installed dictionaries, "None", and the dictionary folder of one's own.
     QMenu* spellingLanguageMenu;
     QMenu* helpMenu;
@@ -174,6 +186,13 @@ private:
     // there, up to 8 suggestions, Add to Dictionary and Ignore above the editing items.
     void ValueEditContextMenu(const QPoint& pos);
     void CopyEnglish();
+    // Puts the place-th suggestion (from 0) into the value editor as Copy English does.
+    void TakeSuggestion(int place);
+    // Shows on the Table page the words with the shown word's English text.
+    void ShowSameEnglish();
+    // Hands the translation to the memory, which takes it in the background.
+    void FeedMemory();
+    void CreateSuggestionsPanel();
 
     // Whether a modified local set may be replaced or closed: asks the close question
     // and saves on Yes. Throws the save's error, which then answers nothing.

@@ -74,6 +74,7 @@ void TMainForm::SaveLocalSet(bool force) {
         throw;
     }
     LogSave(result);
+    FeedMemory();
 }
 
 void TMainForm::LogSave(const MyParser::TSaveResult& result) {

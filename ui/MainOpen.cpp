@@ -130,5 +130,6 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     });
     WatchFolders();
     RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
+    FeedMemory();
     return true;
 }

@@ -174,7 +174,9 @@ TEST_F(MemoryTest, ExportThenImportOfTmxGivesTheSamePairs) {
     memory.Add(pairs);
     const std::string tmx = dir / "out.tmx";
     TTmxWriter writer(tmx);
-    memory.ForEachPair([&](const TPair& pair) { writer.Write(pair); });
+    memory.ForEachPair([&](const TPair& pair) { EXPECT_TRUE(writer.Write(pair)); });
+    // XML has no place for a control character, not even as a reference.
+    EXPECT_FALSE(writer.Write(Pair("Bell\x07", "Cloche")));
     writer.Finish();
 
     TTranslationMemory other(dir / "other.sqlite");

@@ -236,7 +236,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 17u);
+        QCOMPARE(shortcuts.size(), 22u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

@@ -302,7 +302,9 @@ private slots:
                                     "Table",
                                     "-",
                                     "Copy English",
-                                    "Spelling Language"}));
+                                    "Spelling Language",
+                                    "-",
+                                    "Suggestions"}));
         QCOMPARE(form_->Widget<QMenu>("helpMenu")->actions().size(), 1);
     }
 

@@ -134,6 +134,8 @@ QString WriteLangFolder(const TempDir& dir, const std::string& name,
 void KeepSettingsIn(const TempDir& dir) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QFile::decodeName(QByteArray::fromStdString(dir.MakeDir("settings"))));
+    // The translation memory too.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir.MakeDir("data")));
 }
 
 std::unique_ptr<TWindowDriver> OpenMainForm(const QString& localFolder,

@@ -57,8 +57,8 @@ private:
 // Writes each {file name, text} into a new folder dir/name; returns its path.
 QString WriteLangFolder(const TempDir& dir, const std::string& name,
                         const std::vector<TFileText>& files);
-// Keeps the program's settings in the new folder dir/settings from now on, away from
-// the user's own.
+// Keeps the program's settings in the new folder dir/settings, and its translation
+// memory in dir/data, from now on, away from the user's own.
 void KeepSettingsIn(const TempDir& dir);
 
 // A driver of a main window as a load of the two folders leaves it, shown and active. The open

@@ -475,6 +475,55 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <source>Redo</source>
         <translation>Rétablir</translation>
     </message>
+    <message>
+        <source>Suggestions</source>
+        <translation>Suggestions</translation>
+    </message>
+    <message>
+        <source>Take Suggestion %1</source>
+        <translation>Prendre la suggestion %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSuggestionsPanel</name>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Traduction</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Origine</translation>
+    </message>
+    <message>
+        <source>Same English on the Table</source>
+        <translation>Même anglais dans le tableau</translation>
+    </message>
+    <message>
+        <source>Shows on the Table page every word whose English text is this word&apos;s</source>
+        <translation>Montre dans la page Tableau chaque mot dont le texte anglais est celui de ce mot</translation>
+    </message>
+    <message>
+        <source>No suggestions: %1</source>
+        <translation>Pas de suggestions&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>English: %1
+From: %2</source>
+        <translation>Anglais&#xa0;: %1
+Provenance&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1 inserts it</source>
+        <translation>Ctrl+%1 l’insère</translation>
+    </message>
+    <message>
+        <source>Cannot be inserted: %1</source>
+        <translation>Ne peut être insérée&#xa0;: %1</translation>
+    </message>
 </context>
 <context>
     <name>TTranslationModel</name>

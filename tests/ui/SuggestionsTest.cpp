@@ -1,0 +1,119 @@
+// The Suggestions panel: what the translation memory offers for the shown word, taken
+// with Ctrl+1 ... Ctrl+5 as Copy English takes the English text.
+
+#include "SuggestionsPanel.h"
+#include "TranslationMemory.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace verbilo::test;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> LocalFiles = {
+    {"common.php", "<?php\n$lang_common = array(\n'lang_encoding' => 'windows-1252',\n"
+                   "'lang_identifier' => 'fr',\n'save' => 'Save changes',\n"
+                   "'yes' => 'Oui',\n);\n"}};
+const std::vector<std::pair<std::string, std::string>> EnglishFiles = {
+    {"common.php", "<?php\n$lang_common = array(\n'lang_encoding' => 'windows-1252',\n"
+                   "'lang_identifier' => 'en',\n'save' => 'Save changes',\n"
+                   "'yes' => 'Yes',\n);\n"}};
+
+class SuggestionsTest : public QObject, protected TWindowSuite {
+    Q_OBJECT
+
+    QTreeWidget* List() const { return form_->Widget<QTreeWidget>("suggestionList"); }
+    void Press(int digit) {
+        QTest::keyClick(&form_->Window(), static_cast<Qt::Key>(Qt::Key_0 + digit),
+                        Qt::ControlModifier);
+    }
+
+private slots:
+    void init() {
+        if (!Memory::MemoryAvailable()) {
+            QSKIP("built without SQLite");
+        }
+        SetUpFolders(LocalFiles, EnglishFiles, "French");
+        form_ = OpenMainForm(local_, english_);
+        // An exact match in French, newest first, and one the code page cannot hold.
+        Memory::TTranslationMemory(Memory::DefaultMemoryPath())
+            .Add({{"Save changes",
+                   "\xd0\xa1\xd0\xbe\xd1\x85",
+                   "fr",
+                   {"/old", "a.php", "x=>s"},
+                   100},
+                  {"Save changes",
+                   "Enregistrer l'\xc3\xa9tat",
+                   "fr",
+                   {"/old", "a.php", "x=>t"},
+                   200},
+                  {"Save changes", "Speichern", "de", {"/old", "a.php", "x=>u"}, 300}});
+        form_->SelectWord("lang_common", "save");
+        form_->Action("suggestionsAction")->trigger();
+    }
+    void cleanup() { TearDown(); }
+
+    void showsTheSuggestionsAndCtrl1InsertsTheFirstAsCopyEnglishDoes() {
+        // Beside the client area, which keeps its room.
+        QTRY_VERIFY(form_->Widget<QWidget>("suggestionsDock")->isVisible());
+        QTRY_COMPARE(form_->Widget<QWidget>("clientArea")->size(), QSize(601, 315));
+        QTRY_COMPARE(List()->topLevelItemCount(), 2);
+        QCOMPARE(List()->topLevelItem(0)->text(0), QString("100%"));
+        QCOMPARE(List()->topLevelItem(0)->text(1), QString::fromUtf8("Enregistrer l'état"));
+        QCOMPARE(List()->topLevelItem(0)->text(2), QString("a.php:x=>t"));
+        // Shown, but not offered: windows-1252 has no Cyrillic.
+        QVERIFY(List()->topLevelItem(1)->isDisabled());
+        QVERIFY(List()->topLevelItem(1)->toolTip(1).contains("Cannot be inserted"));
+
+        Press(1);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("Enregistrer l\\'état"));
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("Enregistrer l\\'\xe9tat"));
+        QVERIFY(form_->CurrentWord()->Modified);
+        const int beeps = script().beeps;
+        Press(2);
+        Press(5);
+        QCOMPARE(script().beeps, beeps + 2);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("Enregistrer l\\'état"));
+        form_->Action("undoAction")->trigger();
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("Save changes"));
+    }
+
+    void followsTheSelectionAndNeverOffersAWordItsOwnText() {
+        QTRY_COMPARE(List()->topLevelItemCount(), 2);
+        // "Oui" went into the memory with the load, from this very word.
+        form_->SelectWord("lang_common", "yes");
+        QCOMPARE(List()->topLevelItemCount(), 0);
+        QTest::qWait(200);
+        QCOMPARE(List()->topLevelItemCount(), 0);
+    }
+
+    void sameEnglishShowsTheTableFilteredByTheEnglishText() {
+        form_->Widget<QToolButton>("sameEnglishButton")->click();
+        QCOMPARE(form_->Pages()->currentWidget(), form_->TablePage());
+        QCOMPARE(form_->TableFilterEdit()->text(), QString("Save changes"));
+    }
+
+    void aMemoryThatCannotBeUsedIsSaidOnceAndTheWindowGoesOn() {
+        const std::string damaged = dir_->Write("damaged.sqlite", std::string(4096, 'x'));
+        form_->Widget<TSuggestionsPanel>("suggestionsPanel")->UseMemory(damaged);
+        form_->SelectWord("lang_common", "yes");
+        form_->SelectWord("lang_common", "save");
+        auto* notice = form_->Widget<QLabel>("suggestionNoticeLabel");
+        QTRY_VERIFY(notice->isVisibleTo(form_->Widget<QWidget>("suggestionsPanel")));
+        QVERIFY(notice->text().contains(QString::fromStdString(damaged)));
+        QCOMPARE(List()->topLevelItemCount(), 0);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Save changes"));
+    }
+};
+
+} // namespace
+
+VERBILO_QTEST_MAIN(SuggestionsTest)
+#include "SuggestionsTest.moc"
