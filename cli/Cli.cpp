@@ -502,6 +502,10 @@ int Check(const TArguments& args, std::ostream& out) {
         WriteField(out, texts(localSet, finding.Detail));
         out << '\n';
     };
+    // The places of LOCAL that were not read come first: the checks know nothing of them.
+    for (const TFinding& finding : NotReadFindings(*local)) {
+        write(finding);
+    }
     if (args.Spell) {
         const auto speller = OpenSpeller(args, *local, *english);
         // The checks with spelling joined, as the window makes them. Without suggestions:

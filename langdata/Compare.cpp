@@ -1,6 +1,7 @@
 #include "Compare.h"
 
 #include "EnglishChanges.h"
+#include "NotRead.h"
 #include "WordPairing.h"
 
 namespace MyParser {
@@ -70,6 +71,13 @@ TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLo
     if (previousEnglish) {
         log.BeginSection(LogSection::ChangedEnglish);
         ReportChangedEnglish(*previousEnglish, english, local, log);
+    }
+    std::vector<std::string> notRead = NotReadLines(local);
+    for (std::string& line : NotReadLines(english, "English: ")) {
+        notRead.push_back(std::move(line));
+    }
+    if (!notRead.empty()) {
+        log.AddSection(LogSection::NotRead, notRead);
     }
     std::vector<std::string> notes = local.LoadNotes;
     notes.insert(notes.end(), english.LoadNotes.begin(), english.LoadNotes.end());

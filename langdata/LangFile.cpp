@@ -297,14 +297,45 @@ std::string_view Trim(std::string_view s) {
 
 constexpr std::string_view ArrayOpening = "array(";
 
+// What of a line outside the arrays read the forum reads and the parse passes over:
+// an array whose line goes on after "array(", or an entry; empty for anything else.
+std::string NotReadOutsideArrays(std::string_view trimmed) {
+    if (trimmed.starts_with('$')) {
+        const std::size_t opening = trimmed.find(ArrayOpening);
+        if (opening == std::string_view::npos) {
+            return {};
+        }
+        const std::string_view name =
+            trimmed.substr(1, std::min(trimmed.find_first_of(" \t=["), opening) - 1);
+        const std::string_view rest = Trim(trimmed.substr(opening + ArrayOpening.size()));
+        const bool comment =
+            rest.starts_with("//") || rest.starts_with('#') || rest.starts_with("/*");
+        return "the array " + std::string(name) +
+               (comment ? ": a comment after array( on its line" : ": entries on its line") +
+               ", so none of its entries is read";
+    }
+    if (trimmed.starts_with('\'') && trimmed.find("=>") != std::string_view::npos) {
+        return "an entry outside any array";
+    }
+    return {};
+}
+
 } // namespace
 
 void TLangFile::ParseLine() {
     const std::string_view raw = Lines[static_cast<std::size_t>(CurrentLine)];
 
-    if (ParseState == 0) {
+    if (ParseState != 1) {
         const std::string_view trimmed = Trim(raw);
         if (trimmed.empty() || trimmed.front() != '$' || !trimmed.ends_with(ArrayOpening)) {
+            // Said once for an array that is not read, not again for each of its entries.
+            if (ParseState == 2) {
+                ParseState = trimmed.find(");") == std::string_view::npos ? 2 : 0;
+            } else if (std::string what = NotReadOutsideArrays(trimmed); !what.empty()) {
+                NotRead.push_back({CurrentLine, std::move(what)});
+                const bool unreadArray = trimmed.front() == '$';
+                ParseState = unreadArray && trimmed.find(");") == std::string_view::npos ? 2 : 0;
+            }
             return;
         }
         auto variable = std::make_unique<TVariableItem>();
@@ -327,6 +358,7 @@ void TLangFile::ParseLine() {
     TVariableItem* variable = Variables.Last();
     const int firstWord = variable->Count();
     bool readOnly = false;
+    bool doubleQuoted = false;     // a double-quoted string outside the apostrophes
     const char* quotedEnd = begin; // after the closing quote of the last double-quoted string
     for (;;) {
         if (!stringStart) {
@@ -348,6 +380,7 @@ void TLangFile::ParseLine() {
                     }
                     quotedEnd = q + (q < end ? 1 : 0);
                 }
+                doubleQuoted = true;
                 ++p;
                 continue;
             }
@@ -396,6 +429,12 @@ void TLangFile::ParseLine() {
         }
         stringStart = nullptr;
         ++p;
+    }
+    if (stringCount == 1 && doubleQuoted) {
+        NotRead.push_back({CurrentLine, "an entry whose key or text is in double quotes"});
+    } else if (stringStart && stringCount >= 2) {
+        NotRead.push_back(
+            {CurrentLine, "the text of '" + std::string(key) + "', which goes on past its line"});
     }
     // The words of a line whose double-quoted string holds an apostrophe are scanned
     // from the wrong places: they are all kept from being written into.

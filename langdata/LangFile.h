@@ -140,6 +140,12 @@ struct TSaveOptions {
     std::vector<TFileBytes> OtherFiles;
 };
 
+// A line that the forum reads and the parser passes over, no word coming of it.
+struct TNotRead {
+    std::int32_t LineIndex = 0;
+    std::string What; // "an entry outside any array", ...
+};
+
 // What a file of a set is read as: a PHP language file, or a text file of the pack that
 // is one word as a whole (a mail template, the search's stop words), under one variable
 // that the files of its kind share, its key the file's own name.
@@ -148,7 +154,8 @@ enum class TFileKind : std::uint8_t { Php, WholeText };
 // One language file: its lines and the array variables parsed from them.
 class TLangFile {
 public:
-    std::uint8_t ParseState = 0;     // 0 outside an array, 1 inside one
+    // 0 outside an array, 1 inside one, 2 inside an array that is not read
+    std::uint8_t ParseState = 0;
     std::int32_t CurrentLine = 0;    // the line being parsed
     TLines Lines;                    // the file's text, without line breaks
     std::string FileName;            // the name without its folder
@@ -156,6 +163,7 @@ public:
     bool Modified = false;           // a value was set since the file was last written
     TLangFiles* LangFiles = nullptr; // the holding set; not owned
     TFileStamp Stamp;                // the file on disk as loaded or last saved
+    std::vector<TNotRead> NotRead;   // the places the parse passed over, in line order
     TFileKind Kind = TFileKind::Php;
     // Why the word of a WholeText file is ReadOnly, for messages.
     std::string ReadOnlyReason;

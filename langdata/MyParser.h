@@ -15,6 +15,7 @@
 #include "Language.h"
 #include "Log.h"
 #include "MemoryFill.h"
+#include "NotRead.h"
 #include "ObjectList.h"
 #include "PhpText.h"
 #include "PoExchange.h"

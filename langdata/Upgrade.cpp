@@ -3,6 +3,7 @@
 #include "Convert.h"
 #include "EnglishChanges.h"
 #include "Language.h"
+#include "NotRead.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -166,6 +167,10 @@ TReportResult UpgradeLangFiles(const std::string& englishFolder, const std::stri
         log.BeginSection(LogSection::ChangedEnglish);
         ReportChangedEnglish(*previousEnglish, *english, *localFiles, log);
         log.AddSection(LogSection::CarriedByEnglish, carried);
+    }
+    // What the old translation holds that the parse passed over is not carried over.
+    if (const std::vector<std::string> notRead = NotReadLines(*oldFiles); !notRead.empty()) {
+        log.AddSection(LogSection::NotRead, notRead);
     }
     if (!notConverted.empty()) {
         log.AddSection(LogSection::NotConverted, notConverted);

@@ -432,6 +432,31 @@ TEST_F(CliTest, CheckPrintsOneLinePerFindingAndASummary) {
     EXPECT_EQ(RunCli({"check", english}).status, 2);
 }
 
+TEST_F(CliTest, PlacesNotReadAreFindingsOfCheckAndASectionOfTheReport) {
+    dir.Write("unread/common.php", "<?php\n$lang_common = array(\n"
+                                   "'yes' => \"Oui\",\n"
+                                   ");\n"
+                                   "'tab' => 'x',\n");
+    ExpectOutputs({
+        {"check",
+         {"check", dir / "unread", dir / "unread"},
+         1,
+         "common.php\t3\t\tnot-read\tan entry whose key or text is in double quotes\n"
+         "common.php\t5\t\tnot-read\tan entry outside any array\n"
+         "2 findings in 1 file\n"},
+        {"report",
+         {"report", dir / "unread", dir / "unread"},
+         0,
+         std::string(EmptyLog) + "\n--------- Not read ---------\n\n"
+                                 "common.php Line:3 : an entry whose key or text is in double "
+                                 "quotes\n"
+                                 "common.php Line:5 : an entry outside any array\n"
+                                 "English: common.php Line:3 : an entry whose key or text is in "
+                                 "double quotes\n"
+                                 "English: common.php Line:5 : an entry outside any array\n"},
+    });
+}
+
 // An upgrade saved into the old translation's own folder: the old files are copied
 // aside first, LF line ends stay, an unchanged file is written back identical, and the
 // old files, unchanged since they were read, are replaced without a question.

@@ -349,3 +349,60 @@ TEST(ParseLine, AReadOnlyWordCannotBeSetAndItsLineIsNeverWritten) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "t.php"));
 }
+
+// What the forum reads and the parse passes over is named, line by line, and the words
+// read around it are the ones read without it.
+TEST(Parser, PlacesNotReadAreNamed) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string text;
+        Lines notRead; // "line: what", 1-based
+        Lines keys;    // of the words read
+    } cases[] = {
+        {"entries on the array's line",
+         "$lang_a = array('Key 0' => 'Texte 0',\n'Key 1' => 'Texte 1',\n);\n"
+         "$lang_b = array(\n'k' => 'v',\n);\n",
+         {"1: the array lang_a: entries on its line, so none of its entries is read"},
+         {"k"}},
+        {"a comment after array(",
+         "$lang_a = array( // the words\n'k' => 'v',\n);\n",
+         {"1: the array lang_a: a comment after array( on its line, so none of its entries is "
+          "read"},
+         {}},
+        {"an array on one line",
+         "$lang_a = array('k' => 'v');\n$lang_b = array(\n'k' => 'v',\n);\n",
+         {"1: the array lang_a: entries on its line, so none of its entries is read"},
+         {"k"}},
+        {"a text in double quotes",
+         "$lang_a = array(\n'one' => 'x',\n'k' => \"Line\\none\",\n\"dq\" => 'v',\n);\n",
+         {"3: an entry whose key or text is in double quotes",
+          "4: an entry whose key or text is in double quotes"},
+         {"one"}},
+        {"a text that goes on past its line",
+         "$lang_a = array(\n'k' => 'one\ntwo',\n'n' => 'v',\n);\n",
+         {"2: the text of 'k', which goes on past its line"},
+         {"n"}},
+        {"entries outside any array",
+         "<?php\n'k' => 'v',\n$lang_a = array(\n'n' => 'w',\n);\n'late' => 'x',\n",
+         {"2: an entry outside any array", "6: an entry outside any array"},
+         {"n"}},
+        {"nothing passed over",
+         "<?php // it's\n$lang_a = array(\n'k' => 'v', // \"q\"\n'n' => \"a\" . 'b',\n);\n",
+         {},
+         {"k", "n"}},
+    };
+    for (const auto& c : cases) {
+        TLangFile file;
+        file.LoadFromBytes("t.php", c.text);
+        Lines notRead, keys;
+        for (const TNotRead& place : file.NotRead) {
+            notRead.push_back(std::to_string(place.LineIndex + 1) + ": " + place.What);
+        }
+        for (const auto& w : WordsOf(file)) {
+            keys.push_back(w.key);
+        }
+        EXPECT_EQ(notRead, c.notRead) << c.name;
+        EXPECT_EQ(keys, c.keys) << c.name;
+    }
+}
