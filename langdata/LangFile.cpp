@@ -259,6 +259,14 @@ std::string StoredText(const TWordItem& word, std::string_view text) {
     if (!IsWholeTextWord(word)) {
         return std::string(text);
     }
+    // The text as it stands decides, as that is what the file is saved as: after an
+    // upgrade the old translation's text stands in the English file.
+    const std::string_view value = word.Value;
+    const std::size_t brk = value.find_first_of("\r\n");
+    if (brk != std::string_view::npos) {
+        const bool crlf = value[brk] == '\r' && value.substr(brk + 1, 1) == "\n";
+        return WithBreaks(text, crlf ? "\r\n" : value.substr(brk, 1));
+    }
     return WithBreaks(text, BreakBytes(word.Variable->LangFile->TypedBreak()));
 }
 

@@ -233,7 +233,8 @@ std::string UnsafeValueReason(std::string_view text);
 // nothing for the whole text of a WholeText file, which is written as it is.
 std::string UnsafeValueReason(const TWordItem& word, std::string_view text);
 // text, typed with line breaks of any kind, as word stores it: in a WholeText file each
-// line break becomes the file's TypedBreak; a PHP value holds none to change.
+// line break becomes the first one of the word's text as it stands, or else the file's
+// TypedBreak; a PHP value holds none to change.
 std::string StoredText(const TWordItem& word, std::string_view text);
 // The text of word for an editor that knows one line break, "\n": in a WholeText file
 // each CR LF and lone CR becomes "\n"; a PHP value as it is.

@@ -394,7 +394,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && watched == valueEdit) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Only the whole text of a mail template holds line breaks.
+        const MyParser::TWordItem* word = session_.CurrentWord();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !(word && MyParser::IsWholeTextWord(*word))) {
             return true;
         }
     }

@@ -264,6 +264,20 @@ TEST(PackTest, AnUpgradeBringsTheWholePackAndItsSaveWritesEveryFile) {
     EXPECT_EQ(ReadBytes(f.dir / "fresh/index.html"), "<html>fr</html>");
 }
 
+TEST(PackTest, ALineBreakTypedIntoAnUpgradedTemplateIsTheOldTextsOwn) {
+    TempDir dir;
+    dir.Write("en/common.php", Common);
+    dir.Write("en/mail_templates/hi.tpl", "Subject: Hi\n\nHi.\n");
+    dir.Write("old/common.php", Common);
+    dir.Write("old/mail_templates/hi.tpl", "Subject: Salut\r\n\r\nSalut.\r\n");
+    std::unique_ptr<TLangFiles> local;
+    TLog log;
+    UpgradeLangFiles(dir / "en", dir / "old", local, nullptr, log);
+    const TWordItem* hi = Template(*local, "hi.tpl");
+    EXPECT_EQ(StoredText(*hi, "Subject: Salut\n\nBonjour.\n"),
+              "Subject: Salut\r\n\r\nBonjour.\r\n");
+}
+
 TEST(PackTest, ConvertMovesTemplatesIntoTheNewCodePage) {
     TempDir dir;
     dir.Write("pack/common.php",

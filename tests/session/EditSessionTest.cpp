@@ -287,6 +287,35 @@ TEST(EditSessionFolders, ASaveGoesToTheLocalFolderAndRevertFollowsIt) {
     EXPECT_EQ(std::string(topic->Value), "Theme");
 }
 
+TEST(EditSessionFolders, AMailTemplateIsEditedAsPlainTextWithItsOwnLineBreaks) {
+    TempDir dir;
+    dir.Write("en/common.php", English);
+    dir.Write("en/mail_templates/hi.tpl", "Subject: Hi\r\n\r\nIt's <username>.\r\n");
+    dir.Write("en/mail_templates/bin.tpl", "Subject: x");
+    dir.Write("fr/common.php", Local);
+    dir.Write("fr/mail_templates/hi.tpl", "Subject: Salut\r\n\r\nC'est <username>.\r\n");
+    dir.Write("fr/mail_templates/bin.tpl", std::string("GIF\0", 4));
+    Session::TEditSession session;
+    MyParser::TLog log;
+    session.Open({false, dir / "en", dir / "fr", ""}, log);
+    const MyParser::TVariableItem* templates = session.Local()->FindVariable("mail_templates");
+    MyParser::TWordItem* hi = templates->FindWord("hi.tpl");
+    MyParser::TWordItem* bin = templates->FindWord("bin.tpl");
+    EXPECT_EQ(session.ReadOnlyReason(*hi), Session::TReadOnlyReason::None);
+    EXPECT_EQ(session.ReadOnlyReason(*bin), Session::TReadOnlyReason::NotText);
+
+    // An apostrophe typed into a template stays as it is; in a PHP value it is escaped.
+    session.Select(hi);
+    EXPECT_EQ(session.MendInput(u"l'an", 0).Text, u"l'an");
+    EXPECT_EQ(session.SetValue(MyParser::StoredText(*hi, "Subject: Salut\n\nL'an <username>.\n")),
+              "");
+    session.Select(session.Local()->FindVariable("lang_common")->FindWord("Topic"));
+    EXPECT_EQ(session.MendInput(u"l'an", 0).Text, u"l\\'an");
+    session.Save(false);
+    EXPECT_EQ(ReadBytes(dir / "fr/mail_templates/hi.tpl"),
+              "Subject: Salut\r\n\r\nL'an <username>.\r\n");
+}
+
 TEST(EditSessionFolders, AnOpenThatFailsLeavesTheSessionAsItWas) {
 #ifdef _WIN32
     GTEST_SKIP() << "a file that cannot be read is made of a symbolic link";
