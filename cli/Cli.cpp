@@ -377,8 +377,8 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     auto tellCopy = [&] {
         if (!saved.BackupFolder.empty()) {
             out << "The files replaced were copied to \"" << saved.BackupFolder << "\"\n";
-            out.flush();
         }
+        out.flush();
     };
     // Every file of the new release or none: half a pack upgraded is no release at all.
     TSaveOptions whole;
@@ -390,6 +390,9 @@ int Upgrade(const TArguments& args, std::ostream& out) {
         throw;
     }
     tellCopy();
+    for (const TLangFile* file : saved.Added) {
+        out << "Added \"" << file->FileName << "\", new in the English files\n";
+    }
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 

@@ -659,9 +659,10 @@ bool TLangFile::StageSave(const std::string& folder, Platform::TFileReplacer& re
     if (!refused.empty()) {
         throw EUnsafeValueError(std::move(refused));
     }
-    // A save into the folder the file came from replaces what was read there; elsewhere
-    // there is nothing the file knows to compare with.
-    if (Stamp.Path == path && ChangedSince(Stamp)) {
+    // A save into the folder the file came from, however either path is spelled ("./P",
+    // "P//", an absolute one), replaces what was read there; elsewhere there is nothing
+    // the file knows to compare with.
+    if (!Stamp.Path.empty() && Platform::SamePlace(Stamp.Path, path) && ChangedSince(Stamp)) {
         if (!options.OnChangedFile) {
             throw EFileRefusedError("Cannot save file", path,
                                     "another program changed it since Verbilo read it");

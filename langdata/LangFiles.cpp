@@ -238,6 +238,17 @@ void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSave
     // writer comes in between.
     const Platform::TFolderLock lock(folder, options.WaitForFolder);
     if (UnsavedUpgrade) {
+        // A file new in this release holds English only, so nothing of it is marked; but
+        // a pack without it is incomplete, and the forum's pages that need it fail. It
+        // stays marked until a save writes it.
+        const std::string target = Platform::IncludeTrailingDelimiter(folder);
+        for (TLangFile* file : *this) {
+            if (!force && !file->Modified &&
+                !Platform::FileStateOf(target + file->FileName).Exists) {
+                file->SetModified();
+                result.Added.push_back(file);
+            }
+        }
         // Every file of the set, not only those this save writes: a later save may
         // write the others, and the copy is made once.
         result.BackupFolder = CopyBeforeUpgrade(folder, *this);

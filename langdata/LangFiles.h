@@ -18,6 +18,10 @@ struct TSaveResult {
     std::string BackupFolder;
     // The files that changed on disk and were left as they are there, as answered.
     std::vector<const TLangFile*> Skipped;
+    // The first save after an upgrade, unless forced: the files of the new release that
+    // the folder lacked, written beside the modified ones although none of their words
+    // changed.
+    std::vector<const TLangFile*> Added;
 };
 
 // The names of a set's settings: the words of its variable "lang_common".
@@ -90,14 +94,18 @@ public:
     std::string EncodingName() const { return Setting(EncodingKey); }
     // Writes the marked files, or every file when force is true, into folder, in set order,
     // then options.OtherFiles, and then the review marks when they changed (with force,
-    // when there are any) and no file failed. A file with refused words, or refused as a whole
-    // (EFileRefusedError), stays as it is, marked, and the others are written; a failed write
-    // stops the save at that file, spliced and marked, the later files untouched. Then the one
-    // error of that file is thrown, or an ESaveError listing every refused word and every file
-    // error (an EUnsafeValueError when only words were refused). A file that another program
-    // changed since it was read is replaced or left as options.OnChangedFile answers; without it
-    // the file is refused. After an upgrade the first save copies the set's files that stand in
-    // folder aside first; a failed copy throws before anything is replaced. Modified stays
+    // when there are any) and no file failed, holding the folder's lock throughout (waiting
+    // for another writer or not, as options say). A file with refused words, or refused as a
+    // whole (EFileRefusedError), stays as it is, marked, and the others are written (with
+    // options.Whole, none is). A failed write writes no file at all: the failing file is
+    // spliced and marked, the others untouched and marked; the files are put in place
+    // together or not at all, also across a kill. Then the one error of that file is thrown,
+    // or an ESaveError listing every refused word and every file error (an
+    // EUnsafeValueError when only words were refused). A file that another program changed
+    // since it was read is replaced or left as options.OnChangedFile answers; without it the
+    // file is refused. After an upgrade the first save copies the set's files that stand in
+    // folder aside first, and writes every file that folder lacks (the release's new files)
+    // beside the marked ones; a failed copy throws before anything is replaced. Modified stays
     // set while a file is still marked; result, when given, tells what else the save did,
     // also when it throws.
     void SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options = {},

@@ -44,7 +44,8 @@ struct TFileState {
 TFileState FileStateOf(const std::string& path);
 
 // The whole content of the file at path, and its state as read when state is given.
-// Throws EFileError naming path, also for a file larger than maxSize, before reading it.
+// Throws EFileError naming path, also for a file larger than maxSize or one that is not a
+// regular file (a FIFO, a device), before reading it.
 std::string ReadFileBytes(const std::string& path, TFileState* state = nullptr,
                           std::uint64_t maxSize = UINT64_MAX);
 

@@ -209,7 +209,8 @@ std::string ExtractFileName(const std::string& path) {
 }
 
 std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint64_t maxSize) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a FIFO would wait for a writer.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         throw EFileError("Cannot open file", path, SystemReason(errno));
     }
@@ -217,10 +218,15 @@ std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint6
     if (::fstat(fd.Get(), &st) != 0) {
         throw EFileError("Cannot read file", path, SystemReason(errno));
     }
+    // A FIFO, a device (a link to /dev/zero) or a socket could hang or never end.
+    if (!S_ISREG(st.st_mode)) {
+        throw EFileError("Cannot open file", path,
+                         S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "it is not a regular file");
+    }
     if (state) {
         *state = StateOf(st);
     }
-    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
         throw EFileError("Cannot load file", path,
                          "it has " + std::to_string(st.st_size) + " bytes, more than the " +
                              std::to_string(maxSize) + " a language file may have");
@@ -228,7 +234,7 @@ std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint6
     // Straight into the result, with a byte to spare so that the read that finds the
     // end needs no more room.
     std::string bytes;
-    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    const bool sized = st.st_size > 0;
     bytes.resize(sized ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
     std::size_t got = 0;
     for (;;) {

@@ -168,7 +168,8 @@ void TReviewMarks::LoadFromFolder(const std::string& folder) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         return;
     }
-    Read(Platform::ReadFileBytes(path));
+    // The limits of a language file: a hostile marks file must not eat all memory.
+    Read(Platform::ReadFileBytes(path, nullptr, TLines::MaxText));
     changed_ = false;
 }
 

@@ -66,6 +66,9 @@ void TMainForm::SaveLocalSet(bool force) {
         return answer == TDialogs::TAnswer::Yes ? MyParser::TChangedFileAnswer::Overwrite
                                                 : MyParser::TChangedFileAnswer::Skip;
     };
+    // The window never waits for another program saving into the folder: the user is
+    // told who holds it, and the edits stay marked for a later save.
+    options.WaitForFolder = false;
     MyParser::TSaveResult result;
     try {
         session_.Save(force, options, &result);
@@ -82,6 +85,14 @@ void TMainForm::LogSave(const MyParser::TSaveResult& result) {
         logEdit->appendPlainText(
             QStringLiteral("The files this save replaced were first copied into \"%1\".")
                 .arg(QFile::decodeName(QByteArray::fromStdString(result.BackupFolder))));
+    }
+    for (const MyParser::TLangFile* file : result.Added) {
+        if (file->Modified) {
+            continue; // the save failed before it
+        }
+        logEdit->appendPlainText(
+            QStringLiteral("Added \"%1\", new in the English files.")
+                .arg(QFile::decodeName(QByteArray::fromStdString(file->FileName))));
     }
     for (const MyParser::TLangFile* file : result.Skipped) {
         logEdit->appendPlainText(

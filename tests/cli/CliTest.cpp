@@ -484,7 +484,7 @@ TEST_F(CliTest, UpgradeIntoTheOldFolderCopiesItAsideAndKeepsTheBytes) {
     EXPECT_TRUE(std::filesystem::exists(backup + " 2/common.php"));
 }
 
-TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
+TEST_F(CliTest, UpgradeSavesTheModifiedAndTheNewFilesOrAllWithAll) {
     // The English files' LF line ends stay.
     const std::string upgradedCommon = "<?php\n"
                                        "$lang_common = array(\n"
@@ -493,12 +493,13 @@ TEST_F(CliTest, UpgradeSavesTheModifiedFilesOrAllWithAll) {
                                        "'yes' => 'Oui', // comment\n"
                                        "'tab' => 'x\ty',\n"
                                        ");\n";
+    // Without --all, other.php is written too: the old translation never had it.
     Result r = RunCli({"upgrade", english, old, output});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, UpgradeLog);
+    EXPECT_EQ(r.out, std::string(UpgradeLog) + "Added \"other.php\", new in the English files\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadBytes(output + "/common.php"), upgradedCommon);
-    EXPECT_FALSE(std::filesystem::exists(output + "/other.php"));
+    EXPECT_EQ(ReadBytes(output + "/other.php"), EnglishOther);
     EXPECT_EQ(ReadBytes(old + "/common.php"), OldCommon);
 
     const std::string all = dir.MakeDir("all");
@@ -637,6 +638,49 @@ TEST_F(CliTest, FileErrorsExitWith2NamingTheFileAndTheReason) {
     });
     // Nothing was written over the folder that stood in the way.
     EXPECT_TRUE(std::filesystem::is_directory(blocked + "/common.php"));
+}
+#endif
+
+#ifndef _WIN32 // permissions, for a user they stop
+// A folder that cannot be listed is no empty set: every command that reads it stops with
+// exit 2 naming it and the reason, and writes nothing.
+TEST_F(CliTest, AnUnreadableFolderIsAnErrorNamingItAndTheReason) {
+    std::string whyNot;
+    const auto user = verbilo::test::UnprivilegedUser(whyNot);
+    if (!user) {
+        GTEST_SKIP() << whyNot;
+    }
+    const std::string locked = dir.MakeDir("locked");
+    dir.Write("locked/common.php", OldCommon);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(output.c_str(), 0777), 0);
+    const std::vector<std::pair<const char*, Args>> commands = {
+        {"words", {"words", locked}},
+        {"convert", {"convert", locked, output, "--to", "UTF-8"}},
+        {"export-po", {"export-po", english, locked, output + "/fr.po"}},
+        {"upgrade", {"upgrade", english, locked, output}},
+    };
+    for (const mode_t mode : {0000, 0311}) {
+        SCOPED_TRACE(mode == 0 ? "no permission at all" : "no read permission");
+        ASSERT_EQ(::chmod(locked.c_str(), mode), 0);
+        for (const auto& [name, args] : commands) {
+            SCOPED_TRACE(name);
+            // 0: as it should be; 1: another exit status; 2: the error does not say it.
+            const int found = verbilo::test::RunAs(*user, [&] {
+                const Result r = RunCli(args);
+                if (r.status != 2) {
+                    return 1;
+                }
+                return r.err.find("\"" + locked + "/\"") != std::string::npos &&
+                               r.err.find("Permission denied") != std::string::npos
+                           ? 0
+                           : 2;
+            });
+            EXPECT_EQ(found, 0);
+            EXPECT_TRUE(std::filesystem::is_empty(output)) << "something was written";
+        }
+    }
+    ::chmod(locked.c_str(), 0755);
 }
 #endif
 

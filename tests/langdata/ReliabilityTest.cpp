@@ -373,4 +373,36 @@ TEST(FullDisk, SaveWritesNoFileWhenOneDoesNotFit) {
         EXPECT_EQ(problems, "");
     }
 }
+// A marks file that is a FIFO or a link to /dev/zero is refused as a language file would
+// be, at once: a load neither waits for a writer nor reads until memory runs out. The
+// child gives up after a few seconds, so that the fault fails the test, not hangs it.
+TEST(HostileInput, AMarksFileThatIsNoRegularFileIsRefused) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        TempDir dir;
+        dir.Write("fr/a.php", Lang("lang_a", "x"));
+        const std::string marks = dir / ("fr/" + std::string(TReviewMarks::FileName));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(marks.c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", marks);
+        }
+        const std::string problems = InChild([&] {
+            ::alarm(10);
+            const rlimit memory{1u << 30, 1u << 30};
+            ::setrlimit(RLIMIT_AS, &memory);
+            TProblems p;
+            TLangFiles set;
+            try {
+                set.LoadFromFolder(dir / "fr");
+                p.Expect(false, "loaded");
+            } catch (const EFileError& e) {
+                p.Expect(e.path() == marks, "the error names " + e.path());
+                p.Expect(e.reason().find("regular") != std::string::npos, e.reason());
+            }
+            return p.Text();
+        });
+        EXPECT_EQ(problems, "");
+    }
+}
 #endif

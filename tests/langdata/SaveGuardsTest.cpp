@@ -149,6 +149,41 @@ TEST(SaveGuards, AFileChangedOnDiskIsReplacedOnlyWhenTheCallerSaysSo) {
     }
 }
 
+#ifndef _WIN32 // POSIX spellings of a folder
+// The set was read from "fr"; the folder saved into is the same however it is spelled,
+// and so is a file that was missing when the set was read and that another program made.
+TEST(SaveGuards, AFileChangedOnDiskIsFoundHoweverTheFolderIsSpelled) {
+    TempDir dir;
+    dir.Write("fr/a.php", Lang("lang_a", "old"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    for (const std::string& spelling :
+         {std::string("./fr"), std::string("fr//"), std::string("fr/."), dir / "fr"}) {
+        SCOPED_TRACE(spelling);
+        WriteBytes(dir / "fr/a.php", Lang("lang_a", "old"));
+        std::filesystem::remove(dir / "fr/b.php");
+        TLangFiles set;
+        set.LoadFromFolder("fr");
+        auto missing = std::make_unique<TLangFile>();
+        missing->LoadFromBytes("b.php", Lang("lang_b", "mine"));
+        missing->Stamp = StampOf("fr/b.php", true);
+        set.AddFile(std::move(missing))->SetModified();
+        SetValue(set.FindVariable("lang_a"), "k", "mine");
+        WriteBytes(dir / "fr/a.php", Lang("lang_a", "theirs"));
+        WriteBytes(dir / "fr/b.php", Lang("lang_b", "theirs"));
+        try {
+            set.SaveToFolder(spelling, false);
+            ADD_FAILURE() << "no error";
+        } catch (const ESaveError& e) {
+            EXPECT_NE(std::string(e.what()).find("changed"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadBytes(dir / "fr/a.php"), Lang("lang_a", "theirs"));
+        EXPECT_EQ(ReadBytes(dir / "fr/b.php"), Lang("lang_b", "theirs"));
+    }
+    std::filesystem::current_path(before);
+}
+#endif
+
 #ifndef _WIN32 // setting a modification time back
 TEST(SaveGuards, AChangeOfTheSameSizeAndTimeIsFoundByItsBytes) {
     LoadedFolder f({"a"});
@@ -291,6 +326,17 @@ TEST(SaveGuards, LeftoversOfInterruptedSavesGoWhenNoOtherSaveRuns) {
     EXPECT_EQ(ReadBytes(f.Path("a")), Lang("lang_a", "second"));
 }
 
+// A run that takes the folder's lock removes the leftovers also when it is then refused.
+TEST(SaveGuards, LeftoversGoAlsoWhenTheSaveIsRefused) {
+    LoadedFolder f({"a"});
+    const std::string stale = f.folder + "/.a.php.verbilo-Xy12Zq";
+    WriteBytes(stale, "half");
+    f.Set("a", "mine");
+    WriteBytes(f.Path("a"), Lang("lang_a", "theirs"));
+    EXPECT_THROW(f.set.SaveToFolder(f.folder, false), EFileRefusedError);
+    EXPECT_EQ(NamesIn(f.folder), std::vector<std::string>{"a.php"});
+}
+
 TEST(SaveGuards, AReplacedFileKeepsItsModeOwnerAndGroup) {
     LoadedFolder f({"a"});
     if (::geteuid() != 0) {
@@ -383,6 +429,122 @@ TEST(SaveGuards, AnOwnerThatCannotBeKeptRefusesTheFile) {
     EXPECT_EQ(ReadBytes(f.Path("a")), Lang("lang_a", "old"));
     EXPECT_EQ(NamesIn(f.folder), std::vector<std::string>{"a.php"});
 }
+
+// Two writers load the same file at once, each changes a word of its own, and both save
+// at once: either both edits reach the disk, or one writer is refused, naming the change
+// the other made; never does one writer's save wipe out the other's edit. Repeated, as
+// the two meet in another order each time.
+TEST(SaveGuards, TwoWritersAtOnceLoseNoEdit) {
+    int refusals = 0;
+    for (int run = 0; run < 30; ++run) {
+        SCOPED_TRACE(run);
+        TempDir dir;
+        const std::string folder = dir.MakeDir("fr");
+        dir.Write("fr/a.php",
+                  verbilo::test::Php("lang_a", {"'one' => 'old',", "'two' => 'old',"}));
+        int loaded[2], go[2];
+        ASSERT_EQ(::pipe(loaded), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t writers[2];
+        for (int w = 0; w < 2; ++w) {
+            writers[w] = ::fork();
+            if (writers[w] == 0) {
+                TLangFiles set;
+                set.LoadFromFolder(folder);
+                SetValue(set.FindVariable("lang_a"), w == 0 ? "one" : "two", "mine");
+                char c = 'l';
+                (void)!::write(loaded[1], &c, 1);
+                (void)!::read(go[0], &c, 1);
+                int code = 0;
+                try {
+                    set.SaveToFolder(folder, false);
+                } catch (const EFileRefusedError& e) {
+                    code = std::string(e.what()).find("changed") != std::string::npos ? 3 : 1;
+                } catch (...) {
+                    code = 1;
+                }
+                ::_exit(code);
+            }
+        }
+        char c;
+        ASSERT_EQ(::read(loaded[0], &c, 1), 1);
+        ASSERT_EQ(::read(loaded[0], &c, 1), 1);
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        int codes[2];
+        for (int w = 0; w < 2; ++w) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(writers[w], &status, 0), writers[w]);
+            codes[w] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        for (int fd : {loaded[0], loaded[1], go[0], go[1]}) {
+            ::close(fd);
+        }
+        ASSERT_TRUE((codes[0] == 0 || codes[0] == 3) && (codes[1] == 0 || codes[1] == 3) &&
+                    codes[0] + codes[1] <= 3)
+            << codes[0] << " " << codes[1];
+        refusals += codes[0] + codes[1] == 3 ? 1 : 0;
+        TLangFiles after;
+        after.LoadFromFolder(folder);
+        for (int w = 0; w < 2; ++w) {
+            const char* key = w == 0 ? "one" : "two";
+            EXPECT_EQ(GetValue(after.FindVariable("lang_a"), key), codes[w] == 0 ? "mine" : "old")
+                << key;
+        }
+    }
+    // Both loaded before either saved, so the second to save always finds the change.
+    EXPECT_EQ(refusals, 30);
+}
+
+// While another writer holds the folder, a save that may not wait is refused at once,
+// naming the holder, and writes nothing; one that may waits for it.
+TEST(SaveGuards, AFolderHeldByAnotherWriterIsRefusedAtOnceOrWaitedFor) {
+    LoadedFolder f({"a"});
+    f.Set("a", "mine");
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const Platform::TFolderLock lock(f.folder, true);
+        char c = lock.Held() ? 'h' : 'n';
+        (void)!::write(held[1], &c, 1);
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    ASSERT_EQ(c, 'h');
+    TSaveOptions noWait;
+    noWait.WaitForFolder = false;
+    try {
+        f.set.SaveToFolder(f.folder, false, noWait);
+        ADD_FAILURE() << "no error";
+    } catch (const EFolderBusyError& e) {
+        EXPECT_EQ(e.path(), f.folder);
+        EXPECT_NE(e.holder().find("(process " + std::to_string(holder) + ")"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(f.set.Modified);
+    EXPECT_EQ(ReadBytes(f.Path("a")), Lang("lang_a", "old"));
+
+    const pid_t waiter = ::fork();
+    if (waiter == 0) {
+        f.set.SaveToFolder(f.folder, false);
+        ::_exit(ReadBytes(f.Path("a")) == Lang("lang_a", "mine") ? 0 : 1);
+    }
+    ::usleep(300000);
+    int status = 0;
+    EXPECT_EQ(::waitpid(waiter, &status, WNOHANG), 0) << "it did not wait";
+    EXPECT_EQ(ReadBytes(f.Path("a")), Lang("lang_a", "old"));
+    ASSERT_EQ(::write(release[1], "r", 1), 1);
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {held[0], held[1], release[0], release[1]}) {
+        ::close(fd);
+    }
+}
+
 #endif
 
 // The state a kill leaves after the first of two renames, made by hand so that it can be

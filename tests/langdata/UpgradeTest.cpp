@@ -57,15 +57,18 @@ TEST(UpgradeTest, ImportsTheOldTranslationIntoTheEnglishFilesAndReportsBothSides
     EXPECT_EQ(orgFiles->FindVariable("lang_common")->GetValue("yes"), "Yes");
     EXPECT_EQ(localFiles->CodePage().Name(), "windows-1256");
 
-    // Save writes only the file that received translations: the English lines, with
-    // their line breaks, with the old values spliced in.
-    localFiles->SaveToFolder(f.output, false);
+    // Save writes the file that received translations (the English lines, with their line
+    // breaks, with the old values spliced in), and the one the folder lacks, as it is: a
+    // pack without the release's new files is incomplete.
+    TSaveResult saved;
+    localFiles->SaveToFolder(f.output, false, {}, &saved);
     EXPECT_EQ(ReadBytes(f.output + "/common.php"),
               Common({"'lang_direction' => 'rtl',", "'lang_encoding' => 'windows-1256',",
                       "'yes' => 'Na\\'am', // kept comment"}));
-    EXPECT_FALSE(std::filesystem::exists(f.output + "/other.php"));
-    localFiles->SaveToFolder(f.output, true);
     EXPECT_EQ(ReadBytes(f.output + "/other.php"), Php("lang_other", {"'fresh' => 'Fresh',"}));
+    ASSERT_EQ(saved.Added.size(), 1u);
+    EXPECT_EQ(saved.Added[0]->FileName, "other.php");
+    EXPECT_FALSE(localFiles->Modified);
 }
 
 TEST(UpgradeTest, CarriesDirectionAndEncodingOverOnlyWhenTheOldSetHasThem) {

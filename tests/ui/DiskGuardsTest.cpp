@@ -2,8 +2,10 @@
 // one message for every refused word while the other files are saved, a question
 // before a file that another program changed is replaced, the offer to reload such
 // files, the copy of the old translation before an upgrade's first save, and words
-// that cannot be written into shown read-only.
+// that cannot be written into shown read-only; a folder that another program is saving
+// into is refused at once, naming it.
 
+#include "Platform.h"
 #include "UiTestSupport.h"
 
 #include <QDir>
@@ -14,6 +16,11 @@
 #include <QSettings>
 
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace verbilo::test;
 
@@ -67,6 +74,44 @@ private slots:
         QVERIFY(ReadBytes(*dir_ / "local/b.php").find("'k' => 'Bbb'") != std::string::npos);
         QVERIFY(form_->Window().isVisible());
     }
+
+#ifndef _WIN32 // another process holding the folder
+    void aFolderAnotherProgramSavesIntoIsToldAtOnce() {
+        Edit("lang_a", "Mine", true);
+        int held[2], release[2];
+        QVERIFY(::pipe(held) == 0 && ::pipe(release) == 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const MyParser::Platform::TFolderLock lock(local_.toStdString(), true);
+            char c = lock.Held() ? 'h' : 'n';
+            (void)!::write(held[1], &c, 1);
+            (void)!::read(release[0], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        QCOMPARE(::read(held[0], &c, 1), 1);
+        QCOMPARE(c, 'h');
+
+        form_->Action("saveAction")->trigger();
+
+        QCOMPARE(script().errors.size(), 1);
+        QVERIFY2(script().errors[0].contains(QString("(process %1)").arg(holder)),
+                 qPrintable(script().errors[0]));
+        QCOMPARE(ReadBytes(*dir_ / "local/a.php"), LocalA);
+        QVERIFY(form_->LocalSet()->Modified);
+        QVERIFY(form_->Window().isWindowModified());
+
+        QCOMPARE(::write(release[1], "r", 1), 1);
+        int status = 0;
+        QCOMPARE(::waitpid(holder, &status, 0), holder);
+        for (int fd : {held[0], held[1], release[0], release[1]}) {
+            ::close(fd);
+        }
+        form_->Action("saveAction")->trigger();
+        QCOMPARE(script().errors.size(), 1);
+        QCOMPARE(ReadBytes(*dir_ / "local/a.php"), PhpLines("lang_a", "'k' => 'Mine',\n"));
+    }
+#endif
 
     void aFileChangedOnDiskIsAskedAbout_data() {
         QTest::addColumn<bool>("overwrite");

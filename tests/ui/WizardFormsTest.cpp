@@ -580,16 +580,17 @@ void TWizardFormsTest::upgradeCarriesTranslationOver() {
     englishFile.close();
     oldFile.close();
 
-    // Save writes into the local folder only the file that received old texts; Save All
-    // brings the others too.
+    // Save writes into the local folder the file that received old texts and index.php,
+    // new in this release, which the old translation never had; the log names it.
     main_->Action("saveAction")->trigger();
     QVERIFY(!local.Modified);
-    QVERIFY(QFile::exists(Folder("old/common.php")));
-    QVERIFY(!QFile::exists(Folder("old/index.php")));
     QVERIFY(oldFile.open(QIODevice::ReadOnly));
     QVERIFY(oldFile.readAll().contains("'Forum' => 'Muntada'"));
-    main_->Action("saveAllAction")->trigger();
-    QVERIFY(QFile::exists(Folder("old/index.php")));
+    QFile indexFile(Folder("old/index.php"));
+    QVERIFY(indexFile.open(QIODevice::ReadOnly));
+    QCOMPARE(indexFile.readAll().toStdString(), EnglishIndex);
+    QVERIFY2(main_->LogEdit()->toPlainText().contains("Added \"index.php\""),
+             qPrintable(main_->LogEdit()->toPlainText()));
     QCOMPARE(Script().errors, QStringList());
 }
 
