@@ -289,6 +289,7 @@ void TMainForm::CreateMenu() {
     saveAction = item(fileMenu, "saveAction", tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAllAction = item(fileMenu, "saveAllAction", tr("Save All"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    saveAsAction = item(fileMenu, "saveAsAction", tr("Save As..."));
     convertAction = item(fileMenu, "convertAction", tr("Convert..."));
     exportPoAction = item(fileMenu, "exportPoAction", tr("Export PO..."));
     importPoAction = item(fileMenu, "importPoAction", tr("Import PO..."));
@@ -338,6 +339,7 @@ void TMainForm::CreateMenu() {
     Bind(openAction, &QAction::triggered, &TMainForm::ShowWizard);
     Bind(saveAction, &QAction::triggered, &TMainForm::SaveModified);
     Bind(saveAllAction, &QAction::triggered, &TMainForm::SaveAll);
+    Bind(saveAsAction, &QAction::triggered, &TMainForm::SaveAs);
     Bind(convertAction, &QAction::triggered, &TMainForm::ConvertCodePage);
     Bind(exportPoAction, &QAction::triggered, &TMainForm::ExportPo);
     Bind(importPoAction, &QAction::triggered, &TMainForm::ImportPo);

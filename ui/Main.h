@@ -117,6 +117,7 @@ private:
     QMenu* recentMenu;
     QAction* saveAction;
     QAction* saveAllAction;
+    QAction* saveAsAction;
     QAction* convertAction;
     QAction* exportPoAction;
     QAction* importPoAction;
@@ -235,6 +236,9 @@ private:
     void ShowWizard();
     void SaveModified();
     void SaveAll();
+    // Saves the whole translation into a folder the user chooses, which then is the local
+    // folder; asks before replacing language files there, and never writes the English one.
+    void SaveAs();
     // Asks for a code page and moves the local set's whole text into it, in memory.
     void ConvertCodePage();
     // Writes the translation, as the window holds it, into a PO file the user chooses.

@@ -4,6 +4,7 @@
 #include "ErrorHandler.h"
 #include "Main.h"
 #include "ScreenText.h"
+#include "Settings.h"
 #include "WizardForms.h"
 
 #include <QAction>
@@ -107,6 +108,39 @@ void TMainForm::SaveModified() {
 
 void TMainForm::SaveAll() {
     SaveLocalSet(true);
+}
+
+void TMainForm::SaveAs() {
+    if (!session_.Local()) {
+        return;
+    }
+    const std::optional<QString> chosen =
+        TDialogs::Current().BrowseFolder(this, tr("Save the translation into"), LocalFolder());
+    if (!chosen) {
+        return;
+    }
+    const std::string folder = FolderBytes(*chosen);
+    const MyParser::TSaveAsTarget target =
+        MyParser::InspectSaveAsTarget(folder, session_.EnglishFolder());
+    if (target.IsEnglishFolder) {
+        TDialogs::Current().ShowError(
+            tr("\"%1\" is the English folder: the translation cannot be saved there.")
+                .arg(*chosen));
+        return;
+    }
+    if (!target.LanguageFiles.empty() &&
+        TDialogs::Current().Ask(this,
+                                tr("\"%1\" holds language files already. Replace them with "
+                                   "this translation?")
+                                    .arg(*chosen),
+                                tr("Save As")) != TDialogs::TAnswer::Yes) {
+        return;
+    }
+    session_.SaveAs(folder);
+    localFolderEdit->setText(*chosen);
+    RunHandler([this] { WriteLangPaths(EnglishFolder(), LocalFolder()); });
+    WatchFolders();
+    RunHandler([this] { AddRecentFolders({EnglishFolder(), LocalFolder()}); });
 }
 
 void TMainForm::ConvertCodePage() {

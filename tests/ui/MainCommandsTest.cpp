@@ -119,6 +119,40 @@ private slots:
         QVERIFY(form_->Window().isVisible());
     }
 
+    void saveAsWritesTheWholeTranslationElsewhereAndAsksBeforeReplacingFiles() {
+        // GIVEN an edit, WHEN saved as into a new folder, THEN the whole translation is
+        // there, without a question, and that folder is the local one from then on.
+        form_->ValueEdit()->setPlainText("Da");
+        const QString copy = QString::fromStdString(dir_->Path() + "/copy");
+        script().folders.push_back(copy);
+        form_->Action("saveAsAction")->trigger();
+        QCOMPARE(script().questions, QStringList());
+        QCOMPARE(script().errors, QStringList());
+        QCOMPARE(form_->Widget<QLineEdit>("localFolderEdit")->text(), copy);
+        QVERIFY(ReadBytes(copy.toStdString() + "/a.php").find("'Da'") != std::string::npos);
+        QCOMPARE(ReadBytes(copy.toStdString() + "/b.php"), LocalB);
+        QCOMPARE(ReadBytes(LocalPath("a.php")), LocalA);
+        QVERIFY(!form_->LocalSet()->Modified);
+
+        // A folder that holds language files is replaced only when the user says so.
+        const QString other = WriteLangFolder(*dir_, "other", {{"c.php", LocalB}});
+        script().folders.push_back(other);
+        script().answers.push_back(TDialogs::TAnswer::No);
+        form_->Action("saveAsAction")->trigger();
+        QCOMPARE(script().questions.size(), 1);
+        QVERIFY2(script().questions[0].contains("holds language files"),
+                 qPrintable(script().questions[0]));
+        QCOMPARE(NamesIn(other.toStdString()), std::vector<std::string>{"c.php"});
+        QCOMPARE(form_->Widget<QLineEdit>("localFolderEdit")->text(), copy);
+
+        // The English folder is never written.
+        script().folders.push_back(english_);
+        form_->Action("saveAsAction")->trigger();
+        QCOMPARE(script().errors.size(), 1);
+        QCOMPARE(NamesIn(english_.toStdString()), std::vector<std::string>{"a.php"});
+        QCOMPARE(script().unexpected, QStringList());
+    }
+
     void withoutALocalSetSaveDoesNothing() {
         TWindowDriver empty;
         empty.SkipStartWizard();

@@ -280,8 +280,8 @@ private slots:
         for (QAction* a : form_->Widget<QMenu>("editMenu")->actions()) {
             edit << (a->isSeparator() ? "-" : a->text());
         }
-        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Convert...",
-                                    "Export PO...", "Import PO...", "-", "Exit"}));
+        QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Save As...",
+                                    "Convert...", "Export PO...", "Import PO...", "-", "Exit"}));
         QCOMPARE(edit, QStringList({"Undo",
                                     "Redo",
                                     "-",

@@ -476,6 +476,26 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <translation>Rétablir</translation>
     </message>
     <message>
+        <source>Save As...</source>
+        <translation>Enregistrer sous...</translation>
+    </message>
+    <message>
+        <source>Save the translation into</source>
+        <translation>Enregistrer la traduction dans</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the English folder: the translation cannot be saved there.</source>
+        <translation>«&#xa0;%1&#xa0;» est le dossier anglais&#xa0;: la traduction ne peut pas y être enregistrée.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds language files already. Replace them with this translation?</source>
+        <translation>«&#xa0;%1&#xa0;» contient déjà des fichiers de langue. Les remplacer par cette traduction&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
         <source>Suggestions</source>
         <translation>Suggestions</translation>
     </message>
