@@ -342,6 +342,30 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
     WordEdited(word);
 }
 
+TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
+                                                        const MyParser::TWordItem*) const) const {
+    if (!local_) {
+        return {};
+    }
+    int row = 0;
+    for (const MyParser::TLangFile* file : *local_) {
+        for (const MyParser::TVariableItem* listed : file->Variables) {
+            if (row >= from.Variable) {
+                const MyParser::TVariableItem* variable = local_->FindVariable(listed->Name);
+                const int keys = variable ? variable->Count() : 0;
+                for (int key = row == from.Variable ? from.Key + 1 : 0; key < keys; ++key) {
+                    const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
+                    if (word && (checks_.*qualifies)(word)) {
+                        return {row, key};
+                    }
+                }
+            }
+            ++row;
+        }
+    }
+    return {};
+}
+
 bool TEditSession::Undo() {
     return Step(done_, undone_, &TEditCommand::Undo);
 }

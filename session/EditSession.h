@@ -62,6 +62,14 @@ enum class TReadOnlyReason {
     NotText,
 };
 
+// A place in the order a translator walks the local set: the Variable-th variable of the
+// set, files in load order, and the Key-th word of the first variable of its name (the
+// word shown there is the first of its key). -1 for none.
+struct TWordPlace {
+    int Variable = -1;
+    int Key = -1;
+};
+
 // One change of the session that Undo takes back and Redo makes again.
 class TEditCommand {
 public:
@@ -158,6 +166,13 @@ public:
     // PlanReplace), as one step of the history; the review marks stay as they were. The
     // first word changed becomes the current one. Answers how many words changed.
     std::size_t Replace(const MyParser::TReplacePlan& plan);
+
+    // The first place after from (from.Variable -1: from the start) whose word qualifies,
+    // such as a word with findings (TCheckResult::HasFindings) or an untranslated one;
+    // Variable -1 when there is none or no local set.
+    TWordPlace NextPlace(TWordPlace from,
+                         bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
+                             const) const;
 
     // Takes the last change back, or makes the last change taken back again; the word
     // it is of becomes the current one. False when there is none.

@@ -202,29 +202,19 @@ void TMainForm::ShowNextUntranslated() {
 
 void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
                                  const) {
+    // Without a selected variable the listed keys show no word; the walk then starts,
+    // as Next goes on, at the first variable.
     const int current = variableList->ItemIndex();
-    if (session_.Local()) {
-        // Without a selected variable the listed keys show no word; the walk then
-        // starts, as Next goes on, at the first variable.
-        int firstKey = current >= 0 ? keyList->ItemIndex() + 1 : 0;
-        for (int row = std::max(current, 0); row < variableList->count(); ++row, firstKey = 0) {
-            const MyParser::TVariableItem* variable =
-                session_.Local()->FindVariable(variableList->ItemBytes(row));
-            const int keys = variable ? variable->Count() : 0;
-            for (int key = firstKey; key < keys; ++key) {
-                const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
-                if (!word || !(session_.Checks().*qualifies)(word)) {
-                    continue;
-                }
-                if (row != current) {
-                    variableList->SetItemIndex(row);
-                    FillKeys();
-                }
-                keyList->SetItemIndex(key);
-                ShowWord();
-                return;
-            }
-        }
+    const Session::TWordPlace place =
+        session_.NextPlace({current, current >= 0 ? keyList->ItemIndex() : -1}, qualifies);
+    if (place.Variable < 0) {
+        TDialogs::Current().Beep();
+        return;
     }
-    TDialogs::Current().Beep();
+    if (place.Variable != current) {
+        variableList->SetItemIndex(place.Variable);
+        FillKeys();
+    }
+    keyList->SetItemIndex(place.Key);
+    ShowWord();
 }

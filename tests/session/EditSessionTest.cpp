@@ -231,6 +231,42 @@ TEST(EditSessionFolders, SaveAsMovesTheTranslationToAnotherFolderButNeverTheEngl
     EXPECT_EQ(ReadBytes(copy + "/common.php"), Local);
 }
 
+TEST_F(EditSession, TheWalkFindsTheNextWordThatQualifiesInListOrder) {
+    using MyParser::TCheckResult;
+    // Rows: lang_encoding, Reply (English changed), Forum (untranslated), Topic.
+    const Session::TWordPlace first = session.NextPlace({}, &TCheckResult::IsUntranslated);
+    EXPECT_EQ(first.Variable, 0);
+    EXPECT_EQ(first.Key, 2);
+    EXPECT_EQ(session.NextPlace(first, &TCheckResult::IsUntranslated).Variable, -1);
+    EXPECT_EQ(session.NextPlace({0, -1}, &TCheckResult::HasFindings).Key, 1);
+    EXPECT_EQ(session.NextPlace({0, 1}, &TCheckResult::HasFindings).Key, 2);
+    session.Close();
+    EXPECT_EQ(session.NextPlace({}, &TCheckResult::HasFindings).Variable, -1);
+}
+
+TEST_F(EditSession, AConversionReplacesTheLocalSetAndStartsAfresh) {
+    session.Select(Word("Topic"));
+    session.SetValue("Th\xe8me");
+    const MyParser::TLangFiles* before = session.Local();
+    recorder.told.clear();
+    session.Convert("UTF-8");
+    EXPECT_NE(session.Local(), before);
+    EXPECT_TRUE(session.Local()->CodePage().IsUtf8());
+    EXPECT_EQ(Value("Topic"), "Th\xc3\xa8me");
+    EXPECT_EQ(session.CurrentWord(), nullptr);
+    EXPECT_FALSE(session.CanUndo());
+    EXPECT_FALSE(session.Checks().IsUntranslated(Word("Topic")));
+    EXPECT_TRUE(session.Checks().IsUntranslated(Word("Forum")));
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"local closing", "checks"}));
+    // A text the target cannot hold stops the conversion before anything changed.
+    const MyParser::TLangFiles* converted = session.Local();
+    session.Select(Word("Topic"));
+    session.SetValue("\xd0\x96");
+    EXPECT_ANY_THROW(session.Convert("windows-1252"));
+    EXPECT_EQ(session.Local(), converted);
+    EXPECT_TRUE(session.CanUndo());
+}
+
 TEST(EditSessionFolders, ASaveGoesToTheLocalFolderAndRevertFollowsIt) {
     TempDir dir;
     Session::TEditSession session;
