@@ -1,15 +1,25 @@
 #include "PhpText.h"
 
+#include <algorithm>
+
 namespace MyParser {
 
 std::string UnescapeSingleQuoted(std::string_view raw) {
+    // The runs between backslashes are copied whole: byte by byte, this was a tenth of
+    // export-po, which must take at most 3 times the load of both sets (benchmark
+    // figure 6).
     std::string text;
     text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == '\'' || raw[i + 1] == '\\')) {
-            ++i;
+    for (std::size_t i = 0; i < raw.size();) {
+        const std::size_t slash = std::min(raw.find('\\', i), raw.size());
+        text.append(raw.substr(i, slash - i));
+        if (slash == raw.size()) {
+            break;
         }
-        text += raw[i];
+        const bool escape =
+            slash + 1 < raw.size() && (raw[slash + 1] == '\'' || raw[slash + 1] == '\\');
+        text += raw[slash + (escape ? 1 : 0)];
+        i = slash + (escape ? 2 : 1);
     }
     return text;
 }
