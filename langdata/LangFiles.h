@@ -148,7 +148,7 @@ private:
     mutable std::unique_ptr<TCodePage> codePage_;
     // The value search's matcher, kept for Find Next of the same text, and the capitals
     // of the code page it was made for.
-    std::unique_ptr<TCaseTable> caseTable_;
+    std::shared_ptr<const TCaseTable> caseTable_;
     std::unique_ptr<TTextMatcher> valueMatch_;
     std::string valueMatchText_;
 };

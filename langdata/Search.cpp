@@ -2,6 +2,9 @@
 #include "LangFiles.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace MyParser {
 
@@ -44,6 +47,24 @@ bool HoldsText(const TTextMatcher& match, std::string_view value) {
     }
 }
 
+// The table of capitals of codePage for this thread, whose code pages it decodes with.
+// A table decodes every pair of bytes when it is made, half a millisecond: made for each
+// set, it cost the search of a set of a thousand words more than its words did
+// (benchmark figure 4 keeps the time per word within twice over the sizes).
+std::shared_ptr<const TCaseTable> CaseTableOf(const TCodePage& codePage) {
+    struct TPageTable {
+        explicit TPageTable(const std::string& name) : Page(name), Table(Page) {}
+        TCodePage Page;
+        TCaseTable Table;
+    };
+    thread_local std::unordered_map<std::string, std::shared_ptr<TPageTable>> tables;
+    std::shared_ptr<TPageTable>& slot = tables[codePage.Name()];
+    if (!slot) {
+        slot = std::make_shared<TPageTable>(codePage.Name());
+    }
+    return std::shared_ptr<const TCaseTable>(slot, &slot->Table);
+}
+
 } // namespace
 
 void TLangFiles::BuildWordIndex() {
@@ -77,8 +98,9 @@ TWordItem* TLangFiles::FindValue(std::int32_t start, std::string_view text) {
     // character of a double-byte code page. The matcher compares most values through a
     // table of capitals instead of decoding them: find must keep within 1.5 times
     // grep -ric over the same files (benchmark figure 4).
-    if (!caseTable_) {
-        caseTable_ = std::make_unique<TCaseTable>(CodePage());
+    if (std::shared_ptr<const TCaseTable> table = CaseTableOf(CodePage()); table != caseTable_) {
+        caseTable_ = std::move(table);
+        valueMatch_.reset();
     }
     if (!valueMatch_ || valueMatchText_ != text) {
         valueMatch_ = std::make_unique<TTextMatcher>(*caseTable_, text);
