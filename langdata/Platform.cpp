@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "Errors.h"
 #include "PlatformDetail.h"
+#include "TabFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -139,27 +140,6 @@ namespace {
 constexpr std::string_view JournalHeader =
     "# Verbilo save journal: temporary file, file, old file kept as, identity of the new file\n";
 
-void AppendName(std::string& out, std::string_view name) {
-    for (char c : name) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
 // A name of the journal's folder, never a path that leads out of it: a journal is a file
 // like any other, which anyone who can write the folder can write.
 bool ParseName(std::string_view field, std::string& name) {
@@ -189,11 +169,11 @@ bool ParseNumber(std::string_view field, std::uint64_t& value) {
 std::string JournalText(const std::vector<TJournalEntry>& entries) {
     std::string out(JournalHeader);
     for (const TJournalEntry& entry : entries) {
-        AppendName(out, entry.Temp);
+        AppendTabField(out, entry.Temp);
         out += '\t';
-        AppendName(out, entry.Target);
+        AppendTabField(out, entry.Target);
         out += '\t';
-        AppendName(out, entry.Kept);
+        AppendTabField(out, entry.Kept);
         out += '\t' + std::to_string(entry.New.Device) + '\t' + std::to_string(entry.New.Index) +
                '\n';
     }

@@ -4,6 +4,7 @@
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "Platform.h"
+#include "TabFields.h"
 #include "WordPairing.h"
 
 #include <algorithm>
@@ -35,24 +36,7 @@ void AppendField(std::string& out, std::string_view text, const TLangFiles* set)
         utf8 = Utf8.Encode(set->CodePage().Decode(text));
         text = utf8;
     }
-    for (char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
+    AppendTabField(out, text);
 }
 
 std::string Hex(std::uint64_t value) {
