@@ -155,6 +155,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     // The lists and editors go before the session; it has nothing more to tell them.
     session_.SetListener(nullptr);
+    // Hiding the panel as the window goes would call back into a window half destroyed.
+    suggestionsDock->toggleViewAction()->disconnect(this);
     if (MainForm == this) {
         MainForm = nullptr;
     }

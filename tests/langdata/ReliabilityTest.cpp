@@ -389,8 +389,11 @@ TEST(HostileInput, AMarksFileThatIsNoRegularFileIsRefused) {
         }
         const std::string problems = InChild([&] {
             ::alarm(10);
+#ifndef __SANITIZE_ADDRESS__
+            // AddressSanitizer maps terabytes of shadow memory and fails under this limit.
             const rlimit memory{1u << 30, 1u << 30};
             ::setrlimit(RLIMIT_AS, &memory);
+#endif
             TProblems p;
             TLangFiles set;
             try {
