@@ -1,5 +1,7 @@
 #include "TypedText.h"
 
+#include "PhpText.h"
+
 #include <algorithm>
 
 namespace Session {
@@ -24,27 +26,27 @@ bool IsHighSurrogate(char16_t unit) {
 TMendedText MendTypedText(std::u16string_view text, int backslashesBefore,
                           const MyParser::TCodePage& codePage, bool escape) {
     TMendedText mended;
-    mended.Text.reserve(text.size() + 2);
     // One look at the whole text first: a paste that fits is the usual case.
-    const bool allHeld = Holds(codePage, text);
-    int backslashes = backslashesBefore;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
-        const std::u16string_view character = text.substr(i, length);
-        i += length;
-        if (!allHeld && !Holds(codePage, character)) {
-            if (std::find(mended.Refused.begin(), mended.Refused.end(), character) ==
-                mended.Refused.end()) {
+    std::u16string kept;
+    if (Holds(codePage, text)) {
+        kept = text;
+    } else {
+        kept.reserve(text.size());
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
+            const std::u16string_view character = text.substr(i, length);
+            i += length;
+            if (Holds(codePage, character)) {
+                kept += character;
+            } else if (std::find(mended.Refused.begin(), mended.Refused.end(), character) ==
+                       mended.Refused.end()) {
                 mended.Refused.emplace_back(character);
             }
-            continue;
         }
-        if (escape && character == u"'" && backslashes % 2 == 0) {
-            mended.Text += u'\\';
-        }
-        mended.Text += character;
-        backslashes = character == u"\\" ? backslashes + 1 : 0;
     }
+    mended.Text = escape ? MyParser::EscapeTypedApostrophes(
+                               kept, static_cast<std::size_t>(std::max(backslashesBefore, 0)))
+                         : std::move(kept);
     return mended;
 }
 
