@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 build=${VERBILO_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERBILO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target verbilo-bench verbilo-bench-window verbilo-bench-spelling verbilo-bench-table verbilo-bench-memory
+cmake --build "$build" -j "${VERBILO_JOBS:-$(nproc)}" --target verbilo-bench verbilo-bench-window verbilo-bench-spelling verbilo-bench-table verbilo-bench-memory
 echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 "$build/bench/verbilo-bench" "$@"
 if [ -x "$build/bench/verbilo-bench-window" ]; then
@@ -19,5 +19,5 @@ fi
 "$build/bench/verbilo-bench-memory" $([[ " $* " == *" --quick "* ]] && echo --quick)
 # The checks against faults planted into the example packs (a script that knows the
 # kinds of findings, not the rules).
-cmake --build "$build" -j "$(nproc)" --target verbilo-cli >/dev/null
+cmake --build "$build" -j "${VERBILO_JOBS:-$(nproc)}" --target verbilo-cli >/dev/null
 python3 bench/planted-faults.py "$build/cli/verbilo-cli"

@@ -16,7 +16,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVERBILO_SANITIZE=ON \
     -DVERBILO_BUILD_FUZZ=ON -DVERBILO_BUILD_UI=OFF -DVERBILO_BUILD_TESTS=OFF \
     -DVERBILO_BUILD_BENCH=OFF
-cmake --build "$build" --target langdata_fuzz -j "$(nproc)"
+cmake --build "$build" --target langdata_fuzz -j "${VERBILO_JOBS:-$(nproc)}"
 
 # New inputs go to the build folder's corpus; the seeds in fuzz/corpus stay as they are.
 corpus="$build/corpus"

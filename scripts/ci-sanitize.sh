@@ -10,7 +10,7 @@ scripts/bootstrap.sh
 build=${VERBILO_SANITIZE_BUILD_DIR:-build-sanitize}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILO_SANITIZE=ON \
     -DVERBILO_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${VERBILO_JOBS:-$(nproc)}"
 
 # Leaks inside third-party libraries (Qt, fontconfig, ICU's caches) are suppressed by
 # name in tests/sanitize/lsan.supp; a leak with our code on its allocating stack is not.
@@ -18,4 +18,4 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "${VERBILO_JOBS:-$(nproc)}"

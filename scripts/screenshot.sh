@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 build=${VERBILO_BUILD_DIR:-build}
 scripts/bootstrap.sh
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target verbilo-screenshot -j "$(nproc)"
+cmake --build "$build" --target verbilo-screenshot -j "${VERBILO_JOBS:-$(nproc)}"
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 mkdir -p docs

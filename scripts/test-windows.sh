@@ -30,6 +30,6 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
     -DVERBILO_BUILD_UI=OFF -DVERBILO_BUILD_BENCH=OFF -DVERBILO_BUILD_FUZZ=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${VERBILO_JOBS:-$(nproc)}"
 # LC_ALL sets Wine's ANSI code page (windows-1252 here); single tests set their own.
-LC_ALL=C.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
+LC_ALL=C.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "${VERBILO_JOBS:-$(nproc)}"
