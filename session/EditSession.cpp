@@ -3,6 +3,7 @@
 #include "SpellChecks.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Session {
 
@@ -342,28 +343,95 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
     WordEdited(word);
 }
 
-TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
-                                                        const MyParser::TWordItem*) const) const {
+std::vector<const MyParser::TVariableItem*> TEditSession::WalkedVariables() const {
+    std::vector<const MyParser::TVariableItem*> variables;
     if (!local_) {
-        return {};
+        return variables;
     }
-    int row = 0;
+    std::unordered_set<std::string_view> names;
     for (const MyParser::TLangFile* file : *local_) {
         for (const MyParser::TVariableItem* listed : file->Variables) {
-            if (row >= from.Variable) {
-                const MyParser::TVariableItem* variable = local_->FindVariable(listed->Name);
-                const int keys = variable ? variable->Count() : 0;
-                for (int key = row == from.Variable ? from.Key + 1 : 0; key < keys; ++key) {
-                    const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
-                    if (word && (checks_.*qualifies)(word)) {
-                        return {row, key};
-                    }
-                }
+            // Every template file has a variable of the same name; one row lists them all.
+            const bool known = !names.insert(listed->Name).second;
+            if (!(file->IsWholeText() && known)) {
+                variables.push_back(local_->FindVariable(listed->Name));
             }
-            ++row;
+        }
+    }
+    return variables;
+}
+
+namespace {
+
+// The number of keys listed for variable, none for a name the set cannot find.
+int KeysOf(const MyParser::TVariableItem* variable) {
+    return variable ? variable->Count() : 0;
+}
+
+} // namespace
+
+TWordPlace TEditSession::Walk(TWordPlace from, TWalk walk) const {
+    switch (walk) {
+    case TWalk::NextProblem:
+        return NextPlace(from, &MyParser::TCheckResult::HasFindings);
+    case TWalk::NextUntranslated:
+        return NextPlace(from, &MyParser::TCheckResult::IsUntranslated);
+    case TWalk::Next:
+    case TWalk::Previous:
+        break;
+    }
+    const std::vector<const MyParser::TVariableItem*> variables = WalkedVariables();
+    const int count = static_cast<int>(variables.size());
+    if (from.Variable >= count) {
+        return {};
+    }
+    // A variable without words is a step of its own, with no word to show (Key -1), so
+    // that the translator sees it is there.
+    auto firstOrNone = [](int keys) { return keys > 0 ? 0 : -1; };
+    if (walk == TWalk::Next) {
+        if (from.Variable < 0) {
+            return count > 0 ? TWordPlace{0, firstOrNone(KeysOf(variables[0]))} : TWordPlace{};
+        }
+        if (from.Key + 1 < KeysOf(variables[from.Variable])) {
+            return {from.Variable, from.Key + 1};
+        }
+        if (from.Variable + 1 < count) {
+            return {from.Variable + 1, firstOrNone(KeysOf(variables[from.Variable + 1]))};
+        }
+        return {};
+    }
+    if (from.Variable < 0) {
+        return {};
+    }
+    if (from.Key > 0) {
+        return {from.Variable, from.Key - 1};
+    }
+    if (from.Variable == 0) {
+        return {};
+    }
+    return {from.Variable - 1, KeysOf(variables[from.Variable - 1]) - 1};
+}
+
+TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
+                                                        const MyParser::TWordItem*) const) const {
+    // Only words qualify, so a variable without words is passed by.
+    const std::vector<const MyParser::TVariableItem*> variables = WalkedVariables();
+    const MyParser::TCheckResult& checks = Checks();
+    for (int row = std::max(from.Variable, 0); row < static_cast<int>(variables.size()); ++row) {
+        const MyParser::TVariableItem* variable = variables[row];
+        for (int key = row == from.Variable ? from.Key + 1 : 0; key < KeysOf(variable); ++key) {
+            // The word a key shows is the first of its key.
+            const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
+            if (word && (checks.*qualifies)(word)) {
+                return {row, key};
+            }
         }
     }
     return {};
+}
+
+bool TEditSession::TakesLineBreaks() const {
+    return currentWord_ && MyParser::IsWholeTextWord(*currentWord_);
 }
 
 bool TEditSession::Undo() {

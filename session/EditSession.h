@@ -68,6 +68,16 @@ enum class TReadOnlyReason {
 struct TWordPlace {
     int Variable = -1;
     int Key = -1;
+    bool operator==(const TWordPlace&) const = default;
+};
+
+// The ways Next, Previous, Next Problem and Next Untranslated step through the local set.
+enum class TWalk {
+    Next,
+    Previous,
+    // The next word with a finding.
+    NextProblem,
+    NextUntranslated,
 };
 
 // One change of the session that Undo takes back and Redo makes again.
@@ -167,12 +177,22 @@ public:
     // first word changed becomes the current one. Answers how many words changed.
     std::size_t Replace(const MyParser::TReplacePlan& plan);
 
+    // The variables of the local set in the order a translator walks them, a place's
+    // Variable counting them: files in load order, each variable as FindVariable answers
+    // for its name, the mail templates once for all their files. Empty without a local set.
+    std::vector<const MyParser::TVariableItem*> WalkedVariables() const;
+    // The place that walk leads to from from (from.Variable -1: no word is shown, and
+    // the walk forward starts at the first word); Variable -1 when it leads nowhere.
+    TWordPlace Walk(TWordPlace from, TWalk walk) const;
     // The first place after from (from.Variable -1: from the start) whose word qualifies,
     // such as a word with findings (TCheckResult::HasFindings) or an untranslated one;
     // Variable -1 when there is none or no local set.
     TWordPlace NextPlace(TWordPlace from,
                          bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
                              const) const;
+    // Whether a line break typed into the current word goes into its text: only the
+    // whole text of a file (a mail template, the stop words) holds line breaks.
+    bool TakesLineBreaks() const;
 
     // Takes the last change back, or makes the last change taken back again; the word
     // it is of becomes the current one. False when there is none.
