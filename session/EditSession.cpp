@@ -3,7 +3,9 @@
 #include "SpellChecks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
+#include <utility>
 
 namespace Session {
 
@@ -106,6 +108,9 @@ void TEditSession::ForgetLocal() {
     done_.clear();
     undone_.clear();
     checks_ = MyParser::TCheckResult();
+    // The sets that come next are checked when asked for.
+    checksOutdated_ = true;
+    joinedFindings_.clear();
 }
 
 MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
@@ -189,7 +194,21 @@ void TEditSession::SetSpeller(const Spelling::TSpeller* speller) {
 }
 
 void TEditSession::CheckAll() {
+    MakeChecks();
+    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+}
+
+const MyParser::TCheckResult& TEditSession::Checks() const {
+    if (checksOutdated_) {
+        MakeChecks();
+    }
+    return checks_;
+}
+
+void TEditSession::MakeChecks() const {
     checks_ = MyParser::TCheckResult();
+    checksOutdated_ = false;
+    std::vector<MyParser::TFinding> joined = std::exchange(joinedFindings_, {});
     if (local_ && english_) {
         checks_ = MyParser::CheckLangFiles(*english_, *local_, previousEnglish_.get());
         if (speller_) {
@@ -197,7 +216,15 @@ void TEditSession::CheckAll() {
             // they are asked for the word at hand only.
             checks_.Join(Spelling::CheckSpelling(*english_, *local_, *speller_, 0));
         }
+        if (!joined.empty()) {
+            checks_.Join(std::move(joined));
+        }
     }
+}
+
+void TEditSession::ChecksOutdated(std::vector<MyParser::TFinding> joined) {
+    checksOutdated_ = true;
+    std::move(joined.begin(), joined.end(), std::back_inserter(joinedFindings_));
     Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
 }
 
@@ -205,7 +232,7 @@ bool TEditSession::IsEnglishChanged(const MyParser::TWordItem* word) const {
     if (!word || !previousEnglish_) {
         return false;
     }
-    const std::vector<const MyParser::TFinding*> findings = checks_.FindingsOf(word);
+    const std::vector<const MyParser::TFinding*> findings = Checks().FindingsOf(word);
     return std::any_of(findings.begin(), findings.end(), [](const MyParser::TFinding* finding) {
         return std::string_view(finding->Check) == MyParser::CheckName::EnglishChanged;
     });
@@ -319,7 +346,8 @@ bool TEditSession::MarkReviewed() {
 }
 
 void TEditSession::WordEdited(MyParser::TWordItem& word) {
-    if (local_ && english_) {
+    // Outdated findings are made whole when next asked for, this word's with them.
+    if (local_ && english_ && !checksOutdated_) {
         std::vector<MyParser::TFinding> spelling;
         if (speller_) {
             spelling = Spelling::CheckWordSpelling(*english_, *local_, word, *speller_, 0);
@@ -472,7 +500,7 @@ void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
 }
 
 void TEditSession::Saved() {
-    CheckAll();
+    ChecksOutdated();
     // A saved word reverts to what it was saved as from now on.
     std::erase_if(revertValues_, [](const auto& entry) { return !entry.first->Modified; });
     Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
@@ -500,16 +528,39 @@ void TEditSession::Convert(const std::string& target) {
     std::unique_ptr<MyParser::TLangFiles> converted = MyParser::ConvertLangFiles(*local_, target);
     ForgetLocal();
     local_ = std::move(converted);
-    CheckAll();
+    ChecksOutdated();
+}
+
+void TEditSession::ReadAs(const std::string& codePage) {
+    if (!local_) {
+        return;
+    }
+    local_->SetCodePage(codePage);
+    ChecksOutdated();
+}
+
+void TEditSession::RequirePoSets() const {
+    if (!CanExchangePo()) {
+        throw MyParser::ELangDataError("A PO file needs both the English and the local files");
+    }
+}
+
+MyParser::TPoExported TEditSession::ExportPo(const std::string& path) const {
+    RequirePoSets();
+    return MyParser::ExportPoFile(path, *english_, *local_);
+}
+
+MyParser::TPoImport TEditSession::PlanPoImport(const MyParser::TPoCatalog& catalog,
+                                               bool takeDoubtful) const {
+    RequirePoSets();
+    return MyParser::PlanPoImport(*english_, *local_, catalog, takeDoubtful);
 }
 
 void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
     MyParser::ApplyPoImport(import);
     done_.clear();
     undone_.clear();
-    CheckAll();
-    checks_.Join(import.Findings);
-    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    ChecksOutdated(import.Findings);
     Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
 }
 

@@ -303,6 +303,28 @@ TEST(EditSessionWalks, EachWalkLeadsToTheWordTheListsShowInTheirOrder) {
     EXPECT_EQ(session.Walk({}, TWalk::Next), Session::TWordPlace{});
 }
 
+TEST(EditSessionChecks, FindingsMadeWhenAskedForHoldEveryChangeBefore) {
+    Session::TEditSession session;
+    session.Adopt(MyParser::TLangFiles::FromBytes({{"common.php", Local}}),
+                  MyParser::TLangFiles::FromBytes({{"common.php", English}}));
+    MyParser::TWordItem* topic = session.Local()->FindVariable("lang_common")->FindWord("Topic");
+    // Edited before anything asked for the findings.
+    session.Select(topic);
+    session.SetValue("Topic");
+    EXPECT_TRUE(session.Checks().IsUntranslated(topic));
+    // A PO import's own findings join the findings made after it, once.
+    MyParser::TPoImport import;
+    import.Findings.push_back({"common.php", 5, "lang_common", "Topic",
+                               MyParser::CheckName::EnglishChanged, "stale in the PO file",
+                               topic});
+    session.ApplyPoImport(import);
+    session.SetValue("Sujet");
+    EXPECT_FALSE(session.Checks().IsUntranslated(topic));
+    EXPECT_TRUE(session.Checks().HasFindings(topic));
+    session.CheckAll();
+    EXPECT_FALSE(session.Checks().HasFindings(topic));
+}
+
 TEST_F(EditSession, AConversionReplacesTheLocalSetAndStartsAfresh) {
     session.Select(Word("Topic"));
     session.SetValue("Th\xe8me");
