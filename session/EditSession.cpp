@@ -344,6 +344,14 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
 
 TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
                                                         const MyParser::TWordItem*) const) const {
+    return NextPlace(from, [this, qualifies](const MyParser::TWordItem& word) {
+        return (checks_.*qualifies)(&word);
+    });
+}
+
+TWordPlace
+TEditSession::NextPlace(TWordPlace from,
+                        const std::function<bool(const MyParser::TWordItem&)>& qualifies) const {
     if (!local_) {
         return {};
     }
@@ -355,7 +363,7 @@ TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult
                 const int keys = variable ? variable->Count() : 0;
                 for (int key = row == from.Variable ? from.Key + 1 : 0; key < keys; ++key) {
                     const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
-                    if (word && (checks_.*qualifies)(word)) {
+                    if (word && qualifies(*word)) {
                         return {row, key};
                     }
                 }

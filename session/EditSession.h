@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -161,6 +162,12 @@ public:
     // english-changed nor untranslated until that English text changes. False when the
     // word has no English counterpart.
     bool MarkReviewed();
+    // Dismisses the current word's finding of kind for its texts as they stand (the
+    // word's first finding that a dismissal silences when kind is empty): the checks no
+    // longer find it until the English or the local text changes. Answers the kind
+    // dismissed; empty when the word has no such finding, or it is one a dismissal does
+    // not silence (spelling, which has a dictionary of its own).
+    std::string DismissFinding(std::string_view kind = {});
 
     // Makes the changes of plan, planned on the local set (MyParser::PlanReplaceAll or
     // PlanReplace), as one step of the history; the review marks stay as they were. The
@@ -173,6 +180,11 @@ public:
     TWordPlace NextPlace(TWordPlace from,
                          bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
                              const) const;
+    // As above, for the first word for which qualifies answers true.
+    TWordPlace NextPlace(TWordPlace from,
+                         const std::function<bool(const MyParser::TWordItem&)>& qualifies) const;
+    // The first place after from whose word has a finding of kind.
+    TWordPlace NextPlaceWithFinding(TWordPlace from, std::string_view kind) const;
 
     // Takes the last change back, or makes the last change taken back again; the word
     // it is of becomes the current one. False when there is none.
@@ -228,6 +240,7 @@ private:
     friend class TValueChange;
     friend class TReviewChange;
     friend class TReplaceChange;
+    friend class TDismissalChange;
 
     std::unique_ptr<MyParser::TLangFiles> local_;
     std::unique_ptr<MyParser::TLangFiles> english_;

@@ -146,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
     CreateSuggestionsPanel();
+    CreateFindingControls();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
     AcceptFolderDrops();
