@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -331,11 +330,8 @@ private:
     // Shows the English text of word, and under it what its English said before while
     // the word is english-changed (ShownEnglishChanged).
     void ShowEnglish(const MyParser::TWordItem& word);
-    // Shows the first word after the current one, in the order of Next, for which
-    // qualifies answers true; beeps when there is none.
-    void ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*) const);
-    // Shows the word at the place that next finds after the current one.
-    void ShowNextWord(const std::function<Session::TWordPlace(Session::TWordPlace from)>& next);
+    // Shows the word that walk leads to from the shown one; beeps when there is none.
+    void ShowWalk(Session::TWalk walk);
 
     // What the session tells.
     void LocalClosing() override;

@@ -120,6 +120,9 @@ void TMainForm::CreateFindingControls() {
     problemKindCombo->setAccessibleName(tr("Problems"));
     // The list opens as wide as its longest kind.
     problemKindCombo->view()->setMinimumWidth(160);
+    connect(problemKindCombo, &QComboBox::currentIndexChanged, this, [this] {
+        session_.SetProblemKind(problemKindCombo->currentData().toString().toStdString());
+    });
     static_cast<TAnchorLayout*>(wordsPage->layout())
         ->Place(problemKindCombo, QRect(178, 0, 116, 20));
 
@@ -139,8 +142,7 @@ void TMainForm::CountFindingKinds() {
 }
 
 void TMainForm::IgnoreFinding() {
-    if (session_.DismissFinding(problemKindCombo->currentData().toString().toStdString())
-            .empty()) {
+    if (session_.DismissFinding(session_.ProblemKind()).empty()) {
         TDialogs::Current().Beep();
     }
 }
@@ -301,41 +303,9 @@ void TMainForm::MarkReviewed() {
 }
 
 void TMainForm::ShowNextProblem() {
-    const std::string kind = problemKindCombo->currentData().toString().toStdString();
-    if (kind.empty()) {
-        ShowNextWord(&MyParser::TCheckResult::HasFindings);
-        return;
-    }
-    ShowNextWord([this, &kind](Session::TWordPlace from) {
-        return session_.NextPlaceWithFinding(from, kind);
-    });
+    ShowWalk(Session::TWalk::NextProblem);
 }
 
 void TMainForm::ShowNextUntranslated() {
-    ShowNextWord(&MyParser::TCheckResult::IsUntranslated);
-}
-
-void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
-                                 const) {
-    ShowNextWord([this, qualifies](Session::TWordPlace from) {
-        return session_.NextPlace(from, qualifies);
-    });
-}
-
-void TMainForm::ShowNextWord(
-    const std::function<Session::TWordPlace(Session::TWordPlace from)>& next) {
-    // Without a selected variable the listed keys show no word; the walk then starts,
-    // as Next goes on, at the first variable.
-    const int current = variableList->ItemIndex();
-    const Session::TWordPlace place = next({current, current >= 0 ? keyList->ItemIndex() : -1});
-    if (place.Variable < 0) {
-        TDialogs::Current().Beep();
-        return;
-    }
-    if (place.Variable != current) {
-        variableList->SetItemIndex(place.Variable);
-        FillKeys();
-    }
-    keyList->SetItemIndex(place.Key);
-    ShowWord();
+    ShowWalk(Session::TWalk::NextUntranslated);
 }

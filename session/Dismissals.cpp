@@ -1,5 +1,5 @@
-// Findings of one kind: the walk to the next word with one, and a finding dismissed for one
-// word (kept among the set's review marks, taken back by Undo like a review mark).
+// Ignore This Finding: a finding dismissed for one word, kept among the set's review marks
+// and taken back by Undo like a review mark.
 
 #include "EditSession.h"
 
@@ -50,19 +50,13 @@ private:
     bool setModifiedBefore_;
 };
 
-TWordPlace TEditSession::NextPlaceWithFinding(TWordPlace from, std::string_view kind) const {
-    return NextPlace(from, [this, kind](const MyParser::TWordItem& word) {
-        return HasFinding(checks_, word, kind);
-    });
-}
-
 std::string TEditSession::DismissFinding(std::string_view kind) {
     if (!currentWord_ || !english_) {
         return {};
     }
     MyParser::TWordItem& word = *currentWord_;
     std::vector<std::string> kinds;
-    for (const MyParser::TFinding* finding : checks_.FindingsOf(&word)) {
+    for (const MyParser::TFinding* finding : Checks().FindingsOf(&word)) {
         if ((kind.empty() || kind == finding->Check) &&
             std::find(kinds.begin(), kinds.end(), finding->Check) == kinds.end()) {
             kinds.emplace_back(finding->Check);
@@ -75,7 +69,7 @@ std::string TEditSession::DismissFinding(std::string_view kind) {
         const TDismissal before = marks.DismissalOf(word, candidate);
         marks.Dismiss(word, candidate, en ? en->Value.view() : std::string_view(), word.Value);
         WordEdited(word);
-        if (HasFinding(checks_, word, candidate)) {
+        if (HasFinding(Checks(), word, candidate)) {
             // Found whatever is dismissed: a kind that its own checker makes.
             marks.RestoreDismissal(word, candidate, before);
             continue;
