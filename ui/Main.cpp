@@ -147,6 +147,7 @@ TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
     CreateComponents();
     CreateMenu();
     CreateSuggestionsPanel();
+    CreateFindingControls();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
     AcceptFolderDrops();
