@@ -26,6 +26,7 @@ class QAction;
 class QFileSystemWatcher;
 class QTimer;
 class QActionGroup;
+class QComboBox;
 class QDockWidget;
 class TSuggestionsPanel;
 namespace Memory {
@@ -47,7 +48,9 @@ class QTreeWidget;
 class TMainForm : public QMainWindow, private Session::TSessionListener {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // A window that shows session, which its owner keeps for longer, and asks the user
+    // what the session's operations need to know.
+    explicit TMainForm(Session::TEditSession& session, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The one entry point that opens a pair of folders in the window, for the wizard and
@@ -72,12 +75,17 @@ public:
     // Offers to open folder, dropped onto the window, as the local folder beside the
     // English folder in use (or else the remembered one). Answers whether it was opened.
     bool OfferDroppedFolder(const QString& folder);
+    // Brings the window in line with the session's sets, opened or given to it by other
+    // means than the window's own, and shows their first word.
+    void RefreshView();
+    // Selects and shows the listed word of variableName and key, letter case ignored.
+    void SelectWord(const std::string& variableName, const std::string& key);
+    // Remembers where the window is, for RestorePlace.
+    void StorePlace() const;
 
 private:
-    // Tests and tools reach the window's insides through their driver alone.
-    friend class TWindowDriver;
-
-    // Components, each with its object name equal to the member's name.
+    // Components, each with its object name equal to the member's name, by which tests
+    // and tools find them.
     QWidget* clientArea;
     QLabel* englishFolderLabel;
     QLineEdit* englishFolderEdit;
@@ -106,6 +114,10 @@ private:
     QLineEdit* tableFilterEdit;
     // A filter button for each state of a word, in the order of the states.
     std::vector<QToolButton*> tableStateButtons;
+    // Keeps the words whose English text is the filter's text, and no other.
+    QToolButton* tableExactButton;
+    // Keeps the words with findings of one kind; each kind present, with its count.
+    QComboBox* tableKindCombo;
     QLabel* tableCountLabel;
     QTableView* tableView;
     TTranslationModel* tableModel;
@@ -140,6 +152,12 @@ private:
     QAction* nextProblemAction;
     QAction* nextUntranslatedAction;
     QAction* markReviewedAction;
+    // Dismisses the shown word's finding (of the kind Problems chooses, if one).
+    QAction* ignoreFindingAction;
+    // What Next Problem stops at: every finding, or one kind's; each with its count.
+    QComboBox* problemKindCombo;
+    // Gathers the edits of a moment before the kinds are counted again.
+    QTimer* kindCountTimer;
     QAction* tableAction;
     QAction* copyEnglishAction;
     // Ctrl+1 ... Ctrl+5: the suggestion of that place goes into the value editor.
@@ -156,7 +174,7 @@ private:
 
     // The sets, their findings, the word being edited and what edits do; the window
     // shows it and follows what it tells.
-    Session::TEditSession session_;
+    Session::TEditSession& session_;
     // Set on the first activation, so that the open wizard opens by itself once.
     bool Activated = false;
     // The text of the last value search.
@@ -203,10 +221,6 @@ private:
     void FillVariables();
     // Lists the keys of the selected variable.
     void FillKeys();
-    // Selects and shows the listed word of variableName and key, letter case ignored.
-    void SelectWord(const std::string& variableName, const std::string& key);
-    // Brings the window in line with freshly loaded sets and shows their first word.
-    void RefreshView();
     // Checks the local set against the English one anew; ChecksRenewed shows how far
     // each file is.
     void CheckLocalFiles();
@@ -224,8 +238,6 @@ private:
     // Offers to reload the open folders when another program changed their files and
     // the local set is not modified (a save asks about each changed file it replaces).
     void CheckFoldersOnDisk();
-    // Remembers where the window is, for RestorePlace.
-    void StorePlace() const;
     // The title's unsaved-changes mark, from whether the local set is modified.
     void ShowModified();
 
@@ -262,6 +274,11 @@ private:
     // Accepts the shown word as it stands against its English text: it is no longer
     // english-changed nor untranslated until that English text changes.
     void MarkReviewed();
+    void IgnoreFinding();
+    // The Problems drop-down and Ignore This Finding.
+    void CreateFindingControls();
+    // Counts the words with findings of each kind anew for the two drop-downs.
+    void CountFindingKinds();
     void ShowTable();
     void FilterTable();
     void ShowFirstTableRow();
@@ -314,9 +331,8 @@ private:
     // Shows the English text of word, and under it what its English said before while
     // the word is english-changed (ShownEnglishChanged).
     void ShowEnglish(const MyParser::TWordItem& word);
-    // Shows the first word after the current one, in the order of Next, for which
-    // qualifies answers true; beeps when there is none.
-    void ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*) const);
+    // Shows the word that walk leads to from the shown one; beeps when there is none.
+    void ShowWalk(Session::TWalk walk);
 
     // What the session tells.
     void LocalClosing() override;
