@@ -61,14 +61,13 @@ private:
 class TReviewChange : public TEditCommand {
 public:
     TReviewChange(TEditSession& session, MyParser::TWordItem& word,
-                  std::optional<std::uint64_t> markBefore, bool setModifiedBefore)
+                  std::optional<std::uint64_t> markBefore)
         : session_(session), word_(word), markBefore_(markBefore),
-          markAfter_(session.Local()->ReviewMarks.MarkOf(word)),
-          setModifiedBefore_(setModifiedBefore) {}
+          markAfter_(session.Local()->ReviewMarks.MarkOf(word)) {}
 
     void Undo() override {
         session_.Local()->ReviewMarks.Restore(word_, markBefore_);
-        session_.Local()->Modified = setModifiedBefore_;
+        session_.UnmarkSetIfAsOnDisk();
         session_.WordEdited(word_);
     }
     void Redo() override {
@@ -83,7 +82,6 @@ private:
     MyParser::TWordItem& word_;
     std::optional<std::uint64_t> markBefore_;
     std::optional<std::uint64_t> markAfter_;
-    bool setModifiedBefore_;
 };
 
 TEditSession::~TEditSession() {
@@ -104,7 +102,25 @@ void TEditSession::ForgetLocal() {
     revertValues_.clear();
     done_.clear();
     undone_.clear();
+    filesOnDisk_.clear();
+    marksOnDisk_.reset();
     checks_ = MyParser::TCheckResult();
+}
+
+void TEditSession::TakeAsOnDisk() {
+    filesOnDisk_.clear();
+    marksOnDisk_.reset();
+    if (!local_ || local_->UnsavedUpgrade) {
+        return;
+    }
+    for (const MyParser::TLangFile* file : *local_) {
+        if (file->Stamp.Exists) {
+            filesOnDisk_.insert(file);
+        }
+    }
+    if (!filesOnDisk_.empty()) {
+        marksOnDisk_ = local_->ReviewMarks.Bytes();
+    }
 }
 
 MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
@@ -142,6 +158,7 @@ void TEditSession::LoadLocal(const std::string& folder) {
     ForgetLocal();
     MyParser::LoadLangFiles(local_, folder);
     localFolder_ = folder;
+    TakeAsOnDisk();
 }
 
 void TEditSession::LoadEnglish(const std::string& folder) {
@@ -162,6 +179,7 @@ void TEditSession::Adopt(std::unique_ptr<MyParser::TLangFiles> local,
         previousEnglishFolder_.clear();
     }
     speller_ = nullptr;
+    TakeAsOnDisk();
 }
 
 void TEditSession::SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> previous,
@@ -294,6 +312,7 @@ bool TEditSession::Revert() {
     std::string before(word.Value);
     const std::optional<std::uint64_t> mark = local_->ReviewMarks.MarkOf(word);
     word.SetValue(original->second);
+    UnmarkIfAsOnDisk(word);
     WordEdited(word);
     Push(std::make_unique<TValueChange>(*this, word, std::move(before), mark));
     return true;
@@ -308,12 +327,11 @@ bool TEditSession::MarkReviewed() {
     }
     MyParser::TWordItem& word = *currentWord_;
     const std::optional<std::uint64_t> markBefore = local_->ReviewMarks.MarkOf(word);
-    const bool modifiedBefore = local_->Modified;
     local_->ReviewMarks.MarkReviewed(word, en->Value);
     // The mark is stored with the set, so the set has something to save.
     local_->SetModified();
     WordEdited(word);
-    Push(std::make_unique<TReviewChange>(*this, word, markBefore, modifiedBefore));
+    Push(std::make_unique<TReviewChange>(*this, word, markBefore));
     return true;
 }
 
@@ -339,7 +357,32 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
     revertValues_.try_emplace(&word, std::string(word.Value));
     word.SetValue(value);
     local_->ReviewMarks.Restore(word, mark);
+    UnmarkIfAsOnDisk(word);
     WordEdited(word);
+}
+
+void TEditSession::UnmarkIfAsOnDisk(MyParser::TWordItem& word) {
+    MyParser::TVariableItem& variable = *word.Variable;
+    MyParser::TLangFile& file = *variable.LangFile;
+    if (!filesOnDisk_.contains(&file) || word.Value.view() != MyParser::LinesValue(word)) {
+        return;
+    }
+    auto marked = [](const auto* item) { return item->Modified; };
+    word.Modified = false;
+    variable.Modified = std::any_of(variable.begin(), variable.end(), marked);
+    file.Modified = std::any_of(file.Variables.begin(), file.Variables.end(), marked);
+    UnmarkSetIfAsOnDisk();
+}
+
+void TEditSession::UnmarkSetIfAsOnDisk() {
+    if (!marksOnDisk_ || local_->UnsavedUpgrade ||
+        std::any_of(local_->begin(), local_->end(),
+                    [](const MyParser::TLangFile* file) { return file->Modified; })) {
+        return;
+    }
+    const bool marksChanged = local_->ReviewMarks.Bytes() != *marksOnDisk_;
+    local_->ReviewMarks.SetChanged(marksChanged);
+    local_->Modified = marksChanged;
 }
 
 TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
@@ -393,13 +436,32 @@ void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
     if (!local_) {
         return;
     }
+    std::vector<std::pair<const MyParser::TLangFile*, MyParser::TFileStamp>> before;
+    for (const MyParser::TLangFile* file : *local_) {
+        before.emplace_back(file, file->Stamp);
+    }
+    // A file the save put in place is stamped anew; its lines then hold what it holds.
+    auto written = [this, &before] {
+        for (const auto& [file, stamp] : before) {
+            const MyParser::TFileStamp& now = file->Stamp;
+            if (now.Path != stamp.Path || now.Exists != stamp.Exists || now.Size != stamp.Size ||
+                now.ModifiedNs != stamp.ModifiedNs || now.Hash != stamp.Hash) {
+                filesOnDisk_.insert(file);
+            }
+        }
+        if (!local_->ReviewMarks.Changed() && !filesOnDisk_.empty()) {
+            marksOnDisk_ = local_->ReviewMarks.Bytes();
+        }
+    };
     // Also after a failure: the files written before it are no longer modified.
     try {
         local_->SaveToFolder(localFolder_, force, options, result);
     } catch (...) {
+        written();
         Saved();
         throw;
     }
+    written();
     Saved();
 }
 
@@ -421,6 +483,7 @@ void TEditSession::SaveAs(const std::string& folder, MyParser::TSaveOptions opti
         throw;
     }
     localFolder_ = folder;
+    TakeAsOnDisk();
     Saved();
 }
 
