@@ -303,6 +303,28 @@ std::size_t TEditSession::Replace(const MyParser::TReplacePlan& plan) {
     return count;
 }
 
+MyParser::TWordItem* TEditSession::NextWordOf(const MyParser::TReplacePlan& plan) const {
+    if (plan.Changes.empty()) {
+        return nullptr;
+    }
+    std::unordered_set<const MyParser::TWordItem*> changed;
+    for (const MyParser::TReplacement& change : plan.Changes) {
+        changed.insert(change.Word);
+    }
+    bool passed = currentWord_ == nullptr;
+    for (const MyParser::TLangFile* file : *local_) {
+        for (const MyParser::TVariableItem* variable : file->Variables) {
+            for (MyParser::TWordItem* word : *variable) {
+                if (passed && changed.contains(word)) {
+                    return word;
+                }
+                passed = passed || word == currentWord_;
+            }
+        }
+    }
+    return plan.Changes.front().Word;
+}
+
 bool TEditSession::Revert() {
     const auto original = currentWord_ ? revertValues_.find(currentWord_) : revertValues_.end();
     if (original == revertValues_.end() || original->second == currentWord_->Value.view()) {

@@ -167,6 +167,9 @@ public:
     // PlanReplace), as one step of the history; the review marks stay as they were. The
     // first word changed becomes the current one. Answers how many words changed.
     std::size_t Replace(const MyParser::TReplacePlan& plan);
+    // The first word that plan changes after the current one in set order, from the start
+    // again after the last; none when plan changes nothing.
+    MyParser::TWordItem* NextWordOf(const MyParser::TReplacePlan& plan) const;
 
     // The first place after from (from.Variable -1: from the start) whose word qualifies,
     // such as a word with findings (TCheckResult::HasFindings) or an untranslated one;

@@ -321,6 +321,8 @@ void TMainForm::CreateMenu() {
     revertWordAction = item(editMenu, "revertWordAction", tr("Revert Word"));
     findAction = item(editMenu, "findAction", tr("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
     findNextAction = item(editMenu, "findNextAction", tr("Find Next"), QKeySequence(Qt::Key_F3));
+    replaceAction =
+        item(editMenu, "replaceAction", tr("Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H));
     editMenu->addSeparator();
     nextProblemAction =
         item(editMenu, "nextProblemAction", tr("Next Problem"), QKeySequence(Qt::Key_F8));
@@ -360,6 +362,7 @@ void TMainForm::CreateMenu() {
             [this] { mainMenu->setActiveAction(fileMenu->menuAction()); });
     Bind(findAction, &QAction::triggered, &TMainForm::FindInValues);
     Bind(findNextAction, &QAction::triggered, &TMainForm::FindNextValue);
+    Bind(replaceAction, &QAction::triggered, &TMainForm::ShowReplaceDialog);
     Bind(nextProblemAction, &QAction::triggered, &TMainForm::ShowNextProblem);
     Bind(nextUntranslatedAction, &QAction::triggered, &TMainForm::ShowNextUntranslated);
     Bind(markReviewedAction, &QAction::triggered, &TMainForm::MarkReviewed);

@@ -28,6 +28,7 @@ class QTimer;
 class QActionGroup;
 class QDockWidget;
 class TSuggestionsPanel;
+class TReplaceDialog;
 namespace Memory {
 class TMemoryFeeder;
 }
@@ -137,6 +138,9 @@ private:
     QAction* revertWordAction;
     QAction* findAction;
     QAction* findNextAction;
+    // Edit, Replace: the dialog that asks what to replace, made at its first use.
+    QAction* replaceAction;
+    TReplaceDialog* replaceDialog = nullptr;
     QAction* nextProblemAction;
     QAction* nextUntranslatedAction;
     QAction* markReviewedAction;
@@ -250,6 +254,16 @@ private:
     // Asks for a text and shows the first word of the search target whose value holds it.
     void FindInValues();
     void FindNextValue();
+    // Brings up the Replace dialog, its text to find the last search's when it has none.
+    void ShowReplaceDialog();
+    // Replaces in the shown word, then shows the next word with the dialog's text.
+    void ReplaceNext();
+    // Replaces in every local value that holds the dialog's text, once the user saw
+    // each change; one step of the history.
+    void ReplaceAll();
+    // The replacement the dialog asks for; none, told why, when there is none to make.
+    std::optional<MyParser::TTextReplacer> DialogReplacer();
+    void ShowNotFound();
     void ListKeysOfVariable();
     // Shows the selected word in both editors, or empties them without a selection.
     void ShowWord();

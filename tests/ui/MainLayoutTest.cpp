@@ -294,6 +294,7 @@ private slots:
                                     "Revert Word",
                                     "Find",
                                     "Find Next",
+                                    "Replace...",
                                     "-",
                                     "Next Problem",
                                     "Next Untranslated",
