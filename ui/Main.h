@@ -378,6 +378,15 @@ private:
     bool ReloadQuestionOpen = false;
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
+    // The note that names the characters the code page lacks, which stays until another
+    // word is shown or what stands for the character goes in; and that text, offered
+    // for a click (ICU's transliteration), empty when none is known.
+    QString CodePageNote;
+    QString NoteReplacement;
+    // Takes RefusedInput into the note and finds the replacement of its last character.
+    void NoteRefusedInput();
+    // Puts the offered replacement in place of the value editor's selection, as typed.
+    void InsertNoteReplacement();
     // The notice that names RefusedInput, which it empties; empty without any.
     QString TakeRefusedNotice();
 };

@@ -552,6 +552,10 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
             <numerusform>Remplacé dans %n mots</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Insert &quot;%1&quot;</source>
+        <translation>Insérer «&#xa0;%1&#xa0;»</translation>
+    </message>
 </context>
 <context>
     <name>TReplaceDialog</name>
