@@ -300,6 +300,7 @@ private slots:
                                     "Next Problem",
                                     "Next Untranslated",
                                     "Mark Reviewed",
+                                    "Ignore This Finding",
                                     "-",
                                     "Table",
                                     "-",
