@@ -271,7 +271,7 @@ private:
     // Brings the checks, the revert memory and the listener up to what a save wrote.
     void Saved();
     // The findings no longer fit the sets; they are made anew when next asked for, with
-    // joined among them. Tells the listener.
+    // joined among them, or at once for a listener, which is told.
     void ChecksOutdated(std::vector<MyParser::TFinding> joined = {});
     // Makes the findings of the sets as they are now.
     void MakeChecks() const;
@@ -288,16 +288,16 @@ private:
     // the history brought it back to the text its file on disk holds; then the set.
     void UnmarkIfAsOnDisk(MyParser::TWordItem& word);
     // Unmarks the local set when no file is marked and its review marks are as its
-    // folder holds them.
-    void UnmarkSetIfAsOnDisk();
+    // folder holds them. False when the folder holds none of the set's marks to compare
+    // with (a set built in memory, an upgrade before its first save).
+    bool UnmarkSetIfAsOnDisk();
     // Takes the local set's files and review marks, as they are now, as what its folder
     // holds; none after an upgrade, whose files the folder does not hold yet.
     void TakeAsOnDisk();
 
     friend class TValueChange;
-    friend class TReviewChange;
     friend class TReplaceChange;
-    friend class TDismissalChange;
+    template <class TMark> friend class TMarkChange;
 
     std::unique_ptr<MyParser::TLangFiles> local_;
     std::unique_ptr<MyParser::TLangFiles> english_;

@@ -453,6 +453,13 @@ TEST(EditSessionFolders, TheHistoryBackAtTheTextOnDiskUnmarksTheWordItsFileAndTh
     ASSERT_TRUE(session.MarkReviewed());
     ASSERT_TRUE(session.Undo());
     EXPECT_FALSE(session.Modified());
+    // Taken back after the save that wrote it, it is a change again.
+    ASSERT_TRUE(session.Redo());
+    session.Save(false);
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(session.Modified());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_FALSE(session.Modified());
     // A revert to the saved text is such a step too.
     session.Select(quit);
     session.SetValue("Sortir");
