@@ -62,6 +62,7 @@ void TMainForm::CheckLocalFiles() {
 }
 
 void TMainForm::ChecksRenewed() {
+    ShowTranslatedCount();
     progressList->clear();
     RefreshTable();
     MarkKeys();
@@ -116,6 +117,7 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
 }
 
 void TMainForm::WordChanged(const MyParser::TWordItem& word) {
+    ShowTranslatedCount();
     if (&word == session_.CurrentWord() &&
         session_.IsEnglishChanged(&word) != ShownEnglishChanged) {
         ShowEnglish(word);

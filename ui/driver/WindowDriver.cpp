@@ -1,5 +1,7 @@
 #include "WindowDriver.h"
 
+#include <QStatusBar>
+
 #include "ListBox.h"
 #include "TranslationModel.h"
 
@@ -82,6 +84,15 @@ QTableView* TWindowDriver::TableView() const {
 }
 TTranslationModel* TWindowDriver::TableModel() const {
     return form_->tableModel;
+}
+QString TWindowDriver::StatusMessage() const {
+    return form_->statusLine->currentMessage();
+}
+QLabel* TWindowDriver::WordPlace() const {
+    return form_->wordPlaceLabel;
+}
+QLabel* TWindowDriver::TranslatedCount() const {
+    return form_->translatedCountLabel;
 }
 QMenuBar* TWindowDriver::MainMenu() const {
     return form_->mainMenu;
