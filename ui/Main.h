@@ -331,9 +331,8 @@ private:
     // Shows the English text of word, and under it what its English said before while
     // the word is english-changed (ShownEnglishChanged).
     void ShowEnglish(const MyParser::TWordItem& word);
-    // Shows the first word after the current one, in the order of Next, for which
-    // qualifies answers true; beeps when there is none.
-    void ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*) const);
+    // Shows the word that walk leads to from the shown one; beeps when there is none.
+    void ShowWalk(Session::TWalk walk);
 
     // What the session tells.
     void LocalClosing() override;

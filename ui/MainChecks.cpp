@@ -195,28 +195,9 @@ void TMainForm::MarkReviewed() {
 }
 
 void TMainForm::ShowNextProblem() {
-    ShowNextWord(&MyParser::TCheckResult::HasFindings);
+    ShowWalk(Session::TWalk::NextProblem);
 }
 
 void TMainForm::ShowNextUntranslated() {
-    ShowNextWord(&MyParser::TCheckResult::IsUntranslated);
-}
-
-void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
-                                 const) {
-    // Without a selected variable the listed keys show no word; the walk then starts,
-    // as Next goes on, at the first variable.
-    const int current = variableList->ItemIndex();
-    const Session::TWordPlace place =
-        session_.NextPlace({current, current >= 0 ? keyList->ItemIndex() : -1}, qualifies);
-    if (place.Variable < 0) {
-        TDialogs::Current().Beep();
-        return;
-    }
-    if (place.Variable != current) {
-        variableList->SetItemIndex(place.Variable);
-        FillKeys();
-    }
-    keyList->SetItemIndex(place.Key);
-    ShowWord();
+    ShowWalk(Session::TWalk::NextUntranslated);
 }

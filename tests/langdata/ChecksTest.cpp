@@ -352,11 +352,11 @@ TEST(Checks, TranslatedWordsFollowTheRechecks) {
         const char* value;
         int translated;
     } steps[] = {
-        {forum, "Forums", 3},      // untranslated to translated
-        {forum, "Forums!", 3},     // a second recheck of the same word counts once
-        {posts, "Posts", 2},       // back to the English text
-        {own, "Autre", 2},         // no English word: never counts
-        {posts, "", 2},            // empty where English is not: untranslated
+        {forum, "Forums", 3},  // untranslated to translated
+        {forum, "Forums!", 3}, // a second recheck of the same word counts once
+        {posts, "Posts", 2},   // back to the English text
+        {own, "Autre", 2},     // no English word: never counts
+        {posts, "", 2},        // empty where English is not: untranslated
         {posts, "Messages", 3},
     };
     for (const auto& step : steps) {
