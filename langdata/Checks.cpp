@@ -1291,9 +1291,9 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
     // A change of the value leaves the word's pairing as it was: paired now (translated
     // or untranslated), it was translated before unless it was untranslated.
     const TWordCheck* before = Rechecked(&word);
-    const bool wasTranslated = before ? before->Translated
-                                      : (check.Translated || check.Untranslated) &&
-                                            !IsUntranslated(&word);
+    const bool wasTranslated =
+        before ? before->Translated
+               : (check.Translated || check.Untranslated) && !IsUntranslated(&word);
     translatedSince_ += (check.Translated ? 1 : 0) - (wasTranslated ? 1 : 0);
     rechecked_[&word] = std::move(check);
 }

@@ -16,6 +16,9 @@ void TMainForm::CreateStatusBar() {
     translatedCountLabel = new QLabel(statusLine);
     translatedCountLabel->setObjectName(QStringLiteral("translatedCountLabel"));
     translatedCountLabel->setTextFormat(Qt::PlainText);
+    for (QLabel* label : {wordPlaceLabel, translatedCountLabel}) {
+        label->setContentsMargins(6, 0, 6, 0);
+    }
     statusLine->addPermanentWidget(wordPlaceLabel);
     statusLine->addPermanentWidget(translatedCountLabel);
 }
