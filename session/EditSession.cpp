@@ -401,6 +401,16 @@ int KeysOf(const MyParser::TVariableItem* variable) {
 TWordPlace TEditSession::Walk(TWordPlace from, TWalk walk) const {
     switch (walk) {
     case TWalk::NextProblem:
+        if (!problemKind_.empty()) {
+            return NextPlace(from, [this](const MyParser::TWordItem& word) {
+                for (const MyParser::TFinding* finding : Checks().FindingsOf(&word)) {
+                    if (problemKind_ == finding->Check) {
+                        return true;
+                    }
+                }
+                return false;
+            });
+        }
         return NextPlace(from, &MyParser::TCheckResult::HasFindings);
     case TWalk::NextUntranslated:
         return NextPlace(from, &MyParser::TCheckResult::IsUntranslated);
@@ -442,15 +452,22 @@ TWordPlace TEditSession::Walk(TWordPlace from, TWalk walk) const {
 
 TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
                                                         const MyParser::TWordItem*) const) const {
+    return NextPlace(from, [this, qualifies](const MyParser::TWordItem& word) {
+        return (Checks().*qualifies)(&word);
+    });
+}
+
+TWordPlace
+TEditSession::NextPlace(TWordPlace from,
+                        const std::function<bool(const MyParser::TWordItem&)>& qualifies) const {
     // Only words qualify, so a variable without words is passed by.
     const std::vector<const MyParser::TVariableItem*> variables = WalkedVariables();
-    const MyParser::TCheckResult& checks = Checks();
     for (int row = std::max(from.Variable, 0); row < static_cast<int>(variables.size()); ++row) {
         const MyParser::TVariableItem* variable = variables[row];
         for (int key = row == from.Variable ? from.Key + 1 : 0; key < KeysOf(variable); ++key) {
             // The word a key shows is the first of its key.
             const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
-            if (word && (checks.*qualifies)(word)) {
+            if (word && qualifies(*word)) {
                 return {row, key};
             }
         }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -174,6 +175,12 @@ public:
     // english-changed nor untranslated until that English text changes. False when the
     // word has no English counterpart.
     bool MarkReviewed();
+    // Dismisses the current word's finding of kind for its texts as they stand (the
+    // word's first finding that a dismissal silences when kind is empty): the checks no
+    // longer find it until the English or the local text changes. Answers the kind
+    // dismissed; empty when the word has no such finding, or it is one a dismissal does
+    // not silence (spelling, which has a dictionary of its own).
+    std::string DismissFinding(std::string_view kind = {});
 
     // Makes the changes of plan, planned on the local set (MyParser::PlanReplaceAll or
     // PlanReplace), as one step of the history; the review marks stay as they were. The
@@ -193,6 +200,12 @@ public:
     TWordPlace NextPlace(TWordPlace from,
                          bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
                              const) const;
+    // As above, for the first word for which qualifies answers true.
+    TWordPlace NextPlace(TWordPlace from,
+                         const std::function<bool(const MyParser::TWordItem&)>& qualifies) const;
+    // The kind of finding that Next Problem stops at; every kind when empty.
+    void SetProblemKind(std::string kind) { problemKind_ = std::move(kind); }
+    const std::string& ProblemKind() const { return problemKind_; }
     // Whether a line break typed into the current word goes into its text: only the
     // whole text of a file (a mail template, the stop words) holds line breaks.
     bool TakesLineBreaks() const;
@@ -271,6 +284,7 @@ private:
     friend class TValueChange;
     friend class TReviewChange;
     friend class TReplaceChange;
+    friend class TDismissalChange;
 
     std::unique_ptr<MyParser::TLangFiles> local_;
     std::unique_ptr<MyParser::TLangFiles> english_;
@@ -291,6 +305,7 @@ private:
     std::vector<std::unique_ptr<TEditCommand>> done_;
     std::vector<std::unique_ptr<TEditCommand>> undone_;
     TSessionListener* listener_ = nullptr;
+    std::string problemKind_;
 };
 
 } // namespace Session

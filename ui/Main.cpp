@@ -147,6 +147,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
     CreateSuggestionsPanel();
+    CreateFindingControls();
     CreateStatusBar();
     move(WindowPosition);
     resize(ClientSize.width(),

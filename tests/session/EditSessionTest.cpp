@@ -122,6 +122,44 @@ TEST_F(EditSession, MarkReviewedAcceptsTheWordAsItStands) {
     EXPECT_FALSE(session.MarkReviewed());
 }
 
+TEST(EditSessionDismissals, AFindingIgnoredStaysSilentUntilATextChangesAndUndoBringsItBack) {
+    Session::TEditSession session;
+    session.Adopt(MyParser::TLangFiles::FromBytes(
+                      {{"common.php", Php("lang_common", {"'Topics' => 'topics: 5.',"})}}),
+                  MyParser::TLangFiles::FromBytes(
+                      {{"common.php", Php("lang_common", {"'Topics' => 'Topics: 5.',"})}}));
+    session.CheckAll();
+    MyParser::TWordItem* word = session.Local()->FindVariable("lang_common")->FindWord("Topics");
+    session.Select(word);
+    const auto kinds = [&] {
+        std::vector<std::string> found;
+        for (const MyParser::TFinding* finding : session.Checks().FindingsOf(word)) {
+            found.emplace_back(finding->Check);
+        }
+        return found;
+    };
+    ASSERT_EQ(kinds(), (std::vector<std::string>{"start-capital"}));
+    EXPECT_EQ(session.DismissFinding("numbers"), ""); // the word has none
+    EXPECT_EQ(session.DismissFinding(), "start-capital");
+    EXPECT_TRUE(kinds().empty());
+    EXPECT_TRUE(session.Modified());
+    EXPECT_FALSE(word->Modified);
+    EXPECT_NE(session.Local()->ReviewMarks.Bytes().find("ignore:start-capital"),
+              std::string::npos);
+
+    // Another text of the word is another finding; the same text again is the one ignored.
+    session.SetValue("topics: 6.");
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"numbers", "start-capital"}));
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(kinds().empty());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"start-capital"}));
+    EXPECT_FALSE(session.Modified());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_TRUE(kinds().empty());
+    EXPECT_TRUE(session.Modified());
+}
+
 TEST_F(EditSession, RevertPutsBackTheTextAsLoadedAcrossWords) {
     session.Select(Word("Topic"));
     session.SetValue("Theme");
