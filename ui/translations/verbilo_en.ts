@@ -38,5 +38,26 @@
             <numerusform>Imported %n words from PO</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Replace in these %n words?</source>
+        <translation>
+            <numerusform>Replace in this word?</numerusform>
+            <numerusform>Replace in these %n words?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words stay as they are: they cannot be edited or saved so.</source>
+        <translation>
+            <numerusform>%n word stays as it is: it cannot be edited or saved so.</numerusform>
+            <numerusform>%n words stay as they are: they cannot be edited or saved so.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced in %n words</source>
+        <translation>
+            <numerusform>Replaced in %n word</numerusform>
+            <numerusform>Replaced in %n words</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
