@@ -160,6 +160,8 @@ void TMainForm::SaveAs() {
     localFolderEdit->setText(*chosen);
     ShowStatus(tr("Saved the translation into \"%1\"").arg(*chosen));
     RunHandler([this] { WriteLangPaths(EnglishFolder(), LocalFolder()); });
+    // The same translation, spelled as it was in its old folder.
+    RunHandler([this] { WriteSpellingLanguage(LocalFolder(), SpellingLanguage); });
     WatchFolders();
     RunHandler([this] { AddRecentFolders({EnglishFolder(), LocalFolder()}); });
 }
