@@ -473,12 +473,11 @@ void TMainForm::ShowWord() {
         suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
         return;
     }
-    const std::string name = variableList->ItemBytes(variableRow);
-    const std::string key = keyList->ItemBytes(keyRow);
-    MyParser::TWordItem* word = MyParser::FindWord(session_.Local()->FindVariable(name), key);
+    MyParser::TWordItem* word = session_.WordAt({variableRow, keyRow});
     if (!word) {
         return;
     }
+    const std::string& name = word->Variable->Name;
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     const Session::TReadOnlyReason readOnly = session_.ReadOnlyReason(*word);
     valueEdit->setReadOnly(readOnly != Session::TReadOnlyReason::None);
