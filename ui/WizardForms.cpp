@@ -6,6 +6,7 @@
 #include "MyParser.h"
 #include "ScreenText.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,18 @@ void TWizardForm::CreateComponents() {
         previousEnglishFolderLabel->setGeometry(8, 72, 97, 30);
     }
     previousEnglishFolderEdit->setPlaceholderText(QStringLiteral("none"));
+    fillFromMemoryCheck =
+        named(new QCheckBox(tr("Fill new words from the translation memory"), foldersPage),
+              "fillFromMemoryCheck");
+    fillFromMemoryCheck->setToolTip(
+        tr("A new word whose English text is exactly one that the old translation has under "
+           "another key, or one the translation memory keeps, takes its translation, marked "
+           "as not reviewed"));
+    fillFromMemoryCheck->setGeometry(8, 110, 489, 17);
+    // Only an upgrade has new words to fill.
+    connect(upgradeFilesRadio, &QRadioButton::toggled, fillFromMemoryCheck,
+            &QCheckBox::setVisible);
+    fillFromMemoryCheck->hide();
 
     nextButton = button("nextButton", tr("Next"), 7);
     CloseBtn = button("CloseBtn", tr("Cancel"), 87);
@@ -140,6 +153,7 @@ void TWizardForm::CreateComponents() {
                                  localFolderBrowseButton,
                                  previousEnglishFolderEdit,
                                  previousEnglishFolderBrowseButton,
+                                 fillFromMemoryCheck,
                                  nextButton,
                                  CloseBtn,
                                  finishButton};
@@ -179,6 +193,7 @@ void TWizardForm::FormCreate() {
     anchors_->removeWidget(finishButton);
     anchors_->Place(finishButton, nextButton->geometry(), ButtonFollows);
     loadLastRadio->setFocus();
+    fillFromMemoryCheck->setChecked(ReadFillFromMemory());
     // Last, as it is optional: a value that cannot be read leaves the rest in place.
     previousEnglishFolderEdit->setText(ReadPreviousLangPath());
 }
@@ -255,8 +270,13 @@ void TWizardForm::UpgradeFiles() {
 void TWizardForm::OpenFolders(TOpenMode mode) {
     bool opened = false;
     try {
-        opened = open_({mode, englishFolderEdit->text(), localFolderEdit->text(),
-                        previousEnglishFolderEdit->text()});
+        TOpenRequest request(mode, englishFolderEdit->text(), localFolderEdit->text(),
+                             previousEnglishFolderEdit->text());
+        if (mode == TOpenMode::Upgrade) {
+            request.FillFromMemory = fillFromMemoryCheck->isChecked();
+            RunHandler([this] { WriteFillFromMemory(fillFromMemoryCheck->isChecked()); });
+        }
+        opened = open_(request);
     } catch (const EFolderError& error) {
         // The box to mend, shown and ready for typing.
         ShowPage(foldersPage);
