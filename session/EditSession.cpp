@@ -225,7 +225,10 @@ void TEditSession::MakeChecks() const {
 void TEditSession::ChecksOutdated(std::vector<MyParser::TFinding> joined) {
     checksOutdated_ = true;
     std::move(joined.begin(), joined.end(), std::back_inserter(joinedFindings_));
-    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    // What listens shows the findings at once, and may read them by reference.
+    if (listener_) {
+        CheckAll();
+    }
 }
 
 bool TEditSession::IsEnglishChanged(const MyParser::TWordItem* word) const {

@@ -269,7 +269,7 @@ private:
     // Brings the checks, the revert memory and the listener up to what a save wrote.
     void Saved();
     // The findings no longer fit the sets; they are made anew when next asked for, with
-    // joined among them. Tells the listener.
+    // joined among them, or at once for a listener, which is told.
     void ChecksOutdated(std::vector<MyParser::TFinding> joined = {});
     // Makes the findings of the sets as they are now.
     void MakeChecks() const;

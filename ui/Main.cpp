@@ -136,7 +136,8 @@ private:
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("MainForm"));
     MainForm = this;
     setWindowTitle(QStringLiteral("Verbilo[*]"));
@@ -154,7 +155,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-    // The lists and editors go before the session; it has nothing more to tell them.
+    // The lists and editors go before the session; it has nothing more to tell them,
+    // and the sets stay its owner's.
     session_.SetListener(nullptr);
     // Hiding the panel as the window goes would call back into a window half destroyed.
     suggestionsDock->toggleViewAction()->disconnect(this);

@@ -48,7 +48,9 @@ class QTreeWidget;
 class TMainForm : public QMainWindow, private Session::TSessionListener {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // A window that shows session, which its owner keeps for longer, and asks the user
+    // what the session's operations need to know.
+    explicit TMainForm(Session::TEditSession& session, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The one entry point that opens a pair of folders in the window, for the wizard and
@@ -73,12 +75,17 @@ public:
     // Offers to open folder, dropped onto the window, as the local folder beside the
     // English folder in use (or else the remembered one). Answers whether it was opened.
     bool OfferDroppedFolder(const QString& folder);
+    // Brings the window in line with the session's sets, opened or given to it by other
+    // means than the window's own, and shows their first word.
+    void RefreshView();
+    // Selects and shows the listed word of variableName and key, letter case ignored.
+    void SelectWord(const std::string& variableName, const std::string& key);
+    // Remembers where the window is, for RestorePlace.
+    void StorePlace() const;
 
 private:
-    // Tests and tools reach the window's insides through their driver alone.
-    friend class TWindowDriver;
-
-    // Components, each with its object name equal to the member's name.
+    // Components, each with its object name equal to the member's name, by which tests
+    // and tools find them.
     QWidget* clientArea;
     QLabel* englishFolderLabel;
     QLineEdit* englishFolderEdit;
@@ -167,7 +174,7 @@ private:
 
     // The sets, their findings, the word being edited and what edits do; the window
     // shows it and follows what it tells.
-    Session::TEditSession session_;
+    Session::TEditSession& session_;
     // Set on the first activation, so that the open wizard opens by itself once.
     bool Activated = false;
     // The text of the last value search.
@@ -214,10 +221,6 @@ private:
     void FillVariables();
     // Lists the keys of the selected variable.
     void FillKeys();
-    // Selects and shows the listed word of variableName and key, letter case ignored.
-    void SelectWord(const std::string& variableName, const std::string& key);
-    // Brings the window in line with freshly loaded sets and shows their first word.
-    void RefreshView();
     // Checks the local set against the English one anew; ChecksRenewed shows how far
     // each file is.
     void CheckLocalFiles();
@@ -235,8 +238,6 @@ private:
     // Offers to reload the open folders when another program changed their files and
     // the local set is not modified (a save asks about each changed file it replaces).
     void CheckFoldersOnDisk();
-    // Remembers where the window is, for RestorePlace.
-    void StorePlace() const;
     // The title's unsaved-changes mark, from whether the local set is modified.
     void ShowModified();
 

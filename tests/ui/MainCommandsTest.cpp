@@ -284,7 +284,6 @@ private slots:
         script().inputs.push_back(QString("OUI"));
         QTest::keySequence(&form_->Window(), QKeySequence("Ctrl+F"));
         QCOMPARE(script().queries, QStringList({"Find Value: Enter any text to find: "}));
-        QCOMPARE(form_->FindText(), QString("OUI"));
         QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
         form_->SelectWord("lang_menu", "File");
         QTest::keySequence(&form_->Window(), QKeySequence("F3"));
@@ -304,13 +303,14 @@ private slots:
         script().inputs = {QString("zzz"), QString(), QString("Fich")};
         form_->Action("findAction")->trigger();
         QCOMPARE(script().messages, QStringList({"Not found"}));
-        QCOMPARE(form_->FindText(), QString("zzz"));
+        // The text found nowhere is offered again, and the empty one then too.
         form_->Action("findAction")->trigger();
+        QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: zzz"));
         QCOMPARE(script().messages, QStringList({"Not found", "Not found"}));
-        QVERIFY(form_->FindText().isEmpty());
         // With no text to go on, Find Next asks for one.
         form_->Action("findNextAction")->trigger();
         QCOMPARE(script().queries.size(), 3);
+        QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: "));
         QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\File"));
     }
 
@@ -325,7 +325,6 @@ private slots:
         script().inputs = {QString("Non"), std::nullopt};
         form_->Action("findAction")->trigger();
         form_->Action("findAction")->trigger();
-        QCOMPARE(form_->FindText(), QString("Non"));
         QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: Non"));
         QVERIFY(script().messages.isEmpty());
     }
@@ -397,7 +396,6 @@ private slots:
         watcher.start(10);
         form.Window().show();
         QTRY_COMPARE(openings, 1);
-        QVERIFY(form.Activated());
         form.Window().activateWindow();
         QTest::qWait(50);
         QCOMPARE(openings, 1);
