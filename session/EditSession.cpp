@@ -1,5 +1,7 @@
 #include "EditSession.h"
 
+#include "MarkChange.h"
+
 #include "SpellChecks.h"
 
 #include <algorithm>
@@ -58,35 +60,6 @@ public:
 private:
     TEditSession& session_;
     std::vector<TWordChange> changes_;
-};
-
-// A review mark given to a word, and the set marked modified with it.
-class TReviewChange : public TEditCommand {
-public:
-    TReviewChange(TEditSession& session, MyParser::TWordItem& word,
-                  std::optional<std::uint64_t> markBefore, bool setModifiedBefore)
-        : session_(session), word_(word), markBefore_(markBefore),
-          markAfter_(session.Local()->ReviewMarks.MarkOf(word)),
-          setModifiedBefore_(setModifiedBefore) {}
-
-    void Undo() override {
-        session_.Local()->ReviewMarks.Restore(word_, markBefore_);
-        session_.Local()->Modified = setModifiedBefore_;
-        session_.WordEdited(word_);
-    }
-    void Redo() override {
-        session_.Local()->ReviewMarks.Restore(word_, markAfter_);
-        session_.Local()->SetModified();
-        session_.WordEdited(word_);
-    }
-    MyParser::TWordItem* Word() const override { return &word_; }
-
-private:
-    TEditSession& session_;
-    MyParser::TWordItem& word_;
-    std::optional<std::uint64_t> markBefore_;
-    std::optional<std::uint64_t> markAfter_;
-    bool setModifiedBefore_;
 };
 
 TEditSession::~TEditSession() {
@@ -344,7 +317,10 @@ bool TEditSession::MarkReviewed() {
     // The mark is stored with the set, so the set has something to save.
     local_->SetModified();
     WordEdited(word);
-    Push(std::make_unique<TReviewChange>(*this, word, markBefore, modifiedBefore));
+    Push(std::make_unique<TMarkChange<std::optional<std::uint64_t>>>(
+        *this, word, markBefore, local_->ReviewMarks.MarkOf(word), modifiedBefore,
+        [](MyParser::TReviewMarks& marks, MyParser::TWordItem& marked,
+           const std::optional<std::uint64_t>& mark) { marks.Restore(marked, mark); }));
     return true;
 }
 

@@ -284,9 +284,8 @@ private:
                   std::optional<std::uint64_t> mark);
 
     friend class TValueChange;
-    friend class TReviewChange;
     friend class TReplaceChange;
-    friend class TDismissalChange;
+    template <class TMark> friend class TMarkChange;
 
     std::unique_ptr<MyParser::TLangFiles> local_;
     std::unique_ptr<MyParser::TLangFiles> english_;
