@@ -80,10 +80,28 @@ void TEditSession::ForgetLocal() {
     revertValues_.clear();
     done_.clear();
     undone_.clear();
+    filesOnDisk_.clear();
+    marksOnDisk_.reset();
     checks_ = MyParser::TCheckResult();
     // The sets that come next are checked when asked for.
     checksOutdated_ = true;
     joinedFindings_.clear();
+}
+
+void TEditSession::TakeAsOnDisk() {
+    filesOnDisk_.clear();
+    marksOnDisk_.reset();
+    if (!local_ || local_->UnsavedUpgrade) {
+        return;
+    }
+    for (const MyParser::TLangFile* file : *local_) {
+        if (file->Stamp.Exists) {
+            filesOnDisk_.insert(file);
+        }
+    }
+    if (!filesOnDisk_.empty()) {
+        marksOnDisk_ = local_->ReviewMarks.Bytes();
+    }
 }
 
 MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
@@ -121,6 +139,7 @@ void TEditSession::LoadLocal(const std::string& folder) {
     ForgetLocal();
     MyParser::LoadLangFiles(local_, folder);
     localFolder_ = folder;
+    TakeAsOnDisk();
 }
 
 void TEditSession::LoadEnglish(const std::string& folder) {
@@ -141,6 +160,7 @@ void TEditSession::Adopt(std::unique_ptr<MyParser::TLangFiles> local,
         previousEnglishFolder_.clear();
     }
     speller_ = nullptr;
+    TakeAsOnDisk();
 }
 
 void TEditSession::SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> previous,
@@ -289,6 +309,28 @@ std::size_t TEditSession::Replace(const MyParser::TReplacePlan& plan) {
     return count;
 }
 
+MyParser::TWordItem* TEditSession::NextWordOf(const MyParser::TReplacePlan& plan) const {
+    if (plan.Changes.empty()) {
+        return nullptr;
+    }
+    std::unordered_set<const MyParser::TWordItem*> changed;
+    for (const MyParser::TReplacement& change : plan.Changes) {
+        changed.insert(change.Word);
+    }
+    bool passed = currentWord_ == nullptr;
+    for (const MyParser::TLangFile* file : *local_) {
+        for (const MyParser::TVariableItem* variable : file->Variables) {
+            for (MyParser::TWordItem* word : *variable) {
+                if (passed && changed.contains(word)) {
+                    return word;
+                }
+                passed = passed || word == currentWord_;
+            }
+        }
+    }
+    return plan.Changes.front().Word;
+}
+
 bool TEditSession::Revert() {
     const auto original = currentWord_ ? revertValues_.find(currentWord_) : revertValues_.end();
     if (original == revertValues_.end() || original->second == currentWord_->Value.view()) {
@@ -298,6 +340,7 @@ bool TEditSession::Revert() {
     std::string before(word.Value);
     const std::optional<std::uint64_t> mark = local_->ReviewMarks.MarkOf(word);
     word.SetValue(original->second);
+    UnmarkIfAsOnDisk(word);
     WordEdited(word);
     Push(std::make_unique<TValueChange>(*this, word, std::move(before), mark));
     return true;
@@ -347,7 +390,36 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
     revertValues_.try_emplace(&word, std::string(word.Value));
     word.SetValue(value);
     local_->ReviewMarks.Restore(word, mark);
+    UnmarkIfAsOnDisk(word);
     WordEdited(word);
+}
+
+void TEditSession::UnmarkIfAsOnDisk(MyParser::TWordItem& word) {
+    MyParser::TVariableItem& variable = *word.Variable;
+    MyParser::TLangFile& file = *variable.LangFile;
+    if (!filesOnDisk_.contains(&file) || word.Value.view() != MyParser::LinesValue(word)) {
+        return;
+    }
+    auto marked = [](const auto* item) { return item->Modified; };
+    word.Modified = false;
+    variable.Modified = std::any_of(variable.begin(), variable.end(), marked);
+    file.Modified = std::any_of(file.Variables.begin(), file.Variables.end(), marked);
+    UnmarkSetIfAsOnDisk();
+}
+
+bool TEditSession::UnmarkSetIfAsOnDisk() {
+    if (!marksOnDisk_) {
+        return false;
+    }
+    if (local_->UnsavedUpgrade ||
+        std::any_of(local_->begin(), local_->end(),
+                    [](const MyParser::TLangFile* file) { return file->Modified; })) {
+        return true;
+    }
+    const bool marksChanged = local_->ReviewMarks.Bytes() != *marksOnDisk_;
+    local_->ReviewMarks.SetChanged(marksChanged);
+    local_->Modified = marksChanged;
+    return true;
 }
 
 std::vector<const MyParser::TVariableItem*> TEditSession::WalkedVariables() const {
@@ -485,13 +557,32 @@ void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
     if (!local_) {
         return;
     }
+    std::vector<std::pair<const MyParser::TLangFile*, MyParser::TFileStamp>> before;
+    for (const MyParser::TLangFile* file : *local_) {
+        before.emplace_back(file, file->Stamp);
+    }
+    // A file the save put in place is stamped anew; its lines then hold what it holds.
+    auto written = [this, &before] {
+        for (const auto& [file, stamp] : before) {
+            const MyParser::TFileStamp& now = file->Stamp;
+            if (now.Path != stamp.Path || now.Exists != stamp.Exists || now.Size != stamp.Size ||
+                now.ModifiedNs != stamp.ModifiedNs || now.Hash != stamp.Hash) {
+                filesOnDisk_.insert(file);
+            }
+        }
+        if (!local_->ReviewMarks.Changed() && !filesOnDisk_.empty()) {
+            marksOnDisk_ = local_->ReviewMarks.Bytes();
+        }
+    };
     // Also after a failure: the files written before it are no longer modified.
     try {
         local_->SaveToFolder(localFolder_, force, options, result);
     } catch (...) {
+        written();
         Saved();
         throw;
     }
+    written();
     Saved();
 }
 
@@ -513,6 +604,7 @@ void TEditSession::SaveAs(const std::string& folder, MyParser::TSaveOptions opti
         throw;
     }
     localFolder_ = folder;
+    TakeAsOnDisk();
     Saved();
 }
 

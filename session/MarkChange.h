@@ -11,7 +11,8 @@
 namespace Session {
 
 // A mark given to a word, and the set marked modified with it: Undo puts back the mark
-// and the set's modified state as they were, Redo the mark as it was given.
+// and Redo the mark as it was given, each leaving the set modified unless it is then as
+// its folder holds it.
 template <class TMark> class TMarkChange : public TEditCommand {
 public:
     // Stores mark, as before or after, for word among the set's marks.
@@ -24,12 +25,17 @@ public:
 
     void Undo() override {
         put_(session_.Local()->ReviewMarks, word_, before_);
-        session_.Local()->Modified = setModifiedBefore_;
+        // Against what the folder holds where that is known: after a save the mark taken
+        // back is a change again.
+        if (!session_.UnmarkSetIfAsOnDisk()) {
+            session_.Local()->Modified = setModifiedBefore_;
+        }
         session_.WordEdited(word_);
     }
     void Redo() override {
         put_(session_.Local()->ReviewMarks, word_, after_);
         session_.Local()->SetModified();
+        session_.UnmarkSetIfAsOnDisk();
         session_.WordEdited(word_);
     }
     MyParser::TWordItem* Word() const override { return &word_; }

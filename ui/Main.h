@@ -29,6 +29,7 @@ class QActionGroup;
 class QComboBox;
 class QDockWidget;
 class TSuggestionsPanel;
+class TReplaceDialog;
 namespace Memory {
 class TMemoryFeeder;
 }
@@ -149,6 +150,9 @@ private:
     QAction* revertWordAction;
     QAction* findAction;
     QAction* findNextAction;
+    // Edit, Replace: the dialog that asks what to replace, made at its first use.
+    QAction* replaceAction;
+    TReplaceDialog* replaceDialog = nullptr;
     QAction* nextProblemAction;
     QAction* nextUntranslatedAction;
     QAction* markReviewedAction;
@@ -262,6 +266,16 @@ private:
     // Asks for a text and shows the first word of the search target whose value holds it.
     void FindInValues();
     void FindNextValue();
+    // Brings up the Replace dialog, its text to find the last search's when it has none.
+    void ShowReplaceDialog();
+    // Replaces in the shown word, then shows the next word with the dialog's text.
+    void ReplaceNext();
+    // Replaces in every local value that holds the dialog's text, once the user saw
+    // each change; one step of the history.
+    void ReplaceAll();
+    // The replacement the dialog asks for; none, told why, when there is none to make.
+    std::optional<MyParser::TTextReplacer> DialogReplacer();
+    void ShowNotFound();
     void ListKeysOfVariable();
     // Shows the selected word in both editors, or empties them without a selection.
     void ShowWord();
@@ -380,6 +394,15 @@ private:
     bool ReloadQuestionOpen = false;
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
+    // The note that names the characters the code page lacks, which stays until another
+    // word is shown or what stands for the character goes in; and that text, offered
+    // for a click (ICU's transliteration), empty when none is known.
+    QString CodePageNote;
+    QString NoteReplacement;
+    // Takes RefusedInput into the note and finds the replacement of its last character.
+    void NoteRefusedInput();
+    // Puts the offered replacement in place of the value editor's selection, as typed.
+    void InsertNoteReplacement();
     // The notice that names RefusedInput, which it empties; empty without any.
     QString TakeRefusedNotice();
 };

@@ -77,6 +77,30 @@ private slots:
         QCOMPARE(script().beeps, 1);
     }
 
+    void undoToTheSavedTextUnmarks() {
+        // GIVEN a typed character
+        form_->Window().show();
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit(), "!");
+        QVERIFY(form_->Window().isWindowModified());
+        // WHEN Ctrl+Z takes it back, THEN nothing is left to save
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+        QVERIFY(!form_->CurrentWord()->Modified);
+        QVERIFY(!form_->LocalSet()->Modified);
+        QVERIFY(!form_->Window().isWindowModified());
+        // AND after a save the saved text is the one an undo is compared with.
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Redo);
+        QTest::keySequence(form_->ValueEdit(), QKeySequence("Ctrl+S"));
+        QVERIFY(!form_->Window().isWindowModified());
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QVERIFY(form_->Window().isWindowModified());
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Redo);
+        QVERIFY(!form_->Window().isWindowModified());
+        QCOMPARE(script().beeps, 0);
+    }
+
     // Saving
 
     void ctrlSWritesOnlyTheModifiedFiles() {
