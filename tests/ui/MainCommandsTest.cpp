@@ -1,6 +1,7 @@
 // The main window's commands: Save and Save All, the close question and what closing
 // stores, Find Key, Find and Find Next on both sets, and opening the wizard.
 
+#include "Settings.h"
 #include "UiTestSupport.h"
 #include "WizardForms.h"
 
@@ -144,8 +145,11 @@ private slots:
     }
 
     void saveAsWritesTheWholeTranslationElsewhereAndAsksBeforeReplacingFiles() {
-        // GIVEN an edit, WHEN saved as into a new folder, THEN the whole translation is
-        // there, without a question, and that folder is the local one from then on.
+        // GIVEN an edit in a folder spelled in a language of its own, WHEN saved as into
+        // a new folder, THEN the whole translation is there, without a question, and that
+        // folder is the local one from then on, spelled in the same language.
+        WriteSpellingLanguage(local_, "de_CH");
+        QVERIFY(form_->Open({TOpenMode::Load, english_, local_}));
         form_->ValueEdit()->setPlainText("Da");
         const QString copy = QString::fromStdString(dir_->Path() + "/copy");
         script().folders.push_back(copy);
@@ -157,6 +161,7 @@ private slots:
         QCOMPARE(ReadBytes(copy.toStdString() + "/b.php"), LocalB);
         QCOMPARE(ReadBytes(LocalPath("a.php")), LocalA);
         QVERIFY(!form_->LocalSet()->Modified);
+        QCOMPARE(ReadSpellingLanguage(copy), std::optional<std::string>("de_CH"));
 
         // A folder that holds language files is replaced only when the user says so.
         const QString other = WriteLangFolder(*dir_, "other", {{"c.php", LocalB}});
