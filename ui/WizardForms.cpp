@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,6 +124,13 @@ void TWizardForm::CreateComponents() {
         previousEnglishFolderLabel->setGeometry(8, 72, 97, 30);
     }
     previousEnglishFolderEdit->setPlaceholderText(QStringLiteral("none"));
+    upgradeTargetLabel = named(new QLabel(foldersPage), "upgradeTargetLabel");
+    upgradeTargetLabel->setTextFormat(Qt::PlainText);
+    upgradeTargetLabel->setWordWrap(true);
+    upgradeTargetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    upgradeTargetLabel->setGeometry(8, 108, 489, 56);
+    upgradeTargetLabel->hide();
+    connect(localFolderEdit, &QLineEdit::textChanged, this, [this] { ShowUpgradeTarget(); });
     fillFromMemoryCheck =
         named(new QCheckBox(tr("Fill new words from the translation memory"), foldersPage),
               "fillFromMemoryCheck");
@@ -130,7 +138,7 @@ void TWizardForm::CreateComponents() {
         tr("A new word whose English text is exactly one that the old translation has under "
            "another key, or one the translation memory keeps, takes its translation, marked "
            "as not reviewed"));
-    fillFromMemoryCheck->setGeometry(8, 110, 489, 17);
+    fillFromMemoryCheck->setGeometry(8, 168, 489, 17);
     // Only an upgrade has new words to fill.
     connect(upgradeFilesRadio, &QRadioButton::toggled, fillFromMemoryCheck,
             &QCheckBox::setVisible);
@@ -192,7 +200,11 @@ void TWizardForm::FormCreate() {
     UpdateButtons();
     anchors_->removeWidget(finishButton);
     anchors_->Place(finishButton, nextButton->geometry(), ButtonFollows);
-    loadLastRadio->setFocus();
+    // Without a pair of folders to load again, the first start chooses its folders.
+    QRadioButton* first =
+        orgLangPath.isEmpty() || lclLangPath.isEmpty() ? loadFilesRadio : loadLastRadio;
+    first->setChecked(true);
+    first->setFocus();
     fillFromMemoryCheck->setChecked(ReadFillFromMemory());
     // Last, as it is optional: a value that cannot be read leaves the rest in place.
     previousEnglishFolderEdit->setText(ReadPreviousLangPath());
@@ -223,9 +235,42 @@ void TWizardForm::Next() {
         !localFolderEdit->text().isEmpty()) {
         LoadFiles();
     } else {
+        ShowFolderCaptions();
         ShowPage(foldersPage);
     }
     UpdateButtons();
+}
+
+void TWizardForm::ShowFolderCaptions() {
+    const bool upgrade = upgradeFilesRadio->isChecked();
+    auto caption = [](QLabel* label, const QString& text, int top) {
+        label->setText(text);
+        label->setWordWrap(false);
+        label->move(8, top + 3);
+        label->adjustSize();
+        // A longer caption wraps beside its box.
+        if (label->width() > 97) {
+            label->setWordWrap(true);
+            label->setGeometry(8, top, 97, 30);
+        }
+    };
+    caption(englishFolderLabel, upgrade ? tr("New English folder") : tr("English Lang Folder"),
+            21);
+    caption(localFolderLabel, upgrade ? tr("Old translation folder") : tr("Local Lang Folder"),
+            48);
+    upgradeTargetLabel->setVisible(upgrade);
+    ShowUpgradeTarget();
+}
+
+void TWizardForm::ShowUpgradeTarget() {
+    const QString folder = localFolderEdit->text();
+    upgradeTargetLabel->setText(
+        folder.isEmpty()
+            ? tr("The upgraded pack is saved into the old translation folder, once you save; "
+                 "the files it replaces are first copied into a folder beside it.")
+            : tr("The upgraded pack is saved into \"%1\", once you save; the files it replaces "
+                 "are first copied into \"%2\".")
+                  .arg(folder, QDir::cleanPath(folder) + QStringLiteral("-before-upgrade")));
 }
 
 void TWizardForm::Finish() {
