@@ -117,6 +117,17 @@ private slots:
         // Without the exact match, the filter holds what contains the text again.
         form_->Widget<QToolButton>("tableExactButton")->click();
         QCOMPARE(form_->TableModel()->rowCount(), 3);
+
+        // Where the English editor also shows what English said before, the text is the
+        // English word's own all the same.
+        form_->SetPreviousEnglishSet(MyParser::TLangFiles::FromBytes(
+            {{"common.php", "<?php\n$lang_common = array(\n'yes' => 'Yes!',\n);\n"}}));
+        form_->Refresh();
+        form_->SelectWord("lang_common", "yes");
+        QVERIFY(form_->EnglishValueEdit()->toPlainText().contains("Previous English"));
+        form_->Widget<QToolButton>("sameEnglishButton")->click();
+        QCOMPARE(form_->TableFilterEdit()->text(), QString("Yes"));
+        QCOMPARE(form_->TableModel()->rowCount(), 1);
     }
 
     void aMemoryThatCannotBeUsedIsSaidOnceAndTheWindowGoesOn() {
