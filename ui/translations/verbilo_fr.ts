@@ -274,14 +274,6 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>Aucune suggestion</translation>
     </message>
     <message>
-        <source>Add to Dictionary</source>
-        <translation>Ajouter au dictionnaire</translation>
-    </message>
-    <message>
-        <source>Ignore</source>
-        <translation>Ignorer</translation>
-    </message>
-    <message>
         <source>Convert</source>
         <translation>Convertir</translation>
     </message>
@@ -651,6 +643,22 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <source>&amp;Replace...</source>
         <translation>R&amp;emplacer...</translation>
     </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Tout sé&amp;lectionner</translation>
+    </message>
+    <message>
+        <source>Add to Dictio&amp;nary</source>
+        <translation>Ajouter au &amp;dictionnaire</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>I&amp;gnorer</translation>
+    </message>
 </context>
 <context>
     <name>TReplaceDialog</name>
@@ -820,6 +828,14 @@ Provenance&#xa0;: %2</translation>
     <message>
         <source>Previous English Folder</source>
         <translation>Ancien dossier anglais</translation>
+    </message>
+    <message>
+        <source>Fill new words from the translation memory</source>
+        <translation>Remplir les nouveaux mots depuis la mémoire de traduction</translation>
+    </message>
+    <message>
+        <source>A new word whose English text is exactly one that the old translation has under another key, or one the translation memory keeps, takes its translation, marked as not reviewed</source>
+        <translation>Un nouveau mot dont le texte anglais est exactement celui que l’ancienne traduction a sous une autre clé, ou celui que garde la mémoire de traduction, en prend la traduction, marquée comme non relue</translation>
     </message>
     <message>
         <source>New English folder</source>
