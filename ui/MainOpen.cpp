@@ -81,12 +81,11 @@ QString TMainForm::PreviousEnglishFolder() const {
     return QFile::decodeName(QByteArray::fromStdString(session_.PreviousEnglishFolder()));
 }
 
-bool TMainForm::QuerySaveModified() {
+bool TMainForm::QuerySaveModified(const QString& question) {
     if (!session_.Modified()) {
         return true;
     }
-    switch (
-        TDialogs::Current().Ask(this, tr("Files was changed, save before exit?"), tr("Save"))) {
+    switch (TDialogs::Current().Ask(this, question, tr("Save"))) {
     case TDialogs::TAnswer::Yes:
         SaveLocalSet(false);
         return true;
@@ -104,7 +103,8 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     if (!request.PreviousEnglishFolder.isEmpty()) {
         CheckFolder(request.PreviousEnglishFolder, false, true);
     }
-    if (!QuerySaveModified()) {
+    if (!QuerySaveModified(
+            tr("The translation has unsaved changes. Save them before opening other folders?"))) {
         return false;
     }
 
