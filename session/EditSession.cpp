@@ -116,7 +116,7 @@ MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser
     }
     if (folders.Upgrade) {
         result = MyParser::UpgradeLangFiles(folders.English, folders.Local, local, &english, log,
-                                            previous.get());
+                                            previous.get(), folders.Fill);
     } else {
         MyParser::LoadLangFiles(local, folders.Local);
         MyParser::LoadLangFiles(english, folders.English);

@@ -51,6 +51,8 @@ struct TOpenFolders {
     std::string Local;
     // The English folder of the release the translation was made for; empty for none.
     std::string PreviousEnglish;
+    // What an upgrade fills the new words from; none for no fill.
+    const MyParser::TMemoryFill* Fill = nullptr;
 };
 
 // Why the current word cannot be edited.

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
+#include "MemoryPairs.h"
 #include "ScreenText.h"
 #include "WizardForms.h"
 
@@ -108,11 +109,20 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
         return false;
     }
 
+    // The memory is opened before anything is loaded: one that cannot be used stops the
+    // upgrade at once, naming its file.
+    std::unique_ptr<Memory::TTranslationMemory> memory;
+    std::optional<MyParser::TMemoryFill> fill;
+    if (request.Mode == TOpenMode::Upgrade && request.FillFromMemory) {
+        memory = std::make_unique<Memory::TTranslationMemory>(Memory::DefaultMemoryPath());
+        fill = Memory::FillFrom(*memory);
+    }
     MyParser::TLog log;
-    const MyParser::TReportResult result = session_.Open(
-        {request.Mode == TOpenMode::Upgrade, FolderBytes(request.EnglishFolder),
-         FolderBytes(request.LocalFolder), FolderBytes(request.PreviousEnglishFolder)},
-        log);
+    const MyParser::TReportResult result =
+        session_.Open({request.Mode == TOpenMode::Upgrade, FolderBytes(request.EnglishFolder),
+                       FolderBytes(request.LocalFolder),
+                       FolderBytes(request.PreviousEnglishFolder), fill ? &*fill : nullptr},
+                      log);
     englishFolderEdit->setText(request.EnglishFolder);
     localFolderEdit->setText(request.LocalFolder);
     // Decoded as the window shows the local set; after an upgrade that is the old
