@@ -99,6 +99,7 @@ void TEditSession::Tell(const std::function<void(TSessionListener&)>& message) c
 }
 
 void TEditSession::ForgetLocal() {
+    openChecks_.reset();
     Tell([](TSessionListener& listener) { listener.LocalClosing(); });
     currentWord_ = nullptr;
     revertValues_.clear();
@@ -109,26 +110,20 @@ void TEditSession::ForgetLocal() {
 
 MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
     // Everything that can fail happens on sets of its own, before the session changes.
-    std::unique_ptr<MyParser::TLangFiles> local;
-    std::unique_ptr<MyParser::TLangFiles> english;
-    std::unique_ptr<MyParser::TLangFiles> previous;
-    MyParser::TReportResult result;
-    if (!folders.PreviousEnglish.empty()) {
-        MyParser::LoadLangFiles(previous, folders.PreviousEnglish);
+    TOpenedSets sets = BuildOpen(folders, false);
+    Take(sets);
+    log = std::move(sets.Log);
+    return sets.Result;
+}
+
+void TEditSession::Take(TOpenedSets& sets) {
+    englishFolder_ = sets.Folders.English;
+    localFolder_ = sets.Folders.Local;
+    previousEnglishFolder_ = sets.Folders.PreviousEnglish;
+    Adopt(std::move(sets.Local), std::move(sets.English), std::move(sets.PreviousEnglish));
+    if (sets.Checked) {
+        openChecks_ = std::move(sets.Checks);
     }
-    if (folders.Upgrade) {
-        result = MyParser::UpgradeLangFiles(folders.English, folders.Local, local, &english, log,
-                                            previous.get());
-    } else {
-        MyParser::LoadLangFiles(local, folders.Local);
-        MyParser::LoadLangFiles(english, folders.English);
-        result = MyParser::ReportLoad(*local, *english, log, previous.get());
-    }
-    englishFolder_ = folders.English;
-    localFolder_ = folders.Local;
-    previousEnglishFolder_ = folders.PreviousEnglish;
-    Adopt(std::move(local), std::move(english), std::move(previous));
-    return result;
 }
 
 MyParser::TReportResult TEditSession::Upgrade(MyParser::TLog& log) {
@@ -145,6 +140,7 @@ void TEditSession::LoadLocal(const std::string& folder) {
 }
 
 void TEditSession::LoadEnglish(const std::string& folder) {
+    openChecks_.reset();
     Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
     MyParser::LoadLangFiles(english_, folder);
     englishFolder_ = folder;
@@ -166,6 +162,7 @@ void TEditSession::Adopt(std::unique_ptr<MyParser::TLangFiles> local,
 
 void TEditSession::SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> previous,
                                       std::string folder) {
+    openChecks_.reset();
     previousEnglish_ = std::move(previous);
     previousEnglishFolder_ = std::move(folder);
 }
@@ -190,7 +187,10 @@ void TEditSession::SetSpeller(const Spelling::TSpeller* speller) {
 void TEditSession::CheckAll() {
     checks_ = MyParser::TCheckResult();
     if (local_ && english_) {
-        checks_ = MyParser::CheckLangFiles(*english_, *local_, previousEnglish_.get());
+        checks_ = openChecks_
+                      ? std::move(*openChecks_)
+                      : MyParser::CheckLangFiles(*english_, *local_, previousEnglish_.get());
+        openChecks_.reset();
         if (speller_) {
             // Without suggestions: they cost the dictionary far more than the checks, and
             // they are asked for the word at hand only.
@@ -318,6 +318,7 @@ bool TEditSession::MarkReviewed() {
 }
 
 void TEditSession::WordEdited(MyParser::TWordItem& word) {
+    openChecks_.reset();
     if (local_ && english_) {
         std::vector<MyParser::TFinding> spelling;
         if (speller_) {
@@ -425,6 +426,7 @@ void TEditSession::SaveAs(const std::string& folder, MyParser::TSaveOptions opti
 }
 
 void TEditSession::Convert(const std::string& target) {
+    openChecks_.reset();
     if (!local_) {
         return;
     }
@@ -436,6 +438,7 @@ void TEditSession::Convert(const std::string& target) {
 }
 
 void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
+    openChecks_.reset();
     MyParser::ApplyPoImport(import);
     done_.clear();
     undone_.clear();

@@ -7,6 +7,7 @@
 // and asks the user; verbilo-cli runs the same operations without asking anyone.
 
 #include "MyParser.h"
+#include "OpenedSets.h"
 #include "TypedText.h"
 
 #include <cstdint>
@@ -38,17 +39,6 @@ public:
     virtual void WordChanged(const MyParser::TWordItem& /*word*/) {}
     // The local set's modified mark may have changed.
     virtual void ModifiedChanged() {}
-};
-
-// The folders an open reads; paths as the file system takes them.
-struct TOpenFolders {
-    // Whether the local folder's texts are imported into the English folder's files,
-    // else each folder loads as it is.
-    bool Upgrade = false;
-    std::string English;
-    std::string Local;
-    // The English folder of the release the translation was made for; empty for none.
-    std::string PreviousEnglish;
 };
 
 // Why the current word cannot be edited.
@@ -106,6 +96,10 @@ public:
     // until CheckAll, once the caller has chosen the new set's speller.
     // Throws the sets' error when a file cannot be read; the session is then as it was.
     MyParser::TReportResult Open(const TOpenFolders& folders, MyParser::TLog& log);
+    // Takes the sets of an open built elsewhere (BuildOpen) in place of the session's, with
+    // their folders; the findings made with them stand in for the next CheckAll's, which
+    // then only joins the spelling. The log and the result stay in sets.
+    void Take(TOpenedSets& sets);
     // Rebuilds the local folder's translation on the English folder's files, both the
     // session's own folders, filling log. Throws the sets' error; the local set is then
     // closed and the English set as it was.
@@ -236,6 +230,9 @@ private:
     std::string localFolder_;
     std::string previousEnglishFolder_;
     MyParser::TCheckResult checks_;
+    // The findings an open made with the sets just taken, until CheckAll uses them or
+    // anything changes.
+    std::optional<MyParser::TCheckResult> openChecks_;
     const Spelling::TSpeller* speller_ = nullptr;
     MyParser::TWordItem* currentWord_ = nullptr;
     // The values of the words edited since they were loaded or last saved, as they

@@ -146,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
     CreateSuggestionsPanel();
+    CreateLoadProgress();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
     AcceptFolderDrops();
@@ -153,6 +154,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+    // The open under way stops before anything it would hand over goes.
+    CancelOpen();
     // The lists and editors go before the session; it has nothing more to tell them.
     session_.SetListener(nullptr);
     // Hiding the panel as the window goes would call back into a window half destroyed.
@@ -472,7 +475,7 @@ void TMainForm::ShowWord() {
     const int keyRow = keyList->ItemIndex();
     session_.Select(nullptr);
     if (variableRow < 0 || keyRow < 0 || !session_.Local()) {
-        valueEdit->setReadOnly(false);
+        SetValueEditReadOnly(false);
         ShowValueNotice(QString());
         valueEdit->clear();
         englishValueEdit->clear();
@@ -487,7 +490,7 @@ void TMainForm::ShowWord() {
     }
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     const Session::TReadOnlyReason readOnly = session_.ReadOnlyReason(*word);
-    valueEdit->setReadOnly(readOnly != Session::TReadOnlyReason::None);
+    SetValueEditReadOnly(readOnly != Session::TReadOnlyReason::None);
     ShowValueNotice(
         readOnly == Session::TReadOnlyReason::None ? QString()
         : readOnly == Session::TReadOnlyReason::NotText

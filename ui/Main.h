@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@
 
 class QAction;
 class QFileSystemWatcher;
+class QProgressBar;
+class TOpenTask;
 class QTimer;
 class QActionGroup;
 class QDockWidget;
@@ -54,12 +57,19 @@ public:
     // every other way of opening. In order: both folders must exist (EFolderError,
     // nothing asked); a modified local set is offered for saving with the close
     // question (Cancel answers false, a failed save throws its error); the new sets
-    // are built aside; only when all of that succeeded do they replace the window's
-    // sets, the folder boxes, the log and the view, and the folders are remembered
-    // (also among the recent ones).
-    // Throws the sets' error when a file cannot be read; the window is then exactly as
-    // it was. Answers whether the folders were opened.
+    // are then built on a thread of their own while the window goes on, its editors
+    // read-only and the commands on the sets off, a progress bar and Cancel (Escape)
+    // in the status bar. Only when all of the open succeeded do the new sets replace
+    // the window's sets, the folder boxes, the log and the view, and the folders are
+    // remembered (also among the recent ones); a failure is shown, and a failed or
+    // cancelled open leaves the window exactly as it was. Either way loadEnded follows.
+    // Answers whether the open started; false also while another one runs.
     bool OpenLangFolders(const TOpenRequest& request);
+    // Whether an open is under way.
+    bool Loading() const;
+    // Waits, without the events going on, for the open under way and brings its sets
+    // in; throws the sets' error when a file cannot be read.
+    void WaitForOpen();
     // Opens the two folders at the first activation in place of the wizard (the
     // command line's folders).
     void OpenAtStart(const QString& englishFolder, const QString& localFolder);
@@ -72,6 +82,11 @@ public:
     // Offers to open folder, dropped onto the window, as the local folder beside the
     // English folder in use (or else the remembered one). Answers whether it was opened.
     bool OfferDroppedFolder(const QString& folder);
+
+signals:
+    // An open that OpenLangFolders started has ended: its sets came in, or it failed or
+    // was cancelled.
+    void loadEnded();
 
 private:
     // Tests and tools reach the window's insides through their driver alone.
@@ -344,6 +359,29 @@ private:
     void CreateRecentMenu();
     // A folder may be dropped anywhere onto the window, also onto the value editor.
     void AcceptFolderDrops();
+    // The open under way, and what it was asked; none between opens.
+    TOpenTask* openTask_ = nullptr;
+    TOpenRequest openRequest_;
+    // Told of each file a load reads, on the loading threads: for tests and benchmarks.
+    std::function<void(const MyParser::TLoadProgress&)> loadObserver_;
+    QProgressBar* loadProgressBar;
+    QToolButton* cancelLoadButton;
+    QAction* cancelLoadAction;
+    QTimer* loadProgressTimer;
+    // The commands turned off for the load under way, turned on again after it.
+    std::vector<QAction*> actionsOffWhileLoading_;
+    // Whether the shown word may not be edited, apart from a load under way.
+    bool valueEditReadOnly_ = false;
+    void CreateLoadProgress();
+    // Brings the sets of the finished open into the window, or shows its error.
+    void FinishOpen();
+    // Stops the open under way; the window stays as it was.
+    void CancelOpen();
+    // Turns the window's loading state on or off.
+    void ShowLoading(bool loading);
+    void ShowLoadProgress();
+    // The value editor is read-only for the shown word, or during a load.
+    void SetValueEditReadOnly(bool readOnly);
     // The folders of the command line, opened at the first activation.
     std::optional<TOpenRequest> StartRequest;
 

@@ -202,6 +202,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A load under way is dropped with the window.
+    CancelOpen();
     FormClose();
     event->accept();
 }

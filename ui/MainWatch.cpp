@@ -58,7 +58,7 @@ void TMainForm::WatchFolders() {
 }
 
 void TMainForm::CheckFoldersOnDisk() {
-    if (!session_.Local() || !session_.English() || ReloadQuestionOpen) {
+    if (!session_.Local() || !session_.English() || ReloadQuestionOpen || Loading()) {
         return;
     }
     // A file replaced by a new one is watched no longer; it is watched again.

@@ -238,7 +238,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 22u);
+        QCOMPARE(shortcuts.size(), 23u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

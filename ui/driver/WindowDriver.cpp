@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -23,7 +24,39 @@ TWindowDriver::~TWindowDriver() = default;
 
 TOpener TWindowDriver::Opener() const {
     TMainForm* form = form_.get();
+    return [form](const TOpenRequest& request) {
+        const bool started = form->OpenLangFolders(request);
+        form->WaitForOpen();
+        return started;
+    };
+}
+
+TOpener TWindowDriver::StartingOpener() const {
+    TMainForm* form = form_.get();
     return [form](const TOpenRequest& request) { return form->OpenLangFolders(request); };
+}
+
+bool TWindowDriver::Loading() const {
+    return form_->Loading();
+}
+
+bool TWindowDriver::WaitForLoadEnd(int timeoutMs) const {
+    if (!form_->Loading()) {
+        return true;
+    }
+    QSignalSpy ended(form_.get(), &TMainForm::loadEnded);
+    return ended.wait(timeoutMs);
+}
+
+void TWindowDriver::ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer) {
+    form_->loadObserver_ = std::move(observer);
+}
+
+QProgressBar* TWindowDriver::LoadProgressBar() const {
+    return form_->loadProgressBar;
+}
+QToolButton* TWindowDriver::CancelLoadButton() const {
+    return form_->cancelLoadButton;
 }
 
 QLineEdit* TWindowDriver::EnglishFolderEdit() const {
@@ -126,7 +159,7 @@ QString TWindowDriver::FindText() const {
 }
 
 bool TWindowDriver::Open(const TOpenRequest& request) {
-    return form_->OpenLangFolders(request);
+    return Opener()(request);
 }
 void TWindowDriver::LoadLocal(const QString& folder) {
     form_->session_.LoadLocal(QFile::encodeName(folder).toStdString());
