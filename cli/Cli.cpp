@@ -479,17 +479,21 @@ std::unique_ptr<Spelling::TSpeller> OpenSpeller(const TArguments& args, const TL
 int Convert(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
     RequireFolder("OUTPUT", args.Positional[1]);
-    const auto files = LoadFolder(args.Positional[0]);
+    Session::TEditSession session;
+    session.LoadLocal(args.Positional[0]);
     if (args.From) {
-        files->SetCodePage(*args.From);
+        session.ReadAs(*args.From);
     }
-    const auto converted = ConvertLangFiles(*files, *args.To);
+    const std::string from = session.Local()->CodePage().Name();
+    session.Convert(*args.To);
+    session.SetFolders({}, args.Positional[1]);
     // A folder of files in two code pages cannot be read as either.
     TSaveOptions whole;
     whole.Whole = true;
-    converted->SaveToFolder(args.Positional[1], true, whole);
-    out << "Converted " << Counted(static_cast<std::size_t>(converted->Count()), "file", "files")
-        << " from " << files->CodePage().Name() << " to " << *args.To << '\n';
+    session.Save(true, whole);
+    out << "Converted "
+        << Counted(static_cast<std::size_t>(session.Local()->Count()), "file", "files") << " from "
+        << from << " to " << *args.To << '\n';
     return ExitOk;
 }
 
@@ -599,12 +603,19 @@ int Check(const TArguments& args, std::ostream& out) {
     return ExitMissing;
 }
 
+// A session of the two folders as they are, without a report.
+void LoadPair(Session::TEditSession& session, const std::string& english,
+              const std::string& local) {
+    session.LoadEnglish(english);
+    session.LoadLocal(local);
+}
+
 int ExportPo(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
-    const auto english = LoadFolder(args.Positional[0]);
-    const auto local = LoadFolder(args.Positional[1]);
-    const TPoExported exported = ExportPoFile(args.Positional[2], *english, *local);
+    Session::TEditSession session;
+    LoadPair(session, args.Positional[0], args.Positional[1]);
+    const TPoExported exported = session.ExportPo(args.Positional[2]);
     out << Counted(exported.Entries, "entry", "entries") << ", " << exported.Translated
         << " translated\n";
     return ExitOk;
@@ -615,15 +626,16 @@ int ImportPo(const TArguments& args, std::ostream& out) {
     RequireFolder("LOCAL", args.Positional[1]);
     RequireFolder("OUTPUT", args.Positional[3]);
     const TPoCatalog catalog = ReadPoFile(args.Positional[2]);
-    const auto english = LoadFolder(args.Positional[0]);
-    const auto local = LoadFolder(args.Positional[1]);
-    const TPoImport import = PlanPoImport(*english, *local, catalog, args.Fuzzy);
-    ApplyPoImport(import);
+    Session::TEditSession session;
+    LoadPair(session, args.Positional[0], args.Positional[1]);
+    const TPoImport import = session.PlanPoImport(catalog, args.Fuzzy);
+    session.ApplyPoImport(import);
     WriteLog(out, import.Log);
     out << import.Summary() << '\n';
     // The report is worth having even when the save then fails.
     out.flush();
-    local->SaveToFolder(args.Positional[3], args.All);
+    session.SetFolders(args.Positional[0], args.Positional[3]);
+    session.Save(args.All);
     return import.AllTaken() ? ExitOk : ExitMissing;
 }
 

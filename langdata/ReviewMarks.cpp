@@ -170,6 +170,29 @@ void TReviewMarks::Dismiss(const TWordItem& word, std::string_view kind, std::st
     changed_ = true;
 }
 
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+TReviewMarks::DismissalOf(const TWordItem& word, std::string_view kind) const {
+    const auto found =
+        dismissals_.find(Identity(word) + "\t" + std::string(IgnorePrefix) + std::string(kind));
+    if (found == dismissals_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void TReviewMarks::RestoreDismissal(
+    const TWordItem& word, std::string_view kind,
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> dismissal) {
+    const std::string identity =
+        Identity(word) + "\t" + std::string(IgnorePrefix) + std::string(kind);
+    if (dismissal) {
+        dismissals_[identity] = *dismissal;
+    } else {
+        dismissals_.erase(identity);
+    }
+    changed_ = true;
+}
+
 std::string TReviewMarks::Bytes() const {
     std::string out(Header);
     for (const auto& [identity, hash] : marks_) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace MyParser {
 
@@ -35,6 +36,12 @@ public:
     void Dismiss(const TWordItem& word, std::string_view kind, std::string_view english,
                  std::string_view local);
     bool HasDismissals() const { return !dismissals_.empty(); }
+    // The hashes of the texts the finding of kind was dismissed for word against; none
+    // without a dismissal. With RestoreDismissal, what an undo puts back.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>>
+    DismissalOf(const TWordItem& word, std::string_view kind) const;
+    void RestoreDismissal(const TWordItem& word, std::string_view kind,
+                          std::optional<std::pair<std::uint64_t, std::uint64_t>> dismissal);
 
     // The hash of the English text word was marked against; none without a mark. With
     // Restore, what an undo puts back.

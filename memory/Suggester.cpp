@@ -4,8 +4,9 @@
 
 namespace Memory {
 
-TSuggester::TSuggester(std::string path, TAnswerHandler onAnswer)
-    : path_(std::move(path)), onAnswer_(std::move(onAnswer)), worker_([this] { Work(); }) {}
+TSuggester::TSuggester(std::string path, TAnswerHandler onAnswer, int busyTimeoutMs)
+    : path_(std::move(path)), onAnswer_(std::move(onAnswer)), busyTimeoutMs_(busyTimeoutMs),
+      worker_([this] { Work(); }) {}
 
 TSuggester::~TSuggester() {
     {
@@ -38,7 +39,7 @@ void TSuggester::Work() {
         TAnswer answer{question.Id, {}, {}};
         try {
             if (!memory) {
-                memory = std::make_unique<TTranslationMemory>(path_);
+                memory = std::make_unique<TTranslationMemory>(path_, busyTimeoutMs_);
             }
             answer.Suggestions = memory->Suggest(question.English, question.Language,
                                                  question.Limit, &question.Own);

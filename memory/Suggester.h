@@ -36,8 +36,10 @@ public:
     // Called on the suggester's thread.
     using TAnswerHandler = std::function<void(TAnswer&&)>;
 
-    // Looks up in the database at path, opened on first use.
-    TSuggester(std::string path, TAnswerHandler onAnswer);
+    // Looks up in the database at path, opened on first use, each wait for another
+    // connection's transaction at most busyTimeoutMs long.
+    TSuggester(std::string path, TAnswerHandler onAnswer,
+               int busyTimeoutMs = TTranslationMemory::DefaultBusyTimeoutMs);
     // Waits for the look-up under way, if any; the questions not begun are dropped.
     ~TSuggester();
     TSuggester(const TSuggester&) = delete;
@@ -51,6 +53,7 @@ private:
 
     const std::string path_;
     const TAnswerHandler onAnswer_;
+    const int busyTimeoutMs_;
     std::mutex mutex_;
     std::condition_variable asked_;
     std::optional<TQuestion> next_;

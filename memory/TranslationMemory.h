@@ -72,10 +72,16 @@ public:
     // The fewest percent a fuzzy suggestion scores.
     static constexpr int MinScore = 50;
 
+    // How long a connection waits for another one's transaction, in milliseconds: an
+    // import of a large pack by another process takes seconds, and waiting is better than
+    // failing.
+    static constexpr int DefaultBusyTimeoutMs = 30000;
+
     // Opens the database at path, creating it and its folder when missing. Throws
     // EMemoryError naming path when it cannot be opened or is no such database, and in a
-    // build without SQLite.
-    explicit TTranslationMemory(std::string path);
+    // build without SQLite. Whatever waits for another connection's transaction longer
+    // than busyTimeoutMs throws EMemoryError naming path.
+    explicit TTranslationMemory(std::string path, int busyTimeoutMs = DefaultBusyTimeoutMs);
     ~TTranslationMemory();
     TTranslationMemory(const TTranslationMemory&) = delete;
     TTranslationMemory& operator=(const TTranslationMemory&) = delete;

@@ -10,7 +10,7 @@ bool MemoryAvailable() {
 
 struct TTranslationMemory::TImpl {};
 
-TTranslationMemory::TTranslationMemory(std::string path) : path_(std::move(path)) {
+TTranslationMemory::TTranslationMemory(std::string path, int) : path_(std::move(path)) {
     throw EMemoryError("The translation memory \"" + path_ +
                        "\" is not available: this build of Verbilo was made without SQLite");
 }

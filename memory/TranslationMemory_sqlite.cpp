@@ -18,9 +18,6 @@ namespace Memory {
 
 namespace {
 
-// Another process may hold the database for a while: an import of a large pack takes
-// seconds, and waiting is better than failing.
-constexpr int BusyTimeoutMs = 30000;
 // The FTS terms that choose a fuzzy look-up's candidates: the rarest of the text's words,
 // which keeps the candidates few where most words are common (figure: look-up ≤ 50 ms).
 constexpr std::size_t CandidateTerms = 4;
@@ -165,7 +162,7 @@ struct TTranslationMemory::TImpl {
     };
 };
 
-TTranslationMemory::TTranslationMemory(std::string path)
+TTranslationMemory::TTranslationMemory(std::string path, int busyTimeoutMs)
     : path_(std::move(path)), impl_(std::make_unique<TImpl>(path_)) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
@@ -179,7 +176,7 @@ TTranslationMemory::TTranslationMemory(std::string path)
     const int opened = sqlite3_open_v2(path_.c_str(), &impl_->Db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     impl_->Check(opened);
-    sqlite3_busy_timeout(impl_->Db, BusyTimeoutMs);
+    sqlite3_busy_timeout(impl_->Db, busyTimeoutMs);
     // WAL lets one process read while another writes; NORMAL keeps every transaction whole
     // across a crash and leaves out a flush per commit.
     impl_->Execute("PRAGMA journal_mode=WAL");
@@ -187,9 +184,20 @@ TTranslationMemory::TTranslationMemory(std::string path)
     // The index of the pairs takes its rows in no order: a cache that holds it keeps an
     // import of a large pack from reading its pages again (figure: import ≥ 50,000 pairs/s).
     impl_->Execute("PRAGMA cache_size=-65536");
-    TImpl::TTransaction transaction(*impl_);
-    impl_->Execute(Schema);
-    transaction.Commit();
+    // A database made already is only read here: another process's long write then holds
+    // up no look-up.
+    bool made = false;
+    {
+        // Done before the schema's transaction, which its read would otherwise hold up.
+        TImpl::TStatement schema(
+            *impl_, "SELECT count(*) FROM sqlite_master WHERE name = 'pairs_removed'");
+        made = schema.Step() && schema.Integer(0) > 0;
+    }
+    if (!made) {
+        TImpl::TTransaction transaction(*impl_);
+        impl_->Execute(Schema);
+        transaction.Commit();
+    }
 }
 
 TTranslationMemory::~TTranslationMemory() = default;

@@ -21,3 +21,5 @@ fi
 # kinds of findings, not the rules).
 cmake --build "$build" -j "${VERBILO_JOBS:-$(nproc)}" --target verbilo-cli >/dev/null
 python3 bench/planted-faults.py "$build/cli/verbilo-cli"
+# The same, by a script written afterwards and apart, with accepted forms counted as noise.
+python3 bench/proofreader-faults.py "$build/cli/verbilo-cli"

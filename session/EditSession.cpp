@@ -3,6 +3,9 @@
 #include "SpellChecks.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_set>
+#include <utility>
 
 namespace Session {
 
@@ -106,6 +109,9 @@ void TEditSession::ForgetLocal() {
     done_.clear();
     undone_.clear();
     checks_ = MyParser::TCheckResult();
+    // The sets that come next are checked when asked for.
+    checksOutdated_ = true;
+    joinedFindings_.clear();
 }
 
 MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
@@ -185,7 +191,21 @@ void TEditSession::SetSpeller(const Spelling::TSpeller* speller) {
 }
 
 void TEditSession::CheckAll() {
+    MakeChecks();
+    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+}
+
+const MyParser::TCheckResult& TEditSession::Checks() const {
+    if (checksOutdated_) {
+        MakeChecks();
+    }
+    return checks_;
+}
+
+void TEditSession::MakeChecks() const {
     checks_ = MyParser::TCheckResult();
+    checksOutdated_ = false;
+    std::vector<MyParser::TFinding> joined = std::exchange(joinedFindings_, {});
     if (local_ && english_) {
         checks_ = openChecks_
                       ? std::move(*openChecks_)
@@ -196,7 +216,16 @@ void TEditSession::CheckAll() {
             // they are asked for the word at hand only.
             checks_.Join(Spelling::CheckSpelling(*english_, *local_, *speller_, 0));
         }
+        if (!joined.empty()) {
+            checks_.Join(std::move(joined));
+        }
     }
+}
+
+void TEditSession::ChecksOutdated(std::vector<MyParser::TFinding> joined) {
+    openChecks_.reset();
+    checksOutdated_ = true;
+    std::move(joined.begin(), joined.end(), std::back_inserter(joinedFindings_));
     Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
 }
 
@@ -204,7 +233,7 @@ bool TEditSession::IsEnglishChanged(const MyParser::TWordItem* word) const {
     if (!word || !previousEnglish_) {
         return false;
     }
-    const std::vector<const MyParser::TFinding*> findings = checks_.FindingsOf(word);
+    const std::vector<const MyParser::TFinding*> findings = Checks().FindingsOf(word);
     return std::any_of(findings.begin(), findings.end(), [](const MyParser::TFinding* finding) {
         return std::string_view(finding->Check) == MyParser::CheckName::EnglishChanged;
     });
@@ -319,7 +348,8 @@ bool TEditSession::MarkReviewed() {
 
 void TEditSession::WordEdited(MyParser::TWordItem& word) {
     openChecks_.reset();
-    if (local_ && english_) {
+    // Outdated findings are made whole when next asked for, this word's with them.
+    if (local_ && english_ && !checksOutdated_) {
         std::vector<MyParser::TFinding> spelling;
         if (speller_) {
             spelling = Spelling::CheckWordSpelling(*english_, *local_, word, *speller_, 0);
@@ -343,28 +373,112 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
     WordEdited(word);
 }
 
-TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
-                                                        const MyParser::TWordItem*) const) const {
+std::vector<const MyParser::TVariableItem*> TEditSession::WalkedVariables() const {
+    std::vector<const MyParser::TVariableItem*> variables;
     if (!local_) {
-        return {};
+        return variables;
     }
-    int row = 0;
+    std::unordered_set<std::string_view> names;
     for (const MyParser::TLangFile* file : *local_) {
         for (const MyParser::TVariableItem* listed : file->Variables) {
-            if (row >= from.Variable) {
-                const MyParser::TVariableItem* variable = local_->FindVariable(listed->Name);
-                const int keys = variable ? variable->Count() : 0;
-                for (int key = row == from.Variable ? from.Key + 1 : 0; key < keys; ++key) {
-                    const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
-                    if (word && (checks_.*qualifies)(word)) {
-                        return {row, key};
+            // Every template file has a variable of the same name; one row lists them all.
+            const bool known = !names.insert(listed->Name).second;
+            if (!(file->IsWholeText() && known)) {
+                variables.push_back(local_->FindVariable(listed->Name));
+            }
+        }
+    }
+    return variables;
+}
+
+namespace {
+
+// The number of keys listed for variable, none for a name the set cannot find.
+int KeysOf(const MyParser::TVariableItem* variable) {
+    return variable ? variable->Count() : 0;
+}
+
+} // namespace
+
+TWordPlace TEditSession::Walk(TWordPlace from, TWalk walk) const {
+    switch (walk) {
+    case TWalk::NextProblem:
+        if (!problemKind_.empty()) {
+            return NextPlace(from, [this](const MyParser::TWordItem& word) {
+                for (const MyParser::TFinding* finding : Checks().FindingsOf(&word)) {
+                    if (problemKind_ == finding->Check) {
+                        return true;
                     }
                 }
+                return false;
+            });
+        }
+        return NextPlace(from, &MyParser::TCheckResult::HasFindings);
+    case TWalk::NextUntranslated:
+        return NextPlace(from, &MyParser::TCheckResult::IsUntranslated);
+    case TWalk::Next:
+    case TWalk::Previous:
+        break;
+    }
+    const std::vector<const MyParser::TVariableItem*> variables = WalkedVariables();
+    const int count = static_cast<int>(variables.size());
+    if (from.Variable >= count) {
+        return {};
+    }
+    // A variable without words is a step of its own, with no word to show (Key -1), so
+    // that the translator sees it is there.
+    auto firstOrNone = [](int keys) { return keys > 0 ? 0 : -1; };
+    if (walk == TWalk::Next) {
+        if (from.Variable < 0) {
+            return count > 0 ? TWordPlace{0, firstOrNone(KeysOf(variables[0]))} : TWordPlace{};
+        }
+        if (from.Key + 1 < KeysOf(variables[from.Variable])) {
+            return {from.Variable, from.Key + 1};
+        }
+        if (from.Variable + 1 < count) {
+            return {from.Variable + 1, firstOrNone(KeysOf(variables[from.Variable + 1]))};
+        }
+        return {};
+    }
+    if (from.Variable < 0) {
+        return {};
+    }
+    if (from.Key > 0) {
+        return {from.Variable, from.Key - 1};
+    }
+    if (from.Variable == 0) {
+        return {};
+    }
+    return {from.Variable - 1, KeysOf(variables[from.Variable - 1]) - 1};
+}
+
+TWordPlace TEditSession::NextPlace(TWordPlace from, bool (MyParser::TCheckResult::*qualifies)(
+                                                        const MyParser::TWordItem*) const) const {
+    return NextPlace(from, [this, qualifies](const MyParser::TWordItem& word) {
+        return (Checks().*qualifies)(&word);
+    });
+}
+
+TWordPlace
+TEditSession::NextPlace(TWordPlace from,
+                        const std::function<bool(const MyParser::TWordItem&)>& qualifies) const {
+    // Only words qualify, so a variable without words is passed by.
+    const std::vector<const MyParser::TVariableItem*> variables = WalkedVariables();
+    for (int row = std::max(from.Variable, 0); row < static_cast<int>(variables.size()); ++row) {
+        const MyParser::TVariableItem* variable = variables[row];
+        for (int key = row == from.Variable ? from.Key + 1 : 0; key < KeysOf(variable); ++key) {
+            // The word a key shows is the first of its key.
+            const MyParser::TWordItem* word = variable->FindWord((*variable)[key]->Key);
+            if (word && qualifies(*word)) {
+                return {row, key};
             }
-            ++row;
         }
     }
     return {};
+}
+
+bool TEditSession::TakesLineBreaks() const {
+    return currentWord_ && MyParser::IsWholeTextWord(*currentWord_);
 }
 
 bool TEditSession::Undo() {
@@ -405,7 +519,7 @@ void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
 }
 
 void TEditSession::Saved() {
-    CheckAll();
+    ChecksOutdated();
     // A saved word reverts to what it was saved as from now on.
     std::erase_if(revertValues_, [](const auto& entry) { return !entry.first->Modified; });
     Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
@@ -434,7 +548,32 @@ void TEditSession::Convert(const std::string& target) {
     std::unique_ptr<MyParser::TLangFiles> converted = MyParser::ConvertLangFiles(*local_, target);
     ForgetLocal();
     local_ = std::move(converted);
-    CheckAll();
+    ChecksOutdated();
+}
+
+void TEditSession::ReadAs(const std::string& codePage) {
+    if (!local_) {
+        return;
+    }
+    local_->SetCodePage(codePage);
+    ChecksOutdated();
+}
+
+void TEditSession::RequirePoSets() const {
+    if (!CanExchangePo()) {
+        throw MyParser::ELangDataError("A PO file needs both the English and the local files");
+    }
+}
+
+MyParser::TPoExported TEditSession::ExportPo(const std::string& path) const {
+    RequirePoSets();
+    return MyParser::ExportPoFile(path, *english_, *local_);
+}
+
+MyParser::TPoImport TEditSession::PlanPoImport(const MyParser::TPoCatalog& catalog,
+                                               bool takeDoubtful) const {
+    RequirePoSets();
+    return MyParser::PlanPoImport(*english_, *local_, catalog, takeDoubtful);
 }
 
 void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
@@ -442,9 +581,7 @@ void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
     MyParser::ApplyPoImport(import);
     done_.clear();
     undone_.clear();
-    CheckAll();
-    checks_.Join(import.Findings);
-    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    ChecksOutdated(import.Findings);
     Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
 }
 

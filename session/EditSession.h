@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +59,16 @@ enum class TReadOnlyReason {
 struct TWordPlace {
     int Variable = -1;
     int Key = -1;
+    bool operator==(const TWordPlace&) const = default;
+};
+
+// The ways Next, Previous, Next Problem and Next Untranslated step through the local set.
+enum class TWalk {
+    Next,
+    Previous,
+    // The next word with a finding.
+    NextProblem,
+    NextUntranslated,
 };
 
 // One change of the session that Undo takes back and Redo makes again.
@@ -92,8 +103,8 @@ public:
 
     // Loads or upgrades the folders into new sets, filling log with the report, and only
     // when all of it succeeded replaces the session's sets and folders with them. The
-    // speller, which is the old set's language's, is let go, and the findings are empty
-    // until CheckAll, once the caller has chosen the new set's speller.
+    // speller, which is the old set's language's, is let go: a caller that wants
+    // spelling among the findings sets the new set's speller before it asks for them.
     // Throws the sets' error when a file cannot be read; the session is then as it was.
     MyParser::TReportResult Open(const TOpenFolders& folders, MyParser::TLog& log);
     // Takes the sets of an open built elsewhere (BuildOpen) in place of the session's, with
@@ -125,10 +136,13 @@ public:
     // The spell checker whose findings join the checks from the next CheckAll on; none for
     // no spelling. Not owned: it must outlive its use here.
     void SetSpeller(const Spelling::TSpeller* speller);
-    // What the checks found in the local set against the English one, spelling joined;
-    // nothing without both sets.
-    const MyParser::TCheckResult& Checks() const { return checks_; }
-    // Checks the local set against the English one anew.
+    const Spelling::TSpeller* Speller() const { return speller_; }
+    // What the checks find in the local set against the English one, spelling joined;
+    // nothing without both sets. Made when first asked for after the sets were opened or
+    // changed whole (a conversion, a save, a PO import), so that what never asks, such as
+    // verbilo-cli's convert, never pays for them.
+    const MyParser::TCheckResult& Checks() const;
+    // Checks the local set against the English one anew, now.
     void CheckAll();
     // Whether a check finds word english-changed.
     bool IsEnglishChanged(const MyParser::TWordItem* word) const;
@@ -155,18 +169,40 @@ public:
     // english-changed nor untranslated until that English text changes. False when the
     // word has no English counterpart.
     bool MarkReviewed();
+    // Dismisses the current word's finding of kind for its texts as they stand (the
+    // word's first finding that a dismissal silences when kind is empty): the checks no
+    // longer find it until the English or the local text changes. Answers the kind
+    // dismissed; empty when the word has no such finding, or it is one a dismissal does
+    // not silence (spelling, which has a dictionary of its own).
+    std::string DismissFinding(std::string_view kind = {});
 
     // Makes the changes of plan, planned on the local set (MyParser::PlanReplaceAll or
     // PlanReplace), as one step of the history; the review marks stay as they were. The
     // first word changed becomes the current one. Answers how many words changed.
     std::size_t Replace(const MyParser::TReplacePlan& plan);
 
+    // The variables of the local set in the order a translator walks them, a place's
+    // Variable counting them: files in load order, each variable as FindVariable answers
+    // for its name, the mail templates once for all their files. Empty without a local set.
+    std::vector<const MyParser::TVariableItem*> WalkedVariables() const;
+    // The place that walk leads to from from (from.Variable -1: no word is shown, and
+    // the walk forward starts at the first word); Variable -1 when it leads nowhere.
+    TWordPlace Walk(TWordPlace from, TWalk walk) const;
     // The first place after from (from.Variable -1: from the start) whose word qualifies,
     // such as a word with findings (TCheckResult::HasFindings) or an untranslated one;
     // Variable -1 when there is none or no local set.
     TWordPlace NextPlace(TWordPlace from,
                          bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
                              const) const;
+    // As above, for the first word for which qualifies answers true.
+    TWordPlace NextPlace(TWordPlace from,
+                         const std::function<bool(const MyParser::TWordItem&)>& qualifies) const;
+    // The kind of finding that Next Problem stops at; every kind when empty.
+    void SetProblemKind(std::string kind) { problemKind_ = std::move(kind); }
+    const std::string& ProblemKind() const { return problemKind_; }
+    // Whether a line break typed into the current word goes into its text: only the
+    // whole text of a file (a mail template, the stop words) holds line breaks.
+    bool TakesLineBreaks() const;
 
     // Takes the last change back, or makes the last change taken back again; the word
     // it is of becomes the current one. False when there is none.
@@ -191,10 +227,23 @@ public:
     // text does not fit.
     void Convert(const std::string& target);
 
-    // Sets the local words that import (planned on the session's sets) translates, and
-    // checks the set anew with the import's own findings joined. The changes are not
-    // undone one by one: the history starts afresh.
+    // Whether there are both sets, which a PO file is made of and read into: its entries
+    // are the English words, their texts the local ones.
+    bool CanExchangePo() const { return local_ && english_; }
+    // Writes the translation into the PO file path (MyParser::ExportPoFile). Needs both
+    // sets (CanExchangePo); throws the file's error.
+    MyParser::TPoExported ExportPo(const std::string& path) const;
+    // What importing catalog would do to the local set, taking the fuzzy translations
+    // and those made for an English text since changed too when takeDoubtful; nothing
+    // changes yet. Needs both sets.
+    MyParser::TPoImport PlanPoImport(const MyParser::TPoCatalog& catalog, bool takeDoubtful) const;
+    // Sets the local words that import (planned on the session's sets) translates; the
+    // checks follow with the import's own findings joined. The changes are not undone
+    // one by one: the history starts afresh.
     void ApplyPoImport(const MyParser::TPoImport& import);
+    // Takes the local set's bytes as text of the code page name, whatever the set says of
+    // itself (MyParser::TLangFiles::SetCodePage), for a set that misnames its own.
+    void ReadAs(const std::string& codePage);
 
     // The word of set (local or English) whose key is key, or whose value holds text
     // from the first word or after the last one found; text in the set's code page.
@@ -211,6 +260,13 @@ private:
     void WordEdited(MyParser::TWordItem& word);
     // Brings the checks, the revert memory and the listener up to what a save wrote.
     void Saved();
+    // The findings no longer fit the sets; they are made anew when next asked for, with
+    // joined among them. Tells the listener.
+    void ChecksOutdated(std::vector<MyParser::TFinding> joined = {});
+    // Makes the findings of the sets as they are now.
+    void MakeChecks() const;
+    // Throws unless there are both sets, which the PO exchange needs.
+    void RequirePoSets() const;
     void Push(std::unique_ptr<TEditCommand> command);
     // Takes the last command of from, applies it and puts it last in to.
     bool Step(std::vector<std::unique_ptr<TEditCommand>>& from,
@@ -222,6 +278,7 @@ private:
     friend class TValueChange;
     friend class TReviewChange;
     friend class TReplaceChange;
+    friend class TDismissalChange;
 
     std::unique_ptr<MyParser::TLangFiles> local_;
     std::unique_ptr<MyParser::TLangFiles> english_;
@@ -229,10 +286,14 @@ private:
     std::string englishFolder_;
     std::string localFolder_;
     std::string previousEnglishFolder_;
-    MyParser::TCheckResult checks_;
-    // The findings an open made with the sets just taken, until CheckAll uses them or
-    // anything changes.
-    std::optional<MyParser::TCheckResult> openChecks_;
+    // Made on demand by Checks(), which is why they may change in a const call.
+    mutable MyParser::TCheckResult checks_;
+    mutable bool checksOutdated_ = false;
+    // Findings made elsewhere (a PO import's) that join the next checks made.
+    mutable std::vector<MyParser::TFinding> joinedFindings_;
+    // The findings an open made with the sets just taken, until they are made or anything
+    // changes.
+    mutable std::optional<MyParser::TCheckResult> openChecks_;
     const Spelling::TSpeller* speller_ = nullptr;
     MyParser::TWordItem* currentWord_ = nullptr;
     // The values of the words edited since they were loaded or last saved, as they
@@ -241,6 +302,7 @@ private:
     std::vector<std::unique_ptr<TEditCommand>> done_;
     std::vector<std::unique_ptr<TEditCommand>> undone_;
     TSessionListener* listener_ = nullptr;
+    std::string problemKind_;
 };
 
 } // namespace Session

@@ -146,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateComponents();
     CreateMenu();
     CreateSuggestionsPanel();
+    CreateFindingControls();
     CreateLoadProgress();
     move(WindowPosition);
     resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
@@ -401,10 +402,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && watched == valueEdit) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        // Only the whole text of a mail template holds line breaks.
-        const MyParser::TWordItem* word = session_.CurrentWord();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            !(word && MyParser::IsWholeTextWord(*word))) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !session_.TakesLineBreaks()) {
             return true;
         }
     }
@@ -439,14 +437,8 @@ void TMainForm::FillVariables() {
         return;
     }
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
-    for (const MyParser::TLangFile* file : *session_.Local()) {
-        for (const MyParser::TVariableItem* variable : file->Variables) {
-            // The mail templates are one variable of many files: one row lists them all.
-            const QString name = ToScreen(codePage, variable->Name);
-            if (!file->IsWholeText() || variableList->IndexOf(name) < 0) {
-                variableList->AddItem(variable->Name, name);
-            }
-        }
+    for (const MyParser::TVariableItem* variable : session_.WalkedVariables()) {
+        variableList->AddItem(variable->Name, ToScreen(codePage, variable->Name));
     }
 }
 
@@ -610,20 +602,7 @@ QString TMainForm::TakeRefusedNotice() {
 }
 
 void TMainForm::ShowNextKey() {
-    const int key = keyList->ItemIndex();
-    if (key < keyList->count() - 1) {
-        keyList->SetItemIndex(key + 1);
-    } else {
-        const int variable = variableList->ItemIndex();
-        if (variable >= variableList->count() - 1) {
-            TDialogs::Current().Beep();
-            return;
-        }
-        variableList->SetItemIndex(variable + 1);
-        FillKeys();
-        keyList->SetItemIndex(0);
-    }
-    ShowWord();
+    ShowWalk(Session::TWalk::Next);
 }
 
 void TMainForm::ShowAbout() {

@@ -29,6 +29,7 @@ class QProgressBar;
 class TOpenTask;
 class QTimer;
 class QActionGroup;
+class QComboBox;
 class QDockWidget;
 class TSuggestionsPanel;
 namespace Memory {
@@ -121,6 +122,10 @@ private:
     QLineEdit* tableFilterEdit;
     // A filter button for each state of a word, in the order of the states.
     std::vector<QToolButton*> tableStateButtons;
+    // Keeps the words whose English text is the filter's text, and no other.
+    QToolButton* tableExactButton;
+    // Keeps the words with findings of one kind; each kind present, with its count.
+    QComboBox* tableKindCombo;
     QLabel* tableCountLabel;
     QTableView* tableView;
     TTranslationModel* tableModel;
@@ -155,6 +160,12 @@ private:
     QAction* nextProblemAction;
     QAction* nextUntranslatedAction;
     QAction* markReviewedAction;
+    // Dismisses the shown word's finding (of the kind Problems chooses, if one).
+    QAction* ignoreFindingAction;
+    // What Next Problem stops at: every finding, or one kind's; each with its count.
+    QComboBox* problemKindCombo;
+    // Gathers the edits of a moment before the kinds are counted again.
+    QTimer* kindCountTimer;
     QAction* tableAction;
     QAction* copyEnglishAction;
     // Ctrl+1 ... Ctrl+5: the suggestion of that place goes into the value editor.
@@ -277,6 +288,11 @@ private:
     // Accepts the shown word as it stands against its English text: it is no longer
     // english-changed nor untranslated until that English text changes.
     void MarkReviewed();
+    void IgnoreFinding();
+    // The Problems drop-down and Ignore This Finding.
+    void CreateFindingControls();
+    // Counts the words with findings of each kind anew for the two drop-downs.
+    void CountFindingKinds();
     void ShowTable();
     void FilterTable();
     void ShowFirstTableRow();
@@ -329,9 +345,8 @@ private:
     // Shows the English text of word, and under it what its English said before while
     // the word is english-changed (ShownEnglishChanged).
     void ShowEnglish(const MyParser::TWordItem& word);
-    // Shows the first word after the current one, in the order of Next, for which
-    // qualifies answers true; beeps when there is none.
-    void ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*) const);
+    // Shows the word that walk leads to from the shown one; beeps when there is none.
+    void ShowWalk(Session::TWalk walk);
 
     // What the session tells.
     void LocalClosing() override;

@@ -4,17 +4,25 @@
 
 #include "Anchors.h"
 #include "Dialogs.h"
+#include "ErrorHandler.h"
 #include "Main.h"
 #include "ScreenText.h"
 #include "SpellChecks.h"
 #include "TranslationModel.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -37,7 +45,107 @@ QTreeWidgetItem* ProgressItem(const QString& name, const MyParser::TFileProgress
     return item;
 }
 
+// How many words of set have findings of each kind, in the order the manual tells the
+// kinds, and how many have any.
+struct TKindCounts {
+    std::vector<std::pair<std::string, int>> Kinds;
+    int Words = 0;
+};
+
+TKindCounts CountKinds(const MyParser::TLangFiles* set, const MyParser::TCheckResult& checks) {
+    TKindCounts counts;
+    if (!set) {
+        return counts;
+    }
+    std::map<std::string, int> byKind;
+    for (const MyParser::TLangFile* file : *set) {
+        for (const MyParser::TVariableItem* variable : file->Variables) {
+            for (int i = 0; i < variable->Count(); ++i) {
+                const std::vector<const MyParser::TFinding*> findings =
+                    checks.FindingsOf((*variable)[i]);
+                std::set<std::string_view> kinds;
+                for (const MyParser::TFinding* finding : findings) {
+                    if (kinds.insert(finding->Check).second) {
+                        ++byKind[finding->Check];
+                    }
+                }
+                counts.Words += kinds.empty() ? 0 : 1;
+            }
+        }
+    }
+    for (const MyParser::TCheckKind& kind : MyParser::CheckKinds()) {
+        if (const auto found = byKind.find(kind.Name); found != byKind.end()) {
+            counts.Kinds.emplace_back(*found);
+            byKind.erase(found);
+        }
+    }
+    counts.Kinds.insert(counts.Kinds.end(), byKind.begin(), byKind.end());
+    return counts;
+}
+
+// Lists "All (n)" and each kind with its count in combo, the kind chosen staying chosen
+// (with no word, if none has it now).
+void FillKindCombo(QComboBox& combo, const TKindCounts& counts) {
+    const QString chosen = combo.currentData().toString();
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    combo.addItem(TMainForm::tr("All (%1)").arg(counts.Words), QString());
+    bool listed = chosen.isEmpty();
+    for (const auto& [kind, words] : counts.Kinds) {
+        const QString name = QString::fromStdString(kind);
+        combo.addItem(QStringLiteral("%1 (%2)").arg(name).arg(words), name);
+        listed = listed || name == chosen;
+    }
+    if (!listed) {
+        combo.addItem(QStringLiteral("%1 (0)").arg(chosen), chosen);
+    }
+    combo.setCurrentIndex(std::max(0, combo.findData(chosen)));
+}
+
 } // namespace
+
+void TMainForm::CreateFindingControls() {
+    ignoreFindingAction = new QAction(tr("Ignore This Finding"), this);
+    ignoreFindingAction->setObjectName(QStringLiteral("ignoreFindingAction"));
+    ignoreFindingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    const QList<QAction*> items = editMenu->actions();
+    const qsizetype reviewed = items.indexOf(markReviewedAction);
+    editMenu->insertAction(reviewed + 1 < items.size() ? items[reviewed + 1] : nullptr,
+                           ignoreFindingAction);
+    Bind(ignoreFindingAction, &QAction::triggered, &TMainForm::IgnoreFinding);
+
+    problemKindCombo = new QComboBox(wordsPage);
+    problemKindCombo->setObjectName(QStringLiteral("problemKindCombo"));
+    problemKindCombo->setToolTip(tr("Problems: what Next Problem (F8) stops at"));
+    problemKindCombo->setAccessibleName(tr("Problems"));
+    // The list opens as wide as its longest kind.
+    problemKindCombo->view()->setMinimumWidth(160);
+    connect(problemKindCombo, &QComboBox::currentIndexChanged, this, [this] {
+        session_.SetProblemKind(problemKindCombo->currentData().toString().toStdString());
+    });
+    static_cast<TAnchorLayout*>(wordsPage->layout())
+        ->Place(problemKindCombo, QRect(178, 0, 116, 20));
+
+    kindCountTimer = new QTimer(this);
+    kindCountTimer->setSingleShot(true);
+    kindCountTimer->setInterval(300);
+    connect(kindCountTimer, &QTimer::timeout, this,
+            [this] { RunHandler([this] { CountFindingKinds(); }); });
+    CountFindingKinds();
+}
+
+void TMainForm::CountFindingKinds() {
+    kindCountTimer->stop();
+    const TKindCounts counts = CountKinds(session_.Local(), session_.Checks());
+    FillKindCombo(*problemKindCombo, counts);
+    FillKindCombo(*tableKindCombo, counts);
+}
+
+void TMainForm::IgnoreFinding() {
+    if (session_.DismissFinding(session_.ProblemKind()).empty()) {
+        TDialogs::Current().Beep();
+    }
+}
 
 void TMainForm::CreateProgressPage() {
     TAnchorLayout* page = NewPage(progressPage, "progressPage");
@@ -63,6 +171,7 @@ void TMainForm::CheckLocalFiles() {
 
 void TMainForm::ChecksRenewed() {
     progressList->clear();
+    CountFindingKinds();
     RefreshTable();
     MarkKeys();
     MyParser::TFileProgress total;
@@ -121,6 +230,7 @@ void TMainForm::WordChanged(const MyParser::TWordItem& word) {
         ShowEnglish(word);
     }
     tableModel->WordsChanged();
+    kindCountTimer->start();
     // The word may be of another variable than the keys listed (after a click on a
     // variable); then no entry shows it.
     if (KeyListVariable != word.Variable) {
@@ -193,28 +303,9 @@ void TMainForm::MarkReviewed() {
 }
 
 void TMainForm::ShowNextProblem() {
-    ShowNextWord(&MyParser::TCheckResult::HasFindings);
+    ShowWalk(Session::TWalk::NextProblem);
 }
 
 void TMainForm::ShowNextUntranslated() {
-    ShowNextWord(&MyParser::TCheckResult::IsUntranslated);
-}
-
-void TMainForm::ShowNextWord(bool (MyParser::TCheckResult::*qualifies)(const MyParser::TWordItem*)
-                                 const) {
-    // Without a selected variable the listed keys show no word; the walk then starts,
-    // as Next goes on, at the first variable.
-    const int current = variableList->ItemIndex();
-    const Session::TWordPlace place =
-        session_.NextPlace({current, current >= 0 ? keyList->ItemIndex() : -1}, qualifies);
-    if (place.Variable < 0) {
-        TDialogs::Current().Beep();
-        return;
-    }
-    if (place.Variable != current) {
-        variableList->SetItemIndex(place.Variable);
-        FillKeys();
-    }
-    keyList->SetItemIndex(place.Key);
-    ShowWord();
+    ShowWalk(Session::TWalk::NextUntranslated);
 }

@@ -1,4 +1,4 @@
-// The main window's steps back through the words, the revert of a word, the title's
+// The main window's steps through the words, the revert of a word, the title's
 // unsaved-changes mark and the window's remembered place.
 
 #include "Dialogs.h"
@@ -21,19 +21,26 @@ QRect Within(QRect rect, const QRect& area) {
 } // namespace
 
 void TMainForm::ShowPreviousKey() {
-    const int key = keyList->ItemIndex();
-    if (key > 0) {
-        keyList->SetItemIndex(key - 1);
-    } else {
-        const int variable = variableList->ItemIndex();
-        if (variable <= 0) {
-            TDialogs::Current().Beep();
-            return;
-        }
-        variableList->SetItemIndex(variable - 1);
-        FillKeys();
-        keyList->SetItemIndex(keyList->count() - 1);
+    ShowWalk(Session::TWalk::Previous);
+}
+
+void TMainForm::ShowWalk(Session::TWalk walk) {
+    // Without a selected variable the listed keys show no word; a walk forward then
+    // starts at the first word.
+    const int current = variableList->ItemIndex();
+    const Session::TWordPlace place =
+        session_.Walk({current, current >= 0 ? keyList->ItemIndex() : -1}, walk);
+    // A load that failed part way lists nothing until the view is refreshed: nothing
+    // listed is nothing to walk to.
+    if (place.Variable < 0 || place.Variable >= variableList->count()) {
+        TDialogs::Current().Beep();
+        return;
     }
+    if (place.Variable != current) {
+        variableList->SetItemIndex(place.Variable);
+        FillKeys();
+    }
+    keyList->SetItemIndex(place.Key);
     ShowWord();
 }
 

@@ -22,9 +22,9 @@ std::string PathBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Both sets are needed: the entries are the English words, their texts the local ones.
-bool HasBothSets(const MyParser::TLangFiles* local, const MyParser::TLangFiles* english) {
-    if (local && english) {
+// Tells the user what is missing when the session cannot exchange PO files yet.
+bool CanExchangePo(const Session::TEditSession& session) {
+    if (session.CanExchangePo()) {
         return true;
     }
     TDialogs::Current().ShowMessage(TMainForm::tr("Open the English and the local folders first"));
@@ -34,7 +34,7 @@ bool HasBothSets(const MyParser::TLangFiles* local, const MyParser::TLangFiles* 
 } // namespace
 
 void TMainForm::ExportPo() {
-    if (!HasBothSets(session_.Local(), session_.English())) {
+    if (!CanExchangePo(session_)) {
         return;
     }
     // Beside the local folder, named after it: ".../French" suggests ".../French.po".
@@ -48,8 +48,7 @@ void TMainForm::ExportPo() {
     if (!path) {
         return;
     }
-    const MyParser::TPoExported exported =
-        MyParser::ExportPoFile(PathBytes(*path), *session_.English(), *session_.Local());
+    const MyParser::TPoExported exported = session_.ExportPo(PathBytes(*path));
     TDialogs::Current().ShowMessage(tr("%1 entries, %2 translated, written to %3")
                                         .arg(exported.Entries)
                                         .arg(exported.Translated)
@@ -57,7 +56,7 @@ void TMainForm::ExportPo() {
 }
 
 void TMainForm::ImportPo() {
-    if (!HasBothSets(session_.Local(), session_.English())) {
+    if (!CanExchangePo(session_)) {
         return;
     }
     const std::optional<QString> path =
@@ -67,8 +66,7 @@ void TMainForm::ImportPo() {
     }
     // Read and worked out in full before anything of the set changes.
     const MyParser::TPoCatalog catalog = MyParser::ReadPoFile(PathBytes(*path));
-    MyParser::TPoImport import =
-        MyParser::PlanPoImport(*session_.English(), *session_.Local(), catalog, false);
+    MyParser::TPoImport import = session_.PlanPoImport(catalog, false);
     if (import.Fuzzy + import.Stale > 0) {
         const QString question =
             import.Stale == 0
@@ -79,7 +77,7 @@ void TMainForm::ImportPo() {
                       .arg(import.Fuzzy + import.Stale);
         switch (TDialogs::Current().Ask(this, question, tr("Import PO"))) {
         case TDialogs::TAnswer::Yes:
-            import = MyParser::PlanPoImport(*session_.English(), *session_.Local(), catalog, true);
+            import = session_.PlanPoImport(catalog, true);
             break;
         case TDialogs::TAnswer::No:
             break;

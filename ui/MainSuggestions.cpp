@@ -8,6 +8,7 @@
 #include "MemoryFeeder.h"
 #include "ScreenText.h"
 #include "SuggestionsPanel.h"
+#include "TranslationModel.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QToolButton>
 
 void TMainForm::CreateSuggestionsPanel() {
     suggestionsDock = new QDockWidget(tr("Suggestions"), this);
@@ -71,12 +73,20 @@ void TMainForm::TakeSuggestion(int place) {
 }
 
 void TMainForm::ShowSameEnglish() {
-    const QString english = englishValueEdit->toPlainText();
-    if (!session_.CurrentWord() || english.isEmpty()) {
+    // The English word's own text: the editor may show what English said before, too.
+    const MyParser::TWordItem* english =
+        session_.CurrentWord() && session_.English()
+            ? MyParser::EnglishCounterpart(*session_.English(), *session_.CurrentWord())
+            : nullptr;
+    if (!english || english->Value.empty()) {
         TDialogs::Current().Beep();
         return;
     }
-    tableFilterEdit->setText(english);
+    const QSignalBlocker quiet(tableExactButton);
+    tableExactButton->setChecked(true);
+    tableFilterEdit->setText(
+        TTranslationModel::OneLine(ToScreen(session_.English()->CodePage(), english->Value)));
+    FilterTable();
     ShowTable();
 }
 

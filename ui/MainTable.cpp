@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "TranslationModel.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,6 +58,22 @@ void TMainForm::CreateTablePage() {
         connect(button, &QToolButton::toggled, this,
                 [this] { RunHandler([this] { FilterTable(); }); });
     }
+    tableExactButton = new QToolButton(filterRow);
+    tableExactButton->setObjectName(QStringLiteral("tableExactButton"));
+    tableExactButton->setText(tr("Exact English"));
+    tableExactButton->setToolTip(
+        tr("Only the words whose English text is exactly the filter's text"));
+    tableExactButton->setCheckable(true);
+    row->addWidget(tableExactButton);
+    connect(tableExactButton, &QToolButton::toggled, this,
+            [this] { RunHandler([this] { FilterTable(); }); });
+    tableKindCombo = new QComboBox(filterRow);
+    tableKindCombo->setObjectName(QStringLiteral("tableKindCombo"));
+    tableKindCombo->setToolTip(tr("Only the words with a finding of this kind"));
+    tableKindCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(tableKindCombo);
+    connect(tableKindCombo, &QComboBox::currentIndexChanged, this,
+            [this] { RunHandler([this] { FilterTable(); }); });
     tableCountLabel = new QLabel(filterRow);
     tableCountLabel->setObjectName(QStringLiteral("tableCountLabel"));
     tableCountLabel->setTextFormat(Qt::PlainText);
@@ -134,7 +151,8 @@ void TMainForm::FilterTable() {
             states |= static_cast<MyParser::TWordStates>(button->property("state").toUInt());
         }
     }
-    tableModel->SetFilter(tableFilterEdit->text(), states);
+    tableModel->SetFilter({tableFilterEdit->text(), tableExactButton->isChecked(), states,
+                           tableKindCombo->currentData().toString().toStdString()});
     ShowTableCount();
 }
 

@@ -48,13 +48,16 @@ TSuggestionsPanel::TSuggestionsPanel(QWidget* parent) : QWidget(parent) {
 
 TSuggestionsPanel::~TSuggestionsPanel() = default;
 
-void TSuggestionsPanel::UseMemory(const std::string& path) {
-    suggester_ = std::make_unique<Memory::TSuggester>(path, [this](Memory::TAnswer&& answer) {
-        // On the suggester's thread: the panel shows the answer on its own.
-        QMetaObject::invokeMethod(
-            this, [this, answer = std::move(answer)] { ShowAnswer(answer); },
-            Qt::QueuedConnection);
-    });
+void TSuggestionsPanel::UseMemory(const std::string& path, int busyTimeoutMs) {
+    suggester_ = std::make_unique<Memory::TSuggester>(
+        path,
+        [this](Memory::TAnswer&& answer) {
+            // On the suggester's thread: the panel shows the answer on its own.
+            QMetaObject::invokeMethod(
+                this, [this, answer = std::move(answer)] { ShowAnswer(answer); },
+                Qt::QueuedConnection);
+        },
+        busyTimeoutMs);
 }
 
 void TSuggestionsPanel::Follow(const MyParser::TLangFiles* local,
@@ -93,6 +96,8 @@ void TSuggestionsPanel::ShowAnswer(const Memory::TAnswer& answer) {
         emit failed(Utf8(answer.Error));
         return;
     }
+    // The memory answers again: what the notice said is over, and is not said again.
+    suggestionNoticeLabel->hide();
     const MyParser::TCodePage codePage(codePage_);
     for (const Memory::TSuggestion& suggestion : answer.Suggestions) {
         const Memory::TTakenValue taken = Memory::ValueOf(suggestion.Pair.Translation, codePage);

@@ -26,8 +26,10 @@ public:
     explicit TSuggestionsPanel(QWidget* parent);
     ~TSuggestionsPanel() override;
 
-    // Looks up in the database at path from now on.
-    void UseMemory(const std::string& path);
+    // Looks up in the database at path from now on, each wait for another process's
+    // write at most busyTimeoutMs long.
+    void UseMemory(const std::string& path,
+                   int busyTimeoutMs = Memory::TTranslationMemory::DefaultBusyTimeoutMs);
     // Asks for what the memory offers for word, a word of local, whose English
     // counterpart is en, a word of english; empties the list without both.
     void Follow(const MyParser::TLangFiles* local, const MyParser::TLangFiles* english,

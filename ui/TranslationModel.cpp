@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
-
-// text on one line: each line break and tab as a visible mark.
-QString OneLine(QString text) {
+QString TTranslationModel::OneLine(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\u21B5"));
     text.replace(QLatin1Char('\r'), QChar(0x21B5));
     text.replace(QLatin1Char('\n'), QChar(0x21B5));
     text.replace(QLatin1Char('\t'), QChar(0x2192));
     return text;
 }
+
+namespace {
 
 // Whether each row that next keeps was kept by previous, side by side: every text that
 // holds the next text then holds the previous one.
@@ -50,14 +49,12 @@ void TTranslationModel::Reset(MyParser::TLangFiles* english, MyParser::TLangFile
     }
     // The filter and the order stay as the user set them, applied to the new rows from
     // the start: the matchers of the text are made anew for the new sets.
-    const QString text = filterText_;
-    const MyParser::TWordStates states = filterStates_;
-    filterText_.clear();
-    filterStates_ = 0;
+    const TTableFilter filter = filter_;
+    filter_ = TTableFilter();
     filtered_ = false;
     endResetModel();
     sort(sortColumn_, sortOrder_);
-    SetFilter(text, states);
+    SetFilter(filter);
 }
 
 void TTranslationModel::Clear() {
@@ -70,9 +67,11 @@ void TTranslationModel::WordsChanged() {
     }
 }
 
-void TTranslationModel::SetFilter(const QString& text, MyParser::TWordStates states) {
-    auto matcher = [&text](const TSideMatch& side) -> std::optional<MyParser::TTextMatcher> {
-        if (!side.Table || text.isEmpty()) {
+void TTranslationModel::SetFilter(const TTableFilter& filter) {
+    const QString& text = filter.Text;
+    const MyParser::TWordStates states = filter.States;
+    auto matcher = [&](const TSideMatch& side) -> std::optional<MyParser::TTextMatcher> {
+        if (!side.Table || text.isEmpty() || filter.ExactEnglish) {
             return std::nullopt;
         }
         try {
@@ -87,15 +86,18 @@ void TTranslationModel::SetFilter(const QString& text, MyParser::TWordStates sta
     // A filter that only keeps fewer rows than the one before looks at its rows alone, as
     // when the user types one more letter.
     const bool statesNarrow =
-        filterStates_ == 0 || (states != 0 && (states & ~filterStates_) == 0);
+        filter_.States == 0 || (states != 0 && (states & ~filter_.States) == 0);
     const bool textNarrows =
-        filterText_.isEmpty() || (!text.isEmpty() && Narrows(localMatch_.Match, localMatch) &&
-                                  Narrows(englishMatch_.Match, englishMatch));
-    const bool narrow = filtered_ && statesNarrow && textNarrows;
+        filter_.Text.isEmpty() ||
+        (filter.ExactEnglish ? filter_.ExactEnglish && text == filter_.Text
+                             : !filter_.ExactEnglish && !text.isEmpty() &&
+                                   Narrows(localMatch_.Match, localMatch) &&
+                                   Narrows(englishMatch_.Match, englishMatch));
+    const bool kindNarrows = filter_.Kind.empty() || filter_.Kind == filter.Kind;
+    const bool narrow = filtered_ && statesNarrow && textNarrows && kindNarrows;
 
     beginResetModel();
-    filterText_ = text;
-    filterStates_ = states;
+    filter_ = filter;
     localMatch_.Match = std::move(localMatch);
     englishMatch_.Match = std::move(englishMatch);
     Refilter(narrow);
@@ -103,7 +105,7 @@ void TTranslationModel::SetFilter(const QString& text, MyParser::TWordStates sta
 }
 
 void TTranslationModel::Refilter(bool narrow) {
-    filtered_ = !filterText_.isEmpty() || filterStates_ != 0;
+    filtered_ = !filter_.Text.isEmpty() || filter_.States != 0 || !filter_.Kind.empty();
     if (!filtered_) {
         shown_ = std::vector<std::uint32_t>();
         return;
@@ -123,15 +125,33 @@ void TTranslationModel::Refilter(bool narrow) {
     }
 }
 
-bool TTranslationModel::Passes(int row) const {
-    if (filterStates_ != 0 && !(StatesOfRow(row) & filterStates_)) {
+bool TTranslationModel::HasFindingOfKind(const MyParser::TWordItem* local) const {
+    if (!local) {
         return false;
     }
-    if (filterText_.isEmpty()) {
-        return true;
+    for (const MyParser::TFinding* finding : checks_.FindingsOf(local)) {
+        if (filter_.Kind == finding->Check) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TTranslationModel::Passes(int row) const {
+    if (filter_.States != 0 && !(StatesOfRow(row) & filter_.States)) {
+        return false;
     }
     const MyParser::TWordItem* local = rows_.Local(row);
     const MyParser::TWordItem* english = rows_.English(row);
+    if (!filter_.Kind.empty() && !HasFindingOfKind(local)) {
+        return false;
+    }
+    if (filter_.Text.isEmpty()) {
+        return true;
+    }
+    if (filter_.ExactEnglish) {
+        return english && CellText(row, EnglishColumn) == filter_.Text;
+    }
     const auto& lcl = localMatch_.Match;
     const auto& en = englishMatch_.Match;
     if (local) {

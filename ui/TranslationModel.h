@@ -12,7 +12,20 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+// What the Table page keeps of the rows.
+struct TTableFilter {
+    // Rows whose key, English or local text contains it, letter case ignored as Find
+    // compares; with ExactEnglish, rows whose English text, as a cell shows it, is it.
+    QString Text;
+    bool ExactEnglish = false;
+    // Rows that carry one of the states; any row when none.
+    MyParser::TWordStates States = 0;
+    // Rows whose local word has a finding of this kind; any row when empty.
+    std::string Kind;
+};
 
 class TTranslationModel : public QAbstractTableModel {
     Q_OBJECT
@@ -37,9 +50,11 @@ public:
     void Clear();
     // Shows the words' values and states as they stand now, after an edit.
     void WordsChanged();
-    // Keeps the rows whose key, English or local text contains text (letter case ignored,
-    // as Find compares) and that carry one of states (any row when none).
-    void SetFilter(const QString& text, MyParser::TWordStates states);
+    // Keeps the rows that pass filter.
+    void SetFilter(const TTableFilter& filter);
+
+    // text as a cell shows it: on one line, each line break and tab a visible mark.
+    static QString OneLine(QString text);
 
     // All rows, shown or not.
     int AllRows() const { return rows_.Count(); }
@@ -70,6 +85,7 @@ private:
     int RowAt(int row) const;
     MyParser::TWordStates StatesOfRow(int row) const;
     bool Passes(int row) const;
+    bool HasFindingOfKind(const MyParser::TWordItem* local) const;
     // Fills shown_ from the order; only from the rows shown when narrow.
     void Refilter(bool narrow);
     void Order();
@@ -86,8 +102,7 @@ private:
     // The rows that pass the filter, in order; unused while nothing is filtered.
     std::vector<std::uint32_t> shown_;
     bool filtered_ = false;
-    QString filterText_;
-    MyParser::TWordStates filterStates_ = 0;
+    TTableFilter filter_;
     TSideMatch localMatch_;
     TSideMatch englishMatch_;
     int sortColumn_ = FileColumn;

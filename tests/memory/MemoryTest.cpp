@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#ifdef VERBILO_TEST_SQLITE
+#include <sqlite3.h>
+#endif
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,6 +166,55 @@ TEST_F(MemoryTest, ADamagedDatabaseIsAnErrorNamingItsFile) {
         EXPECT_NE(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
     }
 }
+
+#ifdef VERBILO_TEST_SQLITE
+// A connection of another program's that holds path in an exclusive transaction.
+class TLockHolder {
+public:
+    explicit TLockHolder(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~TLockHolder() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(MemoryTest, ALockedDatabaseIsAnErrorNamingItsFileOnceTheWaitIsOver) {
+    const auto expectLocked = [](const std::string& path, const auto& use) {
+        try {
+            use();
+            ADD_FAILURE() << "no error";
+        } catch (const EMemoryError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+        }
+    };
+    constexpr int Wait = 100;
+    // A database in use: look-ups go on beside the other program's write, additions wait
+    // for it and then fail.
+    const std::string path = dir / "memory.sqlite";
+    TTranslationMemory(path).Add({Pair("Save", "Enregistrer")});
+    {
+        const TLockHolder holder(path);
+        TTranslationMemory memory(path, Wait);
+        EXPECT_EQ(memory.Suggest("Save", "fr", 5).size(), 1u);
+        expectLocked(path, [&] { memory.Add({Pair("Quit", "Quitter")}); });
+    }
+    // One that is not made yet cannot be opened while the other holds it.
+    const std::string fresh = dir / "fresh.sqlite";
+    {
+        const TLockHolder holder(fresh);
+        expectLocked(fresh, [&] { TTranslationMemory memory(fresh, Wait); });
+    }
+    EXPECT_EQ(TTranslationMemory(path).Count(), 1u);
+    EXPECT_EQ(TTranslationMemory(fresh).Count(), 0u);
+}
+#endif
 
 TEST_F(MemoryTest, ExportThenImportOfTmxGivesTheSamePairs) {
     const std::vector<TPair> pairs = {

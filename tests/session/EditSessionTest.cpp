@@ -122,6 +122,44 @@ TEST_F(EditSession, MarkReviewedAcceptsTheWordAsItStands) {
     EXPECT_FALSE(session.MarkReviewed());
 }
 
+TEST(EditSessionDismissals, AFindingIgnoredStaysSilentUntilATextChangesAndUndoBringsItBack) {
+    Session::TEditSession session;
+    session.Adopt(MyParser::TLangFiles::FromBytes(
+                      {{"common.php", Php("lang_common", {"'Topics' => 'topics: 5.',"})}}),
+                  MyParser::TLangFiles::FromBytes(
+                      {{"common.php", Php("lang_common", {"'Topics' => 'Topics: 5.',"})}}));
+    session.CheckAll();
+    MyParser::TWordItem* word = session.Local()->FindVariable("lang_common")->FindWord("Topics");
+    session.Select(word);
+    const auto kinds = [&] {
+        std::vector<std::string> found;
+        for (const MyParser::TFinding* finding : session.Checks().FindingsOf(word)) {
+            found.emplace_back(finding->Check);
+        }
+        return found;
+    };
+    ASSERT_EQ(kinds(), (std::vector<std::string>{"start-capital"}));
+    EXPECT_EQ(session.DismissFinding("numbers"), ""); // the word has none
+    EXPECT_EQ(session.DismissFinding(), "start-capital");
+    EXPECT_TRUE(kinds().empty());
+    EXPECT_TRUE(session.Modified());
+    EXPECT_FALSE(word->Modified);
+    EXPECT_NE(session.Local()->ReviewMarks.Bytes().find("ignore:start-capital"),
+              std::string::npos);
+
+    // Another text of the word is another finding; the same text again is the one ignored.
+    session.SetValue("topics: 6.");
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"numbers", "start-capital"}));
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(kinds().empty());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"start-capital"}));
+    EXPECT_FALSE(session.Modified());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_TRUE(kinds().empty());
+    EXPECT_TRUE(session.Modified());
+}
+
 TEST_F(EditSession, RevertPutsBackTheTextAsLoadedAcrossWords) {
     session.Select(Word("Topic"));
     session.SetValue("Theme");
@@ -244,6 +282,87 @@ TEST_F(EditSession, TheWalkFindsTheNextWordThatQualifiesInListOrder) {
     EXPECT_EQ(session.NextPlace({}, &TCheckResult::HasFindings).Variable, -1);
 }
 
+TEST(EditSessionWalks, EachWalkLeadsToTheWordTheListsShowInTheirOrder) {
+    TempDir dir;
+    const std::string arrays =
+        "$lang_empty = array(\n);\n$lang_more = array(\n'One' => 'One',\n);\n";
+    dir.Write("en/common.php", English + arrays);
+    dir.Write("en/mail_templates/a.tpl", "Subject: A\n\nHello <username>\n");
+    dir.Write("en/mail_templates/b.tpl", "Subject: B\n\nBye\n");
+    dir.Write("fr/common.php", Local + arrays);
+    dir.Write("fr/mail_templates/a.tpl", "Subject: A\n\nBonjour\n");
+    dir.Write("fr/mail_templates/b.tpl", "Subject: B\n\nBye\n");
+    Session::TEditSession session;
+    MyParser::TLog log;
+    session.Open({false, dir / "en", dir / "fr", ""}, log);
+    session.CheckAll();
+    // Rows: lang_common (lang_encoding, Reply, Forum untranslated, Topic), lang_empty
+    // with no word (a step of Next and Previous, passed by the others), lang_more (One,
+    // untranslated), mail_templates once for both files (a.tpl without its placeholder, b.tpl
+    // untranslated).
+    std::vector<std::string> rows;
+    for (const MyParser::TVariableItem* variable : session.WalkedVariables()) {
+        rows.push_back(variable->Name);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"lang_common", "lang_empty", "lang_more",
+                                              "mail_templates"}));
+    using Session::TWalk;
+    const struct {
+        TWalk walk;
+        Session::TWordPlace from;
+        Session::TWordPlace to;
+    } cases[] = {
+        {TWalk::Next, {-1, -1}, {0, 0}},
+        {TWalk::Next, {0, -1}, {0, 0}},
+        {TWalk::Next, {0, 3}, {1, -1}},
+        {TWalk::Next, {1, -1}, {2, 0}},
+        {TWalk::Next, {2, 0}, {3, 0}},
+        {TWalk::Next, {3, 1}, {-1, -1}},
+        {TWalk::Next, {9, 0}, {-1, -1}},
+        {TWalk::Previous, {-1, -1}, {-1, -1}},
+        {TWalk::Previous, {0, 0}, {-1, -1}},
+        {TWalk::Previous, {0, 2}, {0, 1}},
+        {TWalk::Previous, {2, 0}, {1, -1}},
+        {TWalk::Previous, {1, -1}, {0, 3}},
+        {TWalk::Previous, {3, 0}, {2, 0}},
+        {TWalk::NextUntranslated, {-1, -1}, {0, 2}},
+        {TWalk::NextUntranslated, {0, 2}, {2, 0}},
+        {TWalk::NextUntranslated, {2, 0}, {3, 1}},
+        {TWalk::NextUntranslated, {3, 1}, {-1, -1}},
+        {TWalk::NextProblem, {2, 0}, {3, 0}},
+        {TWalk::NextProblem, {3, 0}, {3, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(session.Walk(c.from, c.walk), c.to)
+            << "walk " << static_cast<int>(c.walk) << " from " << c.from.Variable << ","
+            << c.from.Key;
+    }
+    session.Close();
+    EXPECT_EQ(session.Walk({}, TWalk::Next), Session::TWordPlace{});
+}
+
+TEST(EditSessionChecks, FindingsMadeWhenAskedForHoldEveryChangeBefore) {
+    Session::TEditSession session;
+    session.Adopt(MyParser::TLangFiles::FromBytes({{"common.php", Local}}),
+                  MyParser::TLangFiles::FromBytes({{"common.php", English}}));
+    MyParser::TWordItem* topic = session.Local()->FindVariable("lang_common")->FindWord("Topic");
+    // Edited before anything asked for the findings.
+    session.Select(topic);
+    session.SetValue("Topic");
+    EXPECT_TRUE(session.Checks().IsUntranslated(topic));
+    // A PO import's own findings join the findings made after it, once.
+    MyParser::TPoImport import;
+    import.Findings.push_back({"common.php", 5, "lang_common", "Topic",
+                               MyParser::CheckName::EnglishChanged, "stale in the PO file",
+                               topic});
+    session.ApplyPoImport(import);
+    session.SetValue("Sujet");
+    EXPECT_FALSE(session.Checks().IsUntranslated(topic));
+    EXPECT_TRUE(session.Checks().HasFindings(topic));
+    session.CheckAll();
+    EXPECT_FALSE(session.Checks().HasFindings(topic));
+}
+
 TEST_F(EditSession, AConversionReplacesTheLocalSetAndStartsAfresh) {
     session.Select(Word("Topic"));
     session.SetValue("Th\xe8me");
@@ -305,11 +424,14 @@ TEST(EditSessionFolders, AMailTemplateIsEditedAsPlainTextWithItsOwnLineBreaks) {
     EXPECT_EQ(session.ReadOnlyReason(*bin), Session::TReadOnlyReason::NotText);
 
     // An apostrophe typed into a template stays as it is; in a PHP value it is escaped.
+    EXPECT_FALSE(session.TakesLineBreaks());
     session.Select(hi);
+    EXPECT_TRUE(session.TakesLineBreaks());
     EXPECT_EQ(session.MendInput(u"l'an", 0).Text, u"l'an");
     EXPECT_EQ(session.SetValue(MyParser::StoredText(*hi, "Subject: Salut\n\nL'an <username>.\n")),
               "");
     session.Select(session.Local()->FindVariable("lang_common")->FindWord("Topic"));
+    EXPECT_FALSE(session.TakesLineBreaks());
     EXPECT_EQ(session.MendInput(u"l'an", 0).Text, u"l\\'an");
     session.Save(false);
     EXPECT_EQ(ReadBytes(dir / "fr/mail_templates/hi.tpl"),

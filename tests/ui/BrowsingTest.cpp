@@ -221,11 +221,8 @@ private slots:
     void nextAfterASelectWordThatFoundNoVariable() {
         form_->SelectWord("missing", "yes");
         QCOMPARE(form_->VariableList()->ItemIndex(), -1);
-        form_->Trigger("nextAction");
-        QCOMPARE(form_->KeyList()->ItemIndex(), 1);
-        QVERIFY(form_->ValueEdit()->toPlainText().isEmpty());
-        QVERIFY(form_->EnglishValueEdit()->toPlainText().isEmpty());
-        QVERIFY(!form_->CurrentWord());
+        // No variable is selected, whatever keys are still listed: Next starts at the
+        // first word.
         form_->Trigger("nextAction");
         QCOMPARE(form_->VariableList()->ItemIndex(), 0);
         QCOMPARE(form_->KeyList()->ItemIndex(), 0);

@@ -298,6 +298,7 @@ private slots:
                                     "Next Problem",
                                     "Next Untranslated",
                                     "Mark Reviewed",
+                                    "Ignore This Finding",
                                     "-",
                                     "Table",
                                     "-",

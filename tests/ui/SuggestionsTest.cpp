@@ -3,15 +3,21 @@
 
 #include "SuggestionsPanel.h"
 #include "TranslationMemory.h"
+#include "TranslationModel.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#ifdef VERBILO_TEST_SQLITE
+#include <sqlite3.h>
+#endif
 
 using namespace verbilo::test;
 
@@ -20,10 +26,12 @@ namespace {
 const std::vector<std::pair<std::string, std::string>> LocalFiles = {
     {"common.php", "<?php\n$lang_common = array(\n'lang_encoding' => 'windows-1252',\n"
                    "'lang_identifier' => 'fr',\n'save' => 'Save changes',\n"
+                   "'save_all' => 'Save changes to all',\n'Save' => 'Save Changes',\n"
                    "'yes' => 'Oui',\n);\n"}};
 const std::vector<std::pair<std::string, std::string>> EnglishFiles = {
     {"common.php", "<?php\n$lang_common = array(\n'lang_encoding' => 'windows-1252',\n"
                    "'lang_identifier' => 'en',\n'save' => 'Save changes',\n"
+                   "'save_all' => 'Save changes to all',\n'Save' => 'Save Changes',\n"
                    "'yes' => 'Yes',\n);\n"}};
 
 class SuggestionsTest : public QObject, protected TWindowSuite {
@@ -94,10 +102,16 @@ private slots:
         QCOMPARE(List()->topLevelItemCount(), 0);
     }
 
-    void sameEnglishShowsTheTableFilteredByTheEnglishText() {
+    void sameEnglishShowsOnTheTableExactlyTheWordsOfTheSameEnglishText() {
         form_->Widget<QToolButton>("sameEnglishButton")->click();
         QCOMPARE(form_->Pages()->currentWidget(), form_->TablePage());
         QCOMPARE(form_->TableFilterEdit()->text(), QString("Save changes"));
+        // Neither a longer text holding it nor the same words in other capitals.
+        QCOMPARE(form_->TableModel()->rowCount(), 1);
+        QCOMPARE(std::string(form_->TableModel()->LocalWord(0)->Key), std::string("save"));
+        // Without the exact match, the filter holds what contains the text again.
+        form_->Widget<QToolButton>("tableExactButton")->click();
+        QCOMPARE(form_->TableModel()->rowCount(), 3);
     }
 
     void aMemoryThatCannotBeUsedIsSaidOnceAndTheWindowGoesOn() {
@@ -110,6 +124,38 @@ private slots:
         QVERIFY(notice->text().contains(QString::fromStdString(damaged)));
         QCOMPARE(List()->topLevelItemCount(), 0);
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Save changes"));
+    }
+
+    void aLockedMemoryIsSaidOnceAndTheWindowGoesOn() {
+#ifdef VERBILO_TEST_SQLITE
+        // Another program holds a memory not yet made, in a transaction of its own.
+        const std::string locked = *dir_ / "locked.sqlite";
+        sqlite3* holder = nullptr;
+        QCOMPARE(sqlite3_open(locked.c_str(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto* panel = form_->Widget<TSuggestionsPanel>("suggestionsPanel");
+        QSignalSpy failures(panel, &TSuggestionsPanel::failed);
+        panel->UseMemory(locked, 100);
+        form_->SelectWord("lang_common", "yes");
+        auto* notice = form_->Widget<QLabel>("suggestionNoticeLabel");
+        QTRY_VERIFY(notice->isVisibleTo(panel));
+        QVERIFY2(notice->text().contains(QString::fromStdString(locked)),
+                 qPrintable(notice->text()));
+        QVERIFY2(notice->text().contains("locked"), qPrintable(notice->text()));
+        const QString said = notice->text();
+
+        // The next look-up fails as well and says nothing new; the editing goes on.
+        form_->SelectWord("lang_common", "save");
+        QTRY_COMPARE(failures.count(), 2);
+        QCOMPARE(notice->text(), said);
+        QCOMPARE(List()->topLevelItemCount(), 0);
+        form_->TypeValue("Enregistrer");
+        QCOMPARE(std::string(form_->CurrentWord()->Value), std::string("Enregistrer"));
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+#else
+        QSKIP("built without SQLite");
+#endif
     }
 };
 

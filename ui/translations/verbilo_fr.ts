@@ -504,6 +504,34 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <translation>Prendre la suggestion %1</translation>
     </message>
     <message>
+        <source>All (%1)</source>
+        <translation>Tous (%1)</translation>
+    </message>
+    <message>
+        <source>Ignore This Finding</source>
+        <translation>Ignorer cette remarque</translation>
+    </message>
+    <message>
+        <source>Problems: what Next Problem (F8) stops at</source>
+        <translation>Problèmes : ceux où s’arrête Problème suivant (F8)</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Problèmes</translation>
+    </message>
+    <message>
+        <source>Exact English</source>
+        <translation>Anglais exact</translation>
+    </message>
+    <message>
+        <source>Only the words whose English text is exactly the filter&apos;s text</source>
+        <translation>Seulement les mots dont le texte anglais est exactement celui du filtre</translation>
+    </message>
+    <message>
+        <source>Only the words with a finding of this kind</source>
+        <translation>Seulement les mots ayant une remarque de ce genre</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
