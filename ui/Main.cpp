@@ -421,6 +421,7 @@ void TMainForm::LocalClosing() {
     variableList->Clear();
     progressList->clear();
     tableModel->Clear();
+    TableOutdated = true;
     ShowTableCount();
     suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
 }
@@ -428,6 +429,7 @@ void TMainForm::LocalClosing() {
 void TMainForm::EnglishClosing() {
     // The table pairs the local words with those of the English set being replaced.
     tableModel->Clear();
+    TableOutdated = true;
     ShowTableCount();
 }
 

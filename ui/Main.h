@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,8 @@ class QDockWidget;
 class TSuggestionsPanel;
 namespace Memory {
 class TMemoryFeeder;
-}
+struct TRawPairs;
+} // namespace Memory
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -217,8 +219,10 @@ private:
     void TakeSuggestion(int place);
     // Shows on the Table page the words with the shown word's English text.
     void ShowSameEnglish();
-    // Hands the translation to the memory, which takes it in the background.
+    // Hands the translation, or the pairs given, to the memory, which takes them in the
+    // background.
     void FeedMemory();
+    void FeedMemory(Memory::TRawPairs pairs);
     void CreateSuggestionsPanel();
 
     // Whether a modified local set may be replaced or closed: asks the close question
@@ -325,8 +329,12 @@ private:
     // would.
     void ReplaceInValueEdit(int position, int length, const QString& text);
     void CreateTablePage();
-    // Lists the translation of the sets anew on the Table page.
+    // Lists the translation of the sets anew on the Table page, at once when it is shown,
+    // else once it is (BringTableUpToDate).
     void RefreshTable();
+    void BringTableUpToDate();
+    // Whether the Table page's rows are not made yet for the sets.
+    bool TableOutdated = true;
     // Shows how many rows the filter keeps of all.
     void ShowTableCount();
     // Connects signal of sender to handler through the default error handler.
@@ -415,6 +423,22 @@ private:
     // The changes on disk that the user chose not to reload, by path: size and time.
     std::map<std::string, std::pair<std::uint64_t, std::int64_t>> DeclinedReloads;
     bool ReloadQuestionOpen = false;
+    // The files the watcher named since they were last looked at, and the folders it
+    // named (where a file of the sets that was missing may have come); only these are
+    // looked at on disk.
+    std::set<std::string> ReportedFiles;
+    bool ReportedFolder = false;
+    // The files of the sets that could not be watched, looked at when a folder changes.
+    std::set<std::string> UnwatchedFiles;
+    // The paths still to be watched, added a slice at a time so that a large pack's
+    // watch does not hold up the window.
+    QStringList PathsToWatch;
+    QTimer* watchSliceTimer = nullptr;
+    // Watches the next slice of PathsToWatch.
+    void WatchNextPaths();
+    // Adds the reports of the watcher; the check follows once they stop coming.
+    void FileReported(const QString& path);
+    void FolderReported();
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
     // The notice that names RefusedInput, which it empties; empty without any.

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
+#include "MemoryPairs.h"
 #include "ScreenText.h"
 #include "Settings.h"
 #include "WizardForms.h"
@@ -71,6 +72,15 @@ void TMainForm::SaveLocalSet(bool force) {
     // told who holds it, and the edits stay marked for a later save.
     options.WaitForFolder = false;
     MyParser::TSaveResult result;
+    // The memory takes what the save wrote: the files marked now that are not after it.
+    std::vector<const MyParser::TLangFile*> written;
+    if (session_.Local()) {
+        for (const MyParser::TLangFile* file : *session_.Local()) {
+            if (force || file->Modified) {
+                written.push_back(file);
+            }
+        }
+    }
     try {
         session_.Save(force, options, &result);
     } catch (...) {
@@ -78,7 +88,10 @@ void TMainForm::SaveLocalSet(bool force) {
         throw;
     }
     LogSave(result);
-    FeedMemory();
+    std::erase_if(written, [](const MyParser::TLangFile* file) { return file->Modified; });
+    if (session_.English() && !written.empty()) {
+        FeedMemory(Memory::RawPairsOf(*session_.English(), *session_.Local(), &written));
+    }
 }
 
 void TMainForm::LogSave(const MyParser::TSaveResult& result) {

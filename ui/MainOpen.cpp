@@ -191,7 +191,7 @@ void TMainForm::FinishOpen() {
     });
     WatchFolders();
     RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
-    FeedMemory();
+    FeedMemory(task->TakePairs());
 }
 
 bool TMainForm::Loading() const {

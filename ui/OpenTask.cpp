@@ -20,6 +20,7 @@ void TOpenTask::Run() {
     try {
         const MyParser::TLoadProgressScope scope(progress_);
         result_ = Session::BuildOpen(folders_, true);
+        pairs_ = Memory::RawPairsOf(*result_->English, *result_->Local);
     } catch (const MyParser::ELoadCancelled&) {
         result_.reset();
     } catch (...) {

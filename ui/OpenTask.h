@@ -4,6 +4,7 @@
 // answering and repainting meanwhile. The new sets are handed over only once the whole
 // open succeeded; a cancelled or failed open hands over nothing.
 
+#include "MemoryPairs.h"
 #include "OpenedSets.h"
 
 #include <QObject>
@@ -38,6 +39,9 @@ public:
     // Once finished: the new sets; none when the open was cancelled. Throws the open's
     // error.
     std::optional<Session::TOpenedSets> TakeResult();
+    // Once finished: the translation's pairs for the memory, copied from the new sets
+    // on the task's thread.
+    Memory::TRawPairs TakePairs() { return std::move(pairs_); }
 
 signals:
     // The open ended, however it ended; on the thread the task lives in.
@@ -49,6 +53,7 @@ private:
     Session::TOpenFolders folders_;
     MyParser::TLoadProgress progress_;
     std::optional<Session::TOpenedSets> result_;
+    Memory::TRawPairs pairs_;
     std::exception_ptr error_;
     std::thread thread_;
 };

@@ -238,7 +238,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 23u);
+        QCOMPARE(shortcuts.size(), 24u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

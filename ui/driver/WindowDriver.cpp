@@ -108,12 +108,15 @@ QLineEdit* TWindowDriver::TableFilterEdit() const {
     return form_->tableFilterEdit;
 }
 QLabel* TWindowDriver::TableCount() const {
+    form_->BringTableUpToDate();
     return form_->tableCountLabel;
 }
 QTableView* TWindowDriver::TableView() const {
+    form_->BringTableUpToDate();
     return form_->tableView;
 }
 TTranslationModel* TWindowDriver::TableModel() const {
+    form_->BringTableUpToDate();
     return form_->tableModel;
 }
 QMenuBar* TWindowDriver::MainMenu() const {
@@ -180,6 +183,8 @@ MyParser::TReportResult TWindowDriver::Upgrade(MyParser::TLog& log) {
 }
 void TWindowDriver::Refresh() {
     form_->RefreshView();
+    // The Table page's rows as a look at the page would make them.
+    form_->BringTableUpToDate();
 }
 void TWindowDriver::SelectWord(const std::string& variableName, const std::string& key) {
     form_->SelectWord(variableName, key);
