@@ -63,12 +63,15 @@ bool TCodePage::IsUtf8() const {
 }
 
 bool TCodePage::KeepsAscii() const {
-    std::u16string text = u"\t\n\r";
-    for (char16_t c = 0x20; c < 0x7F; ++c) {
-        text += c;
+    if (!keepsAscii_) {
+        std::u16string text = u"\t\n\r";
+        for (char16_t c = 0x20; c < 0x7F; ++c) {
+            text += c;
+        }
+        std::string bytes;
+        keepsAscii_ = TryEncode(text, bytes) && bytes == std::string(text.begin(), text.end());
     }
-    std::string bytes;
-    return TryEncode(text, bytes) && bytes == std::string(text.begin(), text.end());
+    return *keepsAscii_;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

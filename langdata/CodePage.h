@@ -86,6 +86,7 @@ private:
 
     struct Converter;
     std::string name_;
+    mutable std::optional<bool> keepsAscii_; // KeepsAscii, found on first use
     std::unique_ptr<Converter> converter_;
 };
 

@@ -274,6 +274,15 @@ std::string EditedText(const TWordItem& word) {
     return IsWholeTextWord(word) ? WithBreaks(word.Value, "\n") : word.Value.str();
 }
 
+std::string_view LinesValue(const TWordItem& word) {
+    const TLangFile& file = *word.Variable->LangFile;
+    if (file.IsWholeText()) {
+        return file.Lines.Text();
+    }
+    return file.Lines[static_cast<std::size_t>(word.LineIndex)].substr(
+        static_cast<std::size_t>(word.ValueStart - 1), static_cast<std::size_t>(word.ValueLength));
+}
+
 void TLangFile::Parse() {
     CurrentLine = 0;
     while (CurrentLine < static_cast<std::int32_t>(Lines.size())) {

@@ -241,5 +241,8 @@ std::string StoredText(const TWordItem& word, std::string_view text);
 std::string EditedText(const TWordItem& word);
 // Whether word is the whole text of a WholeText file.
 bool IsWholeTextWord(const TWordItem& word);
+// The text that word's place in its file's lines holds: its value as the file was read
+// or last saved, whatever has been set since.
+std::string_view LinesValue(const TWordItem& word);
 
 } // namespace MyParser

@@ -4,11 +4,13 @@
 #include "PhpText.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #ifndef VERBILO_VERSION
 #define VERBILO_VERSION "unknown"
@@ -34,10 +36,32 @@ std::string WordName(const TWordItem& word) {
     return word.Variable->Name + '\0' + word.Key.str();
 }
 
+// Whether bytes are tabs, line breaks and printable ASCII characters only, which a code
+// page that keeps them has as the same characters in UTF-8.
+bool IsPlainAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+    });
+}
+
+// bytes of codePage in UTF-8. Most texts of a pack are plain ASCII, which needs no
+// conversion: export-po must take at most 3 times the load of both sets (benchmark
+// figure 6).
+std::string InUtf8(const TCodePage& codePage, std::string bytes) {
+    if (IsPlainAscii(bytes) && codePage.KeepsAscii()) {
+        return bytes;
+    }
+    return Utf8().Encode(codePage.Decode(bytes));
+}
+
+bool RoundTrips(const TCodePage& codePage, std::string_view bytes) {
+    return (IsPlainAscii(bytes) && codePage.KeepsAscii()) || codePage.RoundTrips(bytes);
+}
+
 // "file.php:variable=>key" of an English word, decoded with its set's code page.
 std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
-    return Utf8().Encode(codePage.Decode(word.Variable->LangFile->FileName + ":" +
-                                         word.Variable->Name + "=>" + word.Key.str()));
+    return InUtf8(codePage, word.Variable->LangFile->FileName + ":" + word.Variable->Name + "=>" +
+                                word.Key.str());
 }
 
 bool IsSettingWord(const TWordItem& word, std::string_view key) {
@@ -86,6 +110,45 @@ std::string ControlCharacterIn(std::string_view text) {
     return {};
 }
 
+// Words by a hash of a name of theirs (their context, their variable and key), each
+// slot with a mark of its caller's: one block of slots, open addressing, the hash checked
+// first and the name, through the caller, only on a hash that matches. The tables of
+// nodes that this replaces were a fifth of export-po's time and most of import-po's
+// look-ups on one large file (benchmark figure 6: export-po <= 3 x loading both sets).
+class TWordsByHash {
+public:
+    struct TSlot {
+        std::size_t Hash = 0;
+        const TWordItem* Word = nullptr;
+        bool Marked = false;
+    };
+
+    explicit TWordsByHash(std::size_t words) : slots_(std::bit_ceil(2 * words + 2)) {}
+
+    // The slot of the first word added with hash for which same(word) holds, or nullptr.
+    template <class Same> TSlot* Find(std::size_t hash, Same&& same) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask; slots_[i].Word; i = (i + 1) & mask) {
+            if (slots_[i].Hash == hash && same(*slots_[i].Word)) {
+                return &slots_[i];
+            }
+        }
+        return nullptr;
+    }
+    // Adds word under hash, after the words added before it.
+    void Add(std::size_t hash, const TWordItem* word) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].Word) {
+            i = (i + 1) & mask;
+        }
+        slots_[i] = {hash, word, false};
+    }
+
+private:
+    std::vector<TSlot> slots_;
+};
+
 // Calls visit(variable, word) for every word of set, in set order.
 template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
     for (const TLangFile* file : set) {
@@ -105,7 +168,7 @@ std::string TextBytes(const TWordItem& word) {
 
 // The text of word as the forum shows it, in UTF-8.
 std::string WordText(const TCodePage& codePage, const TWordItem& word) {
-    return Utf8().Encode(codePage.Decode(TextBytes(word)));
+    return InUtf8(codePage, TextBytes(word));
 }
 
 // The bytes that make word show text (UTF-8): a PHP value escaped, the whole text of a
@@ -137,7 +200,7 @@ constexpr const char* StaleReason = "English changed since the export";
 
 std::string ExportedText(const TCodePage& codePage, std::string_view raw) {
     // Unescaped as bytes, as PHP reads them, before the code page makes characters of them.
-    return Utf8().Encode(codePage.Decode(UnescapeSingleQuoted(raw)));
+    return InUtf8(codePage, UnescapeSingleQuoted(raw));
 }
 
 std::string ImportedValue(const TCodePage& codePage, std::string_view text) {
@@ -183,34 +246,38 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
     // a comment on that entry, which is written before them. The names are kept by their
     // hashes, so that a catalog of a large set need not be in memory (figure 6); a hash
     // that is found is checked against the name itself.
-    std::unordered_map<std::size_t, const TWordItem*> byName;
-    std::unordered_map<std::size_t, const TWordItem*> byContext;
     std::unordered_map<const TWordItem*, std::string> repeatComments;
     std::vector<bool> repeated;
     const std::hash<std::string> hash;
+    std::size_t words = 0;
+    ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
+    TWordsByHash byName(words);
+    TWordsByHash byContext(words);
+    repeated.reserve(words);
     ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
         const std::string name = WordName(word);
         const std::string context = PoContext(englishPage, word);
-        const auto sameName = byName.find(hash(name));
-        const auto sameContext = byContext.find(hash(context));
-        const TWordItem* first = nullptr;
-        if (sameName != byName.end() && WordName(*sameName->second) == name) {
-            first = sameName->second;
-        } else if (sameContext != byContext.end() &&
-                   PoContext(englishPage, *sameContext->second) == context) {
-            first = sameContext->second;
+        const std::size_t nameHash = hash(name);
+        const std::size_t contextHash = hash(context);
+        const TWordsByHash::TSlot* first =
+            byName.Find(nameHash, [&](const TWordItem& other) { return WordName(other) == name; });
+        if (!first) {
+            first = byContext.Find(contextHash, [&](const TWordItem& other) {
+                return PoContext(englishPage, other) == context;
+            });
         }
         repeated.push_back(first != nullptr);
         if (first) {
-            repeatComments[first] += "The key comes again at " + Where(word) +
-                                     "; this entry is for the first, the one Verbilo edits.\n";
+            repeatComments[first->Word] += "The key comes again at " + Where(word) +
+                                           "; this entry is for the first, the one Verbilo "
+                                           "edits.\n";
             return;
         }
-        byName.emplace(hash(name), &word);
-        byContext.emplace(hash(context), &word);
+        byName.Add(nameHash, &word);
+        byContext.Add(contextHash, &word);
     });
-    byName = {};
-    byContext = {};
+    byName = TWordsByHash(0);
+    byContext = TWordsByHash(0);
 
     std::size_t place = 0;
     ForEachWord(english, [&](const TVariableItem& variable, const TWordItem& word) {
@@ -221,7 +288,7 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         entry.Context = PoContext(englishPage, word);
         entry.MsgId = WordText(englishPage, word);
         entry.Comments = SettingComment(word);
-        if (!englishPage.RoundTrips(TextBytes(word))) {
+        if (!RoundTrips(englishPage, TextBytes(word))) {
             entry.Comments += "The English text is not valid " + englishPage.Name() +
                               ": U+FFFD stands for the bytes that are not.\n";
         }
@@ -232,7 +299,7 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
             entry.ReferenceFile = localWord->Variable->LangFile->FileName;
             entry.ReferenceLine = static_cast<std::size_t>(localWord->LineIndex) + 1;
             std::string text = WordText(localPage, *localWord);
-            if (!localPage.RoundTrips(TextBytes(*localWord))) {
+            if (!RoundTrips(localPage, TextBytes(*localWord))) {
                 entry.Fuzzy = true;
                 entry.Comments += "The local text is not valid " + localPage.Name() +
                                   ": U+FFFD stands for the bytes that are not.\n";
@@ -267,13 +334,23 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
     const TCodePage& localPage = local.CodePage();
     // The words by the context an export gives them; the first of a context wins, as
     // in the export.
-    std::unordered_map<std::string, const TWordItem*> byContext;
+    std::size_t words = 0;
+    ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
+    TWordsByHash byContext(words);
+    const std::hash<std::string_view> hash;
     ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
-        byContext.try_emplace(PoContext(englishPage, word), &word);
+        const std::string context = PoContext(englishPage, word);
+        const std::size_t contextHash = hash(context);
+        if (!byContext.Find(contextHash, [&](const TWordItem& other) {
+                return PoContext(englishPage, other) == context;
+            })) {
+            byContext.Add(contextHash, &word);
+        }
     });
 
     TPoImport import;
-    std::unordered_set<std::string> seen;
+    // The contexts met so far: of a word, its slot's mark; unknown ones here.
+    std::unordered_set<std::string_view> seenUnknown;
     std::unordered_set<const TWordItem*> changed;
     auto skip = [&import](const TPoEntry& entry, const std::string& reason) {
         ++import.Skipped;
@@ -292,16 +369,20 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             ++import.Untranslated;
             continue;
         }
-        if (!seen.insert(entry.Context).second) {
+        TWordsByHash::TSlot* const english =
+            byContext.Find(hash(entry.Context), [&](const TWordItem& other) {
+                return PoContext(englishPage, other) == entry.Context;
+            });
+        if (english ? std::exchange(english->Marked, true)
+                    : !seenUnknown.insert(entry.Context).second) {
             skip(entry, "the context comes again in the PO file");
             continue;
         }
-        const auto english = byContext.find(entry.Context);
-        if (english == byContext.end()) {
+        if (!english) {
             skip(entry, "unknown context");
             continue;
         }
-        const TWordItem& englishWord = *english->second;
+        const TWordItem& englishWord = *english->Word;
         TWordItem* word = FindMatch(local, *englishWord.Variable, englishWord);
         if (!word) {
             skip(entry, "not in the local files (an upgrade adds it)");

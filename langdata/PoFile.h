@@ -1,6 +1,6 @@
 #pragma once
 
-// Reading and writing gettext PO files, through GNU's libgettextpo where the build has it.
+// Reading and writing gettext PO files.
 
 #include "PoExchange.h"
 
@@ -8,13 +8,10 @@
 
 namespace MyParser {
 
-// Whether this build reads and writes PO files; without libgettextpo both throw.
-bool PoFilesSupported();
-
-// Writes MakePoCatalog(english, local) into the PO file at path, made a few thousand
-// entries at a time, replacing the file only once the whole of it is written. Answers how
+// Writes MakePoCatalog(english, local) into the PO file at path, made a megabyte at a
+// time, replacing the file only once the whole of it is written. Answers how
 // many entries it wrote, and how many of them are translated. Throws EFileError naming
-// path, or ELangDataError when the build has no PO support.
+// path.
 struct TPoExported {
     std::size_t Entries = 0;
     std::size_t Translated = 0;
@@ -24,8 +21,7 @@ TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
 
 // Reads the PO file at path (in UTF-8): the header and every message that is neither the
 // header nor obsolete. Throws EFileError when it cannot be read, ELangDataError naming
-// path, the line and the library's message when it is no valid PO file or not UTF-8, or
-// when the build has no PO support.
+// path, the line and the reason when it is no valid PO file or not UTF-8.
 TPoCatalog ReadPoFile(const std::string& path);
 
 } // namespace MyParser

@@ -1,5 +1,16 @@
 #include "PoFormat.h"
 
+#include "AsciiCase.h"
+#include "CodePage.h"
+#include "Errors.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
 namespace MyParser {
 
 namespace {
@@ -109,6 +120,360 @@ void AppendPoEntry(std::string& out, const TPoEntry& entry) {
     AppendString(out, "msgctxt", entry.Context);
     AppendString(out, "msgid", entry.MsgId);
     AppendString(out, "msgstr", entry.MsgStr);
+}
+
+namespace {
+
+// The charset that a header's Content-Type names; empty when it names none.
+std::string_view HeaderCharset(std::string_view header) {
+    for (std::string_view rest = header; !rest.empty();) {
+        const std::size_t brk = rest.find('\n');
+        const std::string_view field = rest.substr(0, brk);
+        rest.remove_prefix(brk == std::string_view::npos ? rest.size() : brk + 1);
+        if (!EqualAsciiNoCase(field.substr(0, 13), "Content-Type:")) {
+            continue;
+        }
+        const std::size_t at = AsciiLower(std::string(field)).find("charset=");
+        if (at == std::string::npos) {
+            return {};
+        }
+        const std::string_view charset = field.substr(at + 8);
+        return charset.substr(0, charset.find_first_of("; \t"));
+    }
+    return {};
+}
+
+bool IsUtf8Charset(std::string_view charset) {
+    for (const std::string_view name : {"", "utf-8", "utf8", "charset", "ascii", "us-ascii"}) {
+        if (EqualAsciiNoCase(charset, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The reader of one PO text, line by line; an entry is complete when the next one starts.
+class TPoParser {
+public:
+    explicit TPoParser(std::string_view text) : rest_(text) {
+        // A message of an exported file takes about 150 bytes.
+        seen_.reserve(text.size() / 128);
+    }
+
+    TPoCatalog Parse() {
+        while (!rest_.empty()) {
+            const std::size_t brk = rest_.find('\n');
+            std::string_view line = rest_.substr(0, brk);
+            rest_.remove_prefix(brk == std::string_view::npos ? rest_.size() : brk + 1);
+            ++lineNumber_;
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+            }
+            ParseLine(TrimmedStart(line));
+        }
+        if (state_ == TState::Context || state_ == TState::Id || state_ == TState::Plural) {
+            Fail("missing 'msgstr' section");
+        }
+        Finish();
+        return std::move(catalog_);
+    }
+
+private:
+    enum class TState { None, Context, Id, Plural, Str, StrN };
+
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw ELangDataError("line " + std::to_string(lineNumber_) + ": " + reason);
+    }
+
+    static std::string_view TrimmedStart(std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+            s.remove_prefix(1);
+        }
+        return s;
+    }
+
+    void ParseLine(std::string_view line) {
+        if (line.empty()) {
+            return;
+        }
+        if (line.front() == '#') {
+            ParseComment(line);
+            return;
+        }
+        if (line.front() == '"') {
+            if (!string_) {
+                Fail("syntax error: a string without a keyword");
+            }
+            AppendStrings(line);
+            return;
+        }
+        const std::size_t end = line.find_first_of(" \t\"");
+        const std::string_view keyword = line.substr(0, end);
+        line = TrimmedStart(line.substr(keyword.size()));
+        if (keyword == "msgctxt") {
+            Begin();
+            if (state_ != TState::None) {
+                Fail("syntax error: msgctxt inside a message");
+            }
+            hasContext_ = true;
+            Take(TState::Context, entry_.Context);
+        } else if (keyword == "msgid") {
+            Begin();
+            if (state_ != TState::None && state_ != TState::Context) {
+                Fail("syntax error: msgid without msgstr before it");
+            }
+            Take(TState::Id, entry_.MsgId);
+        } else if (keyword == "msgid_plural") {
+            if (state_ != TState::Id) {
+                Fail("syntax error: msgid_plural not after msgid");
+            }
+            entry_.Plural = true;
+            Take(TState::Plural, ignored_);
+        } else if (keyword == "msgstr") {
+            if (state_ != TState::Id) {
+                Fail(state_ == TState::Plural ? "missing 'msgstr[]' section"
+                                              : "syntax error: msgstr not after msgid");
+            }
+            Take(TState::Str, entry_.MsgStr);
+        } else if (keyword.starts_with("msgstr[") && keyword.ends_with("]")) {
+            if (state_ != TState::Plural && state_ != TState::StrN) {
+                Fail("syntax error: msgstr[] not after msgid_plural");
+            }
+            ignored_.clear();
+            Take(TState::StrN, state_ == TState::Plural ? entry_.MsgStr : ignored_);
+        } else {
+            Fail("keyword \"" + std::string(keyword) + "\" unknown");
+        }
+        AppendStrings(line);
+    }
+
+    // Comments belong to the message after them; of them only the flags matter.
+    void ParseComment(std::string_view line) {
+        Begin();
+        if (state_ != TState::None && state_ != TState::Context) {
+            Fail("syntax error: a comment inside a message");
+        }
+        if (line.starts_with("#~")) {
+            // An obsolete message, left out with the flags before it.
+            fuzzy_ = false;
+            return;
+        }
+        if (!line.starts_with("#,")) {
+            return;
+        }
+        for (std::string_view flags = line.substr(2); !flags.empty();) {
+            const std::size_t comma = flags.find(',');
+            std::string_view flag = TrimmedStart(flags.substr(0, comma));
+            while (!flag.empty() && (flag.back() == ' ' || flag.back() == '\t')) {
+                flag.remove_suffix(1);
+            }
+            fuzzy_ = fuzzy_ || flag == "fuzzy";
+            flags.remove_prefix(comma == std::string_view::npos ? flags.size() : comma + 1);
+        }
+    }
+
+    // A message that is complete is taken before the next one begins.
+    void Begin() {
+        if (state_ == TState::Str || state_ == TState::StrN) {
+            Finish();
+        }
+    }
+
+    void Take(TState state, std::string& string) {
+        state_ = state;
+        string_ = &string;
+        if (state == TState::Context || (state == TState::Id && !hasContext_)) {
+            line_ = lineNumber_;
+        }
+    }
+
+    // The quoted strings of a line, appended to the string being read.
+    void AppendStrings(std::string_view line) {
+        if (line.empty() || line.front() != '"') {
+            Fail("syntax error: a keyword without a string");
+        }
+        while (!line.empty()) {
+            if (line.front() != '"') {
+                Fail("syntax error after a string");
+            }
+            line = TrimmedStart(line.substr(AppendString(line)));
+        }
+    }
+
+    // A byte written as an escape; a NUL byte so written counts as one in the file.
+    void AppendByte(std::string& out, int value) {
+        if (value == 0 && nulLine_ == 0) {
+            nulLine_ = lineNumber_;
+        }
+        out += static_cast<char>(value);
+    }
+
+    // Appends the string that starts line, undoing its escapes; answers the bytes it took.
+    std::size_t AppendString(std::string_view line) {
+        std::string& out = *string_;
+        std::size_t i = 1;
+        for (;;) {
+            const std::size_t stop = line.find_first_of("\"\\", i);
+            if (stop == std::string_view::npos) {
+                Fail("end-of-line within string");
+            }
+            const std::string_view run = line.substr(i, stop - i);
+            // A NUL byte in the file, whose text gettext's tools cut short there.
+            if (nulLine_ == 0 && run.find('\0') != std::string_view::npos) {
+                nulLine_ = lineNumber_;
+            }
+            out.append(run);
+            if (line[stop] == '"') {
+                return stop + 1;
+            }
+            i = stop + 1;
+            if (i == line.size()) {
+                Fail("end-of-line within string");
+            }
+            const char c = line[i++];
+            switch (c) {
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'a':
+                out += '\a';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'v':
+                out += '\v';
+                break;
+            case '\\':
+            case '"':
+                out += c;
+                break;
+            case 'x': {
+                int value = 0;
+                const std::size_t first = i;
+                for (; i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]));
+                     ++i) {
+                    const char d = line[i];
+                    value = value * 16 + (d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+                }
+                if (i == first) {
+                    Fail("invalid control sequence");
+                }
+                AppendByte(out, value);
+                break;
+            }
+            default:
+                if (c < '0' || c > '7') {
+                    Fail("invalid control sequence");
+                }
+                int value = c - '0';
+                for (int n = 1; n < 3 && i < line.size() && line[i] >= '0' && line[i] <= '7';
+                     ++n) {
+                    value = value * 8 + (line[i++] - '0');
+                }
+                AppendByte(out, value);
+            }
+        }
+    }
+
+    // Whether the message at place in the catalog (SIZE_MAX: the header) is the one read.
+    bool IsSame(std::size_t place, bool header) const {
+        if (place == SIZE_MAX || header) {
+            return place == SIZE_MAX && header;
+        }
+        const TPoEntry& other = catalog_.Entries[place];
+        return contexts_[place] == hasContext_ && other.Context == entry_.Context &&
+               other.MsgId == entry_.MsgId;
+    }
+
+    void Finish() {
+        if (state_ == TState::None) {
+            return;
+        }
+        const std::size_t line = lineNumber_;
+        lineNumber_ = line_;
+        const bool header = !hasContext_ && entry_.MsgId.empty();
+        // The charset "CHARSET" is that of a template no one has filled in yet.
+        if (header && !IsUtf8Charset(HeaderCharset(entry_.MsgStr))) {
+            Fail("it is in " + std::string(HeaderCharset(entry_.MsgStr)) +
+                 ", and only UTF-8 PO files can be read");
+        }
+        for (const std::string* text : {&entry_.Context, &entry_.MsgId, &entry_.MsgStr}) {
+            if (!IsValidUtf8(*text)) {
+                Fail("invalid multibyte sequence");
+            }
+        }
+        // An entry that holds a NUL byte is marked, to be reported and left out; outside
+        // an entry that can be named one makes the file unreadable.
+        if (nulLine_ != 0) {
+            if (header || !hasContext_) {
+                lineNumber_ = nulLine_;
+                Fail("a NUL byte");
+            }
+            entry_.NulByte = true;
+        }
+        entry_.Fuzzy = fuzzy_;
+        // Each message once, as gettext's tools require; kept by hashes, and a hash that
+        // comes again checked against the messages that have it.
+        const std::hash<std::string> hash;
+        const std::size_t key =
+            (hash(entry_.Context) * 31 + hash(entry_.MsgId)) * 2 + (hasContext_ ? 1 : 0);
+        const std::size_t place = header ? SIZE_MAX : catalog_.Entries.size();
+        const auto [first, isNew] = seen_.emplace(key, place);
+        if (!isNew && (IsSame(first->second, header) ||
+                       std::any_of(collided_.begin(), collided_.end(),
+                                   [&](std::size_t other) { return IsSame(other, header); }))) {
+            Fail("duplicate message definition");
+        }
+        if (!isNew) {
+            collided_.push_back(place); // another message with the same hash: rare
+        }
+        if (header) {
+            catalog_.Header = std::move(entry_.MsgStr);
+        } else {
+            catalog_.Entries.push_back(std::move(entry_));
+            contexts_.push_back(hasContext_);
+        }
+        lineNumber_ = line;
+        entry_ = {};
+        ignored_.clear();
+        hasContext_ = false;
+        fuzzy_ = false;
+        state_ = TState::None;
+        string_ = nullptr;
+        line_ = 0;
+        nulLine_ = 0;
+    }
+
+    std::string_view rest_;
+    std::size_t lineNumber_ = 0;
+    TPoCatalog catalog_;
+    std::vector<bool> contexts_;                        // by entry: it has a msgctxt
+    std::unordered_map<std::size_t, std::size_t> seen_; // hash of a message: its place
+    std::vector<std::size_t> collided_; // the places of messages whose hash another had
+    TState state_ = TState::None;
+    TPoEntry entry_;
+    std::string ignored_; // msgid_plural and the plural forms after the first
+    std::string* string_ = nullptr;
+    bool hasContext_ = false;
+    bool fuzzy_ = false;
+    std::size_t line_ = 0;    // where the message began
+    std::size_t nulLine_ = 0; // where a raw NUL byte in it is, or 0
+};
+
+} // namespace
+
+TPoCatalog ParsePoText(std::string_view text) {
+    return TPoParser(text).Parse();
 }
 
 } // namespace MyParser

@@ -1,7 +1,8 @@
 #pragma once
 
-// The text of PO entries as the writer puts them into a file, without a library: each
-// string on one line, cut only after its "\n" escapes, as `msgcat --no-wrap` writes.
+// PO files' text without a library. The writer puts each string on one line, cut only
+// after its "\n" escapes, as `msgcat --no-wrap` writes; the reader takes what gettext's
+// tools take.
 
 #include "PoExchange.h"
 
@@ -16,5 +17,11 @@ void AppendPoHeader(std::string& out, std::string_view header);
 // Appends the blank line that parts entries, then entry: its "#." comments, its "#:"
 // reference, its "#, fuzzy" flag, msgctxt, msgid and msgstr.
 void AppendPoEntry(std::string& out, const TPoEntry& entry);
+
+// The catalog of a PO file's text: the header entry's msgstr, and every other message
+// that is not obsolete, with its msgctxt, msgid, msgstr (the first form of a plural) and
+// fuzzy flag. Throws ELangDataError "line N: reason" for text that is no PO file, a string
+// that is no UTF-8, or a message defined twice.
+TPoCatalog ParsePoText(std::string_view text);
 
 } // namespace MyParser

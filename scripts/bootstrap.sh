@@ -11,7 +11,7 @@ if [ ${#packages[@]} -eq 0 ]; then
         cmake g++ make pkg-config
         libicu-dev
         libhunspell-dev hunspell-en-us hunspell-fr
-        libgettextpo-dev gettext translate-toolkit python3
+        gettext translate-toolkit python3
         libsqlite3-dev libxml2-dev
         libgtest-dev libgmock-dev
         qt6-base-dev qt6-base-dev-tools libgl-dev

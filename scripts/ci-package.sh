@@ -31,7 +31,7 @@ for path in /usr/bin/verbilo /usr/bin/verbilo-cli \
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu libhunspell libgettextpo0 qt6-qpa-plugins fonts-liberation libstdc++6 hicolor-icon-theme; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu libhunspell qt6-qpa-plugins fonts-liberation libstdc++6 hicolor-icon-theme; do
     if ! grep -q "$dep" <<<"$depends"; then
         echo "missing dependency: $dep"
         fail=1

@@ -2,6 +2,7 @@
 // and taken back by Undo like a review mark.
 
 #include "EditSession.h"
+#include "MarkChange.h"
 
 #include <algorithm>
 
@@ -19,36 +20,6 @@ bool HasFinding(const MyParser::TCheckResult& checks, const MyParser::TWordItem&
 }
 
 } // namespace
-
-// A finding dismissed for a word, and the set marked modified with it.
-class TDismissalChange : public TEditCommand {
-public:
-    TDismissalChange(TEditSession& session, MyParser::TWordItem& word, std::string kind,
-                     TDismissal before, bool setModifiedBefore)
-        : session_(session), word_(word), kind_(std::move(kind)), before_(before),
-          after_(session.Local()->ReviewMarks.DismissalOf(word, kind_)),
-          setModifiedBefore_(setModifiedBefore) {}
-
-    void Undo() override {
-        session_.Local()->ReviewMarks.RestoreDismissal(word_, kind_, before_);
-        session_.Local()->Modified = setModifiedBefore_;
-        session_.WordEdited(word_);
-    }
-    void Redo() override {
-        session_.Local()->ReviewMarks.RestoreDismissal(word_, kind_, after_);
-        session_.Local()->SetModified();
-        session_.WordEdited(word_);
-    }
-    MyParser::TWordItem* Word() const override { return &word_; }
-
-private:
-    TEditSession& session_;
-    MyParser::TWordItem& word_;
-    std::string kind_;
-    TDismissal before_;
-    TDismissal after_;
-    bool setModifiedBefore_;
-};
 
 std::string TEditSession::DismissFinding(std::string_view kind) {
     if (!currentWord_ || !english_) {
@@ -77,7 +48,12 @@ std::string TEditSession::DismissFinding(std::string_view kind) {
         // The dismissal is stored with the set, so the set has something to save.
         local_->SetModified();
         Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
-        Push(std::make_unique<TDismissalChange>(*this, word, candidate, before, modifiedBefore));
+        Push(std::make_unique<TMarkChange<TDismissal>>(
+            *this, word, before, marks.DismissalOf(word, candidate), modifiedBefore,
+            [candidate](MyParser::TReviewMarks& stored, MyParser::TWordItem& marked,
+                        const TDismissal& dismissal) {
+                stored.RestoreDismissal(marked, candidate, dismissal);
+            }));
         return candidate;
     }
     if (!kinds.empty()) {

@@ -1,5 +1,7 @@
 #include "EditSession.h"
 
+#include "MarkChange.h"
+
 #include "SpellChecks.h"
 
 #include <algorithm>
@@ -60,35 +62,6 @@ private:
     std::vector<TWordChange> changes_;
 };
 
-// A review mark given to a word, and the set marked modified with it.
-class TReviewChange : public TEditCommand {
-public:
-    TReviewChange(TEditSession& session, MyParser::TWordItem& word,
-                  std::optional<std::uint64_t> markBefore, bool setModifiedBefore)
-        : session_(session), word_(word), markBefore_(markBefore),
-          markAfter_(session.Local()->ReviewMarks.MarkOf(word)),
-          setModifiedBefore_(setModifiedBefore) {}
-
-    void Undo() override {
-        session_.Local()->ReviewMarks.Restore(word_, markBefore_);
-        session_.Local()->Modified = setModifiedBefore_;
-        session_.WordEdited(word_);
-    }
-    void Redo() override {
-        session_.Local()->ReviewMarks.Restore(word_, markAfter_);
-        session_.Local()->SetModified();
-        session_.WordEdited(word_);
-    }
-    MyParser::TWordItem* Word() const override { return &word_; }
-
-private:
-    TEditSession& session_;
-    MyParser::TWordItem& word_;
-    std::optional<std::uint64_t> markBefore_;
-    std::optional<std::uint64_t> markAfter_;
-    bool setModifiedBefore_;
-};
-
 TEditSession::~TEditSession() {
     // The history refers to the words of the sets, which go first otherwise.
     done_.clear();
@@ -108,10 +81,28 @@ void TEditSession::ForgetLocal() {
     revertValues_.clear();
     done_.clear();
     undone_.clear();
+    filesOnDisk_.clear();
+    marksOnDisk_.reset();
     checks_ = MyParser::TCheckResult();
     // The sets that come next are checked when asked for.
     checksOutdated_ = true;
     joinedFindings_.clear();
+}
+
+void TEditSession::TakeAsOnDisk() {
+    filesOnDisk_.clear();
+    marksOnDisk_.reset();
+    if (!local_ || local_->UnsavedUpgrade) {
+        return;
+    }
+    for (const MyParser::TLangFile* file : *local_) {
+        if (file->Stamp.Exists) {
+            filesOnDisk_.insert(file);
+        }
+    }
+    if (!filesOnDisk_.empty()) {
+        marksOnDisk_ = local_->ReviewMarks.Bytes();
+    }
 }
 
 MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
@@ -143,6 +134,7 @@ void TEditSession::LoadLocal(const std::string& folder) {
     ForgetLocal();
     MyParser::LoadLangFiles(local_, folder);
     localFolder_ = folder;
+    TakeAsOnDisk();
 }
 
 void TEditSession::LoadEnglish(const std::string& folder) {
@@ -164,6 +156,7 @@ void TEditSession::Adopt(std::unique_ptr<MyParser::TLangFiles> local,
         previousEnglishFolder_.clear();
     }
     speller_ = nullptr;
+    TakeAsOnDisk();
 }
 
 void TEditSession::SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> previous,
@@ -226,7 +219,10 @@ void TEditSession::ChecksOutdated(std::vector<MyParser::TFinding> joined) {
     openChecks_.reset();
     checksOutdated_ = true;
     std::move(joined.begin(), joined.end(), std::back_inserter(joinedFindings_));
-    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    // What listens shows the findings at once, and may read them by reference.
+    if (listener_) {
+        CheckAll();
+    }
 }
 
 bool TEditSession::IsEnglishChanged(const MyParser::TWordItem* word) const {
@@ -314,6 +310,28 @@ std::size_t TEditSession::Replace(const MyParser::TReplacePlan& plan) {
     return count;
 }
 
+MyParser::TWordItem* TEditSession::NextWordOf(const MyParser::TReplacePlan& plan) const {
+    if (plan.Changes.empty()) {
+        return nullptr;
+    }
+    std::unordered_set<const MyParser::TWordItem*> changed;
+    for (const MyParser::TReplacement& change : plan.Changes) {
+        changed.insert(change.Word);
+    }
+    bool passed = currentWord_ == nullptr;
+    for (const MyParser::TLangFile* file : *local_) {
+        for (const MyParser::TVariableItem* variable : file->Variables) {
+            for (MyParser::TWordItem* word : *variable) {
+                if (passed && changed.contains(word)) {
+                    return word;
+                }
+                passed = passed || word == currentWord_;
+            }
+        }
+    }
+    return plan.Changes.front().Word;
+}
+
 bool TEditSession::Revert() {
     const auto original = currentWord_ ? revertValues_.find(currentWord_) : revertValues_.end();
     if (original == revertValues_.end() || original->second == currentWord_->Value.view()) {
@@ -323,6 +341,7 @@ bool TEditSession::Revert() {
     std::string before(word.Value);
     const std::optional<std::uint64_t> mark = local_->ReviewMarks.MarkOf(word);
     word.SetValue(original->second);
+    UnmarkIfAsOnDisk(word);
     WordEdited(word);
     Push(std::make_unique<TValueChange>(*this, word, std::move(before), mark));
     return true;
@@ -342,7 +361,10 @@ bool TEditSession::MarkReviewed() {
     // The mark is stored with the set, so the set has something to save.
     local_->SetModified();
     WordEdited(word);
-    Push(std::make_unique<TReviewChange>(*this, word, markBefore, modifiedBefore));
+    Push(std::make_unique<TMarkChange<std::optional<std::uint64_t>>>(
+        *this, word, markBefore, local_->ReviewMarks.MarkOf(word), modifiedBefore,
+        [](MyParser::TReviewMarks& marks, MyParser::TWordItem& marked,
+           const std::optional<std::uint64_t>& mark) { marks.Restore(marked, mark); }));
     return true;
 }
 
@@ -370,7 +392,36 @@ void TEditSession::PutValue(MyParser::TWordItem& word, const std::string& value,
     revertValues_.try_emplace(&word, std::string(word.Value));
     word.SetValue(value);
     local_->ReviewMarks.Restore(word, mark);
+    UnmarkIfAsOnDisk(word);
     WordEdited(word);
+}
+
+void TEditSession::UnmarkIfAsOnDisk(MyParser::TWordItem& word) {
+    MyParser::TVariableItem& variable = *word.Variable;
+    MyParser::TLangFile& file = *variable.LangFile;
+    if (!filesOnDisk_.contains(&file) || word.Value.view() != MyParser::LinesValue(word)) {
+        return;
+    }
+    auto marked = [](const auto* item) { return item->Modified; };
+    word.Modified = false;
+    variable.Modified = std::any_of(variable.begin(), variable.end(), marked);
+    file.Modified = std::any_of(file.Variables.begin(), file.Variables.end(), marked);
+    UnmarkSetIfAsOnDisk();
+}
+
+bool TEditSession::UnmarkSetIfAsOnDisk() {
+    if (!marksOnDisk_) {
+        return false;
+    }
+    if (local_->UnsavedUpgrade ||
+        std::any_of(local_->begin(), local_->end(),
+                    [](const MyParser::TLangFile* file) { return file->Modified; })) {
+        return true;
+    }
+    const bool marksChanged = local_->ReviewMarks.Bytes() != *marksOnDisk_;
+    local_->ReviewMarks.SetChanged(marksChanged);
+    local_->Modified = marksChanged;
+    return true;
 }
 
 std::vector<const MyParser::TVariableItem*> TEditSession::WalkedVariables() const {
@@ -508,13 +559,32 @@ void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
     if (!local_) {
         return;
     }
+    std::vector<std::pair<const MyParser::TLangFile*, MyParser::TFileStamp>> before;
+    for (const MyParser::TLangFile* file : *local_) {
+        before.emplace_back(file, file->Stamp);
+    }
+    // A file the save put in place is stamped anew; its lines then hold what it holds.
+    auto written = [this, &before] {
+        for (const auto& [file, stamp] : before) {
+            const MyParser::TFileStamp& now = file->Stamp;
+            if (now.Path != stamp.Path || now.Exists != stamp.Exists || now.Size != stamp.Size ||
+                now.ModifiedNs != stamp.ModifiedNs || now.Hash != stamp.Hash) {
+                filesOnDisk_.insert(file);
+            }
+        }
+        if (!local_->ReviewMarks.Changed() && !filesOnDisk_.empty()) {
+            marksOnDisk_ = local_->ReviewMarks.Bytes();
+        }
+    };
     // Also after a failure: the files written before it are no longer modified.
     try {
         local_->SaveToFolder(localFolder_, force, options, result);
     } catch (...) {
+        written();
         Saved();
         throw;
     }
+    written();
     Saved();
 }
 
@@ -536,6 +606,7 @@ void TEditSession::SaveAs(const std::string& folder, MyParser::TSaveOptions opti
         throw;
     }
     localFolder_ = folder;
+    TakeAsOnDisk();
     Saved();
 }
 

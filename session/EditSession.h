@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Spelling {
@@ -180,6 +181,9 @@ public:
     // PlanReplace), as one step of the history; the review marks stay as they were. The
     // first word changed becomes the current one. Answers how many words changed.
     std::size_t Replace(const MyParser::TReplacePlan& plan);
+    // The first word that plan changes after the current one in set order, from the start
+    // again after the last; none when plan changes nothing.
+    MyParser::TWordItem* NextWordOf(const MyParser::TReplacePlan& plan) const;
 
     // The variables of the local set in the order a translator walks them, a place's
     // Variable counting them: files in load order, each variable as FindVariable answers
@@ -261,7 +265,7 @@ private:
     // Brings the checks, the revert memory and the listener up to what a save wrote.
     void Saved();
     // The findings no longer fit the sets; they are made anew when next asked for, with
-    // joined among them. Tells the listener.
+    // joined among them, or at once for a listener, which is told.
     void ChecksOutdated(std::vector<MyParser::TFinding> joined = {});
     // Makes the findings of the sets as they are now.
     void MakeChecks() const;
@@ -274,11 +278,20 @@ private:
     // The value of word, restoring its review mark as it was, for the history.
     void PutValue(MyParser::TWordItem& word, const std::string& value,
                   std::optional<std::uint64_t> mark);
+    // Unmarks word, and its variable and file when nothing else of them is marked, when
+    // the history brought it back to the text its file on disk holds; then the set.
+    void UnmarkIfAsOnDisk(MyParser::TWordItem& word);
+    // Unmarks the local set when no file is marked and its review marks are as its
+    // folder holds them. False when the folder holds none of the set's marks to compare
+    // with (a set built in memory, an upgrade before its first save).
+    bool UnmarkSetIfAsOnDisk();
+    // Takes the local set's files and review marks, as they are now, as what its folder
+    // holds; none after an upgrade, whose files the folder does not hold yet.
+    void TakeAsOnDisk();
 
     friend class TValueChange;
-    friend class TReviewChange;
     friend class TReplaceChange;
-    friend class TDismissalChange;
+    template <class TMark> friend class TMarkChange;
 
     std::unique_ptr<MyParser::TLangFiles> local_;
     std::unique_ptr<MyParser::TLangFiles> english_;
@@ -301,6 +314,11 @@ private:
     std::unordered_map<const MyParser::TWordItem*, std::string> revertValues_;
     std::vector<std::unique_ptr<TEditCommand>> done_;
     std::vector<std::unique_ptr<TEditCommand>> undone_;
+    // The local files whose lines hold what their file on disk holds: read from the
+    // local folder or written there since. A conversion's or an upgrade's are in none.
+    std::unordered_set<const MyParser::TLangFile*> filesOnDisk_;
+    // The review marks as the local folder holds them; none before it holds the set's.
+    std::optional<std::string> marksOnDisk_;
     TSessionListener* listener_ = nullptr;
     std::string problemKind_;
 };

@@ -1,13 +1,18 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -103,6 +108,33 @@ public:
         return QDir::toNativeSeparators(file);
     }
 
+    bool ConfirmPreview(QWidget* owner, const QString& caption, const QString& text,
+                        const QStringList& columns, const QList<QStringList>& rows) override {
+        QDialog dialog(owner);
+        dialog.setWindowTitle(caption);
+        auto* label = new QLabel(text, &dialog);
+        label->setTextFormat(Qt::PlainText);
+        auto* list = new QTreeWidget(&dialog);
+        list->setRootIsDecorated(false);
+        list->setHeaderLabels(columns);
+        for (const QStringList& row : rows) {
+            list->addTopLevelItem(new QTreeWidgetItem(row));
+        }
+        for (int column = 0; column < columns.size(); ++column) {
+            list->resizeColumnToContents(column);
+        }
+        auto* buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(label);
+        layout->addWidget(list);
+        layout->addWidget(buttons);
+        dialog.resize(720, 400);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
     void Beep() override { QApplication::beep(); }
 };
 
@@ -124,6 +156,11 @@ std::optional<QString> TDialogs::OpenFileName(QWidget*, const QString&, const QS
 std::optional<QString> TDialogs::SaveFileName(QWidget*, const QString&, const QString&,
                                               const QString&) {
     return std::nullopt;
+}
+
+bool TDialogs::ConfirmPreview(QWidget*, const QString&, const QString&, const QStringList&,
+                              const QList<QStringList>&) {
+    return false;
 }
 
 TDialogs& TDialogs::Current() {

@@ -46,6 +46,10 @@ public:
     // replaces a file; the chosen path, or nothing when cancelled.
     virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& title,
                                                 const QString& suggested, const QString& filter);
+    // A list of the changes a command would make, a row each under columns, below text;
+    // true when the user goes ahead. Dialogs that ask nobody go ahead with nothing.
+    virtual bool ConfirmPreview(QWidget* owner, const QString& caption, const QString& text,
+                                const QStringList& columns, const QList<QStringList>& rows);
     // The system's default beep.
     virtual void Beep() = 0;
     // Pops menu up at globalPos (screen coordinates) and triggers the item chosen; the

@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QToolButton>
 #include <QTreeWidget>
 
 TMainForm* MainForm = nullptr;
@@ -116,12 +117,27 @@ public:
         QPalette colours = palette();
         colours.setColor(QPalette::WindowText, QColor(176, 0, 0));
         setPalette(colours);
+        offer_ = Named(new QToolButton(this), "valueNoticeOffer");
+        // A link of the notice, in the notice's own font.
+        offer_->setAutoRaise(true);
+        offer_->setCursor(Qt::PointingHandCursor);
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        offer_->setFont(underlined);
+        QPalette link = offer_->palette();
+        link.setColor(QPalette::ButtonText, link.color(QPalette::Link));
+        offer_->setPalette(link);
+        offer_->hide();
     }
-    void SetNotice(const QString& notice) {
+    // notice, and beside it offer as a link, none when empty.
+    void SetNotice(const QString& notice, const QString& offer = QString()) {
         notice_ = notice;
         setToolTip(notice);
+        offer_->setText(offer);
+        offer_->setVisible(!offer.isEmpty());
         Elide();
     }
+    QToolButton* Offer() const { return offer_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -130,13 +146,23 @@ protected:
     }
 
 private:
-    void Elide() { setText(fontMetrics().elidedText(notice_, Qt::ElideRight, width())); }
+    void Elide() {
+        int room = width();
+        if (!offer_->isHidden()) {
+            const int offerWidth = std::min(offer_->sizeHint().width(), width() / 2);
+            offer_->setGeometry(width() - offerWidth, 0, offerWidth, height());
+            room -= offerWidth + 4;
+        }
+        setText(fontMetrics().elidedText(notice_, Qt::ElideRight, std::max(room, 0)));
+    }
     QString notice_;
+    QToolButton* offer_;
 };
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("MainForm"));
     MainForm = this;
     setWindowTitle(QStringLiteral("Verbilo[*]"));
@@ -157,7 +183,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     // The open under way stops before anything it would hand over goes.
     CancelOpen();
-    // The lists and editors go before the session; it has nothing more to tell them.
+    // The lists and editors go before the session; it has nothing more to tell them,
+    // and the sets stay its owner's.
     session_.SetListener(nullptr);
     // Hiding the panel as the window goes would call back into a window half destroyed.
     suggestionsDock->toggleViewAction()->disconnect(this);
@@ -214,11 +241,14 @@ void TMainForm::CreateComponents() {
         }
         if (mended.Text.empty() && !mended.Refused.empty()) {
             // Nothing goes in, so no change will report what was refused.
-            ShowValueNotice(TakeRefusedNotice());
+            NoteRefusedInput();
+            ShowValueNotice(CodePageNote);
         }
         return QString::fromStdU16String(mended.Text);
     });
     valueEdit = mendingEdit;
+    // Until a word is shown.
+    valueEdit->setReadOnly(true);
     SetValueEditDirection(Qt::LeftToRight);
     words->Place(variableLabel, LabelRect(variableLabel, 5, 2, 38, 13));
     words->Place(keyLabel, LabelRect(keyLabel, 153, 2, 18, 13));
@@ -273,6 +303,8 @@ void TMainForm::CreateComponents() {
             });
     // textChanged follows every change, typed or set by the program.
     Bind(valueEdit, &QPlainTextEdit::textChanged, &TMainForm::StoreEditedValue);
+    Bind(static_cast<TNoticeLabel*>(valueNoticeLabel)->Offer(), &QToolButton::clicked,
+         &TMainForm::InsertNoteReplacement);
 }
 
 TAnchorLayout* TMainForm::NewPage(QWidget*& page, const char* name) {
@@ -324,6 +356,8 @@ void TMainForm::CreateMenu() {
                           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
     revertWordAction = item(editMenu, "revertWordAction", tr("Revert Word"));
     findAction = item(editMenu, "findAction", tr("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    replaceAction =
+        item(editMenu, "replaceAction", tr("Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H));
     findNextAction = item(editMenu, "findNextAction", tr("Find Next"), QKeySequence(Qt::Key_F3));
     editMenu->addSeparator();
     nextProblemAction =
@@ -364,6 +398,7 @@ void TMainForm::CreateMenu() {
             [this] { mainMenu->setActiveAction(fileMenu->menuAction()); });
     Bind(findAction, &QAction::triggered, &TMainForm::FindInValues);
     Bind(findNextAction, &QAction::triggered, &TMainForm::FindNextValue);
+    Bind(replaceAction, &QAction::triggered, &TMainForm::ShowReplaceDialog);
     Bind(nextProblemAction, &QAction::triggered, &TMainForm::ShowNextProblem);
     Bind(nextUntranslatedAction, &QAction::triggered, &TMainForm::ShowNextUntranslated);
     Bind(markReviewedAction, &QAction::triggered, &TMainForm::MarkReviewed);
@@ -468,20 +503,24 @@ void TMainForm::ShowWord() {
     const int variableRow = variableList->ItemIndex();
     const int keyRow = keyList->ItemIndex();
     session_.Select(nullptr);
-    if (variableRow < 0 || keyRow < 0 || !session_.Local()) {
-        SetValueEditReadOnly(false);
+    // The note of a character the code page lacks was about the word shown before.
+    CodePageNote.clear();
+    NoteReplacement.clear();
+    MyParser::TWordItem* word = variableRow < 0 || keyRow < 0 || !session_.Local()
+                                    ? nullptr
+                                    : MyParser::FindWord(session_.Local()->FindVariable(
+                                                             variableList->ItemBytes(variableRow)),
+                                                         keyList->ItemBytes(keyRow));
+    if (!word) {
+        // Nothing to edit is shown, so nothing typed may land in a word.
+        SetValueEditReadOnly(true);
         ShowValueNotice(QString());
         valueEdit->clear();
         englishValueEdit->clear();
         suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
         return;
     }
-    const std::string name = variableList->ItemBytes(variableRow);
-    const std::string key = keyList->ItemBytes(keyRow);
-    MyParser::TWordItem* word = MyParser::FindWord(session_.Local()->FindVariable(name), key);
-    if (!word) {
-        return;
-    }
+    const std::string name = word->Variable->Name;
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     const Session::TReadOnlyReason readOnly = session_.ReadOnlyReason(*word);
     SetValueEditReadOnly(readOnly != Session::TReadOnlyReason::None);
@@ -547,6 +586,8 @@ void TMainForm::RefreshView() {
 void TMainForm::ListKeysOfVariable() {
     if (variableList->ItemIndex() >= 0) {
         FillKeys();
+        // No key of it is selected yet.
+        ShowWord();
     }
 }
 
@@ -561,11 +602,21 @@ void TMainForm::StoreEditedValue() {
         const QScopedValueRollback mending(MendingValue, true);
         RefusedInput << MendInsertedRange(*valueEdit->document(), ValueInsertedFrom,
                                           ValueInsertedCount, codePage);
-        ValueInsertedCount = 0;
+    }
+    const int insertedEnd = ValueInsertedFrom + ValueInsertedCount;
+    ValueInsertedCount = 0;
+    if (!RefusedInput.isEmpty()) {
+        NoteRefusedInput();
+    } else if (!NoteReplacement.isEmpty() &&
+               ValueEditText().mid(insertedEnd - NoteReplacement.size(), NoteReplacement.size()) ==
+                   NoteReplacement) {
+        // What stands for the character went in: the note has done its work.
+        CodePageNote.clear();
+        NoteReplacement.clear();
     }
     QStringList notices;
-    if (QString refused = TakeRefusedNotice(); !refused.isEmpty()) {
-        notices << refused;
+    if (!CodePageNote.isEmpty()) {
+        notices << CodePageNote;
     }
     std::string bytes;
     try {
@@ -583,6 +634,28 @@ void TMainForm::StoreEditedValue() {
         notices << tr("Cannot be saved: %1").arg(QString::fromStdString(unsafe));
     }
     ShowValueNotice(notices.join(QStringLiteral("; ")));
+}
+
+void TMainForm::NoteRefusedInput() {
+    const QString refused = RefusedInput.isEmpty() ? QString() : RefusedInput.last();
+    CodePageNote = TakeRefusedNotice();
+    NoteReplacement.clear();
+    if (const MyParser::TLangFiles* local = session_.Local(); local && !refused.isEmpty()) {
+        if (const std::optional<std::u16string> replacement =
+                local->CodePage().Replacement(refused.toStdU16String())) {
+            NoteReplacement = QString::fromStdU16String(*replacement);
+        }
+    }
+}
+
+void TMainForm::InsertNoteReplacement() {
+    if (NoteReplacement.isEmpty() || valueEdit->isReadOnly() || !session_.CurrentWord()) {
+        return;
+    }
+    const QTextCursor cursor = valueEdit->textCursor();
+    ReplaceInValueEdit(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+                       NoteReplacement);
+    valueEdit->setFocus();
 }
 
 QString TMainForm::TakeRefusedNotice() {
@@ -620,7 +693,10 @@ void TMainForm::SetValueEditDirection(Qt::LayoutDirection direction) {
 }
 
 void TMainForm::ShowValueNotice(const QString& notice) {
-    static_cast<TNoticeLabel*>(valueNoticeLabel)->SetNotice(notice);
+    // The replacement is offered while the note that it answers shows.
+    const bool offer = !NoteReplacement.isEmpty() && notice.startsWith(CodePageNote);
+    static_cast<TNoticeLabel*>(valueNoticeLabel)
+        ->SetNotice(notice, offer ? tr("Insert \"%1\"").arg(NoteReplacement) : QString());
 }
 
 QString TMainForm::ValueEditText() const {

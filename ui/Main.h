@@ -33,6 +33,7 @@ class QActionGroup;
 class QComboBox;
 class QDockWidget;
 class TSuggestionsPanel;
+class TReplaceDialog;
 namespace Memory {
 class TMemoryFeeder;
 struct TRawPairs;
@@ -53,7 +54,9 @@ class QTreeWidget;
 class TMainForm : public QMainWindow, private Session::TSessionListener {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // A window that shows session, which its owner keeps for longer, and asks the user
+    // what the session's operations need to know.
+    explicit TMainForm(Session::TEditSession& session, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The one entry point that opens a pair of folders in the window, for the wizard and
@@ -70,6 +73,13 @@ public:
     bool OpenLangFolders(const TOpenRequest& request);
     // Whether an open is under way.
     bool Loading() const;
+    // Tells observer, on the loading threads, of each file the next loads read: for tests
+    // and benchmarks that follow a load.
+    void ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer) {
+        loadObserver_ = std::move(observer);
+    }
+    // Makes the Table page's rows now where they wait for the page to be shown.
+    void BringTableUpToDate();
     // Waits, without the events going on, for the open under way and brings its sets
     // in; throws the sets' error when a file cannot be read.
     void WaitForOpen();
@@ -85,6 +95,13 @@ public:
     // Offers to open folder, dropped onto the window, as the local folder beside the
     // English folder in use (or else the remembered one). Answers whether it was opened.
     bool OfferDroppedFolder(const QString& folder);
+    // Brings the window in line with the session's sets, opened or given to it by other
+    // means than the window's own, and shows their first word.
+    void RefreshView();
+    // Selects and shows the listed word of variableName and key, letter case ignored.
+    void SelectWord(const std::string& variableName, const std::string& key);
+    // Remembers where the window is, for RestorePlace.
+    void StorePlace() const;
 
 signals:
     // An open that OpenLangFolders started has ended: its sets came in, or it failed or
@@ -92,10 +109,8 @@ signals:
     void loadEnded();
 
 private:
-    // Tests and tools reach the window's insides through their driver alone.
-    friend class TWindowDriver;
-
-    // Components, each with its object name equal to the member's name.
+    // Components, each with its object name equal to the member's name, by which tests
+    // and tools find them.
     QWidget* clientArea;
     QLabel* englishFolderLabel;
     QLineEdit* englishFolderEdit;
@@ -159,6 +174,9 @@ private:
     QAction* revertWordAction;
     QAction* findAction;
     QAction* findNextAction;
+    // Edit, Replace: the dialog that asks what to replace, made at its first use.
+    QAction* replaceAction;
+    TReplaceDialog* replaceDialog = nullptr;
     QAction* nextProblemAction;
     QAction* nextUntranslatedAction;
     QAction* markReviewedAction;
@@ -184,7 +202,7 @@ private:
 
     // The sets, their findings, the word being edited and what edits do; the window
     // shows it and follows what it tells.
-    Session::TEditSession session_;
+    Session::TEditSession& session_;
     // Set on the first activation, so that the open wizard opens by itself once.
     bool Activated = false;
     // The text of the last value search.
@@ -233,10 +251,6 @@ private:
     void FillVariables();
     // Lists the keys of the selected variable.
     void FillKeys();
-    // Selects and shows the listed word of variableName and key, letter case ignored.
-    void SelectWord(const std::string& variableName, const std::string& key);
-    // Brings the window in line with freshly loaded sets and shows their first word.
-    void RefreshView();
     // Checks the local set against the English one anew; ChecksRenewed shows how far
     // each file is.
     void CheckLocalFiles();
@@ -254,8 +268,6 @@ private:
     // Offers to reload the open folders when another program changed their files and
     // the local set is not modified (a save asks about each changed file it replaces).
     void CheckFoldersOnDisk();
-    // Remembers where the window is, for RestorePlace.
-    void StorePlace() const;
     // The title's unsaved-changes mark, from whether the local set is modified.
     void ShowModified();
 
@@ -280,6 +292,16 @@ private:
     // Asks for a text and shows the first word of the search target whose value holds it.
     void FindInValues();
     void FindNextValue();
+    // Brings up the Replace dialog, its text to find the last search's when it has none.
+    void ShowReplaceDialog();
+    // Replaces in the shown word, then shows the next word with the dialog's text.
+    void ReplaceNext();
+    // Replaces in every local value that holds the dialog's text, once the user saw
+    // each change; one step of the history.
+    void ReplaceAll();
+    // The replacement the dialog asks for; none, told why, when there is none to make.
+    std::optional<MyParser::TTextReplacer> DialogReplacer();
+    void ShowNotFound();
     void ListKeysOfVariable();
     // Shows the selected word in both editors, or empties them without a selection.
     void ShowWord();
@@ -332,7 +354,6 @@ private:
     // Lists the translation of the sets anew on the Table page, at once when it is shown,
     // else once it is (BringTableUpToDate).
     void RefreshTable();
-    void BringTableUpToDate();
     // Whether the Table page's rows are not made yet for the sets.
     bool TableOutdated = true;
     // Shows how many rows the filter keeps of all.
@@ -385,7 +406,7 @@ private:
     // The open under way, and what it was asked; none between opens.
     TOpenTask* openTask_ = nullptr;
     TOpenRequest openRequest_;
-    // Told of each file a load reads, on the loading threads: for tests and benchmarks.
+    // Told of each file a load reads, on the loading threads (ObserveLoads).
     std::function<void(const MyParser::TLoadProgress&)> loadObserver_;
     QProgressBar* loadProgressBar;
     QToolButton* cancelLoadButton;
@@ -394,7 +415,7 @@ private:
     // The commands turned off for the load under way, turned on again after it.
     std::vector<QAction*> actionsOffWhileLoading_;
     // Whether the shown word may not be edited, apart from a load under way.
-    bool valueEditReadOnly_ = false;
+    bool valueEditReadOnly_ = true;
     void CreateLoadProgress();
     // Brings the sets of the finished open into the window, or shows its error.
     void FinishOpen();
@@ -441,6 +462,15 @@ private:
     void FolderReported();
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
+    // The note that names the characters the code page lacks, which stays until another
+    // word is shown or what stands for the character goes in; and that text, offered
+    // for a click (ICU's transliteration), empty when none is known.
+    QString CodePageNote;
+    QString NoteReplacement;
+    // Takes RefusedInput into the note and finds the replacement of its last character.
+    void NoteRefusedInput();
+    // Puts the offered replacement in place of the value editor's selection, as typed.
+    void InsertNoteReplacement();
     // The notice that names RefusedInput, which it empties; empty without any.
     QString TakeRefusedNotice();
 };

@@ -152,6 +152,8 @@ void TMainForm::SaveAs() {
     session_.SaveAs(folder);
     localFolderEdit->setText(*chosen);
     RunHandler([this] { WriteLangPaths(EnglishFolder(), LocalFolder()); });
+    // The same translation, spelled as it was in its old folder.
+    RunHandler([this] { WriteSpellingLanguage(LocalFolder(), SpellingLanguage); });
     WatchFolders();
     RunHandler([this] { AddRecentFolders({EnglishFolder(), LocalFolder()}); });
 }

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         return Answer(commandLine);
     }
 
-    TMainForm mainForm;
+    Session::TEditSession session;
+    TMainForm mainForm(session);
     mainForm.RestorePlace();
     if (commandLine.HasFolders()) {
         mainForm.OpenAtStart(commandLine.EnglishFolder, commandLine.LocalFolder);

@@ -945,9 +945,6 @@ protected:
     std::string po = dir / "local.po";
 
     void SetUp() override {
-        if (!MyParser::PoFilesSupported()) {
-            GTEST_SKIP() << "built without libgettextpo";
-        }
         dir.Write("english/common.php", PoEnglish);
         std::filesystem::remove(english + "/other.php");
         dir.Write("local/common.php", PoLocal);
@@ -1147,6 +1144,14 @@ TEST_F(PoCliTest, ImportReportsEverySkippedEntryAndTakesFuzzyOnesOnlyWhenAsked) 
     EXPECT_EQ(ReadBytes(all + "/common.php"), PoLocal);
 }
 
+// The reason a file that does not exist cannot be opened, as the system words it; on
+// Windows the wording varies, and only the path is looked for.
+#ifdef _WIN32
+constexpr const char* NoSuchFileReason = "";
+#else
+constexpr const char* NoSuchFileReason = "No such file";
+#endif
+
 TEST_F(PoCliTest, ATemplateGoesOutAndComesBackWithoutPhpEscapes) {
     dir.Write("english/mail_templates/hi.tpl", "Subject: It's <username>\r\n\r\nHi.\r\n");
     dir.Write("local/mail_templates/hi.tpl", "Subject: C'est <username>\r\n\r\nSalut.\r\n");
@@ -1188,7 +1193,7 @@ TEST_F(PoCliTest, ErrorsExitWith2AndWriteNothing) {
          {broken, "line 4"}},
         {"PO file that does not exist",
          {"import-po", english, local, dir / "none.po", output},
-         {dir / "none.po", "No such file"}},
+         {dir / "none.po", NoSuchFileReason}},
         {"OUTPUT that does not exist",
          {"import-po", english, local, po, missing},
          {"OUTPUT \"" + missing}},
@@ -1201,15 +1206,6 @@ TEST_F(PoCliTest, ErrorsExitWith2AndWriteNothing) {
     });
     EXPECT_EQ(NamesIn(output), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(po));
-}
-
-TEST_F(CliTest, PoCommandsSayWhenTheBuildCannotReadPoFiles) {
-    if (MyParser::PoFilesSupported()) {
-        GTEST_SKIP() << "built with libgettextpo";
-    }
-    ExpectErrors(
-        {{"export", {"export-po", english, old, dir / "out.po"}, {"libgettextpo"}},
-         {"import", {"import-po", english, old, dir / "in.po", output}, {"libgettextpo"}}});
 }
 
 } // namespace

@@ -350,10 +350,6 @@ TEST(PoFileTest, WritesAndReadsBackEveryField) {
           Php("lang_v", {"'k' => 'Это \"x\"\t\\\\ \\'y\\' %s <b>\xFF',", "'empty' => 'E',"})}});
     local->SetCodePage("UTF-8");
     TempDir dir;
-    if (!PoFilesSupported()) {
-        EXPECT_THROW(ExportPoFile(dir / "out.po", *english, *local), ELangDataError);
-        GTEST_SKIP() << "built without libgettextpo";
-    }
     const TPoCatalog po = MakePoCatalog(*english, *local);
     ASSERT_EQ(po.Entries.size(), 2u);
     EXPECT_EQ(po.Entries[0].MsgId, std::string(100, 'w') + " \\n");
@@ -382,9 +378,6 @@ TEST(PoFileTest, WritesAndReadsBackEveryField) {
 // that has one header and a blank line between every two entries, and reads back as the
 // catalog.
 TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
-    if (!PoFilesSupported()) {
-        GTEST_SKIP() << "built without libgettextpo";
-    }
     std::vector<std::string> englishLines;
     std::vector<std::string> localLines;
     for (int i = 0; i < 9000; ++i) {
@@ -418,9 +411,6 @@ TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
 }
 
 TEST(PoFileTest, ANulByteAndAPluralEntryAreReportedNotTaken) {
-    if (!PoFilesSupported()) {
-        GTEST_SKIP() << "built without libgettextpo";
-    }
     const auto english =
         TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
     const auto local =
@@ -454,10 +444,14 @@ TEST(PoFileTest, ANulByteAndAPluralEntryAreReportedNotTaken) {
     }
 }
 
-#ifndef _WIN32
-// What a command prints, and whether it ended well.
+// What a command prints, and whether it ended well; on Windows, where gettext's tools are
+// not at hand, nothing.
 std::pair<std::string, bool> CommandOutput(const std::string& command) {
     std::string out;
+#ifdef _WIN32
+    (void)command;
+    return {out, false};
+#else
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         return {out, false};
@@ -467,6 +461,7 @@ std::pair<std::string, bool> CommandOutput(const std::string& command) {
         out.append(buffer, n);
     }
     return {out, ::pclose(pipe) == 0};
+#endif
 }
 
 // The writer's file is what gettext reads and writes back unchanged, and what gettext's
@@ -474,7 +469,7 @@ std::pair<std::string, bool> CommandOutput(const std::string& command) {
 // and at the end of a text, comments of several lines (an empty one among them), control
 // and UTF-8 bytes, a long text, fuzzy and untranslated entries.
 TEST(PoFormatTest, GettextAndTranslateToolkitReadTheEntriesAsWritten) {
-    if (!PoFilesSupported() || !CommandOutput("msgcat --version").second) {
+    if (!CommandOutput("msgcat --version").second) {
         GTEST_SKIP() << "no gettext";
     }
     const std::string header = "Project-Id-Version: x\nContent-Type: text/plain; charset=UTF-8\n"
@@ -563,12 +558,154 @@ TEST(PoFormatTest, GettextAndTranslateToolkitReadTheEntriesAsWritten) {
     }
     EXPECT_EQ(read, expected);
 }
-#endif
+
+// A PO file as other tools write it is read as gettext's tools and translate-toolkit read
+// it: strings wrapped over lines, flags beside fuzzy, an empty msgctxt and none, a
+// plural, previous and obsolete messages (whose flags are theirs); and, as gettext alone
+// reads them, escapes of every form and two strings on one line after a CR LF.
+TEST(PoFormatTest, ReadsWhatGettextAndTranslateToolkitRead) {
+    const std::string common = "# Translator's comment\n"
+                               "msgid \"\"\n"
+                               "msgstr \"\"\n"
+                               "\"Content-Type: text/plain; charset=utf-8\\n\"\n"
+                               "\"Language: de\\n\"\n"
+                               "\n"
+                               "#. extracted\n"
+                               "#: a.php:1 b.php:2\n"
+                               "#, c-format, fuzzy\n"
+                               "#| msgid \"old\"\n"
+                               "msgctxt \"a.php:lang_a=>wrapped\"\n"
+                               "msgid \"\"\n"
+                               "\"Tab\\there, \\\"quoted\\\", \"\n"
+                               "  \"back\\\\slash\"\n"
+                               "msgstr \"Tabulator\"\n"
+                               "\n"
+                               "msgctxt \"\"\n"
+                               "msgid \"empty context\"\n"
+                               "msgstr \"Leerer Kontext\"\n"
+                               "msgid \"no context\"\n"
+                               "msgstr \"Kein Kontext\"\n"
+                               "\n"
+                               "#, fuzzy\n"
+                               "#~ msgctxt \"a.php:lang_a=>gone\"\n"
+                               "#~ msgid \"Gone\"\n"
+                               "#~ msgstr \"Weg\"\n"
+                               "\n"
+                               "msgctxt \"a.php:lang_a=>plural\"\n"
+                               "msgid \"one file\"\n"
+                               "msgid_plural \"%d files\"\n"
+                               "msgstr[0] \"eine Datei\"\n"
+                               "msgstr[1] \"%d Dateien\"\n";
+    const std::string text = common + "\r\n"
+                                      "msgctxt \"a.php:lang_a=>escapes\"\n"
+                                      "msgid \"e\"\n"
+                                      "msgstr \"\\101\\x42\\103 \\a\\b\\f\\v\\r ' \" \"two\"\r\n";
+    struct Expected {
+        std::string context, msgid, msgstr;
+        bool fuzzy;
+    };
+    const std::vector<Expected> expected = {
+        {"a.php:lang_a=>wrapped", "Tab\there, \"quoted\", back\\slash", "Tabulator", true},
+        {"", "empty context", "Leerer Kontext", false},
+        {"", "no context", "Kein Kontext", false},
+        {"a.php:lang_a=>plural", "one file", "eine Datei", false},
+        {"a.php:lang_a=>escapes", "e", "ABC \a\b\f\v\r ' two", false},
+    };
+    const TPoCatalog catalog = ParsePoText(text);
+    EXPECT_EQ(catalog.Header, "Content-Type: text/plain; charset=utf-8\nLanguage: de\n");
+    ASSERT_EQ(catalog.Entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].msgid);
+        EXPECT_EQ(catalog.Entries[i].Context, expected[i].context);
+        EXPECT_EQ(catalog.Entries[i].MsgId, expected[i].msgid);
+        EXPECT_EQ(catalog.Entries[i].MsgStr, expected[i].msgstr);
+        EXPECT_EQ(catalog.Entries[i].Fuzzy, expected[i].fuzzy);
+    }
+    if (!CommandOutput("msgcat --version").second) {
+        GTEST_SKIP() << "no gettext";
+    }
+    TempDir dir;
+    const std::string po = dir.Write("in.po", text);
+    // gettext's reading: what msgcat writes back of it reads as the same catalog.
+    const auto [again, ok] = CommandOutput("msgcat --no-wrap '" + po + "' 2>/dev/null");
+    ASSERT_TRUE(ok);
+    const TPoCatalog back = ParsePoText(again);
+    EXPECT_EQ(back.Header, catalog.Header);
+    ASSERT_EQ(back.Entries.size(), catalog.Entries.size());
+    for (std::size_t i = 0; i < back.Entries.size(); ++i) {
+        EXPECT_EQ(back.Entries[i].Context, catalog.Entries[i].Context);
+        EXPECT_EQ(back.Entries[i].MsgId, catalog.Entries[i].MsgId);
+        EXPECT_EQ(back.Entries[i].MsgStr, catalog.Entries[i].MsgStr);
+        EXPECT_EQ(back.Entries[i].Fuzzy, catalog.Entries[i].Fuzzy);
+    }
+    // translate-toolkit's reading of the messages that are not obsolete, the first form of
+    // a plural as a text.
+    const std::string script =
+        "import sys\n"
+        "from translate.storage import po\n"
+        "for u in po.pofile.parsefile(sys.argv[1]).units:\n"
+        "    if not u.isheader() and not u.isobsolete():\n"
+        "        print(repr((u.getcontext(), str(u.source), str(u.target),\n"
+        "                    u.isfuzzy())))\n";
+    dir.Write("read.py", script);
+    const std::string commonPo = dir.Write("common.po", common);
+    const auto [read, toolkit] =
+        CommandOutput("/usr/bin/python3 '" + dir / "read.py" + "' '" + commonPo + "' 2>/dev/null");
+    if (!toolkit) {
+        GTEST_SKIP() << "no translate-toolkit";
+    }
+    EXPECT_EQ(read, "('a.php:lang_a=>wrapped', 'Tab\\there, \"quoted\", back\\\\slash', "
+                    "'Tabulator', True)\n"
+                    "('', 'empty context', 'Leerer Kontext', False)\n"
+                    "('', 'no context', 'Kein Kontext', False)\n"
+                    "('a.php:lang_a=>plural', 'one file', 'eine Datei', False)\n");
+}
+
+// Text that is no PO file is refused at its line, as msgfmt refuses it.
+TEST(PoFormatTest, RefusesWhatMsgfmtRefusesAtItsLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const std::string header =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    const std::vector<Case> cases = {
+        {"unknown keyword", header + "msgid \"a\"\nmsgstr \"b\"\nxyz\n",
+         "line 5: keyword \"xyz\" unknown"},
+        {"msgstr missing", header + "msgctxt \"c\"\nmsgid \"a\"\n\nmsgid \"b\"\nmsgstr \"\"\n",
+         "line 6:"},
+        {"msgstr missing at the end", header + "msgid \"a\"\n", "line 3: missing 'msgstr'"},
+        {"msgstr twice", header + "msgid \"a\"\nmsgstr \"b\"\nmsgstr \"c\"\n", "line 5:"},
+        {"string not closed", header + "msgid \"a\nmsgstr \"b\"\n", "line 3: end-of-line"},
+        {"unknown escape", header + "msgid \"a\\q\"\nmsgstr \"b\"\n", "line 3: invalid control"},
+        {"text after a string", header + "msgid \"a\" x\nmsgstr \"b\"\n", "line 3:"},
+        {"defined twice", header + "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
+         "line 6: duplicate message definition"},
+        {"not UTF-8", header + "msgid \"a\"\nmsgstr \"\xE9t\xE9\"\n", "line 3: invalid multibyte"},
+        {"another charset",
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
+         "line 1: it is in ISO-8859-1, and only UTF-8 PO files can be read"},
+    };
+    TempDir dir;
+    const bool gettext = CommandOutput("msgfmt --version").second;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParsePoText(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const ELangDataError& e) {
+            EXPECT_EQ(std::string(e.what()).find(c.error), 0u) << e.what();
+        }
+        if (gettext && std::string(c.name) != "another charset") {
+            const std::string po = dir.Write("bad.po", c.text);
+            EXPECT_FALSE(
+                CommandOutput("msgfmt --check-format -o /dev/null '" + po + "' 2>&1").second);
+        }
+    }
+}
 
 TEST(PoFileTest, ReadFailuresNameTheFileTheLineAndTheReason) {
-    if (!PoFilesSupported()) {
-        GTEST_SKIP() << "built without libgettextpo";
-    }
     TempDir dir;
     const std::string broken =
         dir.Write("broken.po", "msgid \"a\"\nmsgstr \"b\"\nxyz\nmsgid \"c\"\nmsgstr \"d\"\n");

@@ -406,6 +406,86 @@ TEST(EditSessionFolders, ASaveGoesToTheLocalFolderAndRevertFollowsIt) {
     EXPECT_EQ(std::string(topic->Value), "Theme");
 }
 
+TEST(EditSessionFolders, TheHistoryBackAtTheTextOnDiskUnmarksTheWordItsFileAndTheSet) {
+    TempDir dir;
+    Session::TEditSession session;
+    MyParser::TLog log;
+    const std::string local = dir.WriteFolder(
+        "fr", {{"common.php", Local}, {"menu.php", Php("lang_menu", {"'Quit' => 'Quitter',"})}});
+    session.Open({false, dir.WriteFolder("en", {{"common.php", English}}), local, ""}, log);
+    session.CheckAll();
+    MyParser::TVariableItem* common = session.Local()->FindVariable("lang_common");
+    MyParser::TWordItem* topic = common->FindWord("Topic");
+    MyParser::TWordItem* forum = common->FindWord("Forum");
+    MyParser::TWordItem* quit = session.Local()->FindVariable("lang_menu")->FindWord("Quit");
+    auto marks = [&] {
+        return std::vector<bool>{topic->Modified, forum->Modified, common->LangFile->Modified,
+                                 quit->Modified, session.Modified()};
+    };
+    using Marks = std::vector<bool>;
+
+    session.Select(topic);
+    session.SetValue("Theme");
+    session.Select(forum);
+    session.SetValue("Forums");
+    session.Select(quit);
+    session.SetValue("Sortir");
+    // Each undo unmarks the word it brings back; the file and the set wait for the rest.
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(marks(), (Marks{true, true, true, false, true}));
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(marks(), (Marks{true, false, true, false, true}));
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(marks(), (Marks{false, false, false, false, false}));
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(marks(), (Marks{true, false, true, false, true}));
+
+    // Once saved, the saved text is what an undo is compared with.
+    session.Save(false);
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(std::string(topic->Value), "Sujet");
+    EXPECT_EQ(marks(), (Marks{true, false, true, false, true}));
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(marks(), (Marks{false, false, false, false, false}));
+
+    // A review mark taken back leaves the marks as the folder holds them.
+    session.Select(forum);
+    ASSERT_TRUE(session.MarkReviewed());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_FALSE(session.Modified());
+    // Taken back after the save that wrote it, it is a change again.
+    ASSERT_TRUE(session.Redo());
+    session.Save(false);
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(session.Modified());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_FALSE(session.Modified());
+    // A revert to the saved text is such a step too.
+    session.Select(quit);
+    session.SetValue("Sortir");
+    ASSERT_TRUE(session.Revert());
+    EXPECT_EQ(marks(), (Marks{false, false, false, false, false}));
+}
+
+TEST(EditSessionFolders, AfterAnUpgradeNoWordIsUnmarkedBeforeTheFirstSave) {
+    TempDir dir;
+    Session::TEditSession session;
+    MyParser::TLog log;
+    const std::string english = dir.WriteFolder("en", {{"common.php", English}});
+    const std::string local =
+        dir.WriteFolder("fr", {{"common.php", Php("lang_common", {"'Reply' => 'Repondre',"})}});
+    session.Open({true, english, local, ""}, log);
+    // A word new in this release holds its English text, which the folder does not hold.
+    MyParser::TWordItem* topic = session.Local()->FindVariable("lang_common")->FindWord("Topic");
+    ASSERT_FALSE(topic->Modified);
+    session.Select(topic);
+    session.SetValue("Sujet");
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(std::string(topic->Value), "Topic");
+    EXPECT_TRUE(topic->Modified);
+    EXPECT_TRUE(session.Modified());
+}
+
 TEST(EditSessionFolders, AMailTemplateIsEditedAsPlainTextWithItsOwnLineBreaks) {
     TempDir dir;
     dir.Write("en/common.php", English);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include <filesystem>
+#include <functional>
 
 using namespace verbilo::test;
 
@@ -91,11 +92,11 @@ private slots:
 
     void mouseBrowsing() {
         // GIVEN the first word shown; WHEN a variable is clicked, its keys are listed
-        // and the earlier word stays in the editors until a key is clicked.
+        // and no word is shown until a key is clicked.
         ClickEntry(form_->VariableList(), 3);
         QCOMPARE(Entries(form_->KeyList()), QStringList({"list", "list", "File"}));
         QCOMPARE(form_->KeyList()->ItemIndex(), -1);
-        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString());
         QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
         ClickEntry(form_->KeyList(), 2);
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Fichier"));
@@ -125,7 +126,7 @@ private slots:
         QTest::keyClick(form_->VariableList(), Qt::Key_End);
         QCOMPARE(form_->VariableList()->ItemIndex(), 3);
         QCOMPARE(Entries(form_->KeyList()), QStringList({"list", "list", "File"}));
-        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Non"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString());
         // A list without a selection: the first arrow key selects its first entry.
         form_->KeyList()->setFocus();
         QTest::keyClick(form_->KeyList(), Qt::Key_Down);
@@ -172,13 +173,30 @@ private slots:
         QVERIFY(form_->LocalSet()->Modified);
     }
 
-    void afterAVariableClickTypingChangesTheEarlierWord() {
-        MyParser::TWordItem* shown = form_->CurrentWord();
-        ClickEntry(form_->VariableList(), 3);
-        form_->ValueEdit()->setFocus();
-        QTest::keyClicks(form_->ValueEdit(), "!");
-        QCOMPARE(std::string(shown->Value), std::string("!Oui"));
-        QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
+    void whileNoWordIsShownNothingTypedLandsInAWord() {
+        // After a click on another variable, and with no key selected at all, the value
+        // editor is empty and read-only, and keys typed into it change no word.
+        const std::function<void()> noWordShown[] = {
+            [this] { ClickEntry(form_->VariableList(), 3); },
+            [this] {
+                form_->KeyList()->SetItemIndex(-1);
+                form_->ShowWord();
+            }};
+        for (const std::function<void()>& showNone : noWordShown) {
+            form_->SelectWord("lang_common", "yes");
+            showNone();
+            QCOMPARE(form_->ValueEdit()->toPlainText(), QString());
+            QVERIFY(form_->ValueEdit()->isReadOnly());
+            QVERIFY(!form_->CurrentWord());
+            form_->ValueEdit()->setFocus();
+            QTest::keyClicks(form_->ValueEdit(), "!x");
+            QTest::keySequence(form_->ValueEdit(), QKeySequence::Paste);
+            QCOMPARE(form_->ValueEdit()->toPlainText(), QString());
+            QVERIFY(!AnyWordModified(*form_->LocalSet()));
+            // A key clicked then shows its word, ready for editing.
+            ClickEntry(form_->KeyList(), 0);
+            QVERIFY(!form_->ValueEdit()->isReadOnly());
+        }
     }
 
     void showingNeverMarks() {

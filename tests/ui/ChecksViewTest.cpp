@@ -141,13 +141,13 @@ private slots:
         QVERIFY(!form_->KeyList()->item(1)->font().bold());
     }
 
-    void typingIntoAWordOfAnotherVariableMarksNoListedKey() {
+    void afterAClickOnAnotherVariableTypingMarksNoKey() {
         ClickEntry(form_->VariableList(), 1);
         form_->ValueEdit()->setFocus();
         QTest::keyClicks(form_->ValueEdit(), "!");
         QCOMPARE(KeyMarks(form_->KeyList()), QStringList({"File", "Edit!"}));
         ClickEntry(form_->VariableList(), 0);
-        QCOMPARE(KeyMarks(form_->KeyList())[0], QString("yes*"));
+        QCOMPARE(KeyMarks(form_->KeyList())[0], QString("yes"));
     }
 
     void anUpgradeMarksTheImportedWords() {

@@ -1,6 +1,7 @@
 // The main window's commands: Save and Save All, the close question and what closing
 // stores, Find Key, Find and Find Next on both sets, and opening the wizard.
 
+#include "Settings.h"
 #include "UiTestSupport.h"
 #include "WizardForms.h"
 
@@ -77,6 +78,30 @@ private slots:
         QCOMPARE(script().beeps, 1);
     }
 
+    void undoToTheSavedTextUnmarks() {
+        // GIVEN a typed character
+        form_->Window().show();
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit(), "!");
+        QVERIFY(form_->Window().isWindowModified());
+        // WHEN Ctrl+Z takes it back, THEN nothing is left to save
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+        QVERIFY(!form_->CurrentWord()->Modified);
+        QVERIFY(!form_->LocalSet()->Modified);
+        QVERIFY(!form_->Window().isWindowModified());
+        // AND after a save the saved text is the one an undo is compared with.
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Redo);
+        QTest::keySequence(form_->ValueEdit(), QKeySequence("Ctrl+S"));
+        QVERIFY(!form_->Window().isWindowModified());
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QVERIFY(form_->Window().isWindowModified());
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Redo);
+        QVERIFY(!form_->Window().isWindowModified());
+        QCOMPARE(script().beeps, 0);
+    }
+
     // Saving
 
     void ctrlSWritesOnlyTheModifiedFiles() {
@@ -120,8 +145,11 @@ private slots:
     }
 
     void saveAsWritesTheWholeTranslationElsewhereAndAsksBeforeReplacingFiles() {
-        // GIVEN an edit, WHEN saved as into a new folder, THEN the whole translation is
-        // there, without a question, and that folder is the local one from then on.
+        // GIVEN an edit in a folder spelled in a language of its own, WHEN saved as into
+        // a new folder, THEN the whole translation is there, without a question, and that
+        // folder is the local one from then on, spelled in the same language.
+        WriteSpellingLanguage(local_, "de_CH");
+        QVERIFY(form_->Open({TOpenMode::Load, english_, local_}));
         form_->ValueEdit()->setPlainText("Da");
         const QString copy = QString::fromStdString(dir_->Path() + "/copy");
         script().folders.push_back(copy);
@@ -133,6 +161,7 @@ private slots:
         QCOMPARE(ReadBytes(copy.toStdString() + "/b.php"), LocalB);
         QCOMPARE(ReadBytes(LocalPath("a.php")), LocalA);
         QVERIFY(!form_->LocalSet()->Modified);
+        QCOMPARE(ReadSpellingLanguage(copy), std::optional<std::string>("de_CH"));
 
         // A folder that holds language files is replaced only when the user says so.
         const QString other = WriteLangFolder(*dir_, "other", {{"c.php", LocalB}});
@@ -284,7 +313,6 @@ private slots:
         script().inputs.push_back(QString("OUI"));
         QTest::keySequence(&form_->Window(), QKeySequence("Ctrl+F"));
         QCOMPARE(script().queries, QStringList({"Find Value: Enter any text to find: "}));
-        QCOMPARE(form_->FindText(), QString("OUI"));
         QCOMPARE(form_->WordNameEdit()->text(), QString("lang_common\\yes"));
         form_->SelectWord("lang_menu", "File");
         QTest::keySequence(&form_->Window(), QKeySequence("F3"));
@@ -304,13 +332,14 @@ private slots:
         script().inputs = {QString("zzz"), QString(), QString("Fich")};
         form_->Action("findAction")->trigger();
         QCOMPARE(script().messages, QStringList({"Not found"}));
-        QCOMPARE(form_->FindText(), QString("zzz"));
+        // The text found nowhere is offered again, and the empty one then too.
         form_->Action("findAction")->trigger();
+        QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: zzz"));
         QCOMPARE(script().messages, QStringList({"Not found", "Not found"}));
-        QVERIFY(form_->FindText().isEmpty());
         // With no text to go on, Find Next asks for one.
         form_->Action("findNextAction")->trigger();
         QCOMPARE(script().queries.size(), 3);
+        QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: "));
         QCOMPARE(form_->WordNameEdit()->text(), QString("lang_menu\\File"));
     }
 
@@ -325,7 +354,6 @@ private slots:
         script().inputs = {QString("Non"), std::nullopt};
         form_->Action("findAction")->trigger();
         form_->Action("findAction")->trigger();
-        QCOMPARE(form_->FindText(), QString("Non"));
         QCOMPARE(script().queries.last(), QString("Find Value: Enter any text to find: Non"));
         QVERIFY(script().messages.isEmpty());
     }
@@ -397,7 +425,6 @@ private slots:
         watcher.start(10);
         form.Window().show();
         QTRY_COMPARE(openings, 1);
-        QVERIFY(form.Activated());
         form.Window().activateWindow();
         QTest::qWait(50);
         QCOMPARE(openings, 1);

@@ -188,7 +188,8 @@ private slots:
         QVERIFY(!form_->WordNameEdit()->hasFrame());
         QCOMPARE(form_->WordNameEdit()->palette().color(QPalette::Base), QColor(255, 251, 240));
         QVERIFY(form_->EnglishValueEdit()->isReadOnly());
-        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        // Until a word is shown, nothing may be typed into the value editor.
+        QVERIFY(form_->ValueEdit()->isReadOnly());
         QVERIFY(!form_->LogEdit()->isReadOnly());
         for (const QPlainTextEdit* memo :
              {form_->EnglishValueEdit(), form_->ValueEdit(), form_->LogEdit()}) {
@@ -293,6 +294,7 @@ private slots:
                                     "Previous",
                                     "Revert Word",
                                     "Find",
+                                    "Replace...",
                                     "Find Next",
                                     "-",
                                     "Next Problem",
@@ -355,6 +357,9 @@ private slots:
     }
 
     void enterInsertsNoLineBreak() {
+        const std::string file = "<?php\n$lang_a = array(\n'k' => '',\n);\n";
+        form_->SetSets(MyParser::TLangFiles::FromBytes({{"a.php", file}}),
+                       MyParser::TLangFiles::FromBytes({{"a.php", file}}));
         form_->ValueEdit()->setFocus();
         QTest::keyClicks(form_->ValueEdit(), "ab");
         QTest::keyClick(form_->ValueEdit(), Qt::Key_Return);

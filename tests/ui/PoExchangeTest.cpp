@@ -45,9 +45,6 @@ class PoExchangeTest : public QObject, protected TWindowSuite {
 
 private slots:
     void init() {
-        if (!MyParser::PoFilesSupported()) {
-            QSKIP("built without libgettextpo");
-        }
         SetUpFolders({{"a.php", Local}}, {{"a.php", English}}, "French", "English");
         form_ = OpenMainForm(local_, english_);
         form_->SetEnglishFolder(english_);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 using namespace verbilo::test;
 
@@ -123,9 +124,35 @@ private slots:
         const std::string bytes = FromScreen(form_->LocalSet()->CodePage(), shown).c_str();
         QVERIFY(ReadBytes(*dir_ / "ru/common.php").find("'yes' => '" + bytes + "'") !=
                 std::string::npos);
-        // The next change that fits clears the notice.
+        // The note stays while typing goes on, until another word is shown.
         Enter("!", false);
+        QVERIFY(form_->ValueNotice()->toolTip().startsWith(notice));
+        form_->SelectWord("lang_common", Net);
         QVERIFY(form_->ValueNotice()->toolTip().isEmpty());
+    }
+
+    void theNoteOffersWhatStandsForTheCharacterAndAClickInsertsIt() {
+        // GIVEN "cœur" typed fast into a set whose code page lacks "œ"
+        Enter("cœur", false);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Даcur"));
+        // THEN the note still names it after the keys that followed, and offers "oe"
+        QVERIFY2(form_->ValueNotice()->toolTip().startsWith("\"œ\" is not in windows-1251"),
+                 qPrintable(form_->ValueNotice()->toolTip()));
+        auto* offer = form_->Widget<QToolButton>("valueNoticeOffer");
+        QVERIFY(offer && offer->isVisible());
+        QCOMPARE(offer->text(), QString("Insert \"oe\""));
+        // WHEN it is clicked with the cursor where the character was typed
+        QTextCursor cursor = form_->ValueEdit()->textCursor();
+        cursor.setPosition(3);
+        form_->ValueEdit()->setTextCursor(cursor);
+        QTest::mouseClick(offer, Qt::LeftButton);
+        // THEN the word holds it, the note is done, and one undo takes it back
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Даcoeur"));
+        QCOMPARE(std::string(form_->CurrentWord()->Value), Da + "coeur");
+        QVERIFY(form_->ValueNotice()->toolTip().isEmpty());
+        QVERIFY(!offer->isVisible());
+        form_->Trigger("undoAction");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Даcur"));
     }
 
     void anApostropheIsEscapedAsItGoesIn_data() {

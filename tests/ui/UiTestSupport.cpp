@@ -76,6 +76,21 @@ public:
         return File(title, suggested);
     }
 
+    bool ConfirmPreview(QWidget*, const QString& caption, const QString& text, const QStringList&,
+                        const QList<QStringList>& rows) override {
+        script_->previews << caption + ": " + text;
+        for (const QStringList& row : rows) {
+            script_->previews << row.join(" | ");
+        }
+        if (script_->confirms.empty()) {
+            script_->unexpected << "ConfirmPreview " + caption;
+            return false;
+        }
+        const bool confirmed = script_->confirms.front();
+        script_->confirms.pop_front();
+        return confirmed;
+    }
+
     void Beep() override { ++script_->beeps; }
 
     QAction* PopupMenu(QMenu& menu, const QPoint&) override {

@@ -37,6 +37,9 @@ struct TDialogScript {
     std::deque<std::optional<QString>> files; // for OpenFileName and SaveFileName
     QStringList fileDialogs;                  // "title: suggested file" of each
     int beeps = 0;
+    std::deque<bool> confirms; // for ConfirmPreview: whether the user goes ahead
+    // "caption: text" of each ConfirmPreview, then each of its rows, " | " between cells
+    QStringList previews;
     std::deque<QString> menuChoices; // for PopupMenu: the text of the item to choose
     QStringList menus;      // the enabled items' texts of each menu popped up, "|" between
     QStringList unexpected; // dialogs that had no scripted answer

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -18,9 +19,19 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-TWindowDriver::TWindowDriver() : form_(std::make_unique<TMainForm>()) {}
+TWindowDriver::TWindowDriver()
+    : session_(std::make_unique<Session::TEditSession>()),
+      form_(std::make_unique<TMainForm>(*session_)) {}
 
 TWindowDriver::~TWindowDriver() = default;
+
+template <class T> T* TWindowDriver::Named(const char* name) const {
+    T* widget = form_->findChild<T*>(QLatin1String(name));
+    if (!widget) {
+        qWarning("the window has no %s", name);
+    }
+    return widget;
+}
 
 TOpener TWindowDriver::Opener() const {
     TMainForm* form = form_.get();
@@ -49,87 +60,87 @@ bool TWindowDriver::WaitForLoadEnd(int timeoutMs) const {
 }
 
 void TWindowDriver::ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer) {
-    form_->loadObserver_ = std::move(observer);
+    form_->ObserveLoads(std::move(observer));
 }
 
 QProgressBar* TWindowDriver::LoadProgressBar() const {
-    return form_->loadProgressBar;
+    return Named<QProgressBar>("loadProgressBar");
 }
 QToolButton* TWindowDriver::CancelLoadButton() const {
-    return form_->cancelLoadButton;
+    return Named<QToolButton>("cancelLoadButton");
 }
 
 QLineEdit* TWindowDriver::EnglishFolderEdit() const {
-    return form_->englishFolderEdit;
+    return Named<QLineEdit>("englishFolderEdit");
 }
 QLineEdit* TWindowDriver::LocalFolderEdit() const {
-    return form_->localFolderEdit;
+    return Named<QLineEdit>("localFolderEdit");
 }
 QTabWidget* TWindowDriver::Pages() const {
-    return form_->pages;
+    return Named<QTabWidget>("pages");
 }
 QWidget* TWindowDriver::WordsPage() const {
-    return form_->wordsPage;
+    return Named<QWidget>("wordsPage");
 }
 QWidget* TWindowDriver::LogPage() const {
-    return form_->logPage;
+    return Named<QWidget>("logPage");
 }
 QWidget* TWindowDriver::ProgressPage() const {
-    return form_->progressPage;
+    return Named<QWidget>("progressPage");
 }
 QWidget* TWindowDriver::TablePage() const {
-    return form_->tablePage;
+    return Named<QWidget>("tablePage");
 }
 TListBox* TWindowDriver::VariableList() const {
-    return form_->variableList;
+    return Named<TListBox>("variableList");
 }
 TListBox* TWindowDriver::KeyList() const {
-    return form_->keyList;
+    return Named<TListBox>("keyList");
 }
 QLineEdit* TWindowDriver::WordNameEdit() const {
-    return form_->wordNameEdit;
+    return Named<QLineEdit>("wordNameEdit");
 }
 QPlainTextEdit* TWindowDriver::EnglishValueEdit() const {
-    return form_->englishValueEdit;
+    return Named<QPlainTextEdit>("englishValueEdit");
 }
 QPlainTextEdit* TWindowDriver::ValueEdit() const {
-    return form_->valueEdit;
+    return Named<QPlainTextEdit>("valueEdit");
 }
 QLabel* TWindowDriver::ValueNotice() const {
-    return form_->valueNoticeLabel;
+    return Named<QLabel>("valueNoticeLabel");
 }
 QPlainTextEdit* TWindowDriver::LogEdit() const {
-    return form_->logEdit;
+    return Named<QPlainTextEdit>("logEdit");
 }
 QTreeWidget* TWindowDriver::ProgressList() const {
-    return form_->progressList;
+    return Named<QTreeWidget>("progressList");
 }
 QLineEdit* TWindowDriver::TableFilterEdit() const {
-    return form_->tableFilterEdit;
+    return Named<QLineEdit>("tableFilterEdit");
 }
 QLabel* TWindowDriver::TableCount() const {
     form_->BringTableUpToDate();
-    return form_->tableCountLabel;
+    return Named<QLabel>("tableCountLabel");
 }
 QTableView* TWindowDriver::TableView() const {
     form_->BringTableUpToDate();
-    return form_->tableView;
+    return Named<QTableView>("tableView");
 }
 TTranslationModel* TWindowDriver::TableModel() const {
     form_->BringTableUpToDate();
-    return form_->tableModel;
+    return Named<TTranslationModel>("tableModel");
 }
 QMenuBar* TWindowDriver::MainMenu() const {
-    return form_->mainMenu;
+    return Named<QMenuBar>("mainMenu");
 }
 QMenu* TWindowDriver::FileMenu() const {
-    return form_->fileMenu;
+    return Named<QMenu>("fileMenu");
 }
 QMenu* TWindowDriver::RecentMenu() const {
-    return form_->recentMenu;
+    return Named<QMenu>("recentMenu");
 }
 QMenu* TWindowDriver::SpellingLanguageMenu() const {
-    return form_->spellingLanguageMenu;
+    return Named<QMenu>("spellingLanguageMenu");
 }
 
 QAction* TWindowDriver::Action(const QString& name) const {
@@ -137,49 +148,46 @@ QAction* TWindowDriver::Action(const QString& name) const {
 }
 
 MyParser::TLangFiles* TWindowDriver::LocalSet() const {
-    return form_->session_.Local();
+    return session_->Local();
 }
 MyParser::TLangFiles* TWindowDriver::EnglishSet() const {
-    return form_->session_.English();
+    return session_->English();
 }
 MyParser::TLangFiles* TWindowDriver::PreviousEnglishSet() const {
-    return form_->session_.PreviousEnglish();
+    return session_->PreviousEnglish();
 }
 QString TWindowDriver::PreviousEnglishFolder() const {
-    return form_->PreviousEnglishFolder();
+    return QFile::decodeName(QByteArray::fromStdString(session_->PreviousEnglishFolder()));
 }
 MyParser::TWordItem* TWindowDriver::CurrentWord() const {
-    return form_->session_.CurrentWord();
+    return session_->CurrentWord();
 }
 const MyParser::TCheckResult& TWindowDriver::Checks() const {
-    return form_->session_.Checks();
+    return session_->Checks();
 }
 const Spelling::TSpeller* TWindowDriver::Speller() const {
-    return form_->Speller.get();
-}
-QString TWindowDriver::FindText() const {
-    return form_->FindText;
+    return session_->Speller();
 }
 
 bool TWindowDriver::Open(const TOpenRequest& request) {
     return Opener()(request);
 }
 void TWindowDriver::LoadLocal(const QString& folder) {
-    form_->session_.LoadLocal(QFile::encodeName(folder).toStdString());
+    session_->LoadLocal(QFile::encodeName(folder).toStdString());
 }
 void TWindowDriver::LoadEnglish(const QString& folder) {
-    form_->session_.LoadEnglish(QFile::encodeName(folder).toStdString());
+    session_->LoadEnglish(QFile::encodeName(folder).toStdString());
 }
 void TWindowDriver::SetSets(std::unique_ptr<MyParser::TLangFiles> local,
                             std::unique_ptr<MyParser::TLangFiles> english) {
-    form_->session_.Adopt(std::move(local), std::move(english));
+    session_->Adopt(std::move(local), std::move(english));
     form_->RefreshView();
 }
 void TWindowDriver::SetPreviousEnglishSet(std::unique_ptr<MyParser::TLangFiles> previous) {
-    form_->session_.SetPreviousEnglish(std::move(previous), {});
+    session_->SetPreviousEnglish(std::move(previous), {});
 }
 MyParser::TReportResult TWindowDriver::Upgrade(MyParser::TLog& log) {
-    return form_->session_.Upgrade(log);
+    return session_->Upgrade(log);
 }
 void TWindowDriver::Refresh() {
     form_->RefreshView();
@@ -190,7 +198,7 @@ void TWindowDriver::SelectWord(const std::string& variableName, const std::strin
     form_->SelectWord(variableName, key);
 }
 void TWindowDriver::ShowWord() {
-    form_->ShowWord();
+    emit KeyList()->Click();
 }
 void TWindowDriver::OpenAtStart(const QString& englishFolder, const QString& localFolder) {
     form_->OpenAtStart(englishFolder, localFolder);
@@ -201,23 +209,18 @@ void TWindowDriver::RestorePlace() {
 void TWindowDriver::StorePlace() const {
     form_->StorePlace();
 }
-bool TWindowDriver::Activated() const {
-    return form_->Activated;
-}
 void TWindowDriver::FillRecentMenu() {
-    form_->FillRecentMenu();
+    emit RecentMenu()->aboutToShow();
 }
 
 void TWindowDriver::SetEnglishFolder(const QString& folder) {
-    form_->session_.SetFolders(QFile::encodeName(folder).toStdString(),
-                               form_->session_.LocalFolder());
-    form_->englishFolderEdit->setText(folder);
+    session_->SetFolders(QFile::encodeName(folder).toStdString(), session_->LocalFolder());
+    EnglishFolderEdit()->setText(folder);
 }
 
 void TWindowDriver::SetLocalFolder(const QString& folder) {
-    form_->session_.SetFolders(form_->session_.EnglishFolder(),
-                               QFile::encodeName(folder).toStdString());
-    form_->localFolderEdit->setText(folder);
+    session_->SetFolders(session_->EnglishFolder(), QFile::encodeName(folder).toStdString());
+    LocalFolderEdit()->setText(folder);
 }
 
 void TWindowDriver::Trigger(const QString& actionName) {
@@ -235,9 +238,9 @@ void TWindowDriver::Press(const QKeySequence& keys) {
 }
 
 void TWindowDriver::TypeValue(const QString& text) {
-    form_->valueEdit->selectAll();
+    QPlainTextEdit* edit = ValueEdit();
+    edit->selectAll();
     for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, form_->valueEdit, Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }

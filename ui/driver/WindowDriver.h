@@ -2,9 +2,11 @@
 
 // Drives the main window as a translator would, for the window tests, the window's
 // benchmarks and the screenshot tool: it opens folders, selects words, types, presses
-// keys and triggers commands, and reads what the widgets show. It is the one place
-// outside the window that knows the window's insides.
+// keys and triggers commands, and reads what the widgets show. It keeps the session the
+// window shows, as the program does, finds the widgets by their object names and acts
+// through them and the window's public operations.
 
+#include "EditSession.h"
 #include "Main.h"
 
 #include <QKeySequence>
@@ -40,6 +42,8 @@ public:
     // The window itself, for what any window does (show, close, geometry, parent of a
     // dialog).
     TMainForm& Window() const { return *form_; }
+    // The session the window shows.
+    Session::TEditSession& Session() const { return *session_; }
     void SkipStartWizard() { form_->SkipStartWizard(); }
     // What the open wizard hands its requests to: the window's open, waited for to its
     // end, so that the sets are in (or the load's error thrown) when it returns.
@@ -98,8 +102,6 @@ public:
     MyParser::TWordItem* CurrentWord() const;
     const MyParser::TCheckResult& Checks() const;
     const Spelling::TSpeller* Speller() const;
-    // The text of the last value search.
-    QString FindText() const;
 
     // Opens a pair of folders as File, Open does, and waits for the load to end. Throws
     // what opening throws.
@@ -126,8 +128,6 @@ public:
     void OpenAtStart(const QString& englishFolder, const QString& localFolder);
     void RestorePlace();
     void StorePlace() const;
-    // Whether the first activation has come, which opens the wizard.
-    bool Activated() const;
     // Lists the recent folder pairs in File, Recent, as its opening does.
     void FillRecentMenu();
 
@@ -144,5 +144,10 @@ public:
     void TypeValue(const QString& text);
 
 private:
+    // The widget of that object name, which the window has.
+    template <class T> T* Named(const char* name) const;
+
+    // Outlives the window, which refers to it.
+    std::unique_ptr<Session::TEditSession> session_;
     std::unique_ptr<TMainForm> form_;
 };

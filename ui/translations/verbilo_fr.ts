@@ -504,6 +504,59 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <translation>Prendre la suggestion %1</translation>
     </message>
     <message>
+        <source>Replace...</source>
+        <translation>Remplacer...</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not in %2: nothing replaced</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas dans %2&#xa0;: rien n’a été remplacé</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not in the local values</source>
+        <translation>«&#xa0;%1&#xa0;» n’est dans aucun texte local</translation>
+    </message>
+    <message>
+        <source>Replaced in %1\%2</source>
+        <translation>Remplacé dans %1\%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replace in these %n words?</source>
+        <translation>
+            <numerusform>Remplacer dans ce mot (%n)&#xa0;?</numerusform>
+            <numerusform>Remplacer dans ces %n mots&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words stay as they are: they cannot be edited or saved so.</source>
+        <translation>
+            <numerusform>%n mot reste tel quel&#xa0;: il ne peut être modifié ou enregistré ainsi.</numerusform>
+            <numerusform>%n mots restent tels quels&#xa0;: ils ne peuvent être modifiés ou enregistrés ainsi.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>Tout remplacer</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced in %n words</source>
+        <translation>
+            <numerusform>Remplacé dans %n mot</numerusform>
+            <numerusform>Remplacé dans %n mots</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Insert &quot;%1&quot;</source>
+        <translation>Insérer «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
         <source>All (%1)</source>
         <translation>Tous (%1)</translation>
     </message>
@@ -542,6 +595,37 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
     <message>
         <source>%1 of %2 files, %3 MB</source>
         <translation>%1 fichiers sur %2, %3 Mo</translation>
+    </message>
+</context>
+<context>
+    <name>TReplaceDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>Respecter la &amp;casse</translation>
+    </message>
+    <message>
+        <source>&amp;Whole words</source>
+        <translation>&amp;Mots entiers</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>Rec&amp;hercher&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Replace &amp;with:</source>
+        <translation>Remplacer &amp;par&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Remplacer</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Tout remplacer</translation>
     </message>
 </context>
 <context>
