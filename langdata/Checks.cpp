@@ -1258,10 +1258,27 @@ TWordCheck CheckWordWith(const TLangFiles& english, const TLangFiles& local, con
     history.PreviousWord = previousEnglish ? EnglishCounterpart(*previousEnglish, word) : nullptr;
     const TWordState state = CheckPair(*variable, word, en, set, history, false, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
+    result.Translated = state == TWordState::Translated;
     return result;
 }
 
 } // namespace
+
+int TCheckResult::Words() const {
+    int words = 0;
+    for (const TFileProgress& progress : Progress) {
+        words += progress.Words;
+    }
+    return words;
+}
+
+int TCheckResult::TranslatedWords() const {
+    int translated = translatedSince_;
+    for (const TFileProgress& progress : Progress) {
+        translated += progress.Translated;
+    }
+    return translated;
+}
 
 void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
                            const TWordItem& word, const TLangFiles* previousEnglish,
@@ -1271,6 +1288,13 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
     }
     TWordCheck check = CheckWordWith(english, local, word, previousEnglish, *consistency_);
     std::move(extra.begin(), extra.end(), std::back_inserter(check.Findings));
+    // A change of the value leaves the word's pairing as it was: paired now (translated
+    // or untranslated), it was translated before unless it was untranslated.
+    const TWordCheck* before = Rechecked(&word);
+    const bool wasTranslated =
+        before ? before->Translated
+               : (check.Translated || check.Untranslated) && !IsUntranslated(&word);
+    translatedSince_ += (check.Translated ? 1 : 0) - (wasTranslated ? 1 : 0);
     rechecked_[&word] = std::move(check);
 }
 

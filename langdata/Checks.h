@@ -80,6 +80,7 @@ struct TFinding {
 struct TWordCheck {
     std::vector<TFinding> Findings;
     bool Untranslated = false; // as TCheckResult::IsUntranslated answers
+    bool Translated = false;   // paired with an English word and holding another text
 };
 
 // How far the translation of one local file is.
@@ -108,6 +109,10 @@ public:
     bool IsUntranslated(const TWordItem* word) const;
     // The findings of word as it stands, in the order found.
     std::vector<const TFinding*> FindingsOf(const TWordItem* word) const;
+    // The local words, and those of them translated (as TFileProgress counts them), as
+    // the words stand: kept in step with the words checked again since.
+    int Words() const;
+    int TranslatedWords() const;
 
     // Takes in the findings of a check that is not made here (spelling), given in set
     // order: each follows the findings of its file and line, and counts in the progress
@@ -133,6 +138,8 @@ private:
     std::vector<const TWordItem*> withFindings_; // sorted, each once
     std::vector<std::uint32_t> byWord_;          // places in Findings, by word, then place
     std::unordered_map<const TWordItem*, TWordCheck> rechecked_;
+    // How many more words are translated than at the check of the whole set.
+    int translatedSince_ = 0;
     // The English texts of the words and their translations, for the inconsistent kind.
     std::shared_ptr<const TConsistencyIndex> consistency_;
 };

@@ -14,7 +14,10 @@ status=0
 for ts in ui/translations/*.ts; do
     copy="$work/$(basename "$ts")"
     cp "$ts" "$copy"
-    "$lupdate" -silent -no-obsolete -locations none ui -ts "$copy" >/dev/null
+    # The English file holds only the plural forms of the texts with counts.
+    only=()
+    [ "$(basename "$ts")" = verbilo_en.ts ] && only=(-pluralonly)
+    "$lupdate" -silent -no-obsolete -locations none "${only[@]}" ui -ts "$copy" >/dev/null
     # Each message that lupdate found without a translation, by its source text.
     missing=$(awk '
         /<name>/ { gsub(/.*<name>|<\/name>.*/, ""); context = $0 }

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -173,9 +174,11 @@ TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
     CreateMenu();
     CreateSuggestionsPanel();
     CreateFindingControls();
+    CreateStatusBar();
     CreateLoadProgress();
     move(WindowPosition);
-    resize(ClientSize.width(), ClientSize.height() + mainMenu->sizeHint().height());
+    resize(ClientSize.width(),
+           ClientSize.height() + mainMenu->sizeHint().height() + statusLine->sizeHint().height());
     AcceptFolderDrops();
     FormCreate();
 }
@@ -321,25 +324,25 @@ void TMainForm::CreateMenu() {
         return action;
     };
 
-    fileMenu = Named(mainMenu->addMenu(tr("File")), "fileMenu");
-    openAction = item(fileMenu, "openAction", tr("Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    fileMenu = Named(mainMenu->addMenu(tr("&File")), "fileMenu");
+    openAction = item(fileMenu, "openAction", tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
     CreateRecentMenu();
-    saveAction = item(fileMenu, "saveAction", tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAllAction = item(fileMenu, "saveAllAction", tr("Save All"),
+    saveAction = item(fileMenu, "saveAction", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAllAction = item(fileMenu, "saveAllAction", tr("Save A&ll"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    saveAsAction = item(fileMenu, "saveAsAction", tr("Save As..."));
-    convertAction = item(fileMenu, "convertAction", tr("Convert..."));
-    exportPoAction = item(fileMenu, "exportPoAction", tr("Export PO..."));
-    importPoAction = item(fileMenu, "importPoAction", tr("Import PO..."));
+    saveAsAction = item(fileMenu, "saveAsAction", tr("Save &As..."));
+    convertAction = item(fileMenu, "convertAction", tr("&Convert..."));
+    exportPoAction = item(fileMenu, "exportPoAction", tr("&Export PO..."));
+    importPoAction = item(fileMenu, "importPoAction", tr("&Import PO..."));
     fileMenu->addSeparator();
-    exitAction = item(fileMenu, "exitAction", tr("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exitAction = item(fileMenu, "exitAction", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    editMenu = Named(mainMenu->addMenu(tr("Edit")), "editMenu");
-    undoAction = item(editMenu, "undoAction", tr("Undo"), QKeySequence::Undo);
-    redoAction = item(editMenu, "redoAction", tr("Redo"), QKeySequence::Redo);
+    editMenu = Named(mainMenu->addMenu(tr("&Edit")), "editMenu");
+    undoAction = item(editMenu, "undoAction", tr("&Undo"), QKeySequence::Undo);
+    redoAction = item(editMenu, "redoAction", tr("R&edo"), QKeySequence::Redo);
     editMenu->addSeparator();
-    findInLocalAction = item(editMenu, "findInLocalAction", tr("Find in Local"));
-    findInEnglishAction = item(editMenu, "findInEnglishAction", tr("Find in Original"));
+    findInLocalAction = item(editMenu, "findInLocalAction", tr("Find in &Local"));
+    findInEnglishAction = item(editMenu, "findInEnglishAction", tr("Find in &Original"));
     // A click on the marked item unmarks it, leaving neither marked.
     findTargetGroup = Named(new QActionGroup(this), "findTargetGroup");
     findTargetGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -350,31 +353,31 @@ void TMainForm::CreateMenu() {
     findInLocalAction->setChecked(true);
     editMenu->addSeparator();
     findKeyAction =
-        item(editMenu, "findKeyAction", tr("Find Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    nextAction = item(editMenu, "nextAction", tr("Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    previousAction = item(editMenu, "previousAction", tr("Previous"),
+        item(editMenu, "findKeyAction", tr("Find &Key"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    nextAction = item(editMenu, "nextAction", tr("&Next"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    previousAction = item(editMenu, "previousAction", tr("&Previous"),
                           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N));
-    revertWordAction = item(editMenu, "revertWordAction", tr("Revert Word"));
-    findAction = item(editMenu, "findAction", tr("Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    revertWordAction = item(editMenu, "revertWordAction", tr("Re&vert Word"));
+    findAction = item(editMenu, "findAction", tr("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
     replaceAction =
-        item(editMenu, "replaceAction", tr("Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H));
-    findNextAction = item(editMenu, "findNextAction", tr("Find Next"), QKeySequence(Qt::Key_F3));
+        item(editMenu, "replaceAction", tr("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H));
+    findNextAction = item(editMenu, "findNextAction", tr("Find Ne&xt"), QKeySequence(Qt::Key_F3));
     editMenu->addSeparator();
     nextProblemAction =
-        item(editMenu, "nextProblemAction", tr("Next Problem"), QKeySequence(Qt::Key_F8));
-    nextUntranslatedAction = item(editMenu, "nextUntranslatedAction", tr("Next Untranslated"),
+        item(editMenu, "nextProblemAction", tr("Next Pro&blem"), QKeySequence(Qt::Key_F8));
+    nextUntranslatedAction = item(editMenu, "nextUntranslatedAction", tr("Next Un&translated"),
                                   QKeySequence(Qt::Key_F9));
-    markReviewedAction = item(editMenu, "markReviewedAction", tr("Mark Reviewed"),
+    markReviewedAction = item(editMenu, "markReviewedAction", tr("&Mark Reviewed"),
                               QKeySequence(Qt::CTRL | Qt::Key_M));
     editMenu->addSeparator();
-    tableAction = item(editMenu, "tableAction", tr("Table"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    tableAction = item(editMenu, "tableAction", tr("T&able"), QKeySequence(Qt::CTRL | Qt::Key_T));
     editMenu->addSeparator();
-    copyEnglishAction = item(editMenu, "copyEnglishAction", tr("Copy English"),
+    copyEnglishAction = item(editMenu, "copyEnglishAction", tr("&Copy English"),
                              QKeySequence(Qt::CTRL | Qt::Key_B));
     CreateSpellingMenu();
 
-    helpMenu = Named(mainMenu->addMenu(tr("Help")), "helpMenu");
-    aboutAction = item(helpMenu, "aboutAction", tr("About"));
+    helpMenu = Named(mainMenu->addMenu(tr("&Help")), "helpMenu");
+    aboutAction = item(helpMenu, "aboutAction", tr("&About"));
 
     Bind(openAction, &QAction::triggered, &TMainForm::ShowWizard);
     Bind(saveAction, &QAction::triggered, &TMainForm::SaveModified);
@@ -396,6 +399,19 @@ void TMainForm::CreateMenu() {
     addAction(menuKey);
     connect(menuKey, &QAction::triggered, this,
             [this] { mainMenu->setActiveAction(fileMenu->menuAction()); });
+    // Ctrl+PgDn and Ctrl+PgUp step through the pages, as through the tabs of a browser,
+    // from wherever the focus is.
+    auto pageKey = [this](const char* name, Qt::Key key, int step) {
+        auto* action = Named(new QAction(this), name);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, step] {
+            pages->setCurrentIndex((pages->currentIndex() + step + pages->count()) %
+                                   pages->count());
+        });
+    };
+    pageKey("nextPageAction", Qt::Key_PageDown, 1);
+    pageKey("previousPageAction", Qt::Key_PageUp, -1);
     Bind(findAction, &QAction::triggered, &TMainForm::FindInValues);
     Bind(findNextAction, &QAction::triggered, &TMainForm::FindNextValue);
     Bind(replaceAction, &QAction::triggered, &TMainForm::ShowReplaceDialog);
@@ -459,6 +475,8 @@ void TMainForm::LocalClosing() {
     TableOutdated = true;
     ShowTableCount();
     suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
+    wordPlaceLabel->clear();
+    translatedCountLabel->clear();
 }
 
 void TMainForm::EnglishClosing() {
@@ -518,6 +536,7 @@ void TMainForm::ShowWord() {
         valueEdit->clear();
         englishValueEdit->clear();
         suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
+        ShowWordPlace();
         return;
     }
     const std::string name = word->Variable->Name;
@@ -545,6 +564,7 @@ void TMainForm::ShowWord() {
     wordNameEdit->setText(ToScreen(codePage, name) + QLatin1Char('\\') +
                           ToScreen(codePage, word->Key));
     session_.Select(word);
+    ShowWordPlace();
     const MyParser::TLangFiles* english = session_.English();
     suggestionsPanel->Follow(session_.Local(), english, word,
                              english ? MyParser::FindWord(english->FindVariable(name), word->Key)

@@ -43,6 +43,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QStatusBar;
 class TSpellHighlighter;
 class QTableView;
 class QTabWidget;
@@ -89,8 +90,8 @@ public:
     // Keeps the open wizard from coming up by itself at the first activation, for a
     // caller that opens the folders its own way.
     void SkipStartWizard() { Activated = true; }
-    // Puts the window where it was last closed, or where it is laid out, within the
-    // screen it is on in either case.
+    // Puts the window where it was last closed, or the first time over two thirds of the
+    // screen, centred, within the screen it is on in either case.
     void RestorePlace();
     // Offers to open folder, dropped onto the window, as the local folder beside the
     // English folder in use (or else the remembered one). Answers whether it was opened.
@@ -146,6 +147,12 @@ private:
     QLabel* tableCountLabel;
     QTableView* tableView;
     TTranslationModel* tableModel;
+
+    // What the last command did, the shown word's file and line, and how many words
+    // of the local set are translated.
+    QStatusBar* statusLine;
+    QLabel* wordPlaceLabel;
+    QLabel* translatedCountLabel;
 
     QMenuBar* mainMenu;
     QMenu* fileMenu;
@@ -243,9 +250,10 @@ private:
     void FeedMemory(Memory::TRawPairs pairs);
     void CreateSuggestionsPanel();
 
-    // Whether a modified local set may be replaced or closed: asks the close question
-    // and saves on Yes. Throws the save's error, which then answers nothing.
-    bool QuerySaveModified();
+    // Whether a modified local set may be replaced or closed: asks question (the close
+    // question, or the one before opening other folders) and saves on Yes. Throws the
+    // save's error, which then answers nothing.
+    bool QuerySaveModified(const QString& question);
 
     // Lists the variables of the local set.
     void FillVariables();
@@ -268,6 +276,8 @@ private:
     // Offers to reload the open folders when another program changed their files and
     // the local set is not modified (a save asks about each changed file it replaces).
     void CheckFoldersOnDisk();
+    // Where the window first opens, with no place remembered.
+    QRect FirstPlace() const;
     // The title's unsaved-changes mark, from whether the local set is modified.
     void ShowModified();
 
@@ -339,6 +349,13 @@ private:
     TAnchorLayout* NewPage(QWidget*& page, const char* name);
     void CreateComponents();
     void CreateMenu();
+    void CreateStatusBar();
+    // Says in the status bar what a command just did.
+    void ShowStatus(const QString& message);
+    // The shown word's file and line in the status bar; nothing without a shown word.
+    void ShowWordPlace();
+    // How many words of the local set are translated, of all, in the status bar.
+    void ShowTranslatedCount();
     void CreateProgressPage();
     void CreateSpellingMenu();
     // Opens the dictionary of SpellingLanguage, or none, and hands it to the checks and

@@ -105,7 +105,7 @@ void FillKindCombo(QComboBox& combo, const TKindCounts& counts) {
 } // namespace
 
 void TMainForm::CreateFindingControls() {
-    ignoreFindingAction = new QAction(tr("Ignore This Finding"), this);
+    ignoreFindingAction = new QAction(tr("&Ignore This Finding"), this);
     ignoreFindingAction->setObjectName(QStringLiteral("ignoreFindingAction"));
     ignoreFindingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     const QList<QAction*> items = editMenu->actions();
@@ -170,6 +170,7 @@ void TMainForm::CheckLocalFiles() {
 }
 
 void TMainForm::ChecksRenewed() {
+    ShowTranslatedCount();
     progressList->clear();
     CountFindingKinds();
     RefreshTable();
@@ -225,6 +226,7 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
 }
 
 void TMainForm::WordChanged(const MyParser::TWordItem& word) {
+    ShowTranslatedCount();
     if (&word == session_.CurrentWord() &&
         session_.IsEnglishChanged(&word) != ShownEnglishChanged) {
         ShowEnglish(word);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -71,16 +72,17 @@ void TMainForm::SaveLocalSet(bool force) {
     // The window never waits for another program saving into the folder: the user is
     // told who holds it, and the edits stay marked for a later save.
     options.WaitForFolder = false;
-    MyParser::TSaveResult result;
-    // The memory takes what the save wrote: the files marked now that are not after it.
-    std::vector<const MyParser::TLangFile*> written;
+    // The files this save is to write, to tell how many it wrote and to hand them to the
+    // memory.
+    std::vector<const MyParser::TLangFile*> toWrite;
     if (session_.Local()) {
         for (const MyParser::TLangFile* file : *session_.Local()) {
             if (force || file->Modified) {
-                written.push_back(file);
+                toWrite.push_back(file);
             }
         }
     }
+    MyParser::TSaveResult result;
     try {
         session_.Save(force, options, &result);
     } catch (...) {
@@ -88,9 +90,20 @@ void TMainForm::SaveLocalSet(bool force) {
         throw;
     }
     LogSave(result);
-    std::erase_if(written, [](const MyParser::TLangFile* file) { return file->Modified; });
-    if (session_.English() && !written.empty()) {
-        FeedMemory(Memory::RawPairsOf(*session_.English(), *session_.Local(), &written));
+    for (const MyParser::TLangFile* added : result.Added) {
+        if (std::find(toWrite.begin(), toWrite.end(), added) == toWrite.end()) {
+            toWrite.push_back(added);
+        }
+    }
+    const auto saved =
+        std::count_if(toWrite.begin(), toWrite.end(),
+                      [](const MyParser::TLangFile* file) { return !file->Modified; });
+    ShowStatus(saved == 0 && toWrite.empty() ? tr("Nothing to save")
+                                             : tr("Saved %n files", "", static_cast<int>(saved)));
+    // The memory takes what the save wrote.
+    std::erase_if(toWrite, [](const MyParser::TLangFile* file) { return file->Modified; });
+    if (session_.English() && !toWrite.empty()) {
+        FeedMemory(Memory::RawPairsOf(*session_.English(), *session_.Local(), &toWrite));
     }
 }
 
@@ -151,6 +164,7 @@ void TMainForm::SaveAs() {
     }
     session_.SaveAs(folder);
     localFolderEdit->setText(*chosen);
+    ShowStatus(tr("Saved the translation into \"%1\"").arg(*chosen));
     RunHandler([this] { WriteLangPaths(EnglishFolder(), LocalFolder()); });
     // The same translation, spelled as it was in its old folder.
     RunHandler([this] { WriteSpellingLanguage(LocalFolder(), SpellingLanguage); });
@@ -184,6 +198,8 @@ void TMainForm::ConvertCodePage() {
     const int keyRow = keyList->ItemIndex();
     session_.Convert(target->toStdString());
     RefreshView();
+    ShowStatus(tr("Converted to %1, not saved yet")
+                   .arg(QString::fromStdString(session_.Local()->CodePage().Name())));
     if (variableRow >= 0) {
         variableList->SetItemIndex(variableRow);
         FillKeys();
@@ -197,7 +213,7 @@ void TMainForm::Exit() {
 }
 
 bool TMainForm::FormCloseQuery() {
-    return QuerySaveModified();
+    return QuerySaveModified(tr("Files was changed, save before exit?"));
 }
 
 void TMainForm::FormClose() {

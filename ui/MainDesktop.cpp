@@ -83,7 +83,7 @@ void TMainForm::OpenAtStart(const QString& englishFolder, const QString& localFo
 }
 
 void TMainForm::CreateRecentMenu() {
-    recentMenu = new QMenu(tr("Recent"), this);
+    recentMenu = new QMenu(tr("&Recent"), this);
     recentMenu->setObjectName(QStringLiteral("recentMenu"));
     fileMenu->addMenu(recentMenu);
     // Read as it opens, so that it also shows what another Verbilo opened meanwhile.
@@ -98,8 +98,11 @@ void TMainForm::FillRecentMenu() {
         recentMenu->addAction(tr("No folders opened yet"))->setEnabled(false);
         return;
     }
+    int number = 0;
     for (const TFolderPair& pair : pairs) {
+        // Numbered as desktop programs number their recent files, the number the access key.
         QAction* action = recentMenu->addAction(
+            QStringLiteral("&%1 ").arg(++number % 10) +
             MenuText(tr("%1 (English: %2)").arg(pair.LocalFolder, pair.EnglishFolder)));
         connect(action, &QAction::triggered, this, [this, pair] {
             RunHandler([&] {

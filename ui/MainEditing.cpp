@@ -86,13 +86,16 @@ void TMainForm::ShowModified() {
 }
 
 void TMainForm::RestorePlace() {
-    QRect place = geometry();
+    QRect place;
     bool maximized = false;
     if (const std::optional<TWindowPlace> stored = ReadWindowPlace()) {
         if (stored->Rect.isValid()) {
             place = stored->Rect;
         }
         maximized = stored->Maximized;
+    }
+    if (!place.isValid()) {
+        place = FirstPlace();
     }
     // The screen that holds the most of it, else the one it is nearest to, else the
     // main one: a screen taken away since leaves the window on another.
@@ -107,6 +110,19 @@ void TMainForm::RestorePlace() {
     if (maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+}
+
+QRect TMainForm::FirstPlace() const {
+    // The laid-out size is too small to translate in on today's screens: two thirds of
+    // the screen, centred, and never less than the layout.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return geometry();
+    }
+    const QRect area = screen->availableGeometry();
+    QRect place(QPoint(), size().expandedTo(area.size() * 2 / 3));
+    place.moveCenter(area.center());
+    return place;
 }
 
 void TMainForm::StorePlace() const {

@@ -94,12 +94,11 @@ QString TMainForm::PreviousEnglishFolder() const {
     return QFile::decodeName(QByteArray::fromStdString(session_.PreviousEnglishFolder()));
 }
 
-bool TMainForm::QuerySaveModified() {
+bool TMainForm::QuerySaveModified(const QString& question) {
     if (!session_.Modified()) {
         return true;
     }
-    switch (
-        TDialogs::Current().Ask(this, tr("Files was changed, save before exit?"), tr("Save"))) {
+    switch (TDialogs::Current().Ask(this, question, tr("Save"))) {
     case TDialogs::TAnswer::Yes:
         SaveLocalSet(false);
         return true;
@@ -123,7 +122,8 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     if (!request.PreviousEnglishFolder.isEmpty()) {
         CheckFolder(request.PreviousEnglishFolder, false, true);
     }
-    if (!QuerySaveModified()) {
+    if (!QuerySaveModified(
+            tr("The translation has unsaved changes. Save them before opening other folders?"))) {
         return false;
     }
     openRequest_ = request;
@@ -211,19 +211,24 @@ void TMainForm::CreateLoadProgress() {
     cancelLoadAction->setEnabled(false);
     addAction(cancelLoadAction);
     cancelLoadButton->setDefaultAction(cancelLoadAction);
+    cancelLoadButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Its size is that of its text also before it is first shown.
+    cancelLoadButton->setMinimumSize(cancelLoadButton->sizeHint());
+    cancelLoadButton->adjustSize();
     connect(cancelLoadAction, &QAction::triggered, this,
             [this] { RunHandler([this] { CancelOpen(); }); });
     statusBar()->addPermanentWidget(loadProgressBar);
     statusBar()->addPermanentWidget(cancelLoadButton);
-    // The bar takes room from the pages only while a load runs.
-    statusBar()->hide();
+    loadProgressBar->hide();
+    cancelLoadButton->hide();
     loadProgressTimer = new QTimer(this);
     loadProgressTimer->setInterval(ProgressIntervalMs);
     connect(loadProgressTimer, &QTimer::timeout, this, [this] { ShowLoadProgress(); });
 }
 
 void TMainForm::ShowLoading(bool loading) {
-    statusBar()->setVisible(loading);
+    loadProgressBar->setVisible(loading);
+    cancelLoadButton->setVisible(loading);
     cancelLoadAction->setEnabled(loading);
     if (loading) {
         ShowLoadProgress();

@@ -49,10 +49,10 @@ void TMainForm::ExportPo() {
         return;
     }
     const MyParser::TPoExported exported = session_.ExportPo(PathBytes(*path));
-    TDialogs::Current().ShowMessage(tr("%1 entries, %2 translated, written to %3")
-                                        .arg(exported.Entries)
-                                        .arg(exported.Translated)
-                                        .arg(*path));
+    TDialogs::Current().ShowMessage(
+        tr("%n entries, %1 translated, written to %2", "", static_cast<int>(exported.Entries))
+            .arg(exported.Translated)
+            .arg(*path));
 }
 
 void TMainForm::ImportPo() {
@@ -70,11 +70,11 @@ void TMainForm::ImportPo() {
     if (import.Fuzzy + import.Stale > 0) {
         const QString question =
             import.Stale == 0
-                ? tr("%1 translations of the PO file are marked fuzzy. Take them too?")
-                      .arg(import.Fuzzy)
-                : tr("%1 translations of the PO file are marked fuzzy or were made for an "
-                     "English text that has changed since. Take them too?")
-                      .arg(import.Fuzzy + import.Stale);
+                ? tr("%n translations of the PO file are marked fuzzy. Take them too?", "",
+                     static_cast<int>(import.Fuzzy))
+                : tr("%n translations of the PO file are marked fuzzy or were made for an "
+                     "English text that has changed since. Take them too?",
+                     "", static_cast<int>(import.Fuzzy + import.Stale));
         switch (TDialogs::Current().Ask(this, question, tr("Import PO"))) {
         case TDialogs::TAnswer::Yes:
             import = session_.PlanPoImport(catalog, true);
@@ -86,6 +86,7 @@ void TMainForm::ImportPo() {
         }
     }
     session_.ApplyPoImport(import);
+    ShowStatus(tr("Imported %n words from PO", "", static_cast<int>(import.Taken)));
 
     // Below the report of the load, which stays.
     QStringList lines;

@@ -40,7 +40,7 @@ QString FromU16(const std::u16string& text) {
 } // namespace
 
 void TMainForm::CreateSpellingMenu() {
-    spellingLanguageMenu = editMenu->addMenu(tr("Spelling Language"));
+    spellingLanguageMenu = editMenu->addMenu(tr("&Spelling Language"));
     spellingLanguageMenu->setObjectName(QStringLiteral("spellingLanguageMenu"));
     // Dictionaries installed while the program runs show up the next time.
     connect(spellingLanguageMenu, &QMenu::aboutToShow, this,
@@ -90,13 +90,16 @@ void TMainForm::FillSpellingMenu() {
         connect(action, &QAction::triggered, this,
                 [this, language] { RunHandler([&] { SetSpellingLanguage(language); }); });
     };
-    choice(tr("None"), std::string(), !current);
+    choice(tr("&None"), std::string(), !current);
     for (const Spelling::TDictionary& dictionary : Dictionaries) {
-        choice(QString::fromStdString(dictionary.Name), dictionary.Name,
-               current && current->Name == dictionary.Name);
+        // A dictionary's name is data, shown as it is and without an access key: the
+        // arrow keys reach it.
+        choice(QString::fromStdString(dictionary.Name)
+                   .replace(QLatin1Char('&'), QStringLiteral("&&")),
+               dictionary.Name, current && current->Name == dictionary.Name);
     }
     add(QString())->setSeparator(true);
-    QAction* folder = add(tr("Dictionary Folder..."));
+    QAction* folder = add(tr("Dictionary &Folder..."));
     connect(folder, &QAction::triggered, this, [this] {
         RunHandler([this] {
             const std::optional<QString> chosen = TDialogs::Current().BrowseFolder(

@@ -34,7 +34,7 @@ void TMainForm::CreateSuggestionsPanel() {
     suggestionsDock->adjustSize();
     QAction* toggle = suggestionsDock->toggleViewAction();
     toggle->setObjectName(QStringLiteral("suggestionsAction"));
-    toggle->setText(tr("Suggestions"));
+    toggle->setText(tr("Su&ggestions"));
     editMenu->addSeparator();
     editMenu->addAction(toggle);
     // The panel takes a width of its own beside the client area, which keeps its room.

@@ -7,6 +7,7 @@
 #include "ScreenText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,6 +123,13 @@ void TWizardForm::CreateComponents() {
         previousEnglishFolderLabel->setGeometry(8, 72, 97, 30);
     }
     previousEnglishFolderEdit->setPlaceholderText(QStringLiteral("none"));
+    upgradeTargetLabel = named(new QLabel(foldersPage), "upgradeTargetLabel");
+    upgradeTargetLabel->setTextFormat(Qt::PlainText);
+    upgradeTargetLabel->setWordWrap(true);
+    upgradeTargetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    upgradeTargetLabel->setGeometry(8, 108, 489, 56);
+    upgradeTargetLabel->hide();
+    connect(localFolderEdit, &QLineEdit::textChanged, this, [this] { ShowUpgradeTarget(); });
 
     nextButton = button("nextButton", tr("Next"), 7);
     CloseBtn = button("CloseBtn", tr("Cancel"), 87);
@@ -178,7 +186,11 @@ void TWizardForm::FormCreate() {
     UpdateButtons();
     anchors_->removeWidget(finishButton);
     anchors_->Place(finishButton, nextButton->geometry(), ButtonFollows);
-    loadLastRadio->setFocus();
+    // Without a pair of folders to load again, the first start chooses its folders.
+    QRadioButton* first =
+        orgLangPath.isEmpty() || lclLangPath.isEmpty() ? loadFilesRadio : loadLastRadio;
+    first->setChecked(true);
+    first->setFocus();
     // Last, as it is optional: a value that cannot be read leaves the rest in place.
     previousEnglishFolderEdit->setText(ReadPreviousLangPath());
 }
@@ -208,9 +220,42 @@ void TWizardForm::Next() {
         !localFolderEdit->text().isEmpty()) {
         LoadFiles();
     } else {
+        ShowFolderCaptions();
         ShowPage(foldersPage);
     }
     UpdateButtons();
+}
+
+void TWizardForm::ShowFolderCaptions() {
+    const bool upgrade = upgradeFilesRadio->isChecked();
+    auto caption = [](QLabel* label, const QString& text, int top) {
+        label->setText(text);
+        label->setWordWrap(false);
+        label->move(8, top + 3);
+        label->adjustSize();
+        // A longer caption wraps beside its box.
+        if (label->width() > 97) {
+            label->setWordWrap(true);
+            label->setGeometry(8, top, 97, 30);
+        }
+    };
+    caption(englishFolderLabel, upgrade ? tr("New English folder") : tr("English Lang Folder"),
+            21);
+    caption(localFolderLabel, upgrade ? tr("Old translation folder") : tr("Local Lang Folder"),
+            48);
+    upgradeTargetLabel->setVisible(upgrade);
+    ShowUpgradeTarget();
+}
+
+void TWizardForm::ShowUpgradeTarget() {
+    const QString folder = localFolderEdit->text();
+    upgradeTargetLabel->setText(
+        folder.isEmpty()
+            ? tr("The upgraded pack is saved into the old translation folder, once you save; "
+                 "the files it replaces are first copied into a folder beside it.")
+            : tr("The upgraded pack is saved into \"%1\", once you save; the files it replaces "
+                 "are first copied into \"%2\".")
+                  .arg(folder, QDir::cleanPath(folder) + QStringLiteral("-before-upgrade")));
 }
 
 void TWizardForm::Finish() {

@@ -46,6 +46,8 @@ public:
     QPushButton* localFolderBrowseButton;
     QLineEdit* englishFolderEdit;
     QPushButton* englishFolderBrowseButton;
+    // In the upgrade mode: where the upgraded pack will be saved.
+    QLabel* upgradeTargetLabel;
     QLabel* previousEnglishFolderLabel;
     QLineEdit* previousEnglishFolderEdit;
     QPushButton* previousEnglishFolderBrowseButton;
@@ -79,6 +81,10 @@ public:
 private:
     void CreateComponents();
     void ShowPage(QWidget* page);
+    // The Folders page's captions for the mode chosen: the upgrade names the old
+    // translation and where the result goes.
+    void ShowFolderCaptions();
+    void ShowUpgradeTarget();
     void BrowseFolder(QLineEdit* folderEdit);
     // Opens the two boxes' folders in the main window and closes with OK when they
     // opened; a box that names no folder is shown with the focus in it.

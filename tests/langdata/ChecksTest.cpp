@@ -328,3 +328,41 @@ TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
     EXPECT_TRUE(result.IsUntranslated(forum));
     EXPECT_EQ(checksOf(result.FindingsOf(forum)), (Lines{"untranslated same text as English"}));
 }
+
+TEST(Checks, TranslatedWordsFollowTheRechecks) {
+    auto english = TLangFiles::FromBytes({
+        {"common.php", PhpLines("lang_common", "'Forum' => 'Forum',\n'Posts' => 'Posts',\n"
+                                               "'Topics' => 'Topics',\n")},
+    });
+    auto local = TLangFiles::FromBytes({
+        {"common.php", PhpLines("lang_common", "'Forum' => 'Forum',\n'Posts' => 'Messages',\n"
+                                               "'Topics' => 'Sujets',\n'Own' => 'Propre',\n")},
+    });
+    TVariableItem* common = local->FindVariable("lang_common");
+    TWordItem* forum = common->FindWord("Forum");
+    TWordItem* posts = common->FindWord("Posts");
+    TWordItem* own = common->FindWord("Own");
+
+    TCheckResult result = CheckLangFiles(*english, *local);
+    EXPECT_EQ(result.Words(), 4);
+    EXPECT_EQ(result.TranslatedWords(), 2) << "Forum is untranslated, Own has no English";
+
+    const struct {
+        TWordItem* word;
+        const char* value;
+        int translated;
+    } steps[] = {
+        {forum, "Forums", 3},  // untranslated to translated
+        {forum, "Forums!", 3}, // a second recheck of the same word counts once
+        {posts, "Posts", 2},   // back to the English text
+        {own, "Autre", 2},     // no English word: never counts
+        {posts, "", 2},        // empty where English is not: untranslated
+        {posts, "Messages", 3},
+    };
+    for (const auto& step : steps) {
+        step.word->SetValue(step.value);
+        result.Recheck(*english, *local, *step.word);
+        EXPECT_EQ(result.TranslatedWords(), step.translated) << step.value;
+    }
+    EXPECT_EQ(result.Words(), 4);
+}

@@ -223,8 +223,8 @@ private slots:
     }
 
     void theCommandsFollowFindNext() {
-        QCOMPARE(form_->Action("nextProblemAction")->text(), QString("Next Problem"));
-        QCOMPARE(form_->Action("nextUntranslatedAction")->text(), QString("Next Untranslated"));
+        QCOMPARE(form_->Action("nextProblemAction")->text(), QString("Next Pro&blem"));
+        QCOMPARE(form_->Action("nextUntranslatedAction")->text(), QString("Next Un&translated"));
         const QList<QAction*> edit = form_->Widget<QMenu>("editMenu")->actions();
         QCOMPARE(edit.indexOf(form_->Action("nextProblemAction")),
                  edit.indexOf(form_->Action("findNextAction")) + 2);
@@ -238,7 +238,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 24u);
+        QCOMPARE(shortcuts.size(), 27u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

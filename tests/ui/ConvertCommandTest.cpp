@@ -47,7 +47,7 @@ private slots:
     void theMenuOffersTheKnownCodePagesWithTheCurrentOneChosen() {
         QCOMPARE(form_->FileMenu()->actions().indexOf(form_->Action("convertAction")),
                  form_->FileMenu()->actions().indexOf(form_->Action("saveAsAction")) + 1);
-        QCOMPARE(form_->Action("convertAction")->text(), QStringLiteral("Convert..."));
+        QCOMPARE(form_->Action("convertAction")->text(), QStringLiteral("&Convert..."));
         (*dialogs_)->choices.push_back(std::nullopt);
         form_->Action("convertAction")->trigger();
         QCOMPARE((*dialogs_)->offered.size(), 1);

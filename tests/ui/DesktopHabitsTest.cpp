@@ -171,7 +171,7 @@ private slots:
     void thePlaceIsRememberedWithinTheScreen_data() {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QTest::addColumn<QRect>("stored"); // none when invalid
-        QTest::addColumn<QRect>("shown");  // where it is laid out when invalid
+        QTest::addColumn<QRect>("shown");  // where it first opens when invalid
         QTest::newRow("nothing stored") << QRect() << QRect();
         QTest::newRow("inside the screen")
             << QRect(screen.left() + 20, screen.top() + 30, 500, 400)
@@ -199,7 +199,10 @@ private slots:
         TWindowDriver form;
         form.SkipStartWizard();
         if (!shown.isValid()) {
-            shown = QRect(QPoint(140, 142), form.Window().size());
+            // The first start: two thirds of the screen, centred.
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            shown = QRect(QPoint(), form.Window().size().expandedTo(screen.size() * 2 / 3));
+            shown.moveCenter(screen.center());
         }
         form.RestorePlace();
         QCOMPARE(form.Window().geometry(), shown);

@@ -277,16 +277,16 @@ private slots:
                  fileItems.indexOf(form.Action("openAction")) + 1);
         form.FillRecentMenu();
         QCOMPARE(ActionTexts(form.RecentMenu()),
-                 (QStringList{QString("%1 (English: %2)").arg(german_, english_),
-                              QString("%1 (English: %2)").arg(french_, english_)}));
+                 (QStringList{QString("&1 %1 (English: %2)").arg(german_, english_),
+                              QString("&2 %1 (English: %2)").arg(french_, english_)}));
 
         // A modified set is offered for saving first; Cancel keeps everything.
         TypeText(form.ValueEdit(), "!");
         QVERIFY(form.LocalSet()->Modified);
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::Cancel);
         form.RecentMenu()->actions().at(1)->trigger();
-        QCOMPARE((*dialogs_)->questions,
-                 QStringList{"Save: Files was changed, save before exit?"});
+        QCOMPARE((*dialogs_)->questions, QStringList{"Save: The translation has unsaved changes. "
+                                                     "Save them before opening other folders?"});
         QCOMPARE(form.LocalFolderEdit()->text(), german_);
 
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);

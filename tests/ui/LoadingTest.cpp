@@ -105,7 +105,7 @@ private slots:
         StartGermanLoad();
         QVERIFY(form_->Loading());
         QVERIFY(form_->ValueEdit()->isReadOnly());
-        QVERIFY(form_->Window().statusBar()->isVisible());
+        QVERIFY(form_->LoadProgressBar()->isVisible());
         QCOMPARE(form_->LoadProgressBar()->text(), QString("1 of 1 files, 0.0 MB"));
         for (const char* command : {"saveAction", "saveAllAction", "convertAction", "openAction",
                                     "undoAction", "nextProblemAction", "findAction"}) {
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(form_->LocalFolderEdit()->text(), german_);
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
         QVERIFY(!form_->ValueEdit()->isReadOnly());
-        QVERIFY(!form_->Window().statusBar()->isVisible());
+        QVERIFY(!form_->LoadProgressBar()->isVisible());
         QVERIFY(form_->Action("saveAction")->isEnabled());
     }
 
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("!Oui"));
         QVERIFY(!form_->ValueEdit()->isReadOnly());
         QCOMPARE(CommandStates(*form_), commandsBefore);
-        QVERIFY(!form_->Window().statusBar()->isVisible());
+        QVERIFY(!form_->LoadProgressBar()->isVisible());
         QString english;
         QString local;
         ReadLangPaths(english, local);

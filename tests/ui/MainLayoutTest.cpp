@@ -17,6 +17,11 @@ using namespace verbilo::test;
 
 namespace {
 
+// An item's caption as the user reads it, without the mark of its access key.
+QString Caption(const QAction* action) {
+    return QString(action->text()).remove(QLatin1Char('&'));
+}
+
 // Where a control sits in its parent: its distances to the four edges.
 struct TGaps {
     int left, top, right, bottom, width, height;
@@ -264,11 +269,12 @@ private slots:
         QFETCH(QKeySequence, shortcut);
         auto* action = form_->Window().findChild<QAction*>(name);
         QVERIFY(action);
-        QCOMPARE(action->text(), caption);
+        // The captions read as laid out beside their access keys' marks.
+        QCOMPARE(Caption(action), caption);
         QCOMPARE(action->shortcut(), shortcut);
         const QList<QAction*> menus = form_->MainMenu()->actions();
         const auto owner = std::find_if(menus.begin(), menus.end(),
-                                        [&](QAction* m) { return m->text() == menu; });
+                                        [&](QAction* m) { return Caption(m) == menu; });
         QVERIFY(owner != menus.end());
         QVERIFY((*owner)->menu()->actions().contains(action));
     }
@@ -276,10 +282,10 @@ private slots:
     void menuOrderWithSeparators() {
         QStringList file, edit;
         for (QAction* a : form_->FileMenu()->actions()) {
-            file << (a->isSeparator() ? "-" : a->text());
+            file << (a->isSeparator() ? "-" : Caption(a));
         }
         for (QAction* a : form_->Widget<QMenu>("editMenu")->actions()) {
-            edit << (a->isSeparator() ? "-" : a->text());
+            edit << (a->isSeparator() ? "-" : Caption(a));
         }
         QCOMPARE(file, QStringList({"Open", "Recent", "Save", "Save All", "Save As...",
                                     "Convert...", "Export PO...", "Import PO...", "-", "Exit"}));

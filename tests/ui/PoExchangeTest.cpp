@@ -77,13 +77,14 @@ private slots:
         form_->Action("importPoAction")->trigger();
 
         QCOMPARE(script().questions,
-                 QStringList("Import PO: 1 translations of the PO file are marked fuzzy. Take "
-                             "them too?"));
+                 QStringList("Import PO: 1 translation of the PO file is marked fuzzy. Take "
+                             "it too?"));
         const MyParser::TVariableItem* common = form_->LocalSet()->FindVariable("lang_common");
         QCOMPARE(common->GetValue("yes"), std::string("Oui, c\\'est \"ça\""));
         QCOMPARE(common->GetValue("no"), std::string("Non"));
         QVERIFY(form_->LocalSet()->Modified);
         QCOMPARE(ReadBytes(LocalPath("a.php")), Local); // nothing written until Save
+        QCOMPARE(form_->StatusMessage(), QString("Imported 1 word from PO"));
         // The editor shows the word's new text, and the log what the import did.
         QCOMPARE(form_->ValueEdit()->toPlainText(), QStringLiteral("Oui, c\\'est \"ça\""));
         QCOMPARE(form_->Pages()->currentIndex(), 1);
@@ -106,6 +107,7 @@ private slots:
         form_->Action("importPoAction")->trigger();
         QCOMPARE(form_->LocalSet()->FindVariable("lang_common")->GetValue("no"),
                  std::string("Non merci"));
+        QCOMPARE(form_->StatusMessage(), QString("Imported 2 words from PO"));
     }
 
     void anEntryForAnotherEnglishTextIsTakenOnlyWhenTheUserSaysSoAndFound() {
@@ -118,8 +120,8 @@ private slots:
         script().answers = {TDialogs::TAnswer::No};
         form_->Action("importPoAction")->trigger();
         QCOMPARE(script().questions,
-                 QStringList("Import PO: 1 translations of the PO file are marked fuzzy or were "
-                             "made for an English text that has changed since. Take them too?"));
+                 QStringList("Import PO: 1 translation of the PO file is marked fuzzy or was "
+                             "made for an English text that has changed since. Take it too?"));
         QVERIFY(!form_->LocalSet()->Modified);
         QVERIFY(form_->LogEdit()->toPlainText().contains(
             "Skipped: a.php:lang_common=>no: English changed since the export"));

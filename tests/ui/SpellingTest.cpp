@@ -93,8 +93,9 @@ QStringList MenuTexts(QMenu* menu) {
     QStringList texts;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) {
-            texts << action->text() + (action->isEnabled() ? "" : " (off)") +
-                         (action->isChecked() ? " *" : "");
+            // As the user reads them, without the access keys' marks.
+            texts << QString(action->text()).remove(QLatin1Char('&')) +
+                         (action->isEnabled() ? "" : " (off)") + (action->isChecked() ? " *" : "");
         }
     }
     return texts;
@@ -296,7 +297,7 @@ private:
     }
     static void Trigger(QMenu* menu, const QString& text) {
         for (QAction* action : menu->actions()) {
-            if (action->text() == text) {
+            if (QString(action->text()).remove(QLatin1Char('&')) == text) {
                 action->trigger();
                 return;
             }

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,9 +26,9 @@ private slots:
 
     void captionsAndStandardButtonsAreFrench() {
         TWindowDriver form;
-        QCOMPARE(form.FileMenu()->title(), QString("Fichier"));
-        QCOMPARE(form.RecentMenu()->title(), QString("Récents"));
-        QCOMPARE(form.Action("saveAction")->text(), QString("Enregistrer"));
+        QCOMPARE(form.FileMenu()->title(), QString("&Fichier"));
+        QCOMPARE(form.RecentMenu()->title(), QString("&Récents"));
+        QCOMPARE(form.Action("saveAction")->text(), QString("&Enregistrer"));
         TWizardForm wizard(&form.Window(), form.Opener());
         QCOMPARE(wizard.windowTitle(), QString("Assistant"));
         QCOMPARE(wizard.CloseBtn->text(), QString("Annuler"));
@@ -35,6 +36,49 @@ private slots:
         QMessageBox box;
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Annuler"));
+    }
+
+    void everyMenuItemHasAnAccessKeyOfItsOwnInFrench() {
+        TempDir dir;
+        KeepSettingsIn(dir);
+        TWindowDriver form;
+        QCOMPARE(form.MainMenu()->actions().at(1)->text(), QString("É&dition"));
+        QStringList tabs;
+        for (int tab = 0; tab < form.Pages()->count(); ++tab) {
+            tabs << form.Pages()->tabText(tab);
+        }
+        const QStringList faults = AccessKeyFaults(*form.MainMenu(), tabs, Dictionaries(form));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void countsTakeTheFrenchPluralForms_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("one") << 1 << "1 fichier enregistré";
+        QTest::newRow("two") << 2 << "2 fichiers enregistrés";
+    }
+    void countsTakeTheFrenchPluralForms() {
+        QFETCH(int, files);
+        QFETCH(QString, status);
+        TempDir dir;
+        KeepSettingsIn(dir);
+        auto php = [](const char* variable) {
+            return std::string("<?php\n$") + variable + " = array(\n'yes' => 'Oui',\n);\n";
+        };
+        const QString french =
+            WriteLangFolder(dir, "French", {{"a.php", php("lang_a")}, {"b.php", php("lang_b")}});
+        TScriptedDialogs dialogs;
+        TWindowDriver form;
+        form.SkipStartWizard();
+        QVERIFY(form.Open({TOpenMode::Load, french, french}));
+        for (const char* variable : {"lang_a", "lang_b"}) {
+            if (files-- > 0) {
+                form.SelectWord(variable, "yes");
+                TypeText(form.ValueEdit(), "!");
+            }
+        }
+        form.Trigger("saveAction");
+        QCOMPARE(form.StatusMessage(), status);
     }
 
     // The log is the report that the command line and files also carry: it stays as it

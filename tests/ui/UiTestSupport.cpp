@@ -1,9 +1,13 @@
 #include "UiTestSupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+
+#include <map>
 
 namespace verbilo::test {
 
@@ -197,6 +201,75 @@ QStringList Entries(const QListWidget* list) {
         texts << list->item(row)->text();
     }
     return texts;
+}
+
+namespace {
+
+// The character after the first single "&" of caption, in lower case; none without one.
+QChar MarkedKey(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); i += caption[i] == QLatin1Char('&') ? 2 : 1) {
+        if (caption[i] == QLatin1Char('&') && caption[i + 1] != QLatin1Char('&')) {
+            return caption[i + 1].toLower();
+        }
+    }
+    return {};
+}
+
+// The faults among captions, which share one set of keys, each named under place.
+void CaptionFaults(const QString& place, const QStringList& captions, QStringList& faults) {
+    std::map<QChar, QString> owners;
+    for (const QString& caption : captions) {
+        const QChar key = MarkedKey(caption);
+        if (key.isNull()) {
+            faults << place + caption + ": no access key";
+        } else if (const auto [owner, fresh] = owners.emplace(key, caption); !fresh) {
+            faults << place + caption + ": " + key + " also marks " + owner->second;
+        }
+    }
+}
+
+void MenuFaults(const QMenu& menu, const QString& path, const QList<QAction*>& exempt,
+                QStringList& faults) {
+    QStringList captions;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled() ||
+            exempt.contains(action)) {
+            continue;
+        }
+        captions << action->text();
+        if (const QMenu* sub = action->menu()) {
+            MenuFaults(*sub, path + " > " + action->text(), exempt, faults);
+        }
+    }
+    CaptionFaults(path + " > ", captions, faults);
+}
+
+} // namespace
+
+QStringList AccessKeyFaults(const QMenuBar& bar, const QStringList& windowCaptions,
+                            const QList<QAction*>& exempt) {
+    QStringList faults;
+    QStringList top = windowCaptions;
+    for (const QAction* action : bar.actions()) {
+        top << action->text();
+        if (const QMenu* menu = action->menu()) {
+            MenuFaults(*menu, action->text(), exempt, faults);
+        }
+    }
+    CaptionFaults(QString(), top, faults);
+    return faults;
+}
+
+QList<QAction*> Dictionaries(const TWindowDriver& form) {
+    // The choices after the first, "None".
+    QList<QAction*> dictionaries;
+    bool none = true;
+    for (QAction* action : form.SpellingLanguageMenu()->actions()) {
+        if (action->isCheckable() && !std::exchange(none, false)) {
+            dictionaries << action;
+        }
+    }
+    return dictionaries;
 }
 
 void TypeText(QWidget* widget, const QString& text) {

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "TestFiles.h"
+#include "Translations.h"
 #include "WindowDriver.h"
 
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class QMenuBar;
 
 namespace verbilo::test {
 
@@ -96,6 +99,16 @@ protected:
     std::unique_ptr<TWindowDriver> form_;
 };
 
+// What is wrong with the access keys of bar's menus, one line each ("&Edit > Find: no
+// access key", "&File > &Save: s also marks &Save All"): every enabled item of every menu
+// and submenu but the exempt ones needs a key of its own within its menu; the bar's titles
+// share theirs with windowCaptions (the tabs' captions, whose keys Alt also takes).
+QStringList AccessKeyFaults(const QMenuBar& bar, const QStringList& windowCaptions,
+                            const QList<QAction*>& exempt = {});
+// The items of the Spelling Language menu that name a dictionary, which are data and carry
+// no access key.
+QList<QAction*> Dictionaries(const TWindowDriver& form);
+
 // The texts of the entries of list.
 QStringList Entries(const QListWidget* list);
 // Types text into widget key by key, also characters that no key code names.
@@ -105,10 +118,12 @@ void ClickEntry(QListWidget* list, int row);
 
 } // namespace verbilo::test
 
-// The main of a window test: the application object of the program itself.
+// The main of a window test: the application object of the program itself, with its
+// translations for the user's language.
 #define VERBILO_QTEST_MAIN(TestClass)                                                             \
     int main(int argc, char** argv) {                                                             \
         TApplication application(argc, argv);                                                     \
+        LoadTranslations(QLocale(), {QStringLiteral(VERBILO_TRANSLATIONS_DIR)});                  \
         TestClass test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                   \
     }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -216,14 +217,18 @@ void TWizardFormsTest::storedFoldersFillTheBoxes() {
     QCOMPARE(wizard->englishFolderEdit->text(), org);
     QCOMPARE(wizard->localFolderEdit->text(), lcl);
     QCOMPARE(wizard->pages->currentWidget(), wizard->choosePage);
-    QVERIFY(wizard->loadLastRadio->isChecked());
     QVERIFY(wizard->nextButton->isVisible());
     QVERIFY(!wizard->finishButton->isVisible());
     if (error.isEmpty()) {
+        // Without a pair to load again, the folders are to be chosen.
+        QRadioButton* preselected =
+            org.isEmpty() || lcl.isEmpty() ? wizard->loadFilesRadio : wizard->loadLastRadio;
+        QVERIFY(preselected->isChecked());
         QCOMPARE(Script().errors, QStringList());
         QCOMPARE(wizard->finishButton->geometry(), wizard->nextButton->geometry());
-        QCOMPARE(QApplication::focusWidget(), wizard->loadLastRadio);
+        QCOMPARE(QApplication::focusWidget(), preselected);
     } else {
+        QVERIFY(wizard->loadLastRadio->isChecked());
         // The error ends the creation steps: Finish stays where it was laid out.
         QCOMPARE(Script().errors.size(), 1);
         QVERIFY2(Script().errors[0].contains(error), qPrintable(Script().errors[0]));
@@ -488,6 +493,9 @@ void TWizardFormsTest::loadFiles() {
     QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
     wizard->englishFolderEdit->setText(Folder(english.toStdString()));
     wizard->localFolderEdit->setText(local.isEmpty() ? QString() : Folder(local.toStdString()));
+    QCOMPARE(wizard->englishFolderLabel->text(), QString("English Lang Folder"));
+    QCOMPARE(wizard->localFolderLabel->text(), QString("Local Lang Folder"));
+    QVERIFY(!wizard->upgradeTargetLabel->isVisible());
 
     QTest::mouseClick(wizard->finishButton, Qt::LeftButton);
 
@@ -528,6 +536,13 @@ void TWizardFormsTest::upgradeFiles() {
     QTest::mouseClick(wizard->nextButton, Qt::LeftButton);
     wizard->englishFolderEdit->setText(Folder(english.toStdString()));
     wizard->localFolderEdit->setText(Folder(old.toStdString()));
+    // The page says which folder is which, and where the result will go.
+    QCOMPARE(wizard->englishFolderLabel->text(), QString("New English folder"));
+    QCOMPARE(wizard->localFolderLabel->text(), QString("Old translation folder"));
+    QVERIFY(wizard->upgradeTargetLabel->isVisible());
+    QVERIFY2(wizard->upgradeTargetLabel->text().contains(
+                 QString("saved into \"%1\"").arg(Folder(old.toStdString()))),
+             qPrintable(wizard->upgradeTargetLabel->text()));
 
     QTest::mouseClick(wizard->finishButton, Qt::LeftButton);
 
@@ -766,7 +781,10 @@ void TWizardFormsTest::openingOverAModifiedSetAsks() {
     // "Load last files" with the folders of the earlier load.
     PressKey(Qt::Key_Return);
 
-    QCOMPARE(Script().questions.first(), QString("Save: Files was changed, save before exit?"));
+    QCOMPARE(
+        Script().questions.first(),
+        QString(
+            "Save: The translation has unsaved changes. Save them before opening other folders?"));
     QCOMPARE(Script().questions.size(), saveFails ? 2 : 1);
     QCOMPARE(Script().errors.size(), saveFails ? 1 : 0);
     QCOMPARE(finished.size(), opened ? 1 : 0);

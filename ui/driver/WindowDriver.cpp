@@ -1,5 +1,7 @@
 #include "WindowDriver.h"
 
+#include <QStatusBar>
+
 #include "ListBox.h"
 #include "TranslationModel.h"
 
@@ -129,6 +131,15 @@ QTableView* TWindowDriver::TableView() const {
 TTranslationModel* TWindowDriver::TableModel() const {
     form_->BringTableUpToDate();
     return Named<TTranslationModel>("tableModel");
+}
+QString TWindowDriver::StatusMessage() const {
+    return Named<QStatusBar>("statusLine")->currentMessage();
+}
+QLabel* TWindowDriver::WordPlace() const {
+    return Named<QLabel>("wordPlaceLabel");
+}
+QLabel* TWindowDriver::TranslatedCount() const {
+    return Named<QLabel>("translatedCountLabel");
 }
 QMenuBar* TWindowDriver::MainMenu() const {
     return Named<QMenuBar>("mainMenu");

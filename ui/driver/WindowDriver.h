@@ -83,6 +83,11 @@ public:
     QLabel* TableCount() const;
     QTableView* TableView() const;
     TTranslationModel* TableModel() const;
+    // What the last command said it did, in the status bar; empty when none did.
+    QString StatusMessage() const;
+    // The status bar's place of the shown word and its count of translated words.
+    QLabel* WordPlace() const;
+    QLabel* TranslatedCount() const;
     QMenuBar* MainMenu() const;
     QMenu* FileMenu() const;
     QMenu* RecentMenu() const;

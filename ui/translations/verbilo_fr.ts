@@ -114,10 +114,6 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
 <context>
     <name>TMainForm</name>
     <message>
-        <source>Recent</source>
-        <translation>Récents</translation>
-    </message>
-    <message>
         <source>No folders opened yet</source>
         <translation>Aucun dossier ouvert pour l’instant</translation>
     </message>
@@ -178,72 +174,8 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>Enregistrer</translation>
     </message>
     <message>
-        <source>Save All</source>
-        <translation>Tout enregistrer</translation>
-    </message>
-    <message>
-        <source>Convert...</source>
-        <translation>Convertir...</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Édition</translation>
-    </message>
-    <message>
-        <source>Find in Local</source>
-        <translation>Chercher dans le local</translation>
-    </message>
-    <message>
-        <source>Find in Original</source>
-        <translation>Chercher dans l’original</translation>
-    </message>
-    <message>
-        <source>Find Key</source>
-        <translation>Chercher une clé</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Suivant</translation>
-    </message>
-    <message>
-        <source>Revert Word</source>
-        <translation>Rétablir le texte</translation>
-    </message>
-    <message>
         <source>Find</source>
         <translation>Chercher</translation>
-    </message>
-    <message>
-        <source>Find Next</source>
-        <translation>Chercher le suivant</translation>
-    </message>
-    <message>
-        <source>Next Problem</source>
-        <translation>Problème suivant</translation>
-    </message>
-    <message>
-        <source>Next Untranslated</source>
-        <translation>Non traduit suivant</translation>
-    </message>
-    <message>
-        <source>Table</source>
-        <translation>Tableau</translation>
-    </message>
-    <message>
-        <source>Copy English</source>
-        <translation>Copier l’anglais</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Aide</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>À propos</translation>
     </message>
     <message>
         <source>Read-only: %1</source>
@@ -322,10 +254,6 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>Des fichiers ont été modifiés. Les enregistrer avant de quitter&#xa0;?</translation>
     </message>
     <message>
-        <source>Spelling Language</source>
-        <translation>Langue d’orthographe</translation>
-    </message>
-    <message>
         <source>Spell checking is not available</source>
         <translation>La vérification orthographique n’est pas disponible</translation>
     </message>
@@ -336,14 +264,6 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
     <message>
         <source>No dictionary installed for %1</source>
         <translation>Aucun dictionnaire installé pour %1</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Aucune</translation>
-    </message>
-    <message>
-        <source>Dictionary Folder...</source>
-        <translation>Dossier des dictionnaires...</translation>
     </message>
     <message>
         <source>Folder of Hunspell dictionaries</source>
@@ -390,28 +310,12 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>Fin de la recherche</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation>Précédent</translation>
-    </message>
-    <message>
-        <source>Mark Reviewed</source>
-        <translation>Marquer comme relu</translation>
-    </message>
-    <message>
         <source>Previous English, under the key &quot;%1&quot; (carried over):</source>
         <translation>Ancien anglais, sous la clé «&#xa0;%1&#xa0;» (repris)&#xa0;:</translation>
     </message>
     <message>
         <source>Previous English Folder</source>
         <translation>Ancien dossier anglais</translation>
-    </message>
-    <message>
-        <source>Export PO...</source>
-        <translation>Exporter en PO...</translation>
-    </message>
-    <message>
-        <source>Import PO...</source>
-        <translation>Importer un PO...</translation>
     </message>
     <message>
         <source>Previous English:</source>
@@ -430,20 +334,8 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>Exporter en PO</translation>
     </message>
     <message>
-        <source>%1 entries, %2 translated, written to %3</source>
-        <translation>%1 entrées, dont %2 traduites, écrites dans %3</translation>
-    </message>
-    <message>
         <source>Import PO</source>
         <translation>Importer un PO</translation>
-    </message>
-    <message>
-        <source>%1 translations of the PO file are marked fuzzy. Take them too?</source>
-        <translation>%1 traductions du fichier PO sont marquées «&#xa0;fuzzy&#xa0;». Les reprendre aussi&#xa0;?</translation>
-    </message>
-    <message>
-        <source>%1 translations of the PO file are marked fuzzy or were made for an English text that has changed since. Take them too?</source>
-        <translation>%1 traductions du fichier PO sont marquées «&#xa0;fuzzy&#xa0;» ou ont été faites pour un texte anglais qui a changé depuis. Les reprendre aussi&#xa0;?</translation>
     </message>
     <message>
         <source>Read-only: its line holds a double-quoted string with an apostrophe, which an edit would break</source>
@@ -468,18 +360,6 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <translation>Recharger</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Rétablir</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Enregistrer sous...</translation>
-    </message>
-    <message>
         <source>Save the translation into</source>
         <translation>Enregistrer la traduction dans</translation>
     </message>
@@ -502,10 +382,6 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
     <message>
         <source>Take Suggestion %1</source>
         <translation>Prendre la suggestion %1</translation>
-    </message>
-    <message>
-        <source>Replace...</source>
-        <translation>Remplacer...</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not in %2: nothing replaced</source>
@@ -561,8 +437,191 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <translation>Tous (%1)</translation>
     </message>
     <message>
-        <source>Ignore This Finding</source>
-        <translation>Ignorer cette remarque</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Ouvrir</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save A&amp;ll</source>
+        <translation>&amp;Tout enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>&amp;Convert...</source>
+        <translation>&amp;Convertir...</translation>
+    </message>
+    <message>
+        <source>&amp;Export PO...</source>
+        <translation>E&amp;xporter en PO...</translation>
+    </message>
+    <message>
+        <source>&amp;Import PO...</source>
+        <translation>&amp;Importer un PO...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>R&amp;edo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Find in &amp;Local</source>
+        <translation>Chercher dans le &amp;local</translation>
+    </message>
+    <message>
+        <source>Find in &amp;Original</source>
+        <translation>Chercher dans l’&amp;original</translation>
+    </message>
+    <message>
+        <source>Find &amp;Key</source>
+        <translation>Chercher une &amp;clé</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Précédent</translation>
+    </message>
+    <message>
+        <source>Re&amp;vert Word</source>
+        <translation>Rétablir le te&amp;xte</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>C&amp;hercher</translation>
+    </message>
+    <message>
+        <source>Find Ne&amp;xt</source>
+        <translation>Chercher le sui&amp;vant</translation>
+    </message>
+    <message>
+        <source>Next Pro&amp;blem</source>
+        <translation>Pro&amp;blème suivant</translation>
+    </message>
+    <message>
+        <source>Next Un&amp;translated</source>
+        <translation>&amp;Non traduit suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Mark Reviewed</source>
+        <translation>&amp;Marquer comme relu</translation>
+    </message>
+    <message>
+        <source>T&amp;able</source>
+        <translation>&amp;Tableau</translation>
+    </message>
+    <message>
+        <source>&amp;Copy English</source>
+        <translation>Copier l’an&amp;glais</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Nothing to save</source>
+        <translation>Rien à enregistrer</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n files</source>
+        <translation>
+            <numerusform>%n fichier enregistré</numerusform>
+            <numerusform>%n fichiers enregistrés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Saved the translation into &quot;%1&quot;</source>
+        <translation>Traduction enregistrée dans «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Converted to %1, not saved yet</source>
+        <translation>Converti en %1, pas encore enregistré</translation>
+    </message>
+    <message>
+        <source>&amp;Recent</source>
+        <translation>&amp;Récents</translation>
+    </message>
+    <message>
+        <source>The translation has unsaved changes. Save them before opening other folders?</source>
+        <translation>La traduction a des modifications non enregistrées. Les enregistrer avant d’ouvrir d’autres dossiers&#xa0;?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries, %1 translated, written to %2</source>
+        <translation>
+            <numerusform>%n entrée, %1 traduite, écrite dans %2</numerusform>
+            <numerusform>%n entrées, dont %1 traduites, écrites dans %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n translations of the PO file are marked fuzzy. Take them too?</source>
+        <translation>
+            <numerusform>%n traduction du fichier PO est marquée floue. La prendre aussi&#xa0;?</numerusform>
+            <numerusform>%n traductions du fichier PO sont marquées floues. Les prendre aussi&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n translations of the PO file are marked fuzzy or were made for an English text that has changed since. Take them too?</source>
+        <translation>
+            <numerusform>%n traduction du fichier PO est marquée floue ou a été faite pour un texte anglais modifié depuis. La prendre aussi&#xa0;?</numerusform>
+            <numerusform>%n traductions du fichier PO sont marquées floues ou ont été faites pour un texte anglais modifié depuis. Les prendre aussi&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n words from PO</source>
+        <translation>
+            <numerusform>%n texte importé du PO</numerusform>
+            <numerusform>%n textes importés du PO</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Spelling Language</source>
+        <translation>Langue &amp;d’orthographe</translation>
+    </message>
+    <message>
+        <source>&amp;None</source>
+        <translation>&amp;Aucune</translation>
+    </message>
+    <message>
+        <source>Dictionary &amp;Folder...</source>
+        <translation>&amp;Dossier des dictionnaires...</translation>
+    </message>
+    <message>
+        <source>%1, line %2</source>
+        <translation>%1, ligne %2</translation>
+    </message>
+    <message>
+        <source>%1 / %2 translated</source>
+        <translation>%1 / %2 traduits</translation>
+    </message>
+    <message>
+        <source>Su&amp;ggestions</source>
+        <translation>S&amp;uggestions</translation>
     </message>
     <message>
         <source>Problems: what Next Problem (F8) stops at</source>
@@ -583,6 +642,14 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
     <message>
         <source>Only the words with a finding of this kind</source>
         <translation>Seulement les mots ayant une remarque de ce genre</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore This Finding</source>
+        <translation>&amp;Ignorer cette remarque</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>R&amp;emplacer...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -765,6 +832,22 @@ Provenance&#xa0;: %2</translation>
     <message>
         <source>Previous English Folder</source>
         <translation>Ancien dossier anglais</translation>
+    </message>
+    <message>
+        <source>New English folder</source>
+        <translation>Nouveau dossier anglais</translation>
+    </message>
+    <message>
+        <source>Old translation folder</source>
+        <translation>Ancienne traduction</translation>
+    </message>
+    <message>
+        <source>The upgraded pack is saved into the old translation folder, once you save; the files it replaces are first copied into a folder beside it.</source>
+        <translation>La traduction mise à niveau est enregistrée dans le dossier de l’ancienne traduction, quand vous enregistrez&#xa0;; les fichiers qu’elle remplace sont d’abord copiés dans un dossier voisin.</translation>
+    </message>
+    <message>
+        <source>The upgraded pack is saved into &quot;%1&quot;, once you save; the files it replaces are first copied into &quot;%2&quot;.</source>
+        <translation>La traduction mise à niveau est enregistrée dans «&#xa0;%1&#xa0;», quand vous enregistrez&#xa0;; les fichiers qu’elle remplace sont d’abord copiés dans «&#xa0;%2&#xa0;».</translation>
     </message>
 </context>
 </TS>
