@@ -31,11 +31,6 @@ std::string Where(const TWordItem& word) {
     return word.Variable->LangFile->FileName + ":" + std::to_string(word.LineIndex + 1);
 }
 
-// The name that the window finds a word by: its variable's and its key.
-std::string WordName(const TWordItem& word) {
-    return word.Variable->Name + '\0' + word.Key.str();
-}
-
 // Whether bytes are tabs, line breaks and printable ASCII characters only, which a code
 // page that keeps them has as the same characters in UTF-8.
 bool IsPlainAscii(std::string_view bytes) {
@@ -52,10 +47,6 @@ std::string InUtf8(const TCodePage& codePage, std::string bytes) {
         return bytes;
     }
     return Utf8().Encode(codePage.Decode(bytes));
-}
-
-bool RoundTrips(const TCodePage& codePage, std::string_view bytes) {
-    return (IsPlainAscii(bytes) && codePage.KeepsAscii()) || codePage.RoundTrips(bytes);
 }
 
 // "file.php:variable=>key" of an English word, decoded with its set's code page.
@@ -171,6 +162,30 @@ std::string WordText(const TCodePage& codePage, const TWordItem& word) {
     return InUtf8(codePage, TextBytes(word));
 }
 
+// WordText, and whether the word's bytes are all characters of codePage: decoded once
+// for both (benchmark figure 6, export-po <= 3 x loading both sets).
+std::string WordText(const TCodePage& codePage, const TWordItem& word, bool& valid) {
+    std::string bytes = TextBytes(word);
+    if (IsPlainAscii(bytes) && codePage.KeepsAscii()) {
+        valid = true;
+        return bytes;
+    }
+    const std::u16string text = codePage.Decode(bytes);
+    try {
+        valid = codePage.Encode(text) == bytes;
+    } catch (const EEncodingError&) {
+        valid = false;
+    }
+    return Utf8().Encode(text);
+}
+
+// A hash of the variable's name and the key of word, the name that the window finds it
+// by.
+std::size_t NameHash(const TWordItem& word) {
+    const std::hash<std::string_view> hash;
+    return hash(word.Variable->Name) * 31 + hash(word.Key.view());
+}
+
 // The bytes that make word show text (UTF-8): a PHP value escaped, the whole text of a
 // WholeText file as it is but for its line breaks, the file's own.
 std::string WordValue(const TCodePage& codePage, const TWordItem& word, std::string_view text) {
@@ -248,19 +263,20 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
     // that is found is checked against the name itself.
     std::unordered_map<const TWordItem*, std::string> repeatComments;
     std::vector<bool> repeated;
-    const std::hash<std::string> hash;
+    const std::hash<std::string_view> hash;
     std::size_t words = 0;
     ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
     TWordsByHash byName(words);
     TWordsByHash byContext(words);
+    std::unordered_set<const TWordItem*> hasRepeats;
     repeated.reserve(words);
     ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
-        const std::string name = WordName(word);
         const std::string context = PoContext(englishPage, word);
-        const std::size_t nameHash = hash(name);
+        const std::size_t nameHash = NameHash(word);
         const std::size_t contextHash = hash(context);
-        const TWordsByHash::TSlot* first =
-            byName.Find(nameHash, [&](const TWordItem& other) { return WordName(other) == name; });
+        const TWordsByHash::TSlot* first = byName.Find(nameHash, [&](const TWordItem& other) {
+            return other.Key == word.Key && other.Variable->Name == word.Variable->Name;
+        });
         if (!first) {
             first = byContext.Find(contextHash, [&](const TWordItem& other) {
                 return PoContext(englishPage, other) == context;
@@ -268,6 +284,7 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         }
         repeated.push_back(first != nullptr);
         if (first) {
+            hasRepeats.insert(first->Word);
             repeatComments[first->Word] += "The key comes again at " + Where(word) +
                                            "; this entry is for the first, the one Verbilo "
                                            "edits.\n";
@@ -278,6 +295,13 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
     });
     byName = TWordsByHash(0);
     byContext = TWordsByHash(0);
+    // Which words have a comment of repeats, so that the others need no look-up.
+    std::vector<bool> repeats;
+    repeats.reserve(words);
+    ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
+        repeats.push_back(!hasRepeats.empty() && hasRepeats.contains(&word));
+    });
+    hasRepeats = {};
 
     std::size_t place = 0;
     ForEachWord(english, [&](const TVariableItem& variable, const TWordItem& word) {
@@ -286,9 +310,10 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         }
         TPoEntry entry;
         entry.Context = PoContext(englishPage, word);
-        entry.MsgId = WordText(englishPage, word);
+        bool valid = true;
+        entry.MsgId = WordText(englishPage, word, valid);
         entry.Comments = SettingComment(word);
-        if (!RoundTrips(englishPage, TextBytes(word))) {
+        if (!valid) {
             entry.Comments += "The English text is not valid " + englishPage.Name() +
                               ": U+FFFD stands for the bytes that are not.\n";
         }
@@ -298,8 +323,8 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         } else {
             entry.ReferenceFile = localWord->Variable->LangFile->FileName;
             entry.ReferenceLine = static_cast<std::size_t>(localWord->LineIndex) + 1;
-            std::string text = WordText(localPage, *localWord);
-            if (!RoundTrips(localPage, TextBytes(*localWord))) {
+            std::string text = WordText(localPage, *localWord, valid);
+            if (!valid) {
                 entry.Fuzzy = true;
                 entry.Comments += "The local text is not valid " + localPage.Name() +
                                   ": U+FFFD stands for the bytes that are not.\n";
@@ -308,8 +333,8 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
                 entry.MsgStr = std::move(text);
             }
         }
-        if (const auto comments = repeatComments.find(&word); comments != repeatComments.end()) {
-            entry.Comments += comments->second;
+        if (repeats[place - 1]) {
+            entry.Comments += repeatComments[&word];
         }
         take(entry);
     });

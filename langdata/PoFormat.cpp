@@ -5,48 +5,39 @@
 #include "Errors.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace MyParser {
 
 namespace {
 
-// The escape of a byte inside a PO string, or 0 when it stands as it is.
-char EscapeOf(char c) {
-    switch (c) {
-    case '"':
-        return '"';
-    case '\\':
-        return '\\';
-    case '\n':
-        return 'n';
-    case '\t':
-        return 't';
-    case '\r':
-        return 'r';
-    case '\a':
-        return 'a';
-    case '\b':
-        return 'b';
-    case '\f':
-        return 'f';
-    case '\v':
-        return 'v';
-    default:
-        return 0;
-    }
-}
+// The escape of each byte inside a PO string, or 0 where it stands as it is; a table,
+// since a byte-by-byte switch was a tenth of export-po's time (benchmark figure 6).
+constexpr std::array<char, 256> Escapes = [] {
+    std::array<char, 256> escapes{};
+    escapes['"'] = '"';
+    escapes['\\'] = '\\';
+    escapes['\n'] = 'n';
+    escapes['\t'] = 't';
+    escapes['\r'] = 'r';
+    escapes['\a'] = 'a';
+    escapes['\b'] = 'b';
+    escapes['\f'] = 'f';
+    escapes['\v'] = 'v';
+    return escapes;
+}();
 
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     const char* run = text.data();
     const char* const end = run + text.size();
     for (const char* p = run; p < end; ++p) {
-        if (const char escape = EscapeOf(*p)) {
+        if (const char escape = Escapes[static_cast<unsigned char>(*p)]) {
             out.append(run, p);
             out += '\\';
             out += escape;
@@ -156,8 +147,8 @@ bool IsUtf8Charset(std::string_view charset) {
 class TPoParser {
 public:
     explicit TPoParser(std::string_view text) : rest_(text) {
-        // A message of an exported file takes about 150 bytes.
-        seen_.reserve(text.size() / 128);
+        // A message of an exported file takes about 250 bytes.
+        catalog_.Entries.reserve(text.size() / 256);
     }
 
     TPoCatalog Parse() {
@@ -313,8 +304,12 @@ private:
         std::string& out = *string_;
         std::size_t i = 1;
         for (;;) {
-            const std::size_t stop = line.find_first_of("\"\\", i);
-            if (stop == std::string_view::npos) {
+            // A loop, not find_first_of, which looks for each byte among the two.
+            std::size_t stop = i;
+            while (stop < line.size() && line[stop] != '"' && line[stop] != '\\') {
+                ++stop;
+            }
+            if (stop == line.size()) {
                 Fail("end-of-line within string");
             }
             const std::string_view run = line.substr(i, stop - i);
@@ -385,14 +380,51 @@ private:
         }
     }
 
-    // Whether the message at place in the catalog (SIZE_MAX: the header) is the one read.
-    bool IsSame(std::size_t place, bool header) const {
-        if (place == SIZE_MAX || header) {
-            return place == SIZE_MAX && header;
-        }
+    // Whether the message at place in the catalog is the one read.
+    bool IsSame(std::size_t place) const {
         const TPoEntry& other = catalog_.Entries[place];
         return contexts_[place] == hasContext_ && other.Context == entry_.Context &&
                other.MsgId == entry_.MsgId;
+    }
+
+    // Notes the message read, which will be the next of the catalog, by a hash of its
+    // context and msgid; false when the catalog has it already. One block of slots, open
+    // addressing: a table of nodes was a tenth of import-po's time (benchmark figure 6).
+    bool AddOnce() {
+        if (2 * (catalog_.Entries.size() + 1) > slots_.size()) {
+            std::vector<TSlot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+            old.swap(slots_);
+            for (const TSlot& slot : old) {
+                if (slot.Place != 0) {
+                    *FreeSlot(slot.Hash) = slot;
+                }
+            }
+        }
+        const std::hash<std::string_view> hash;
+        const std::size_t key =
+            (hash(entry_.Context) * 31 + hash(entry_.MsgId)) * 2 + (hasContext_ ? 1 : 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = key & mask; slots_[i].Place != 0; i = (i + 1) & mask) {
+            if (slots_[i].Hash == key && IsSame(slots_[i].Place - 1)) {
+                return false;
+            }
+        }
+        *FreeSlot(key) = {key, catalog_.Entries.size() + 1};
+        return true;
+    }
+
+    struct TSlot {
+        std::size_t Hash = 0;
+        std::size_t Place = 0; // in the catalog, plus 1; 0 for a free slot
+    };
+
+    TSlot* FreeSlot(std::size_t hash) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].Place != 0) {
+            i = (i + 1) & mask;
+        }
+        return &slots_[i];
     }
 
     void Finish() {
@@ -424,18 +456,8 @@ private:
         entry_.Fuzzy = fuzzy_;
         // Each message once, as gettext's tools require; kept by hashes, and a hash that
         // comes again checked against the messages that have it.
-        const std::hash<std::string> hash;
-        const std::size_t key =
-            (hash(entry_.Context) * 31 + hash(entry_.MsgId)) * 2 + (hasContext_ ? 1 : 0);
-        const std::size_t place = header ? SIZE_MAX : catalog_.Entries.size();
-        const auto [first, isNew] = seen_.emplace(key, place);
-        if (!isNew && (IsSame(first->second, header) ||
-                       std::any_of(collided_.begin(), collided_.end(),
-                                   [&](std::size_t other) { return IsSame(other, header); }))) {
+        if (header ? std::exchange(headerSeen_, true) : !AddOnce()) {
             Fail("duplicate message definition");
-        }
-        if (!isNew) {
-            collided_.push_back(place); // another message with the same hash: rare
         }
         if (header) {
             catalog_.Header = std::move(entry_.MsgStr);
@@ -457,9 +479,9 @@ private:
     std::string_view rest_;
     std::size_t lineNumber_ = 0;
     TPoCatalog catalog_;
-    std::vector<bool> contexts_;                        // by entry: it has a msgctxt
-    std::unordered_map<std::size_t, std::size_t> seen_; // hash of a message: its place
-    std::vector<std::size_t> collided_; // the places of messages whose hash another had
+    std::vector<bool> contexts_; // by entry: it has a msgctxt
+    std::vector<TSlot> slots_;   // the messages read, AddOnce's
+    bool headerSeen_ = false;
     TState state_ = TState::None;
     TPoEntry entry_;
     std::string ignored_; // msgid_plural and the plural forms after the first

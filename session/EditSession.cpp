@@ -78,6 +78,7 @@ void TEditSession::ForgetLocal() {
     openChecks_.reset();
     Tell([](TSessionListener& listener) { listener.LocalClosing(); });
     currentWord_ = nullptr;
+    walked_.reset();
     revertValues_.clear();
     done_.clear();
     undone_.clear();
@@ -123,9 +124,15 @@ void TEditSession::Take(TOpenedSets& sets) {
     }
 }
 
-MyParser::TReportResult TEditSession::Upgrade(MyParser::TLog& log) {
+void TEditSession::ForgetSets() {
     ForgetLocal();
     Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
+    // Also what the listener asked of the local set that goes.
+    walked_.reset();
+}
+
+MyParser::TReportResult TEditSession::Upgrade(MyParser::TLog& log) {
+    ForgetSets();
     return MyParser::UpgradeLangFiles(englishFolder_, localFolder_, local_, &english_, log);
 }
 
@@ -147,8 +154,7 @@ void TEditSession::LoadEnglish(const std::string& folder) {
 void TEditSession::Adopt(std::unique_ptr<MyParser::TLangFiles> local,
                          std::unique_ptr<MyParser::TLangFiles> english,
                          std::unique_ptr<MyParser::TLangFiles> previousEnglish) {
-    ForgetLocal();
-    Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
+    ForgetSets();
     local_ = std::move(local);
     english_ = std::move(english);
     previousEnglish_ = std::move(previousEnglish);
@@ -167,8 +173,7 @@ void TEditSession::SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> prev
 }
 
 void TEditSession::Close() {
-    ForgetLocal();
-    Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
+    ForgetSets();
     local_.reset();
     english_.reset();
     previousEnglish_.reset();
@@ -424,8 +429,13 @@ bool TEditSession::UnmarkSetIfAsOnDisk() {
     return true;
 }
 
-std::vector<const MyParser::TVariableItem*> TEditSession::WalkedVariables() const {
-    std::vector<const MyParser::TVariableItem*> variables;
+const std::vector<const MyParser::TVariableItem*>& TEditSession::WalkedVariables() const {
+    // Kept, as every selection asks: the variables of a set never change once it is
+    // loaded, and a set replaced forgets them.
+    if (walked_) {
+        return *walked_;
+    }
+    std::vector<const MyParser::TVariableItem*>& variables = walked_.emplace();
     if (!local_) {
         return variables;
     }
@@ -471,7 +481,7 @@ TWordPlace TEditSession::Walk(TWordPlace from, TWalk walk) const {
     case TWalk::Previous:
         break;
     }
-    const std::vector<const MyParser::TVariableItem*> variables = WalkedVariables();
+    const std::vector<const MyParser::TVariableItem*>& variables = WalkedVariables();
     const int count = static_cast<int>(variables.size());
     if (from.Variable >= count) {
         return {};
@@ -514,7 +524,7 @@ TWordPlace
 TEditSession::NextPlace(TWordPlace from,
                         const std::function<bool(const MyParser::TWordItem&)>& qualifies) const {
     // Only words qualify, so a variable without words is passed by.
-    const std::vector<const MyParser::TVariableItem*> variables = WalkedVariables();
+    const std::vector<const MyParser::TVariableItem*>& variables = WalkedVariables();
     for (int row = std::max(from.Variable, 0); row < static_cast<int>(variables.size()); ++row) {
         const MyParser::TVariableItem* variable = variables[row];
         for (int key = row == from.Variable ? from.Key + 1 : 0; key < KeysOf(variable); ++key) {
@@ -526,6 +536,17 @@ TEditSession::NextPlace(TWordPlace from,
         }
     }
     return {};
+}
+
+MyParser::TWordItem* TEditSession::WordAt(TWordPlace place) const {
+    const std::vector<const MyParser::TVariableItem*>& variables = WalkedVariables();
+    if (place.Variable < 0 || place.Variable >= static_cast<int>(variables.size()) ||
+        place.Key < 0 || place.Key >= KeysOf(variables[place.Variable])) {
+        return nullptr;
+    }
+    const MyParser::TVariableItem& variable = *variables[place.Variable];
+    // A key that comes again in its variable shows the first word of its key.
+    return variable.FindWord(variable[place.Key]->Key);
 }
 
 bool TEditSession::TakesLineBreaks() const {

@@ -188,7 +188,10 @@ public:
     // The variables of the local set in the order a translator walks them, a place's
     // Variable counting them: files in load order, each variable as FindVariable answers
     // for its name, the mail templates once for all their files. Empty without a local set.
-    std::vector<const MyParser::TVariableItem*> WalkedVariables() const;
+    const std::vector<const MyParser::TVariableItem*>& WalkedVariables() const;
+    // The word a place shows; none for a place outside the set or of a variable
+    // without words.
+    MyParser::TWordItem* WordAt(TWordPlace place) const;
     // The place that walk leads to from from (from.Variable -1: no word is shown, and
     // the walk forward starts at the first word); Variable -1 when it leads nowhere.
     TWordPlace Walk(TWordPlace from, TWalk walk) const;
@@ -260,6 +263,8 @@ private:
     void Tell(const std::function<void(TSessionListener&)>& message) const;
     // Forgets everything that refers to the local set, which is about to be replaced.
     void ForgetLocal();
+    // Forgets everything that refers to either set, both about to be replaced.
+    void ForgetSets();
     // Checks word again after its value or mark changed, and tells of it.
     void WordEdited(MyParser::TWordItem& word);
     // Brings the checks, the revert memory and the listener up to what a save wrote.
@@ -302,6 +307,8 @@ private:
     // Made on demand by Checks(), which is why they may change in a const call.
     mutable MyParser::TCheckResult checks_;
     mutable bool checksOutdated_ = false;
+    // WalkedVariables, once asked for; forgotten with the local set.
+    mutable std::optional<std::vector<const MyParser::TVariableItem*>> walked_;
     // Findings made elsewhere (a PO import's) that join the next checks made.
     mutable std::vector<MyParser::TFinding> joinedFindings_;
     // The findings an open made with the sets just taken, until they are made or anything

@@ -524,11 +524,7 @@ void TMainForm::ShowWord() {
     // The note of a character the code page lacks was about the word shown before.
     CodePageNote.clear();
     NoteReplacement.clear();
-    MyParser::TWordItem* word = variableRow < 0 || keyRow < 0 || !session_.Local()
-                                    ? nullptr
-                                    : MyParser::FindWord(session_.Local()->FindVariable(
-                                                             variableList->ItemBytes(variableRow)),
-                                                         keyList->ItemBytes(keyRow));
+    MyParser::TWordItem* word = session_.WordAt({variableRow, keyRow});
     if (!word) {
         // Nothing to edit is shown, so nothing typed may land in a word.
         SetValueEditReadOnly(true);
@@ -539,7 +535,7 @@ void TMainForm::ShowWord() {
         ShowWordPlace();
         return;
     }
-    const std::string name = word->Variable->Name;
+    const std::string& name = word->Variable->Name;
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     const Session::TReadOnlyReason readOnly = session_.ReadOnlyReason(*word);
     SetValueEditReadOnly(readOnly != Session::TReadOnlyReason::None);

@@ -337,6 +337,14 @@ TEST(EditSessionWalks, EachWalkLeadsToTheWordTheListsShowInTheirOrder) {
             << "walk " << static_cast<int>(c.walk) << " from " << c.from.Variable << ","
             << c.from.Key;
     }
+    EXPECT_EQ(std::string(session.WordAt({0, 2})->Key), "Forum");
+    EXPECT_EQ(std::string(session.WordAt({3, 1})->Key), "b.tpl");
+    EXPECT_EQ(session.WordAt({1, -1}), nullptr);
+    EXPECT_EQ(session.WordAt({0, 4}), nullptr);
+    EXPECT_EQ(session.WordAt({4, 0}), nullptr);
+    // Another set lists its own variables.
+    session.LoadLocal(dir.WriteFolder("other", {{"common.php", Local}}));
+    EXPECT_EQ(session.WalkedVariables().size(), 1u);
     session.Close();
     EXPECT_EQ(session.Walk({}, TWalk::Next), Session::TWordPlace{});
 }
