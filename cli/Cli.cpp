@@ -357,15 +357,7 @@ int Upgrade(const TArguments& args, std::ostream& out) {
     TMemoryFill fill;
     if (args.FillFromMemory) {
         memory = OpenMemory(args);
-        fill.Lookup = [&memory](const std::string& english,
-                                const std::string& language) -> std::optional<std::string> {
-            for (const Memory::TSuggestion& suggestion : memory->Suggest(english, language, 1)) {
-                if (suggestion.Exact) {
-                    return suggestion.Pair.Translation;
-                }
-            }
-            return std::nullopt;
-        };
+        fill = Memory::FillFrom(*memory);
     } else if (args.Db) {
         throw EUsageError("upgrade: --db goes with --fill-from-memory only");
     }

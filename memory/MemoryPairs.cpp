@@ -90,4 +90,18 @@ TTakenValue ValueOf(const std::string& translation, const TCodePage& codePage) {
     }
 }
 
+TMemoryFill FillFrom(const TTranslationMemory& memory) {
+    TMemoryFill fill;
+    fill.Lookup = [&memory](const std::string& english,
+                            const std::string& language) -> std::optional<std::string> {
+        for (const TSuggestion& suggestion : memory.Suggest(english, language, 1)) {
+            if (suggestion.Exact) {
+                return suggestion.Pair.Translation;
+            }
+        }
+        return std::nullopt;
+    };
+    return fill;
+}
+
 } // namespace Memory

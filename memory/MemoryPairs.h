@@ -3,6 +3,7 @@
 // Between language sets and the memory: the pairs a translation gives, and a suggestion
 // made into a value the set can take.
 
+#include "MemoryFill.h"
 #include "TranslationMemory.h"
 
 #include <optional>
@@ -57,5 +58,9 @@ struct TTakenValue {
     std::string Reason;               // why there are none, e.g. the character it lacks
 };
 TTakenValue ValueOf(const std::string& translation, const MyParser::TCodePage& codePage);
+
+// An upgrade's fill from memory: the translation of the first exact match of an English
+// text in its language. The look-up refers to memory, which must outlive its use.
+MyParser::TMemoryFill FillFrom(const TTranslationMemory& memory);
 
 } // namespace Memory

@@ -21,7 +21,7 @@ TOpenedSets BuildOpen(const TOpenFolders& folders, bool check) {
     if (folders.Upgrade) {
         sets.Result =
             MyParser::UpgradeLangFiles(folders.English, folders.Local, sets.Local, &sets.English,
-                                       sets.Log, sets.PreviousEnglish.get());
+                                       sets.Log, sets.PreviousEnglish.get(), folders.Fill);
     } else {
         MyParser::LoadLangFiles(sets.Local, folders.Local);
         MyParser::LoadLangFiles(sets.English, folders.English);

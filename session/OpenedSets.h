@@ -21,6 +21,9 @@ struct TOpenFolders {
     std::string Local;
     // The English folder of the release the translation was made for; empty for none.
     std::string PreviousEnglish;
+    // What an upgrade fills the new words from; none for no fill. It is asked on the
+    // thread that builds the open.
+    const MyParser::TMemoryFill* Fill = nullptr;
 };
 
 struct TOpenedSets {

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
+#include "MemoryPairs.h"
 #include "OpenTask.h"
 #include "ScreenText.h"
 #include "WizardForms.h"
@@ -126,11 +127,17 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
             tr("The translation has unsaved changes. Save them before opening other folders?"))) {
         return false;
     }
+    // The memory is opened before anything is loaded: one that cannot be used stops the
+    // upgrade at once, naming its file.
+    std::unique_ptr<Memory::TTranslationMemory> memory;
+    if (request.Mode == TOpenMode::Upgrade && request.FillFromMemory) {
+        memory = std::make_unique<Memory::TTranslationMemory>(Memory::DefaultMemoryPath());
+    }
     openRequest_ = request;
     openTask_ = new TOpenTask(
         {request.Mode == TOpenMode::Upgrade, FolderBytes(request.EnglishFolder),
          FolderBytes(request.LocalFolder), FolderBytes(request.PreviousEnglishFolder)},
-        loadObserver_, this);
+        std::move(memory), loadObserver_, this);
     connect(openTask_, &TOpenTask::finished, this,
             [this] { RunHandler([this] { FinishOpen(); }); });
     ShowLoading(true);

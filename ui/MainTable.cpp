@@ -58,20 +58,27 @@ void TMainForm::CreateTablePage() {
         connect(button, &QToolButton::toggled, this,
                 [this] { RunHandler([this] { FilterTable(); }); });
     }
-    tableExactButton = new QToolButton(filterRow);
+    // The narrowing beyond the text and the states, on a row of its own: the first one
+    // is full at the window's first size.
+    auto* kindRow = new QWidget(tablePage);
+    auto* second = new QHBoxLayout(kindRow);
+    second->setContentsMargins(0, 0, 0, 0);
+    second->setSpacing(2);
+    tableExactButton = new QToolButton(kindRow);
     tableExactButton->setObjectName(QStringLiteral("tableExactButton"));
     tableExactButton->setText(tr("Exact English"));
     tableExactButton->setToolTip(
         tr("Only the words whose English text is exactly the filter's text"));
     tableExactButton->setCheckable(true);
-    row->addWidget(tableExactButton);
+    second->addWidget(tableExactButton);
     connect(tableExactButton, &QToolButton::toggled, this,
             [this] { RunHandler([this] { FilterTable(); }); });
-    tableKindCombo = new QComboBox(filterRow);
+    tableKindCombo = new QComboBox(kindRow);
     tableKindCombo->setObjectName(QStringLiteral("tableKindCombo"));
     tableKindCombo->setToolTip(tr("Only the words with a finding of this kind"));
     tableKindCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    row->addWidget(tableKindCombo);
+    second->addWidget(tableKindCombo);
+    second->addStretch(1);
     connect(tableKindCombo, &QComboBox::currentIndexChanged, this,
             [this] { RunHandler([this] { FilterTable(); }); });
     tableCountLabel = new QLabel(filterRow);
@@ -112,7 +119,8 @@ void TMainForm::CreateTablePage() {
     tableView->sortByColumn(TTranslationModel::FileColumn, Qt::AscendingOrder);
 
     page->Place(filterRow, QRect(0, 0, PageSize.width(), 22), FollowLeftTop | FollowRight);
-    page->Place(tableView, QRect(0, 25, PageSize.width(), PageSize.height() - 25), FollowAll);
+    page->Place(kindRow, QRect(0, 25, PageSize.width(), 22), FollowLeftTop | FollowRight);
+    page->Place(tableView, QRect(0, 50, PageSize.width(), PageSize.height() - 50), FollowAll);
     pages->addTab(tablePage, tr("&Table"));
 
     connect(tableFilterEdit, &QLineEdit::textChanged, this,

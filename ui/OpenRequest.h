@@ -29,6 +29,8 @@ struct TOpenRequest {
     QString LocalFolder;
     // The English folder of the release the translation was made for; empty for none.
     QString PreviousEnglishFolder;
+    // Whether an upgrade fills the new words from the translation memory.
+    bool FillFromMemory = false;
 };
 
 // A folder given to open that is empty or names no existing folder; nothing was loaded.

@@ -1,9 +1,15 @@
 #include "OpenTask.h"
 
 TOpenTask::TOpenTask(Session::TOpenFolders folders,
+                     std::unique_ptr<Memory::TTranslationMemory> memory,
                      MyParser::TLoadProgress::TFileObserver observer, QObject* parent)
-    : QObject(parent), folders_(std::move(folders)), progress_(std::move(observer)),
-      thread_([this] { Run(); }) {}
+    : QObject(parent), memory_(std::move(memory)),
+      fill_(memory_ ? Memory::FillFrom(*memory_) : MyParser::TMemoryFill()),
+      folders_(std::move(folders)), progress_(std::move(observer)) {
+    folders_.Fill = memory_ ? &fill_ : nullptr;
+    // Last, once everything the thread reads is in place.
+    thread_ = std::thread([this] { Run(); });
+}
 
 TOpenTask::~TOpenTask() {
     Cancel();

@@ -10,17 +10,18 @@
 #include <QObject>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <thread>
 
 class TOpenTask : public QObject {
     Q_OBJECT
 public:
-    // Starts the open at once; observer, where given, is told of each file read on the
-    // loading threads.
-    explicit TOpenTask(Session::TOpenFolders folders,
-                       MyParser::TLoadProgress::TFileObserver observer = {},
-                       QObject* parent = nullptr);
+    // Starts the open at once; an upgrade fills new words from memory where one is given,
+    // which the task then owns and asks only on its own thread. observer, where given, is
+    // told of each file read on the loading threads.
+    TOpenTask(Session::TOpenFolders folders, std::unique_ptr<Memory::TTranslationMemory> memory,
+              MyParser::TLoadProgress::TFileObserver observer = {}, QObject* parent = nullptr);
     // Cancels an open still under way and waits for its thread, which stops at its next
     // file or step.
     ~TOpenTask() override;
@@ -50,6 +51,8 @@ signals:
 private:
     void Run();
 
+    std::unique_ptr<Memory::TTranslationMemory> memory_;
+    MyParser::TMemoryFill fill_;
     Session::TOpenFolders folders_;
     MyParser::TLoadProgress progress_;
     std::optional<Session::TOpenedSets> result_;

@@ -27,6 +27,7 @@ const std::array<QString, 4> PlaceValues = {
 const QString PlaceMaximized = QStringLiteral("WindowMaximized");
 const QString LanguagesGroup = QStringLiteral("SpellingLanguages");
 const QString DictionaryFolderValue = QStringLiteral("SpellingDictionaryFolder");
+const QString FillFromMemoryValue = QStringLiteral("UpgradeFillsFromMemory");
 
 ESettingsError SettingsError(const QString& message) {
     return ESettingsError(message.toStdString());
@@ -276,4 +277,13 @@ QString ReadDictionaryFolder() {
 
 void WriteDictionaryFolder(const QString& folder) {
     TSettingsStore().Write(DictionaryFolderValue, folder);
+}
+
+bool ReadFillFromMemory() {
+    const QVariant value = TSettingsStore().Value(FillFromMemoryValue);
+    return value.isValid() && value.toBool();
+}
+
+void WriteFillFromMemory(bool fill) {
+    TSettingsStore().Write(FillFromMemoryValue, fill);
 }

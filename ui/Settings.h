@@ -34,6 +34,12 @@ QString ReadPreviousLangPath();
 // Stores that folder, also when it is empty (none). Throws as WriteLangPaths does.
 void WritePreviousLangPath(const QString& prevLangPath);
 
+// Whether an upgrade fills the new words from the translation memory, as last chosen;
+// off until chosen. Throws nothing: a value that is no choice reads as off.
+bool ReadFillFromMemory();
+// Throws ESettingsError naming the value that could not be stored.
+void WriteFillFromMemory(bool fill);
+
 // A pair of folders opened together.
 struct TFolderPair {
     QString EnglishFolder;

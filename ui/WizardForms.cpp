@@ -6,6 +6,7 @@
 #include "MyParser.h"
 #include "ScreenText.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -130,6 +131,18 @@ void TWizardForm::CreateComponents() {
     upgradeTargetLabel->setGeometry(8, 108, 489, 56);
     upgradeTargetLabel->hide();
     connect(localFolderEdit, &QLineEdit::textChanged, this, [this] { ShowUpgradeTarget(); });
+    fillFromMemoryCheck =
+        named(new QCheckBox(tr("Fill new words from the translation memory"), foldersPage),
+              "fillFromMemoryCheck");
+    fillFromMemoryCheck->setToolTip(
+        tr("A new word whose English text is exactly one that the old translation has under "
+           "another key, or one the translation memory keeps, takes its translation, marked "
+           "as not reviewed"));
+    fillFromMemoryCheck->setGeometry(8, 168, 489, 17);
+    // Only an upgrade has new words to fill.
+    connect(upgradeFilesRadio, &QRadioButton::toggled, fillFromMemoryCheck,
+            &QCheckBox::setVisible);
+    fillFromMemoryCheck->hide();
 
     nextButton = button("nextButton", tr("Next"), 7);
     CloseBtn = button("CloseBtn", tr("Cancel"), 87);
@@ -148,6 +161,7 @@ void TWizardForm::CreateComponents() {
                                  localFolderBrowseButton,
                                  previousEnglishFolderEdit,
                                  previousEnglishFolderBrowseButton,
+                                 fillFromMemoryCheck,
                                  nextButton,
                                  CloseBtn,
                                  finishButton};
@@ -191,6 +205,7 @@ void TWizardForm::FormCreate() {
         orgLangPath.isEmpty() || lclLangPath.isEmpty() ? loadFilesRadio : loadLastRadio;
     first->setChecked(true);
     first->setFocus();
+    fillFromMemoryCheck->setChecked(ReadFillFromMemory());
     // Last, as it is optional: a value that cannot be read leaves the rest in place.
     previousEnglishFolderEdit->setText(ReadPreviousLangPath());
 }
@@ -300,8 +315,13 @@ void TWizardForm::UpgradeFiles() {
 void TWizardForm::OpenFolders(TOpenMode mode) {
     bool opened = false;
     try {
-        opened = open_({mode, englishFolderEdit->text(), localFolderEdit->text(),
-                        previousEnglishFolderEdit->text()});
+        TOpenRequest request(mode, englishFolderEdit->text(), localFolderEdit->text(),
+                             previousEnglishFolderEdit->text());
+        if (mode == TOpenMode::Upgrade) {
+            request.FillFromMemory = fillFromMemoryCheck->isChecked();
+            RunHandler([this] { WriteFillFromMemory(fillFromMemoryCheck->isChecked()); });
+        }
+        opened = open_(request);
     } catch (const EFolderError& error) {
         // The box to mend, shown and ready for typing.
         ShowPage(foldersPage);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +52,8 @@ public:
     QLabel* previousEnglishFolderLabel;
     QLineEdit* previousEnglishFolderEdit;
     QPushButton* previousEnglishFolderBrowseButton;
+    // Whether the upgrade fills the new words from the translation memory.
+    QCheckBox* fillFromMemoryCheck;
     QPushButton* finishButton;
     QLabel* loadLastLabel;
     QLabel* loadFilesLabel;

@@ -5,11 +5,16 @@
 #include "TranslationMemory.h"
 #include "TranslationModel.h"
 #include "UiTestSupport.h"
+#include "WizardForms.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
@@ -112,6 +117,17 @@ private slots:
         // Without the exact match, the filter holds what contains the text again.
         form_->Widget<QToolButton>("tableExactButton")->click();
         QCOMPARE(form_->TableModel()->rowCount(), 3);
+
+        // Where the English editor also shows what English said before, the text is the
+        // English word's own all the same.
+        form_->SetPreviousEnglishSet(MyParser::TLangFiles::FromBytes(
+            {{"common.php", "<?php\n$lang_common = array(\n'yes' => 'Yes!',\n);\n"}}));
+        form_->Refresh();
+        form_->SelectWord("lang_common", "yes");
+        QVERIFY(form_->EnglishValueEdit()->toPlainText().contains("Previous English"));
+        form_->Widget<QToolButton>("sameEnglishButton")->click();
+        QCOMPARE(form_->TableFilterEdit()->text(), QString("Yes"));
+        QCOMPARE(form_->TableModel()->rowCount(), 1);
     }
 
     void aMemoryThatCannotBeUsedIsSaidOnceAndTheWindowGoesOn() {
@@ -124,6 +140,66 @@ private slots:
         QVERIFY(notice->text().contains(QString::fromStdString(damaged)));
         QCOMPARE(List()->topLevelItemCount(), 0);
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Save changes"));
+    }
+
+    void anUpgradeFillsTheNewWordsFromTheMemoryWhenAsked() {
+        // The new release: "confirm" has the English of the old "yes", the memory keeps
+        // "Welcome", nothing has "Bye".
+        const QString release = WriteLangFolder(
+            *dir_, "release",
+            {{"common.php", "<?php\n$lang_common = array(\n'lang_encoding' => 'windows-1252',\n"
+                            "'lang_identifier' => 'en',\n'yes' => 'Yes',\n'confirm' => 'Yes',\n"
+                            "'welcome' => 'Welcome',\n'bye' => 'Bye',\n);\n"}});
+        Memory::TTranslationMemory(Memory::DefaultMemoryPath())
+            .Add({{"Welcome", "Bienvenue", "fr", {"/old", "a.php", "x=>w"}, 100}});
+        const auto value = [&](const char* key) {
+            return std::string(
+                form_->LocalSet()->FindVariable("lang_common")->FindWord(key)->Value);
+        };
+        const auto upgrade = [&](bool fill) {
+            TWizardForm wizard(&form_->Window(), form_->Opener());
+            wizard.upgradeFilesRadio->click();
+            QVERIFY(!wizard.fillFromMemoryCheck->isHidden());
+            QTest::mouseClick(wizard.nextButton, Qt::LeftButton);
+            wizard.englishFolderEdit->setText(release);
+            wizard.localFolderEdit->setText(local_);
+            wizard.fillFromMemoryCheck->setChecked(fill);
+            QTest::mouseClick(wizard.finishButton, Qt::LeftButton);
+            QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        };
+        {
+            // Off until the translator asks for it, and only for an upgrade.
+            TWizardForm wizard(&form_->Window(), form_->Opener());
+            QVERIFY(!wizard.fillFromMemoryCheck->isChecked());
+            QVERIFY(wizard.fillFromMemoryCheck->isHidden());
+        }
+        upgrade(false);
+        QCOMPARE(value("confirm"), std::string("Yes"));
+        QCOMPARE(value("welcome"), std::string("Welcome"));
+        QVERIFY(!form_->LogEdit()->toPlainText().contains("Filled from memory"));
+
+        script().answers.push_back(TDialogs::TAnswer::No); // the first upgrade is not saved
+        upgrade(true);
+        QCOMPARE(value("confirm"), std::string("Oui"));
+        QCOMPARE(value("welcome"), std::string("Bienvenue"));
+        QCOMPARE(value("bye"), std::string("Bye"));
+        const QString log = form_->LogEdit()->toPlainText();
+        const qsizetype section = log.indexOf("--------- Filled from memory ---------");
+        QVERIFY2(section >= 0, qPrintable(log));
+        QVERIFY(log.indexOf("confirm", section) > section && log.indexOf("welcome", section) > 0);
+        auto* problems = form_->Widget<QComboBox>("problemKindCombo");
+        QVERIFY(problems->findText("from-memory (2)") >= 0);
+
+        // Until reviewed, also across a save and a load; the choice is remembered.
+        form_->Trigger("saveAllAction");
+        QCOMPARE(script().errors, QStringList());
+        form_ = OpenMainForm(local_, release);
+        QVERIFY(problems = form_->Widget<QComboBox>("problemKindCombo"));
+        QVERIFY(problems->findText("from-memory (2)") >= 0);
+        form_->SelectWord("lang_common", "welcome");
+        form_->Trigger("markReviewedAction");
+        QVERIFY(!form_->Checks().HasFindings(form_->CurrentWord()));
+        QVERIFY(TWizardForm(&form_->Window(), form_->Opener()).fillFromMemoryCheck->isChecked());
     }
 
     void aLockedMemoryIsSaidOnceAndTheWindowGoesOn() {

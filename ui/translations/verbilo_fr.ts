@@ -834,6 +834,14 @@ Provenance&#xa0;: %2</translation>
         <translation>Ancien dossier anglais</translation>
     </message>
     <message>
+        <source>Fill new words from the translation memory</source>
+        <translation>Remplir les nouveaux mots depuis la mémoire de traduction</translation>
+    </message>
+    <message>
+        <source>A new word whose English text is exactly one that the old translation has under another key, or one the translation memory keeps, takes its translation, marked as not reviewed</source>
+        <translation>Un nouveau mot dont le texte anglais est exactement celui que l’ancienne traduction a sous une autre clé, ou celui que garde la mémoire de traduction, en prend la traduction, marquée comme non relue</translation>
+    </message>
+    <message>
         <source>New English folder</source>
         <translation>Nouveau dossier anglais</translation>
     </message>
