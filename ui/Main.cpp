@@ -175,6 +175,7 @@ TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
     CreateSuggestionsPanel();
     CreateFindingControls();
     CreateStatusBar();
+    CreateLoadProgress();
     move(WindowPosition);
     resize(ClientSize.width(),
            ClientSize.height() + mainMenu->sizeHint().height() + statusLine->sizeHint().height());
@@ -183,6 +184,8 @@ TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // The open under way stops before anything it would hand over goes.
+    CancelOpen();
     // The lists and editors go before the session; it has nothing more to tell them,
     // and the sets stay its owner's.
     session_.SetListener(nullptr);
@@ -469,6 +472,7 @@ void TMainForm::LocalClosing() {
     variableList->Clear();
     progressList->clear();
     tableModel->Clear();
+    TableOutdated = true;
     ShowTableCount();
     suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
     wordPlaceLabel->clear();
@@ -478,6 +482,7 @@ void TMainForm::LocalClosing() {
 void TMainForm::EnglishClosing() {
     // The table pairs the local words with those of the English set being replaced.
     tableModel->Clear();
+    TableOutdated = true;
     ShowTableCount();
 }
 
@@ -522,7 +527,7 @@ void TMainForm::ShowWord() {
     MyParser::TWordItem* word = session_.WordAt({variableRow, keyRow});
     if (!word) {
         // Nothing to edit is shown, so nothing typed may land in a word.
-        valueEdit->setReadOnly(true);
+        SetValueEditReadOnly(true);
         ShowValueNotice(QString());
         valueEdit->clear();
         englishValueEdit->clear();
@@ -533,7 +538,7 @@ void TMainForm::ShowWord() {
     const std::string& name = word->Variable->Name;
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     const Session::TReadOnlyReason readOnly = session_.ReadOnlyReason(*word);
-    valueEdit->setReadOnly(readOnly != Session::TReadOnlyReason::None);
+    SetValueEditReadOnly(readOnly != Session::TReadOnlyReason::None);
     ShowValueNotice(
         readOnly == Session::TReadOnlyReason::None ? QString()
         : readOnly == Session::TReadOnlyReason::NotText
