@@ -71,20 +71,24 @@ void PlanWord(TWordItem& word, const TTextReplacer& replacer, TReplacePlan& plan
         return;
     }
     const TCodePage& codePage = replacer.CodePage();
-    const std::optional<std::u16string> replaced = replacer.Replaced(codePage.Decode(word.Value));
+    const bool wholeText = IsWholeTextWord(word);
+    const std::optional<std::u16string> replaced =
+        replacer.Replaced(codePage.Decode(word.Value), !wholeText);
     if (!replaced) {
         return;
     }
     std::string after;
     std::string reason;
     if (word.ReadOnly) {
-        reason = "the word is read-only: a double-quoted string on its line holds an apostrophe";
+        reason = wholeText ? "the file is read-only: " + word.Variable->LangFile->ReadOnlyReason
+                           : "the word is read-only: a double-quoted string on its line holds an "
+                             "apostrophe";
     } else if (!codePage.RoundTrips(word.Value)) {
         reason = "its bytes are not all characters of the code page " + codePage.Name();
     } else {
         try {
             after = codePage.Encode(*replaced);
-            reason = UnsafeValueReason(after);
+            reason = UnsafeValueReason(word, after);
         } catch (const ELangDataError& e) {
             reason = e.what();
         }
@@ -100,26 +104,27 @@ void PlanWord(TWordItem& word, const TTextReplacer& replacer, TReplacePlan& plan
 
 TTextReplacer::TTextReplacer(const TCodePage& codePage, std::u16string_view find,
                              std::u16string_view replacement, TReplaceOptions options)
-    : codePage_(codePage), find_(EscapeTypedApostrophes(find)), replacement_(replacement),
-      options_(options) {
+    : codePage_(codePage), find_(EscapeTypedApostrophes(find)), plainFind_(find),
+      replacement_(replacement), options_(options) {
     if (find.empty()) {
         throw ELangDataError("There is no text to find");
     }
     // Refused before any word is looked at, naming the first character that cannot be.
     codePage_.Encode(EscapeTypedApostrophes(replacement_));
     findUpper_ = TCodePage::Upper(find_);
+    plainFindUpper_ = TCodePage::Upper(plainFind_);
 }
 
 std::vector<std::pair<std::size_t, std::size_t>>
-TTextReplacer::Hits(std::u16string_view text) const {
+TTextReplacer::Hits(std::u16string_view text, const std::u16string& wanted) const {
     // The text compared, and for each of its units the place in text of the character it
     // comes from and whether it is the first unit of that character's form: a hit must
     // start and end at whole characters of text. Capitals may be longer ("ß" is "SS").
     std::u16string compared;
     std::vector<std::size_t> origin;
     std::vector<bool> starts;
-    if (options_.MatchCase ? text.find(find_) == std::u16string_view::npos
-                           : TCodePage::Upper(text).find(findUpper_) == std::u16string::npos) {
+    if (options_.MatchCase ? text.find(wanted) == std::u16string_view::npos
+                           : TCodePage::Upper(text).find(wanted) == std::u16string::npos) {
         return {};
     }
     compared.reserve(text.size());
@@ -140,7 +145,6 @@ TTextReplacer::Hits(std::u16string_view text) const {
     origin.push_back(text.size());
     starts.push_back(true);
 
-    const std::u16string& wanted = options_.MatchCase ? find_ : findUpper_;
     std::vector<std::pair<std::size_t, std::size_t>> hits;
     for (std::size_t at = compared.find(wanted); at != std::u16string::npos;
          at = compared.find(wanted, at)) {
@@ -157,8 +161,10 @@ TTextReplacer::Hits(std::u16string_view text) const {
     return hits;
 }
 
-std::optional<std::u16string> TTextReplacer::Replaced(std::u16string_view text) const {
-    const auto hits = Hits(text);
+std::optional<std::u16string> TTextReplacer::Replaced(std::u16string_view text, bool php) const {
+    const std::u16string& wanted = php ? (options_.MatchCase ? find_ : findUpper_)
+                                       : (options_.MatchCase ? plainFind_ : plainFindUpper_);
+    const auto hits = Hits(text, wanted);
     if (hits.empty()) {
         return std::nullopt;
     }
@@ -167,7 +173,7 @@ std::optional<std::u16string> TTextReplacer::Replaced(std::u16string_view text) 
     std::size_t done = 0;
     for (const auto& [begin, end] : hits) {
         out.append(text.substr(done, begin - done));
-        out += EscapeTypedApostrophes(replacement_, TrailingBackslashes(out));
+        out += php ? EscapeTypedApostrophes(replacement_, TrailingBackslashes(out)) : replacement_;
         done = end;
     }
     out.append(text.substr(done));

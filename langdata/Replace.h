@@ -35,15 +35,22 @@ public:
 
     const TCodePage& CodePage() const { return codePage_; }
     // text with every hit replaced, left to right, hits not overlapping; none without one.
-    std::optional<std::u16string> Replaced(std::u16string_view text) const;
+    // Apostrophes are escaped in a PHP value (php); a whole text (a mail template) takes
+    // find and replacement as typed.
+    std::optional<std::u16string> Replaced(std::u16string_view text, bool php = true) const;
 
 private:
-    // The hits in text, as [begin, end) places of its UTF-16 units.
-    std::vector<std::pair<std::size_t, std::size_t>> Hits(std::u16string_view text) const;
+    // The hits in text of wanted (find in capitals unless letter case is matched), as
+    // [begin, end) places of its UTF-16 units.
+    std::vector<std::pair<std::size_t, std::size_t>> Hits(std::u16string_view text,
+                                                          const std::u16string& wanted) const;
 
     const TCodePage& codePage_;
+    // As a PHP value holds it, apostrophes escaped, and as typed; each in capitals too.
     std::u16string find_;
     std::u16string findUpper_;
+    std::u16string plainFind_;
+    std::u16string plainFindUpper_;
     std::u16string replacement_;
     TReplaceOptions options_;
 };

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString AppTitle = QStringLiteral("Verbilo");
@@ -120,8 +122,12 @@ public:
         for (const QStringList& row : rows) {
             list->addTopLevelItem(new QTreeWidgetItem(row));
         }
+        // Each column as wide as its texts, but none so wide that the last ones go
+        // out of sight.
+        constexpr int WidestColumn = 260;
         for (int column = 0; column < columns.size(); ++column) {
             list->resizeColumnToContents(column);
+            list->setColumnWidth(column, std::min(list->columnWidth(column), WidestColumn));
         }
         auto* buttons =
             new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QStatusBar>
 
+#include <algorithm>
+
 void TMainForm::ShowReplaceDialog() {
     if (!replaceDialog) {
         replaceDialog = new TReplaceDialog(this);
@@ -98,6 +100,17 @@ void TMainForm::ReplaceAll() {
         question +=
             QLatin1Char('\n') + tr("%n words stay as they are: they cannot be edited or saved so.",
                                    nullptr, int(plan.Refused.size()));
+        // The first few, each with its reason; the rest would only fill the screen.
+        constexpr std::size_t Named = 5;
+        for (std::size_t i = 0; i < std::min(plan.Refused.size(), Named); ++i) {
+            const MyParser::TRefusedWord& refused = plan.Refused[i];
+            question += QLatin1Char('\n') +
+                        ToScreen(codePage, refused.Word->Variable->LangFile->FileName + ", " +
+                                               MyParser::DescribeRefusal(refused));
+        }
+        if (plan.Refused.size() > Named) {
+            question += QStringLiteral("\n…");
+        }
     }
     if (!TDialogs::Current().ConfirmPreview(this, tr("Replace All"), question,
                                             {tr("File"), tr("Key"), tr("Before"), tr("After")},

@@ -190,6 +190,19 @@ void TMainForm::ReplaceInValueEdit(int position, int length, const QString& text
 void TMainForm::ValueEditContextMenu(const QPoint& pos) {
     std::unique_ptr<QMenu> menu(valueEdit->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("ValueEditMenu"));
+    // Qt's own editing items leave these two without an access key; the shortcut after the
+    // tab stays.
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        const QString shortcut = text.contains(QLatin1Char('\t'))
+                                     ? text.mid(text.indexOf(QLatin1Char('\t')))
+                                     : QString();
+        if (action->objectName() == QLatin1String("edit-delete")) {
+            action->setText(tr("&Delete") + shortcut);
+        } else if (action->objectName() == QLatin1String("select-all")) {
+            action->setText(tr("Select &All") + shortcut);
+        }
+    }
     if (Speller && session_.CurrentWord() && !valueEdit->isReadOnly()) {
         const QTextCursor at = valueEdit->cursorForPosition(pos);
         const QTextBlock block = at.block();
@@ -219,8 +232,8 @@ void TMainForm::ValueEditContextMenu(const QPoint& pos) {
             }
             auto* separator = new QAction(menu.get());
             separator->setSeparator(true);
-            auto* add = new QAction(tr("Add to Dictionary"), menu.get());
-            auto* ignore = new QAction(tr("Ignore"), menu.get());
+            auto* add = new QAction(tr("Add to Dictio&nary"), menu.get());
+            auto* ignore = new QAction(tr("&Ignore"), menu.get());
             const std::u16string word = m.Word;
             connect(add, &QAction::triggered, this, [this, word] {
                 RunHandler([&] {

@@ -18,6 +18,10 @@ template <class T> T* Named(T* object, const char* name) {
 
 TReplaceDialog::TReplaceDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("replaceDialog"));
+    // A window of its own takes no font from its owner by itself.
+    if (parent) {
+        setFont(parent->font());
+    }
     setWindowTitle(tr("Replace"));
     findEdit = Named(new QLineEdit(this), "replaceFindEdit");
     replacementEdit = Named(new QLineEdit(this), "replacementEdit");

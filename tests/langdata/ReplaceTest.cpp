@@ -115,6 +115,21 @@ TEST(ReplaceTest, ThePlanListsEveryChangeLeavesTheSettingsAndIsAppliedAsPlanned)
     EXPECT_FALSE(set->FindKey("b")->Modified);
 }
 
+TEST(ReplaceTest, AMailTemplateTakesTheTextAsTypedAndKeepsItsLineBreaks) {
+    auto set = TLangFiles::FromBytes(
+        {{"common.php", Php("lang_common", {R"('here' => 'It\'s here',)"})}});
+    auto hi = std::make_unique<TLangFile>();
+    hi->LoadWholeText("mail_templates/hi.tpl", std::string(TemplateVariable),
+                      "Subject: It's <username>\r\n\r\nIt's here.\r\n");
+    set->AddFile(std::move(hi));
+    const TReplacePlan plan =
+        PlanReplaceAll(*set, TTextReplacer(set->CodePage(), u"it's", u"that's"));
+    EXPECT_TRUE(plan.Refused.empty());
+    ASSERT_EQ(plan.Changes.size(), 2u);
+    EXPECT_EQ(plan.Changes[0].After, "that\\'s here");
+    EXPECT_EQ(plan.Changes[1].After, "Subject: that's <username>\r\n\r\nthat's here.\r\n");
+}
+
 TEST(ReplaceTest, ValuesAreComparedAsCharactersOfTheSetsCodePageAndMustStaySavable) {
     // In Shift_JIS the second byte of U+30A2 is "A": no hit starts inside a character.
     auto sjis = TLangFiles::FromBytes({{"a.php", Php("lang_a", {"'k' => '\x83\x41 A',"})}});

@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
+
 using namespace verbilo::test;
 
 namespace {
@@ -157,7 +159,7 @@ private slots:
         QCOMPARE((*dialogs_)->menus.size(), 1);
         QVERIFY2((*dialogs_)->menus[0].startsWith("discussion|"),
                  qPrintable((*dialogs_)->menus[0]));
-        QVERIFY((*dialogs_)->menus[0].contains("|Add to Dictionary|Ignore|"));
+        QVERIFY((*dialogs_)->menus[0].contains("|Add to Dictio&nary|&Ignore|"));
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Répondre à la discussion"));
         QCOMPARE(form_->CurrentWord()->Value.str(), std::string("Répondre à la discussion"));
         QVERIFY(form_->CurrentWord()->Modified);
@@ -177,11 +179,29 @@ private slots:
         // On a word spelled right, only the editing items.
         (*dialogs_)->menuChoices = {"nothing"};
         MenuOn(*form_, "Vous");
-        QVERIFY(!(*dialogs_)->menus.last().contains("Add to Dictionary"));
+        QVERIFY(!(*dialogs_)->menus.last().contains("Add to Dictio&nary"));
+    }
+
+    void eachItemOfTheEditorsMenuHasAnAccessKeyOfItsOwn() {
+        // A selection, so that every editing item can be chosen.
+        form_->ValueEdit()->selectAll();
+        (*dialogs_)->menuChoices = {"nothing"};
+        MenuOn(*form_, "dicussion");
+        QCOMPARE((*dialogs_)->menus.size(), 1);
+        // The suggestions before "Add to Dictionary" are words, not commands.
+        QStringList items = (*dialogs_)->menus[0].split('|');
+        const auto commands = std::find_if(items.begin(), items.end(), [](const QString& item) {
+            return item.startsWith("Add to Dictio");
+        });
+        QVERIFY(commands != items.end());
+        items.erase(items.begin(), commands);
+        QVERIFY2(items.size() >= 6, qPrintable(items.join('|')));
+        const QStringList faults = CaptionAccessKeyFaults(items);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     void addToDictionaryKeepsTheWordAndIgnoreForTheRunOnly() {
-        (*dialogs_)->menuChoices = {"Add to Dictionary"};
+        (*dialogs_)->menuChoices = {"Add to Dictio&nary"};
         MenuOn(*form_, "dicussion");
         QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
         QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
@@ -189,7 +209,7 @@ private slots:
                  std::string("dicussion\n"));
 
         form_->ValueEdit()->setPlainText("Bonjuor");
-        (*dialogs_)->menuChoices = {"Ignore"};
+        (*dialogs_)->menuChoices = {"&Ignore"};
         MenuOn(*form_, "Bonjuor");
         QVERIFY(Underlined(form_->ValueEdit()).isEmpty());
         QCOMPARE(ReadBytes(*dir_ / "config/Verbilo/personal-words.txt"),

@@ -260,6 +260,12 @@ QStringList AccessKeyFaults(const QMenuBar& bar, const QStringList& windowCaptio
     return faults;
 }
 
+QStringList CaptionAccessKeyFaults(const QStringList& captions) {
+    QStringList faults;
+    CaptionFaults(QString(), captions, faults);
+    return faults;
+}
+
 QList<QAction*> Dictionaries(const TWindowDriver& form) {
     // The choices after the first, "None".
     QList<QAction*> dictionaries;

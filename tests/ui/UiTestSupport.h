@@ -105,6 +105,8 @@ protected:
 // share theirs with windowCaptions (the tabs' captions, whose keys Alt also takes).
 QStringList AccessKeyFaults(const QMenuBar& bar, const QStringList& windowCaptions,
                             const QList<QAction*>& exempt = {});
+// What is wrong with the access keys of the items of one menu (captions), as above.
+QStringList CaptionAccessKeyFaults(const QStringList& captions);
 // The items of the Spelling Language menu that name a dictionary, which are data and carry
 // no access key.
 QList<QAction*> Dictionaries(const TWindowDriver& form);

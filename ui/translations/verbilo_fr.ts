@@ -274,14 +274,6 @@ Avec deux dossiers, il les ouvre aussitôt&#xa0;; avec un seul, il l’ouvre com
         <translation>Aucune suggestion</translation>
     </message>
     <message>
-        <source>Add to Dictionary</source>
-        <translation>Ajouter au dictionnaire</translation>
-    </message>
-    <message>
-        <source>Ignore</source>
-        <translation>Ignorer</translation>
-    </message>
-    <message>
         <source>Convert</source>
         <translation>Convertir</translation>
     </message>
@@ -650,6 +642,22 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
     <message>
         <source>&amp;Replace...</source>
         <translation>R&amp;emplacer...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Tout sé&amp;lectionner</translation>
+    </message>
+    <message>
+        <source>Add to Dictio&amp;nary</source>
+        <translation>Ajouter au &amp;dictionnaire</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>I&amp;gnorer</translation>
     </message>
 </context>
 <context>
