@@ -547,6 +547,18 @@ MyParser::TWordItem* TEditSession::WordAt(TWordPlace place) const {
     return variable.FindWord(variable[place.Key]->Key);
 }
 
+TWordPlace TEditSession::PlaceOf(const MyParser::TWordItem& word) const {
+    const MyParser::TVariableItem* shown =
+        local_ ? local_->FindVariable(word.Variable->Name) : nullptr;
+    const std::vector<const MyParser::TVariableItem*>& variables = WalkedVariables();
+    const auto row = std::find(variables.begin(), variables.end(), shown);
+    const int key = shown ? shown->IndexOfKey(word.Key) : -1;
+    if (row == variables.end() || key < 0) {
+        return {};
+    }
+    return {static_cast<int>(row - variables.begin()), key};
+}
+
 bool TEditSession::TakesLineBreaks() const {
     return currentWord_ && MyParser::IsWholeTextWord(*currentWord_);
 }

@@ -200,6 +200,9 @@ public:
     // The word a place shows; none for a place outside the set or of a variable
     // without words.
     MyParser::TWordItem* WordAt(TWordPlace place) const;
+    // The place that shows word, a word of the local set (the first word of its key
+    // shows for it), key letter case as it is; Variable -1 for none.
+    TWordPlace PlaceOf(const MyParser::TWordItem& word) const;
     // The place that walk leads to from from (from.Variable -1: no word is shown, and
     // the walk forward starts at the first word); Variable -1 when it leads nowhere.
     TWordPlace Walk(TWordPlace from, TWalk walk) const;

@@ -364,6 +364,8 @@ private:
     void ShowEnglish(const MyParser::TWordItem& word);
     // Shows the word that walk leads to from the shown one; beeps when there is none.
     void ShowWalk(Session::TWalk walk);
+    // Selects and shows the word at place; false when the lists show no such place.
+    bool ShowPlace(Session::TWordPlace place);
 
     // What the session tells.
     void LocalClosing() override;

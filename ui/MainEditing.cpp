@@ -28,20 +28,24 @@ void TMainForm::ShowWalk(Session::TWalk walk) {
     // Without a selected variable the listed keys show no word; a walk forward then
     // starts at the first word.
     const int current = variableList->ItemIndex();
-    const Session::TWordPlace place =
-        session_.Walk({current, current >= 0 ? keyList->ItemIndex() : -1}, walk);
-    // A load that failed part way lists nothing until the view is refreshed: nothing
-    // listed is nothing to walk to.
-    if (place.Variable < 0 || place.Variable >= variableList->count()) {
+    if (!ShowPlace(session_.Walk({current, current >= 0 ? keyList->ItemIndex() : -1}, walk))) {
         TDialogs::Current().Beep();
-        return;
     }
-    if (place.Variable != current) {
+}
+
+bool TMainForm::ShowPlace(Session::TWordPlace place) {
+    // A load that failed part way lists nothing until the view is refreshed: nothing
+    // listed is nothing to show.
+    if (place.Variable < 0 || place.Variable >= variableList->count()) {
+        return false;
+    }
+    if (place.Variable != variableList->ItemIndex()) {
         variableList->SetItemIndex(place.Variable);
         FillKeys();
     }
     keyList->SetItemIndex(place.Key);
     ShowWord();
+    return true;
 }
 
 void TMainForm::RevertWord() {
@@ -74,11 +78,10 @@ void TMainForm::ShowSessionWord() {
     if (!word) {
         return;
     }
-    // Copies: the selection lets go of the word while it lists its variable's keys.
-    const std::string variable = word->Variable->Name;
-    const std::string key = word->Key;
     pages->setCurrentWidget(wordsPage);
-    SelectWord(variable, key);
+    // By its place, not its name: the list's look-up ignores letter case, and a key may
+    // stand beside one that differs only in case.
+    ShowPlace(session_.PlaceOf(*word));
 }
 
 void TMainForm::ShowModified() {

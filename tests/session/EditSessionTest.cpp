@@ -342,6 +342,9 @@ TEST(EditSessionWalks, EachWalkLeadsToTheWordTheListsShowInTheirOrder) {
     EXPECT_EQ(session.WordAt({1, -1}), nullptr);
     EXPECT_EQ(session.WordAt({0, 4}), nullptr);
     EXPECT_EQ(session.WordAt({4, 0}), nullptr);
+    for (const Session::TWordPlace place : {Session::TWordPlace{0, 0}, {0, 3}, {2, 0}, {3, 1}}) {
+        EXPECT_EQ(session.PlaceOf(*session.WordAt(place)), place);
+    }
     // Another set lists its own variables.
     session.LoadLocal(dir.WriteFolder("other", {{"common.php", Local}}));
     EXPECT_EQ(session.WalkedVariables().size(), 1u);

@@ -381,6 +381,22 @@ private slots:
         QCOMPARE(form_->VariableList()->count(), 4);
     }
 
+    void undoShowsTheWordItTookBackBesideAKeyOfOtherCase() {
+        const std::string php =
+            "<?php\n$lang_case = array(\n'Reply' => 'R1',\n'reply' => 'r2',\n);\n";
+        const QString local = WriteLangFolder(*dir_, "case-fr", {{"a.php", php}});
+        const QString english = WriteLangFolder(*dir_, "case-en", {{"a.php", php}});
+        auto form = OpenMainForm(local, english);
+        form->Trigger("nextAction");
+        QCOMPARE(form->KeyList()->ItemIndex(), 1);
+        form->TypeValue("x");
+        form->Trigger("previousAction");
+        form->Trigger("undoAction");
+        QCOMPARE(form->KeyList()->ItemIndex(), 1);
+        QCOMPARE(form->ValueEdit()->toPlainText(), QString("r2"));
+        QCOMPARE(std::string(form->CurrentWord()->Key), std::string("reply"));
+    }
+
     void aLoadThatFailsPartWayLeavesNothingOnTheFreedSet() {
         // GIVEN a folder whose second file cannot be read (a link to nothing)
         const QString broken =
