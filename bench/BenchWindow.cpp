@@ -1,6 +1,9 @@
 // verbilo-bench-window: figure (5), the time from the open wizard's Finish to the first
-// word shown in the main window, for a large local set, on any Qt platform (offscreen
-// included). Takes the options of verbilo-bench; those of other figures are ignored.
+// word shown in the main window and the longest gap between turns of the event loop
+// meanwhile, for a pack of a real pack's shape; and the window's save of one edited word
+// in that pack against the plain replacement of its one file. On any Qt platform
+// (offscreen included). Takes the options of verbilo-bench; those of other figures are
+// ignored.
 
 #include "Dialogs.h"
 #include "ErrorHandler.h"
@@ -10,13 +13,19 @@
 #include "WindowDriver.h"
 #include "WizardForms.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,13 +63,61 @@ private:
     }
 };
 
-// One measurement: a fresh window and wizard, as after start-up; only the Finish and the
-// events it leaves behind are timed. Returns the seconds, or throws when no word shows.
-double FinishToFirstWord(const std::string& english, const std::string& local) {
+// A pack of a real pack's shape: files of about 2.7 KB, three arrays of eight entries
+// each, English and local of about folderBytes each.
+TLanguagePair WritePack(std::size_t folderBytes, const std::string& english,
+                        const std::string& local) {
+    TGenOptions g;
+    g.Seed = 2024;
+    g.Entries = EntriesForBytes(folderBytes);
+    g.EntriesPerVariable = 8;
+    g.VariablesPerFile = 3;
+    TLanguagePair pair = GenerateLanguagePair(g);
+    fs::remove_all(english);
+    fs::remove_all(local);
+    WriteFolder(english, pair.English);
+    WriteFolder(local, pair.Local);
+    // The pages just written reach the disk now, not inside a measured save's flush.
+    ::sync();
+    return pair;
+}
+
+// The event loop's turns while until() is false, as the screen sees them: a timer that
+// asks for a turn every 10 ms stands for the frames, and the longest time between two
+// turns is the longest the window went without repainting. Throws after limit seconds.
+struct TTurns {
+    double Seconds = 0;
+    double LongestGap = 0;
+    int Count = 0;
+};
+template <class Until> TTurns RunTurns(Until until, double limit) {
+    QTimer frames;
+    frames.start(10);
+    TTurns turns;
+    const double start = Now();
+    double last = start;
+    while (!until()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double now = Now();
+        turns.LongestGap = std::max(turns.LongestGap, now - last);
+        ++turns.Count;
+        last = now;
+        if (now - start > limit) {
+            throw std::runtime_error("the window did not get there within the limit");
+        }
+    }
+    turns.Seconds = Now() - start;
+    return turns;
+}
+
+// One measurement: a fresh window and wizard, as after start-up; the Finish and the
+// event loop's turns after it are timed until the first word shows. The Finish itself
+// counts as a turn.
+TTurns FinishToFirstWord(const std::string& english, const std::string& local) {
     TWindowDriver mainForm;
     mainForm.SkipStartWizard(); // the wizard is driven here, not opened by activation
     mainForm.Window().show();
-    TWizardForm wizard(&mainForm.Window(), mainForm.Opener());
+    TWizardForm wizard(&mainForm.Window(), mainForm.StartingOpener());
     wizard.loadFilesRadio->setChecked(true);
     wizard.Next();
     wizard.englishFolderEdit->setText(QFile::decodeName(english.c_str()));
@@ -69,13 +126,78 @@ double FinishToFirstWord(const std::string& english, const std::string& local) {
 
     const double t0 = Now();
     wizard.Finish();
-    QApplication::processEvents();
-    const double seconds = Now() - t0;
+    const double finish = Now() - t0;
+    TTurns turns = RunTurns(
+        [&] {
+            return !mainForm.Loading() && mainForm.CurrentWord() &&
+                   !mainForm.ValueEdit()->toPlainText().isEmpty();
+        },
+        120);
+    turns.Seconds += finish;
+    turns.LongestGap = std::max(turns.LongestGap, finish);
+    return turns;
+}
 
-    if (!mainForm.CurrentWord() || mainForm.ValueEdit()->toPlainText().isEmpty()) {
-        throw std::runtime_error("no word is shown after Finish");
+// What a save of one file must do at least: write its bytes into a file beside it,
+// flush that file, rename it over the file and flush the folder.
+double PlainReplace(const std::string& folder, const std::string& name, const std::string& bytes) {
+    const double t0 = Now();
+    const std::string temp = folder + "/." + name + ".plain";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 ||
+        ::rename(temp.c_str(), (folder + "/" + name).c_str()) != 0) {
+        throw std::runtime_error("cannot replace " + folder + "/" + name);
     }
-    return seconds;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        throw std::runtime_error("cannot flush " + folder);
+    }
+    ::close(dir);
+    return Now() - t0;
+}
+
+struct TSaveFigure {
+    std::vector<double> Save;
+    std::vector<double> Plain;
+    // The longest turn of the event loop in the second after each save: the watcher's
+    // look at what the save renamed, and whatever else follows a save.
+    std::vector<double> After;
+};
+
+// One word edited in the open pack and saved with File, Save, runs times, a word of
+// another file each time; each against the plain replacement of that one file.
+TSaveFigure OneWordSaves(const std::string& english, const std::string& local,
+                         const std::string& scratch, int runs) {
+    TWindowDriver mainForm;
+    mainForm.SkipStartWizard();
+    mainForm.Window().show();
+    mainForm.Open(
+        {TOpenMode::Load, QFile::decodeName(english.c_str()), QFile::decodeName(local.c_str())});
+    RunTurns([] { return true; }, 10);
+    fs::create_directories(scratch);
+    MyParser::TLangFiles& set = *mainForm.LocalSet();
+    TSaveFigure figure;
+    for (int run = 0; run < runs; ++run) {
+        const MyParser::TLangFile* file = set[(run * 7919 + 1) % set.Count()];
+        const MyParser::TVariableItem* variable = file->Variables[0];
+        mainForm.SelectWord(variable->Name, std::string((*variable)[0]->Key));
+        mainForm.TypeValue(QStringLiteral("edited %1").arg(run));
+        if (!set.Modified) {
+            throw std::runtime_error("the edit did not reach the set");
+        }
+        figure.Plain.push_back(PlainReplace(scratch, file->FileName, file->SavedBytes()));
+        const double t0 = Now();
+        mainForm.Trigger(QStringLiteral("saveAction"));
+        figure.Save.push_back(Now() - t0);
+        if (set.Modified) {
+            throw std::runtime_error("the save left the set modified");
+        }
+        const double start = Now();
+        const TTurns after = RunTurns([start] { return Now() - start > 1.0; }, 10);
+        figure.After.push_back(after.LongestGap);
+    }
+    return figure;
 }
 
 // The language data's share of a Finish, without any widget: both loads, the load's
@@ -135,22 +257,34 @@ int main(int argc, char** argv) {
 
         const std::string english = o.WorkDir + "/WindowEnglish";
         const std::string local = o.WorkDir + "/WindowLocal";
-        const TLanguagePair pair = WriteLanguagePair(o.FolderBytes, english, local);
+        const TLanguagePair pair = WritePack(o.FolderBytes, english, local);
 
         std::printf("(5) The window: from the wizard's Finish to the first word shown\n");
-        std::printf("  platform %s; local %zu files %.1f MB (%zu words), English %.1f MB; "
-                    "page cache warm\n",
+        std::printf("  platform %s; local %zu files %.1f MB (%zu words, %.1f KB a file), "
+                    "English %.1f MB; page cache warm\n",
                     qPrintable(QApplication::platformName()), pair.Local.size(),
-                    pair.LocalBytes() / MB, pair.LocalWords, pair.EnglishBytes() / MB);
+                    pair.LocalBytes() / MB, pair.LocalWords,
+                    pair.LocalBytes() / 1024.0 / static_cast<double>(pair.Local.size()),
+                    pair.EnglishBytes() / MB);
         FinishToFirstWord(english, local); // warms the page cache and the heap
         std::vector<double> samples;
+        std::vector<double> gaps;
         for (int run = 0; run < o.Runs; ++run) {
-            samples.push_back(FinishToFirstWord(english, local));
+            const TTurns turns = FinishToFirstWord(english, local);
+            samples.push_back(turns.Seconds);
+            gaps.push_back(turns.LongestGap);
         }
         const double median = Median(samples);
+        const double longestGap = *std::max_element(gaps.begin(), gaps.end());
         std::printf("  Finish -> first word  median %.3f s  (runs:", median);
         for (double s : samples) {
             std::printf(" %.3f", s);
+        }
+        std::printf(")\n  longest time between two turns of the event loop meanwhile %.0f ms "
+                    "(runs:",
+                    longestGap * 1000);
+        for (double g : gaps) {
+            std::printf(" %.0f", g * 1000);
         }
         std::printf(")\n");
         PrintLangDataShare(english, local, o.Runs);
@@ -158,6 +292,26 @@ int main(int argc, char** argv) {
         char text[96];
         std::snprintf(text, sizeof text, "first word shown within 1 s of Finish (%.3f s)", median);
         verdicts.Target("(5) window Finish -> first word", text, median < 1.0);
+        std::snprintf(text, sizeof text, "every frame of the load <= 100 ms apart (%.0f ms)",
+                      longestGap * 1000);
+        verdicts.Target("(5) window frames during the load", text, longestGap <= 0.1);
+
+        std::printf("(5) The window: File, Save after one word edited, %zu files\n",
+                    pair.Local.size());
+        const TSaveFigure save =
+            OneWordSaves(english, local, o.WorkDir + "/PlainReplace", std::max(3, o.Runs));
+        const double beyond = Median(save.Save) - Median(save.Plain);
+        const double after = *std::max_element(save.After.begin(), save.After.end());
+        std::printf("  save %.4f s; the one file written, flushed and renamed %.4f s: %.1f ms "
+                    "beyond\n  longest turn of the event loop in the second after a save "
+                    "%.0f ms\n",
+                    Median(save.Save), Median(save.Plain), beyond * 1000, after * 1000);
+        std::snprintf(text, sizeof text,
+                      "one-word save <= 100 ms beyond writing its file (%.1f ms)", beyond * 1000);
+        verdicts.Target("(5) window one-word save", text, beyond <= 0.1);
+        std::snprintf(text, sizeof text, "every frame after a save <= 100 ms apart (%.0f ms)",
+                      after * 1000);
+        verdicts.Target("(5) window frames after a save", text, after <= 0.1);
         verdicts.PrintSummary();
         TDialogs::Install(nullptr);
         if (madeWorkDir && !o.KeepWorkDir) {

@@ -1,5 +1,6 @@
 #include "LangFiles.h"
 
+#include "LoadProgress.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -75,11 +76,19 @@ std::string CopyBeforeUpgrade(const std::string& folder, const TLangFiles& files
 void TLangFiles::LoadFromFolder(const std::string& folder) {
     // A save that was interrupted there is finished, or rolled back, before anything is
     // read: otherwise the set would be read half old and half new.
+    // The helper threads report to the progress of the thread that asked for the load.
+    TLoadProgress* progress = TLoadProgressScope::Current();
+    if (progress) {
+        progress->ThrowIfCancelled();
+    }
     Platform::FinishInterruptedSave(folder);
     Folder = folder;
     const std::string withDelimiter = Platform::IncludeTrailingDelimiter(folder);
     const std::vector<std::string> names = Platform::ListLanguageFiles(withDelimiter);
     const std::size_t count = names.size();
+    if (progress) {
+        progress->FilesFound(count);
+    }
     std::vector<std::unique_ptr<TLangFile>> files(count);
     std::vector<std::exception_ptr> errors(count);
     // Files after a failed one are not wanted; those already under way finish.
@@ -90,7 +99,11 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
             try {
                 auto file = std::make_unique<TLangFile>();
                 file->LoadFromFile(withDelimiter + names[i]);
+                const std::uint64_t bytes = file->Stamp.Size;
                 files[i] = std::move(file);
+                if (progress) {
+                    progress->FileRead(bytes);
+                }
             } catch (...) {
                 errors[i] = std::current_exception();
                 for (std::size_t seen = firstFailure; i < seen;) {

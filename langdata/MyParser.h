@@ -13,6 +13,7 @@
 #include "LangFile.h"
 #include "LangFiles.h"
 #include "Language.h"
+#include "LoadProgress.h"
 #include "Log.h"
 #include "MemoryFill.h"
 #include "NotRead.h"

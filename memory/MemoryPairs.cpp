@@ -20,23 +20,33 @@ std::string Utf8Of(const TCodePage& codePage, std::string_view raw) {
 
 } // namespace
 
-TRawPairs RawPairsOf(const TLangFiles& english, const TLangFiles& local) {
+TRawPairs RawPairsOf(const TLangFiles& english, const TLangFiles& local,
+                     const std::vector<const TLangFile*>* files) {
     TRawPairs raw;
     raw.EnglishCodePage = english.CodePage().Name();
     raw.LocalCodePage = local.CodePage().Name();
     raw.Folder = local.Folder;
     raw.Language = LanguageOf(local, &english);
-    for (const TLangFile* file : local) {
-        for (const TVariableItem* variable : file->Variables) {
+    auto take = [&](const TLangFile& file) {
+        for (const TVariableItem* variable : file.Variables) {
             TWordPairing pairing(*variable, english.FindVariable(variable->Name));
             for (int i = 0; i < variable->Count(); ++i) {
                 const TWordItem* en = pairing.CounterpartOf(i);
                 const TWordItem& word = *(*variable)[i];
                 if (en && !word.Value.empty() && !IsLanguageSetting(*variable, word)) {
-                    raw.Words.push_back({en->Value.str(), word.Value.str(), file->FileName,
+                    raw.Words.push_back({en->Value.str(), word.Value.str(), file.FileName,
                                          variable->Name + "=>" + word.Key.str()});
                 }
             }
+        }
+    };
+    if (files) {
+        for (const TLangFile* file : *files) {
+            take(*file);
+        }
+    } else {
+        for (const TLangFile* file : local) {
+            take(*file);
         }
     }
     return raw;

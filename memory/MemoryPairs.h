@@ -12,6 +12,7 @@
 
 namespace MyParser {
 class TCodePage;
+class TLangFile;
 class TLangFiles;
 class TWordItem;
 } // namespace MyParser
@@ -35,9 +36,11 @@ struct TRawPairs {
 };
 
 // Every local word of local paired with an English word of english (as the checks pair
-// them), the settings of lang_common left out. The folder is local's, the language the
-// one the language data gives local.
-TRawPairs RawPairsOf(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local);
+// them), the settings of lang_common left out; only the words of files where they are
+// given (the files a save wrote, say). The folder is local's, the language the one the
+// language data gives local.
+TRawPairs RawPairsOf(const MyParser::TLangFiles& english, const MyParser::TLangFiles& local,
+                     const std::vector<const MyParser::TLangFile*>* files = nullptr);
 
 // The pairs of raw whose translation is not empty and not the English text, both
 // unescaped and in UTF-8.

@@ -75,6 +75,7 @@ void TEditSession::Tell(const std::function<void(TSessionListener&)>& message) c
 }
 
 void TEditSession::ForgetLocal() {
+    openChecks_.reset();
     Tell([](TSessionListener& listener) { listener.LocalClosing(); });
     currentWord_ = nullptr;
     walked_.reset();
@@ -107,26 +108,20 @@ void TEditSession::TakeAsOnDisk() {
 
 MyParser::TReportResult TEditSession::Open(const TOpenFolders& folders, MyParser::TLog& log) {
     // Everything that can fail happens on sets of its own, before the session changes.
-    std::unique_ptr<MyParser::TLangFiles> local;
-    std::unique_ptr<MyParser::TLangFiles> english;
-    std::unique_ptr<MyParser::TLangFiles> previous;
-    MyParser::TReportResult result;
-    if (!folders.PreviousEnglish.empty()) {
-        MyParser::LoadLangFiles(previous, folders.PreviousEnglish);
+    TOpenedSets sets = BuildOpen(folders, false);
+    Take(sets);
+    log = std::move(sets.Log);
+    return sets.Result;
+}
+
+void TEditSession::Take(TOpenedSets& sets) {
+    englishFolder_ = sets.Folders.English;
+    localFolder_ = sets.Folders.Local;
+    previousEnglishFolder_ = sets.Folders.PreviousEnglish;
+    Adopt(std::move(sets.Local), std::move(sets.English), std::move(sets.PreviousEnglish));
+    if (sets.Checked) {
+        openChecks_ = std::move(sets.Checks);
     }
-    if (folders.Upgrade) {
-        result = MyParser::UpgradeLangFiles(folders.English, folders.Local, local, &english, log,
-                                            previous.get(), folders.Fill);
-    } else {
-        MyParser::LoadLangFiles(local, folders.Local);
-        MyParser::LoadLangFiles(english, folders.English);
-        result = MyParser::ReportLoad(*local, *english, log, previous.get());
-    }
-    englishFolder_ = folders.English;
-    localFolder_ = folders.Local;
-    previousEnglishFolder_ = folders.PreviousEnglish;
-    Adopt(std::move(local), std::move(english), std::move(previous));
-    return result;
 }
 
 void TEditSession::ForgetSets() {
@@ -150,6 +145,7 @@ void TEditSession::LoadLocal(const std::string& folder) {
 }
 
 void TEditSession::LoadEnglish(const std::string& folder) {
+    openChecks_.reset();
     Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
     MyParser::LoadLangFiles(english_, folder);
     englishFolder_ = folder;
@@ -171,6 +167,7 @@ void TEditSession::Adopt(std::unique_ptr<MyParser::TLangFiles> local,
 
 void TEditSession::SetPreviousEnglish(std::unique_ptr<MyParser::TLangFiles> previous,
                                       std::string folder) {
+    openChecks_.reset();
     previousEnglish_ = std::move(previous);
     previousEnglishFolder_ = std::move(folder);
 }
@@ -208,7 +205,10 @@ void TEditSession::MakeChecks() const {
     checksOutdated_ = false;
     std::vector<MyParser::TFinding> joined = std::exchange(joinedFindings_, {});
     if (local_ && english_) {
-        checks_ = MyParser::CheckLangFiles(*english_, *local_, previousEnglish_.get());
+        checks_ = openChecks_
+                      ? std::move(*openChecks_)
+                      : MyParser::CheckLangFiles(*english_, *local_, previousEnglish_.get());
+        openChecks_.reset();
         if (speller_) {
             // Without suggestions: they cost the dictionary far more than the checks, and
             // they are asked for the word at hand only.
@@ -221,6 +221,7 @@ void TEditSession::MakeChecks() const {
 }
 
 void TEditSession::ChecksOutdated(std::vector<MyParser::TFinding> joined) {
+    openChecks_.reset();
     checksOutdated_ = true;
     std::move(joined.begin(), joined.end(), std::back_inserter(joinedFindings_));
     // What listens shows the findings at once, and may read them by reference.
@@ -373,6 +374,7 @@ bool TEditSession::MarkReviewed() {
 }
 
 void TEditSession::WordEdited(MyParser::TWordItem& word) {
+    openChecks_.reset();
     // Outdated findings are made whole when next asked for, this word's with them.
     if (local_ && english_ && !checksOutdated_) {
         std::vector<MyParser::TFinding> spelling;
@@ -642,6 +644,7 @@ void TEditSession::SaveAs(const std::string& folder, MyParser::TSaveOptions opti
 }
 
 void TEditSession::Convert(const std::string& target) {
+    openChecks_.reset();
     if (!local_) {
         return;
     }
@@ -678,6 +681,7 @@ MyParser::TPoImport TEditSession::PlanPoImport(const MyParser::TPoCatalog& catal
 }
 
 void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
+    openChecks_.reset();
     MyParser::ApplyPoImport(import);
     done_.clear();
     undone_.clear();

@@ -7,6 +7,7 @@
 // and asks the user; verbilo-cli runs the same operations without asking anyone.
 
 #include "MyParser.h"
+#include "OpenedSets.h"
 #include "TypedText.h"
 
 #include <cstdint>
@@ -40,19 +41,6 @@ public:
     virtual void WordChanged(const MyParser::TWordItem& /*word*/) {}
     // The local set's modified mark may have changed.
     virtual void ModifiedChanged() {}
-};
-
-// The folders an open reads; paths as the file system takes them.
-struct TOpenFolders {
-    // Whether the local folder's texts are imported into the English folder's files,
-    // else each folder loads as it is.
-    bool Upgrade = false;
-    std::string English;
-    std::string Local;
-    // The English folder of the release the translation was made for; empty for none.
-    std::string PreviousEnglish;
-    // What an upgrade fills the new words from; none for no fill.
-    const MyParser::TMemoryFill* Fill = nullptr;
 };
 
 // Why the current word cannot be edited.
@@ -120,6 +108,10 @@ public:
     // spelling among the findings sets the new set's speller before it asks for them.
     // Throws the sets' error when a file cannot be read; the session is then as it was.
     MyParser::TReportResult Open(const TOpenFolders& folders, MyParser::TLog& log);
+    // Takes the sets of an open built elsewhere (BuildOpen) in place of the session's, with
+    // their folders; the findings made with them stand in for the next CheckAll's, which
+    // then only joins the spelling. The log and the result stay in sets.
+    void Take(TOpenedSets& sets);
     // Rebuilds the local folder's translation on the English folder's files, both the
     // session's own folders, filling log. Throws the sets' error; the local set is then
     // closed and the English set as it was.
@@ -322,6 +314,9 @@ private:
     mutable std::optional<std::vector<const MyParser::TVariableItem*>> walked_;
     // Findings made elsewhere (a PO import's) that join the next checks made.
     mutable std::vector<MyParser::TFinding> joinedFindings_;
+    // The findings an open made with the sets just taken, until they are made or anything
+    // changes.
+    mutable std::optional<MyParser::TCheckResult> openChecks_;
     const Spelling::TSpeller* speller_ = nullptr;
     MyParser::TWordItem* currentWord_ = nullptr;
     // The values of the words edited since they were loaded or last saved, as they

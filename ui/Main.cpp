@@ -177,6 +177,7 @@ TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
     CreateSuggestionsPanel();
     CreateFindingControls();
     CreateStatusBar();
+    CreateLoadProgress();
     move(WindowPosition);
     resize(ClientSize.width(),
            ClientSize.height() + mainMenu->sizeHint().height() + statusLine->sizeHint().height());
@@ -185,6 +186,8 @@ TMainForm::TMainForm(Session::TEditSession& session, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // The open under way stops before anything it would hand over goes.
+    CancelOpen();
     // The lists and editors go before the session; it has nothing more to tell them,
     // and the sets stay its owner's.
     session_.SetListener(nullptr);
@@ -476,6 +479,7 @@ void TMainForm::LocalClosing() {
     variableList->Clear();
     progressList->clear();
     tableModel->Clear();
+    TableOutdated = true;
     ShowTableCount();
     suggestionsPanel->Follow(nullptr, nullptr, nullptr, nullptr);
     wordPlaceLabel->clear();
@@ -485,6 +489,7 @@ void TMainForm::LocalClosing() {
 void TMainForm::EnglishClosing() {
     // The table pairs the local words with those of the English set being replaced.
     tableModel->Clear();
+    TableOutdated = true;
     ShowTableCount();
 }
 
@@ -529,7 +534,7 @@ void TMainForm::ShowWord() {
     MyParser::TWordItem* word = session_.WordAt({variableRow, keyRow});
     if (!word) {
         // Nothing to edit is shown, so nothing typed may land in a word.
-        valueEdit->setReadOnly(true);
+        SetValueEditReadOnly(true);
         ShowValueNotice(QString());
         valueEdit->clear();
         englishValueEdit->clear();
@@ -540,7 +545,7 @@ void TMainForm::ShowWord() {
     const std::string& name = word->Variable->Name;
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
     const Session::TReadOnlyReason readOnly = session_.ReadOnlyReason(*word);
-    valueEdit->setReadOnly(readOnly != Session::TReadOnlyReason::None);
+    SetValueEditReadOnly(readOnly != Session::TReadOnlyReason::None);
     ShowValueNotice(
         readOnly == Session::TReadOnlyReason::None ? QString()
         : readOnly == Session::TReadOnlyReason::NotText

@@ -14,9 +14,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -24,6 +26,8 @@
 
 class QAction;
 class QFileSystemWatcher;
+class QProgressBar;
+class TOpenTask;
 class QTimer;
 class QActionGroup;
 class QComboBox;
@@ -32,7 +36,8 @@ class TSuggestionsPanel;
 class TReplaceDialog;
 namespace Memory {
 class TMemoryFeeder;
-}
+struct TRawPairs;
+} // namespace Memory
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -59,12 +64,26 @@ public:
     // every other way of opening. In order: both folders must exist (EFolderError,
     // nothing asked); a modified local set is offered for saving with the close
     // question (Cancel answers false, a failed save throws its error); the new sets
-    // are built aside; only when all of that succeeded do they replace the window's
-    // sets, the folder boxes, the log and the view, and the folders are remembered
-    // (also among the recent ones).
-    // Throws the sets' error when a file cannot be read; the window is then exactly as
-    // it was. Answers whether the folders were opened.
+    // are then built on a thread of their own while the window goes on, its editors
+    // read-only and the commands on the sets off, a progress bar and Cancel (Escape)
+    // in the status bar. Only when all of the open succeeded do the new sets replace
+    // the window's sets, the folder boxes, the log and the view, and the folders are
+    // remembered (also among the recent ones); a failure is shown, and a failed or
+    // cancelled open leaves the window exactly as it was. Either way loadEnded follows.
+    // Answers whether the open started; false also while another one runs.
     bool OpenLangFolders(const TOpenRequest& request);
+    // Whether an open is under way.
+    bool Loading() const;
+    // Tells observer, on the loading threads, of each file the next loads read: for tests
+    // and benchmarks that follow a load.
+    void ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer) {
+        loadObserver_ = std::move(observer);
+    }
+    // Makes the Table page's rows now where they wait for the page to be shown.
+    void BringTableUpToDate();
+    // Waits, without the events going on, for the open under way and brings its sets
+    // in; throws the sets' error when a file cannot be read.
+    void WaitForOpen();
     // Opens the two folders at the first activation in place of the wizard (the
     // command line's folders).
     void OpenAtStart(const QString& englishFolder, const QString& localFolder);
@@ -84,6 +103,11 @@ public:
     void SelectWord(const std::string& variableName, const std::string& key);
     // Remembers where the window is, for RestorePlace.
     void StorePlace() const;
+
+signals:
+    // An open that OpenLangFolders started has ended: its sets came in, or it failed or
+    // was cancelled.
+    void loadEnded();
 
 private:
     // Components, each with its object name equal to the member's name, by which tests
@@ -220,8 +244,10 @@ private:
     void TakeSuggestion(int place);
     // Shows on the Table page the words with the shown word's English text.
     void ShowSameEnglish();
-    // Hands the translation to the memory, which takes it in the background.
+    // Hands the translation, or the pairs given, to the memory, which takes them in the
+    // background.
     void FeedMemory();
+    void FeedMemory(Memory::TRawPairs pairs);
     void CreateSuggestionsPanel();
 
     // Whether a modified local set may be replaced or closed: asks question (the close
@@ -342,8 +368,11 @@ private:
     // would.
     void ReplaceInValueEdit(int position, int length, const QString& text);
     void CreateTablePage();
-    // Lists the translation of the sets anew on the Table page.
+    // Lists the translation of the sets anew on the Table page, at once when it is shown,
+    // else once it is (BringTableUpToDate).
     void RefreshTable();
+    // Whether the Table page's rows are not made yet for the sets.
+    bool TableOutdated = true;
     // Shows how many rows the filter keeps of all.
     void ShowTableCount();
     // Connects signal of sender to handler through the default error handler.
@@ -393,6 +422,29 @@ private:
     void CreateRecentMenu();
     // A folder may be dropped anywhere onto the window, also onto the value editor.
     void AcceptFolderDrops();
+    // The open under way, and what it was asked; none between opens.
+    TOpenTask* openTask_ = nullptr;
+    TOpenRequest openRequest_;
+    // Told of each file a load reads, on the loading threads (ObserveLoads).
+    std::function<void(const MyParser::TLoadProgress&)> loadObserver_;
+    QProgressBar* loadProgressBar;
+    QToolButton* cancelLoadButton;
+    QAction* cancelLoadAction;
+    QTimer* loadProgressTimer;
+    // The commands turned off for the load under way, turned on again after it.
+    std::vector<QAction*> actionsOffWhileLoading_;
+    // Whether the shown word may not be edited, apart from a load under way.
+    bool valueEditReadOnly_ = true;
+    void CreateLoadProgress();
+    // Brings the sets of the finished open into the window, or shows its error.
+    void FinishOpen();
+    // Stops the open under way; the window stays as it was.
+    void CancelOpen();
+    // Turns the window's loading state on or off.
+    void ShowLoading(bool loading);
+    void ShowLoadProgress();
+    // The value editor is read-only for the shown word, or during a load.
+    void SetValueEditReadOnly(bool readOnly);
     // The folders of the command line, opened at the first activation.
     std::optional<TOpenRequest> StartRequest;
 
@@ -411,6 +463,22 @@ private:
     // The changes on disk that the user chose not to reload, by path: size and time.
     std::map<std::string, std::pair<std::uint64_t, std::int64_t>> DeclinedReloads;
     bool ReloadQuestionOpen = false;
+    // The files the watcher named since they were last looked at, and the folders it
+    // named (where a file of the sets that was missing may have come); only these are
+    // looked at on disk.
+    std::set<std::string> ReportedFiles;
+    bool ReportedFolder = false;
+    // The files of the sets that could not be watched, looked at when a folder changes.
+    std::set<std::string> UnwatchedFiles;
+    // The paths still to be watched, added a slice at a time so that a large pack's
+    // watch does not hold up the window.
+    QStringList PathsToWatch;
+    QTimer* watchSliceTimer = nullptr;
+    // Watches the next slice of PathsToWatch.
+    void WatchNextPaths();
+    // Adds the reports of the watcher; the check follows once they stop coming.
+    void FileReported(const QString& path);
+    void FolderReported();
     // Characters the value editor refused since the last notice.
     QStringList RefusedInput;
     // The note that names the characters the code page lacks, which stays until another

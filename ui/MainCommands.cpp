@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
+#include "MemoryPairs.h"
 #include "ScreenText.h"
 #include "Settings.h"
 #include "WizardForms.h"
@@ -71,7 +72,8 @@ void TMainForm::SaveLocalSet(bool force) {
     // The window never waits for another program saving into the folder: the user is
     // told who holds it, and the edits stay marked for a later save.
     options.WaitForFolder = false;
-    // The files this save is to write, to tell how many it wrote.
+    // The files this save is to write, to tell how many it wrote and to hand them to the
+    // memory.
     std::vector<const MyParser::TLangFile*> toWrite;
     if (session_.Local()) {
         for (const MyParser::TLangFile* file : *session_.Local()) {
@@ -98,7 +100,11 @@ void TMainForm::SaveLocalSet(bool force) {
                       [](const MyParser::TLangFile* file) { return !file->Modified; });
     ShowStatus(saved == 0 && toWrite.empty() ? tr("Nothing to save")
                                              : tr("Saved %n files", "", static_cast<int>(saved)));
-    FeedMemory();
+    // The memory takes what the save wrote.
+    std::erase_if(toWrite, [](const MyParser::TLangFile* file) { return file->Modified; });
+    if (session_.English() && !toWrite.empty()) {
+        FeedMemory(Memory::RawPairsOf(*session_.English(), *session_.Local(), &toWrite));
+    }
 }
 
 void TMainForm::LogSave(const MyParser::TSaveResult& result) {
@@ -227,6 +233,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A load under way is dropped with the window.
+    CancelOpen();
     FormClose();
     event->accept();
 }

@@ -5,20 +5,33 @@
 #include "ErrorHandler.h"
 #include "Main.h"
 #include "MemoryPairs.h"
+#include "OpenTask.h"
 #include "ScreenText.h"
 #include "WizardForms.h"
 
+#include <QAction>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace {
 
 constexpr int LogPage = 1;
+// How often the status bar's progress is brought up to date during a load.
+constexpr int ProgressIntervalMs = 100;
 
 std::string FolderBytes(const QString& folder) {
     return QFile::encodeName(folder).toStdString();
@@ -99,6 +112,12 @@ bool TMainForm::QuerySaveModified(const QString& question) {
 }
 
 bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
+    if (openTask_) {
+        // One open at a time: the commands that open are off meanwhile, but a drop or a
+        // reload question may still ask.
+        TDialogs::Current().Beep();
+        return false;
+    }
     CheckFolder(request.EnglishFolder, true);
     CheckFolder(request.LocalFolder, false);
     if (!request.PreviousEnglishFolder.isEmpty()) {
@@ -108,28 +127,67 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
             tr("The translation has unsaved changes. Save them before opening other folders?"))) {
         return false;
     }
-
     // The memory is opened before anything is loaded: one that cannot be used stops the
     // upgrade at once, naming its file.
     std::unique_ptr<Memory::TTranslationMemory> memory;
-    std::optional<MyParser::TMemoryFill> fill;
     if (request.Mode == TOpenMode::Upgrade && request.FillFromMemory) {
         memory = std::make_unique<Memory::TTranslationMemory>(Memory::DefaultMemoryPath());
-        fill = Memory::FillFrom(*memory);
     }
-    MyParser::TLog log;
-    const MyParser::TReportResult result =
-        session_.Open({request.Mode == TOpenMode::Upgrade, FolderBytes(request.EnglishFolder),
-                       FolderBytes(request.LocalFolder),
-                       FolderBytes(request.PreviousEnglishFolder), fill ? &*fill : nullptr},
-                      log);
+    openRequest_ = request;
+    openTask_ = new TOpenTask(
+        {request.Mode == TOpenMode::Upgrade, FolderBytes(request.EnglishFolder),
+         FolderBytes(request.LocalFolder), FolderBytes(request.PreviousEnglishFolder)},
+        std::move(memory), loadObserver_, this);
+    connect(openTask_, &TOpenTask::finished, this,
+            [this] { RunHandler([this] { FinishOpen(); }); });
+    ShowLoading(true);
+    return true;
+}
+
+void TMainForm::WaitForOpen() {
+    if (!openTask_) {
+        return;
+    }
+    openTask_->Wait();
+    FinishOpen();
+}
+
+void TMainForm::CancelOpen() {
+    if (!openTask_) {
+        return;
+    }
+    // Waits for the loading thread's next file or step; what it built goes with it.
+    delete std::exchange(openTask_, nullptr);
+    ShowLoading(false);
+    emit loadEnded();
+}
+
+void TMainForm::FinishOpen() {
+    if (!openTask_) {
+        return;
+    }
+    TOpenTask* task = std::exchange(openTask_, nullptr);
+    // Not deleted here: this may run inside the task's own signal.
+    disconnect(task, nullptr, this, nullptr);
+    task->deleteLater();
+    ShowLoading(false);
+    struct TEnded {
+        TMainForm* form;
+        ~TEnded() { emit form->loadEnded(); }
+    } ended{this};
+    std::optional<Session::TOpenedSets> sets = task->TakeResult();
+    if (!sets) {
+        return; // cancelled: the window stays as it was
+    }
+    session_.Take(*sets);
+    const TOpenRequest request = openRequest_;
     englishFolderEdit->setText(request.EnglishFolder);
     localFolderEdit->setText(request.LocalFolder);
     // Decoded as the window shows the local set; after an upgrade that is the old
     // translation's code page once the set holds the old texts.
-    ShowLog(*logEdit, log, session_.Local()->CodePage());
+    ShowLog(*logEdit, sets->Log, session_.Local()->CodePage());
     RefreshView();
-    if (request.Mode == TOpenMode::Upgrade || !result.AllFound()) {
+    if (request.Mode == TOpenMode::Upgrade || !sets->Result.AllFound()) {
         pages->setCurrentIndex(LogPage);
     }
     // "Load last files" means the last folders that opened, also before this run ends.
@@ -140,6 +198,94 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
     });
     WatchFolders();
     RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
-    FeedMemory();
-    return true;
+    FeedMemory(task->TakePairs());
+}
+
+bool TMainForm::Loading() const {
+    return openTask_ != nullptr;
+}
+
+void TMainForm::CreateLoadProgress() {
+    loadProgressBar = new QProgressBar(this);
+    loadProgressBar->setObjectName(QStringLiteral("loadProgressBar"));
+    loadProgressBar->setTextVisible(true);
+    cancelLoadButton = new QToolButton(this);
+    cancelLoadButton->setObjectName(QStringLiteral("cancelLoadButton"));
+    cancelLoadAction = new QAction(tr("Cancel"), this);
+    cancelLoadAction->setObjectName(QStringLiteral("cancelLoadAction"));
+    cancelLoadAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelLoadAction->setToolTip(tr("Stop the load and keep what the window holds (Esc)"));
+    cancelLoadAction->setEnabled(false);
+    addAction(cancelLoadAction);
+    cancelLoadButton->setDefaultAction(cancelLoadAction);
+    cancelLoadButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Its size is that of its text also before it is first shown.
+    cancelLoadButton->setMinimumSize(cancelLoadButton->sizeHint());
+    cancelLoadButton->adjustSize();
+    connect(cancelLoadAction, &QAction::triggered, this,
+            [this] { RunHandler([this] { CancelOpen(); }); });
+    statusBar()->addPermanentWidget(loadProgressBar);
+    statusBar()->addPermanentWidget(cancelLoadButton);
+    loadProgressBar->hide();
+    cancelLoadButton->hide();
+    loadProgressTimer = new QTimer(this);
+    loadProgressTimer->setInterval(ProgressIntervalMs);
+    connect(loadProgressTimer, &QTimer::timeout, this, [this] { ShowLoadProgress(); });
+}
+
+void TMainForm::ShowLoading(bool loading) {
+    loadProgressBar->setVisible(loading);
+    cancelLoadButton->setVisible(loading);
+    cancelLoadAction->setEnabled(loading);
+    if (loading) {
+        ShowLoadProgress();
+        loadProgressTimer->start();
+        // No edit may be made on the sets that the new ones replace, and no command
+        // may work on them meanwhile; leaving the window, and looking, stay possible.
+        valueEdit->setReadOnly(true);
+        const QList<QAction*> always{exitAction, aboutAction, cancelLoadAction,
+                                     suggestionsDock->toggleViewAction()};
+        const QList<QAction*> menus = menuBar()->actions();
+        for (QAction* action : findChildren<QAction*>()) {
+            if (action->isEnabled() && !action->objectName().isEmpty() &&
+                !always.contains(action) && !menus.contains(action)) {
+                action->setEnabled(false);
+                actionsOffWhileLoading_.push_back(action);
+            }
+        }
+        for (QMenu* menu : {recentMenu, spellingLanguageMenu}) {
+            if (menu->menuAction()->isEnabled()) {
+                menu->menuAction()->setEnabled(false);
+                actionsOffWhileLoading_.push_back(menu->menuAction());
+            }
+        }
+        return;
+    }
+    loadProgressTimer->stop();
+    valueEdit->setReadOnly(valueEditReadOnly_);
+    for (QAction* action : std::exchange(actionsOffWhileLoading_, {})) {
+        action->setEnabled(true);
+    }
+}
+
+void TMainForm::ShowLoadProgress() {
+    if (!openTask_) {
+        return;
+    }
+    const MyParser::TLoadProgress& progress = openTask_->Progress();
+    const auto found = static_cast<int>(std::min<std::size_t>(progress.FilesFound(), INT_MAX));
+    const auto read = static_cast<int>(std::min<std::size_t>(progress.FilesRead(), INT_MAX));
+    // Before the folders are listed the bar only says that something is under way.
+    loadProgressBar->setRange(0, found);
+    loadProgressBar->setValue(std::min(read, found));
+    loadProgressBar->setFormat(
+        tr("%1 of %2 files, %3 MB")
+            .arg(read)
+            .arg(found)
+            .arg(static_cast<double>(progress.BytesRead()) / (1024.0 * 1024.0), 0, 'f', 1));
+}
+
+void TMainForm::SetValueEditReadOnly(bool readOnly) {
+    valueEditReadOnly_ = readOnly;
+    valueEdit->setReadOnly(readOnly || openTask_);
 }

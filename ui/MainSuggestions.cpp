@@ -94,6 +94,10 @@ void TMainForm::FeedMemory() {
     if (!session_.Local() || !session_.English()) {
         return;
     }
+    FeedMemory(Memory::RawPairsOf(*session_.English(), *session_.Local()));
+}
+
+void TMainForm::FeedMemory(Memory::TRawPairs pairs) {
     if (!memoryFeeder_) {
         memoryFeeder_ = std::make_unique<Memory::TMemoryFeeder>(
             Memory::DefaultMemoryPath(), [this](const std::string& message) {
@@ -106,5 +110,5 @@ void TMainForm::FeedMemory() {
                     Qt::QueuedConnection);
             });
     }
-    memoryFeeder_->Feed(Memory::RawPairsOf(*session_.English(), *session_.Local()));
+    memoryFeeder_->Feed(std::move(pairs));
 }

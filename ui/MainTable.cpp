@@ -134,11 +134,31 @@ void TMainForm::CreateTablePage() {
         widget->installEventFilter(this);
     }
     ShowTableCount();
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (pages->currentWidget() == tablePage) {
+            RunHandler([this] { BringTableUpToDate(); });
+        }
+    });
 }
 
 void TMainForm::RefreshTable() {
+    // The rows of new sets are made when the page is first shown: on a large pack they
+    // cost more than the rest of an open together, which would hold up the window's
+    // frames (figure 5). Once made, they follow every change at once.
+    if (TableOutdated && pages->currentWidget() != tablePage) {
+        return;
+    }
+    TableOutdated = false;
     tableModel->Reset(session_.English(), session_.Local());
     ShowTableCount();
+}
+
+void TMainForm::BringTableUpToDate() {
+    if (TableOutdated) {
+        TableOutdated = false;
+        tableModel->Reset(session_.English(), session_.Local());
+        ShowTableCount();
+    }
 }
 
 void TMainForm::ShowTableCount() {

@@ -17,9 +17,16 @@ namespace {
 // Editors and version control replace a file in several steps; their reports are
 // gathered for this long before the files are compared.
 constexpr int GatherMs = 300;
+// Paths watched in one turn of the event loop: a pack's 36,000 files take a few tenths
+// of a second to watch, which would hold up the window's frames (figure 5).
+constexpr int WatchSlice = 2000;
 
 QString FilePath(const MyParser::TLangFile& file) {
     return QFile::decodeName(QByteArray::fromStdString(file.Stamp.Path));
+}
+
+std::string PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace
@@ -30,47 +37,92 @@ void TMainForm::WatchFolders() {
         folderCheckTimer = new QTimer(this);
         folderCheckTimer->setSingleShot(true);
         folderCheckTimer->setInterval(GatherMs);
-        connect(folderWatcher, &QFileSystemWatcher::directoryChanged, folderCheckTimer,
-                qOverload<>(&QTimer::start));
-        connect(folderWatcher, &QFileSystemWatcher::fileChanged, folderCheckTimer,
-                qOverload<>(&QTimer::start));
+        watchSliceTimer = new QTimer(this);
+        watchSliceTimer->setInterval(0);
+        connect(folderWatcher, &QFileSystemWatcher::directoryChanged, this,
+                [this] { FolderReported(); });
+        connect(folderWatcher, &QFileSystemWatcher::fileChanged, this,
+                [this](const QString& path) { FileReported(path); });
         connect(folderCheckTimer, &QTimer::timeout, this,
                 [this] { RunHandler([this] { CheckFoldersOnDisk(); }); });
+        connect(watchSliceTimer, &QTimer::timeout, this, [this] { WatchNextPaths(); });
     }
     DeclinedReloads.clear();
+    ReportedFiles.clear();
+    ReportedFolder = false;
+    UnwatchedFiles.clear();
     if (const QStringList watched = folderWatcher->files() + folderWatcher->directories();
         !watched.isEmpty()) {
         folderWatcher->removePaths(watched);
     }
-    QStringList paths{EnglishFolder(), LocalFolder()};
+    PathsToWatch = QStringList{EnglishFolder(), LocalFolder()};
     for (const MyParser::TLangFiles* set : {session_.English(), session_.Local()}) {
         if (!set) {
             continue;
         }
         for (const MyParser::TLangFile* file : *set) {
             if (!file->Stamp.Path.empty()) {
-                paths << FilePath(*file);
+                PathsToWatch << FilePath(*file);
             }
         }
     }
-    paths.removeDuplicates();
-    folderWatcher->addPaths(paths);
+    PathsToWatch.removeDuplicates();
+    WatchNextPaths();
+}
+
+void TMainForm::WatchNextPaths() {
+    const QStringList slice = PathsToWatch.mid(0, WatchSlice);
+    PathsToWatch.remove(0, slice.size());
+    if (!slice.isEmpty()) {
+        // A path that cannot be watched (a file of the sets not yet on disk) is looked at
+        // when its folder changes.
+        for (const QString& path : folderWatcher->addPaths(slice)) {
+            UnwatchedFiles.insert(PathBytes(path));
+        }
+    }
+    if (PathsToWatch.isEmpty()) {
+        watchSliceTimer->stop();
+    } else if (!watchSliceTimer->isActive()) {
+        watchSliceTimer->start();
+    }
+}
+
+void TMainForm::FileReported(const QString& path) {
+    ReportedFiles.insert(PathBytes(path));
+    folderCheckTimer->start();
+}
+
+void TMainForm::FolderReported() {
+    ReportedFolder = true;
+    folderCheckTimer->start();
 }
 
 void TMainForm::CheckFoldersOnDisk() {
-    if (!session_.Local() || !session_.English() || ReloadQuestionOpen) {
+    if (!session_.Local() || !session_.English() || ReloadQuestionOpen || Loading()) {
         return;
     }
-    // A file replaced by a new one is watched no longer; it is watched again.
+    // Only the files the watcher named are looked at on disk, and, after a folder's report,
+    // the files of the sets that the watch does not hold (those missing when it began).
+    std::vector<const MyParser::TLangFile*> reported;
     for (const MyParser::TLangFiles* set : {session_.English(), session_.Local()}) {
         for (const MyParser::TLangFile* file : *set) {
-            if (!file->Stamp.Path.empty() && !folderWatcher->files().contains(FilePath(*file)) &&
-                QFile::exists(FilePath(*file))) {
-                folderWatcher->addPath(FilePath(*file));
+            if (!file->Stamp.Path.empty() &&
+                (ReportedFiles.count(file->Stamp.Path) ||
+                 (ReportedFolder && UnwatchedFiles.count(file->Stamp.Path)))) {
+                reported.push_back(file);
             }
         }
     }
+    // A file replaced by a new one is watched no longer; it is watched again.
+    for (const MyParser::TLangFile* file : reported) {
+        const QString path = FilePath(*file);
+        if (QFile::exists(path) && !folderWatcher->files().contains(path) &&
+            folderWatcher->addPath(path)) {
+            UnwatchedFiles.erase(file->Stamp.Path);
+        }
+    }
     if (session_.Local()->Modified) {
+        // Asked about once the edits are saved (a save asks about each file it replaces).
         return;
     }
     if (QApplication::activeModalWidget()) {
@@ -78,17 +130,20 @@ void TMainForm::CheckFoldersOnDisk() {
         folderCheckTimer->start();
         return;
     }
+    ReportedFiles.clear();
+    ReportedFolder = false;
     QStringList changed;
     std::map<std::string, std::pair<std::uint64_t, std::int64_t>> seen;
-    for (const MyParser::TLangFiles* set : {session_.English(), session_.Local()}) {
-        for (const MyParser::TLangFile* file : set->ChangedOnDisk()) {
-            const MyParser::TFileStamp now = MyParser::StampOf(file->Stamp.Path, false);
-            seen[file->Stamp.Path] = {now.Size, now.ModifiedNs};
-            const auto declined = DeclinedReloads.find(file->Stamp.Path);
-            if (declined == DeclinedReloads.end() ||
-                declined->second != std::pair(now.Size, now.ModifiedNs)) {
-                changed << FilePath(*file);
-            }
+    for (const MyParser::TLangFile* file : reported) {
+        if (!file->ChangedOnDisk()) {
+            continue;
+        }
+        const MyParser::TFileStamp now = MyParser::StampOf(file->Stamp.Path, false);
+        seen[file->Stamp.Path] = {now.Size, now.ModifiedNs};
+        const auto declined = DeclinedReloads.find(file->Stamp.Path);
+        if (declined == DeclinedReloads.end() ||
+            declined->second != std::pair(now.Size, now.ModifiedNs)) {
+            changed << FilePath(*file);
         }
     }
     if (changed.isEmpty()) {

@@ -238,7 +238,7 @@ private slots:
                          qPrintable(action->shortcut().toString()));
             }
         }
-        QCOMPARE(shortcuts.size(), 26u);
+        QCOMPARE(shortcuts.size(), 27u);
     }
 
     void theShortcutsWorkInTheEditors_data() {

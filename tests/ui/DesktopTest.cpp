@@ -291,6 +291,7 @@ private slots:
 
         (*dialogs_)->answers.push_back(TDialogs::TAnswer::No);
         form.RecentMenu()->actions().at(1)->trigger();
+        QVERIFY(form.WaitForLoadEnd());
         QCOMPARE(form.LocalFolderEdit()->text(), french_);
         QCOMPARE(form.ValueEdit()->toPlainText(), QString("Oui"));
         // Opening it again made it the newest, without a second entry.
@@ -341,6 +342,7 @@ private slots:
 
         // Onto the value editor too, which does not take the folder's path as text.
         QVERIFY(DropUrls(form.ValueEdit()->viewport(), {QUrl::fromLocalFile(german_)}));
+        QVERIFY(form.WaitForLoadEnd());
         QVERIFY(!form.LocalSet()->Modified);
         QCOMPARE((*dialogs_)->questions.size(), 2);
         QVERIFY2((*dialogs_)->questions.last().contains(german_) &&

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -35,7 +37,39 @@ template <class T> T* TWindowDriver::Named(const char* name) const {
 
 TOpener TWindowDriver::Opener() const {
     TMainForm* form = form_.get();
+    return [form](const TOpenRequest& request) {
+        const bool started = form->OpenLangFolders(request);
+        form->WaitForOpen();
+        return started;
+    };
+}
+
+TOpener TWindowDriver::StartingOpener() const {
+    TMainForm* form = form_.get();
     return [form](const TOpenRequest& request) { return form->OpenLangFolders(request); };
+}
+
+bool TWindowDriver::Loading() const {
+    return form_->Loading();
+}
+
+bool TWindowDriver::WaitForLoadEnd(int timeoutMs) const {
+    if (!form_->Loading()) {
+        return true;
+    }
+    QSignalSpy ended(form_.get(), &TMainForm::loadEnded);
+    return ended.wait(timeoutMs);
+}
+
+void TWindowDriver::ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer) {
+    form_->ObserveLoads(std::move(observer));
+}
+
+QProgressBar* TWindowDriver::LoadProgressBar() const {
+    return Named<QProgressBar>("loadProgressBar");
+}
+QToolButton* TWindowDriver::CancelLoadButton() const {
+    return Named<QToolButton>("cancelLoadButton");
 }
 
 QLineEdit* TWindowDriver::EnglishFolderEdit() const {
@@ -87,12 +121,15 @@ QLineEdit* TWindowDriver::TableFilterEdit() const {
     return Named<QLineEdit>("tableFilterEdit");
 }
 QLabel* TWindowDriver::TableCount() const {
+    form_->BringTableUpToDate();
     return Named<QLabel>("tableCountLabel");
 }
 QTableView* TWindowDriver::TableView() const {
+    form_->BringTableUpToDate();
     return Named<QTableView>("tableView");
 }
 TTranslationModel* TWindowDriver::TableModel() const {
+    form_->BringTableUpToDate();
     return Named<TTranslationModel>("tableModel");
 }
 QString TWindowDriver::StatusMessage() const {
@@ -144,7 +181,7 @@ const Spelling::TSpeller* TWindowDriver::Speller() const {
 }
 
 bool TWindowDriver::Open(const TOpenRequest& request) {
-    return form_->OpenLangFolders(request);
+    return Opener()(request);
 }
 void TWindowDriver::LoadLocal(const QString& folder) {
     session_->LoadLocal(QFile::encodeName(folder).toStdString());
@@ -165,6 +202,8 @@ MyParser::TReportResult TWindowDriver::Upgrade(MyParser::TLog& log) {
 }
 void TWindowDriver::Refresh() {
     form_->RefreshView();
+    // The Table page's rows as a look at the page would make them.
+    form_->BringTableUpToDate();
 }
 void TWindowDriver::SelectWord(const std::string& variableName, const std::string& key) {
     form_->SelectWord(variableName, key);

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
 class QTableView;
 class QTabWidget;
 class QToolButton;
@@ -43,8 +45,21 @@ public:
     // The session the window shows.
     Session::TEditSession& Session() const { return *session_; }
     void SkipStartWizard() { form_->SkipStartWizard(); }
-    // What the open wizard hands its requests to: the window's open.
+    // What the open wizard hands its requests to: the window's open, waited for to its
+    // end, so that the sets are in (or the load's error thrown) when it returns.
     TOpener Opener() const;
+    // The window's open as the program's own wizard calls it: it starts the load and
+    // returns while the load runs on.
+    TOpener StartingOpener() const;
+    // Whether a load is under way; waits, the events going on, until it has ended
+    // (loadEnded), answering false when it had not within timeoutMs.
+    bool Loading() const;
+    bool WaitForLoadEnd(int timeoutMs = 60000) const;
+    // Told on the loading threads of each file that the window's next loads read.
+    void ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer);
+    // The status bar's progress of a load, and its Cancel.
+    QProgressBar* LoadProgressBar() const;
+    QToolButton* CancelLoadButton() const;
 
     // The widgets, by their role.
     QLineEdit* EnglishFolderEdit() const;
@@ -93,7 +108,8 @@ public:
     const MyParser::TCheckResult& Checks() const;
     const Spelling::TSpeller* Speller() const;
 
-    // Opens a pair of folders as File, Open does. Throws what opening throws.
+    // Opens a pair of folders as File, Open does, and waits for the load to end. Throws
+    // what opening throws.
     bool Open(const TOpenRequest& request);
     // Replaces the local or the English set with the folder's, without a report and
     // without bringing the view up to date (Refresh does that). Throws the set's error;

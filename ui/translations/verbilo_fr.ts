@@ -659,6 +659,18 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <source>&amp;Ignore</source>
         <translation>I&amp;gnorer</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stop the load and keep what the window holds (Esc)</source>
+        <translation>Arrêter le chargement et garder ce que la fenêtre affiche (Échap)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files, %3 MB</source>
+        <translation>%1 fichiers sur %2, %3 Mo</translation>
+    </message>
 </context>
 <context>
     <name>TReplaceDialog</name>

@@ -1,0 +1,249 @@
+// A load that runs while the window goes on: cancelled, typed at, closed over, failed.
+// Each load is held at its first file by a gate the test opens, so nothing here depends
+// on how fast the machine loads.
+
+#include "Settings.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace verbilo::test;
+
+namespace {
+
+const std::string English = "<?php\n"
+                            "$lang_common = array(\n"
+                            "'yes' => 'Yes',\n"
+                            "'new' => 'New',\n"
+                            ");\n";
+const std::string French = "<?php\n"
+                           "$lang_common = array(\n"
+                           "'yes' => 'Oui',\n"
+                           "'new' => 'Nouveau',\n"
+                           ");\n";
+const std::string German = "<?php\n"
+                           "$lang_common = array(\n"
+                           "'yes' => 'Ja',\n"
+                           "'new' => 'Neu',\n"
+                           ");\n";
+
+// Holds the loading threads at each file until opened, or until the load is cancelled.
+class TLoadGate {
+public:
+    void Pass(const MyParser::TLoadProgress& progress) {
+        std::unique_lock lock(mutex_);
+        reached_ = true;
+        changed_.notify_all();
+        // A cancel comes without a word to the gate, so it is looked at now and then.
+        while (!open_ && !progress.Cancelled()) {
+            changed_.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    }
+    // Waits, with a generous limit, until a loading thread stands at the gate.
+    bool WaitReached() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
+    }
+    void Open() {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool open_ = false;
+};
+
+// Which of the window's commands are on, by name.
+std::map<QString, bool> CommandStates(const TWindowDriver& form) {
+    std::map<QString, bool> states;
+    for (const QAction* action : form.Window().findChildren<QAction*>()) {
+        if (!action->objectName().isEmpty()) {
+            states[action->objectName()] = action->isEnabled();
+        }
+    }
+    return states;
+}
+
+} // namespace
+
+class LoadingTest : public QObject, private TWindowSuite {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        SetUpFolders({{"common.php", French}}, {{"common.php", English}}, "French", "English");
+        german_ = WriteLangFolder(*dir_, "German", {{"common.php", German}});
+        form_ = OpenMainForm(local_, english_);
+        QVERIFY(form_->Open({TOpenMode::Load, english_, local_}));
+        form_->Window().activateWindow();
+        gate_ = std::make_shared<TLoadGate>();
+        form_->ObserveLoads(
+            [gate = gate_](const MyParser::TLoadProgress& progress) { gate->Pass(progress); });
+    }
+    void cleanup() {
+        gate_->Open();
+        TearDown();
+    }
+
+    void aLoadUnderWayLocksTheEditsAndShowsItsProgress() {
+        StartGermanLoad();
+        QVERIFY(form_->Loading());
+        QVERIFY(form_->ValueEdit()->isReadOnly());
+        QVERIFY(form_->LoadProgressBar()->isVisible());
+        QCOMPARE(form_->LoadProgressBar()->text(), QString("1 of 1 files, 0.0 MB"));
+        for (const char* command : {"saveAction", "saveAllAction", "convertAction", "openAction",
+                                    "undoAction", "nextProblemAction", "findAction"}) {
+            QVERIFY2(!form_->Action(command)->isEnabled(), command);
+        }
+        for (const char* command : {"exitAction", "aboutAction", "cancelLoadAction"}) {
+            QVERIFY2(form_->Action(command)->isEnabled(), command);
+        }
+        // A second open, from a drop say, waits for none and is refused.
+        QVERIFY(!form_->StartingOpener()({TOpenMode::Load, english_, local_}));
+        QCOMPARE(script().beeps, 1);
+
+        gate_->Open();
+        QVERIFY(form_->WaitForLoadEnd());
+        QCOMPARE(form_->LocalFolderEdit()->text(), german_);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QVERIFY(!form_->LoadProgressBar()->isVisible());
+        QVERIFY(form_->Action("saveAction")->isEnabled());
+    }
+
+    void aCancelledLoadLeavesTheWindowAsItWas_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the Cancel button") << "button";
+    }
+    void aCancelledLoadLeavesTheWindowAsItWas() {
+        QFETCH(QString, how);
+        // An edit not saved, and not saved when the open asks: it must survive the cancel.
+        TypeText(form_->ValueEdit(), "!");
+        const MyParser::TLangFiles* french = form_->LocalSet();
+        QVERIFY(french->Modified);
+        const std::map<QString, bool> commandsBefore = CommandStates(*form_);
+        script().answers.push_back(TDialogs::TAnswer::No);
+        StartGermanLoad();
+
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        if (how == "escape") {
+            QTest::keyClick(form_->ValueEdit(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(form_->CancelLoadButton(), Qt::LeftButton);
+        }
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!form_->Loading());
+        QCOMPARE(form_->LocalSet(), french);
+        QVERIFY(french->Modified);
+        QCOMPARE(form_->LocalFolderEdit()->text(), local_);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("!Oui"));
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QCOMPARE(CommandStates(*form_), commandsBefore);
+        QVERIFY(!form_->LoadProgressBar()->isVisible());
+        QString english;
+        QString local;
+        ReadLangPaths(english, local);
+        QCOMPARE(local, local_);
+        // The window goes on as before: the edit goes on and is saved where it belongs.
+        TypeText(form_->ValueEdit(), "?");
+        form_->Trigger("saveAction");
+        QVERIFY(ReadBytes(LocalPath("common.php")).find("'!?Oui'") != std::string::npos);
+        QVERIFY(script().errors.isEmpty());
+    }
+
+    void keysPressedDuringALoadChangeNothing() {
+        const MyParser::TLangFiles* french = form_->LocalSet();
+        StartGermanLoad();
+        form_->ValueEdit()->setFocus();
+        TypeText(form_->ValueEdit(), "typed");
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_V),
+              QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_S),
+              QKeySequence(Qt::Key_F8), QKeySequence(Qt::CTRL | Qt::Key_Return)}) {
+            form_->Press(keys);
+        }
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QVERIFY(!french->Modified);
+        // Looking at another word of the old set stays possible, and still edits nothing.
+        form_->SelectWord("lang_common", "new");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Nouveau"));
+        QVERIFY(form_->ValueEdit()->isReadOnly());
+        TypeText(form_->ValueEdit(), "x");
+        QVERIFY(!french->Modified);
+
+        gate_->Open();
+        QVERIFY(form_->WaitForLoadEnd());
+        QCOMPARE(form_->LocalFolderEdit()->text(), german_);
+        QVERIFY(!form_->LocalSet()->Modified);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
+        QCOMPARE(ReadBytes(LocalPath("common.php")), French);
+        QVERIFY(script().questions.isEmpty());
+        QVERIFY(script().errors.isEmpty());
+        // The word shown is editable again.
+        TypeText(form_->ValueEdit(), "!");
+        QVERIFY(form_->LocalSet()->Modified);
+    }
+
+    void closingDuringALoadCancelsIt() {
+        StartGermanLoad();
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        QVERIFY(form_->Window().close());
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!form_->Loading());
+        // The folders remembered are those that were open, not those of the dropped load.
+        QString english;
+        QString local;
+        ReadLangPaths(english, local);
+        QCOMPARE(local, local_);
+        form_.reset();
+    }
+
+    void aLoadThatFailsIsShownAndLeavesTheWindowAsItWas() {
+        const MyParser::TLangFiles* french = form_->LocalSet();
+        // A file's name that is a dangling link cannot be read.
+        QFile::link(german_ + "/missing-target", german_ + "/zz-broken.php");
+        StartGermanLoad();
+        gate_->Open();
+        QVERIFY(form_->WaitForLoadEnd());
+        QCOMPARE(script().errors.size(), 1);
+        QVERIFY2(script().errors.first().contains("zz-broken.php"),
+                 qPrintable(script().errors.first()));
+        QCOMPARE(form_->LocalSet(), french);
+        QCOMPARE(form_->LocalFolderEdit()->text(), local_);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+    }
+
+private:
+    // Opens the German folder as the wizard does and waits until its load stands at the
+    // gate.
+    void StartGermanLoad() {
+        QVERIFY(form_->StartingOpener()({TOpenMode::Load, english_, german_}));
+        QVERIFY(gate_->WaitReached());
+        // The progress is shown as the window's timer finds it.
+        QTRY_VERIFY_WITH_TIMEOUT(form_->LoadProgressBar()->value() >= 1, 60000);
+    }
+
+    QString german_;
+    std::shared_ptr<TLoadGate> gate_;
+};
+
+VERBILO_QTEST_MAIN(LoadingTest)
+#include "LoadingTest.moc"
