@@ -708,6 +708,104 @@ void FigureFindAgainstGrep(const TOptions& o, const std::string& local, TVerdict
     verdicts.Target("(4) find vs grep -ric", text, find <= 1.5 * grep);
 }
 
+// The bytes of every file under folder, templates and other files too.
+std::size_t AllBytesUnder(const std::string& folder) {
+    std::size_t n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            n += entry.file_size();
+        }
+    }
+    return n;
+}
+
+// convert --to UTF-8 on the shapes of input besides one large file (figure 6's single
+// file): the local folder, a pack of many small files as a real one has them (~18 000 of
+// ~2.7 KB for 50 MB), and a set with mail templates and stop words. A row is the
+// command's peak less that of --help, per byte of the files it reads.
+void FigureConvertShapes(const std::string& self, const TOptions& o, const std::string& local,
+                         TVerdicts& verdicts) {
+    std::printf("(6) convert on every shape of input\n");
+    const std::string folder = o.WorkDir + "/ConvertShapes";
+    const std::string small = folder + "/Small";
+    const std::string templates = folder + "/Templates";
+    const std::string output = folder + "/Output";
+    fs::remove_all(folder);
+    {
+        TGenOptions g;
+        g.Seed = 35;
+        g.Entries = EntriesForBytes(o.FolderBytes);
+        g.EntriesPerVariable = 8;
+        g.VariablesPerFile = 3;
+        WriteFolder(small, GenerateLanguagePair(g).Local);
+        TGenOptions t;
+        t.Seed = 36;
+        t.Entries = EntriesForBytes(o.FolderBytes / 2);
+        WriteFolder(templates, GenerateLanguagePair(t).Local);
+        // Half as many bytes again in templates of the size a forum's have, in
+        // windows-1252 as the generated files are, and a list of stop words.
+        std::vector<TFileText> mail;
+        const std::string body = "Bonjour <username>,\n\nVotre message a \xE9t\xE9 "
+                                 "publi\xE9 dans <board_title> : <topic_url>\n\n";
+        for (std::size_t n = 0, bytes = 0; bytes < o.FolderBytes / 4; ++n) {
+            std::string text = "Subject: R\xE9ponse " + std::to_string(n) + "\n\n";
+            while (text.size() < 2700) {
+                text += body;
+            }
+            bytes += text.size();
+            mail.emplace_back("mail_templates/notice_" + std::to_string(n) + ".tpl",
+                              std::move(text));
+        }
+        std::string stopwords;
+        for (int n = 0; n < 20000; ++n) {
+            stopwords += "mot" + std::to_string(n) + "\n";
+        }
+        mail.emplace_back("stopwords.txt", std::move(stopwords));
+        fs::create_directories(templates + "/mail_templates");
+        WriteFolder(templates, mail);
+    }
+    ::malloc_trim(0);
+    const long base = PeakOfCommand(self, {"--help"});
+    struct TShape {
+        const char* Name;
+        std::string Folder;
+    };
+    const TShape shapes[] = {
+        {"the local folder", local}, {"many small files", small}, {"with templates", templates}};
+    double worst = 0;
+    bool allRan = true;
+    for (const TShape& shape : shapes) {
+        fs::remove_all(output);
+        fs::create_directories(output);
+        std::size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(shape.Folder)) {
+            files += entry.is_regular_file() ? 1 : 0;
+        }
+        const std::size_t bytes = AllBytesUnder(shape.Folder);
+        const double start = Now();
+        const long peak = PeakOfCommand(self, {"convert", shape.Folder, output, "--to", "UTF-8"});
+        const double seconds = Now() - start;
+        if (peak < 0) {
+            std::printf("  convert, %-18s failed\n", shape.Name);
+            allRan = false;
+            continue;
+        }
+        const double perByte = (peak - base) * 1024.0 / static_cast<double>(bytes);
+        worst = std::max(worst, perByte);
+        std::printf("  convert, %-18s %6zu files %6.1f MB: peak %6.1f MB  %5.2f bytes per "
+                    "byte; %.2f s\n",
+                    shape.Name, files, bytes / MB, (peak - base) / 1024.0, perByte, seconds);
+        std::fflush(stdout);
+    }
+    if (!o.KeepWorkDir) {
+        fs::remove_all(folder);
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "convert <= 4 bytes per byte on every shape (worst %.2f)",
+                  worst);
+    verdicts.Target("(6) convert memory, every shape", text, allRan && worst <= 4.0);
+}
+
 // Every command of verbilo-cli on one generated file of o.SingleFileBytes, English and
 // local: the shape whose words all live in one file and one array. The commands that
 // compare also run on a local file that is a copy of the English one (a translator's
@@ -953,6 +1051,7 @@ int main(int argc, char** argv) {
         if (o.Wants('6')) {
             const std::string self = fs::canonical("/proc/self/exe").string();
             FigureMemory(self, english, local, verdicts);
+            FigureConvertShapes(self, o, local, verdicts);
             FigureMemorySingleFile(self, o, verdicts);
         }
         if (o.Wants('8')) {

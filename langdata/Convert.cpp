@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "Log.h"
+#include "Platform.h"
 
 namespace MyParser {
 
@@ -52,12 +53,6 @@ struct TConversion {
     }
 };
 
-struct TConvertedFile {
-    std::unique_ptr<TLangFile> File;
-    std::vector<std::size_t> Marked; // places, in word order, of the words marked before
-    bool Changed = false;            // its bytes differ from the file's, or it was marked
-};
-
 template <class Word = const TWordItem> std::vector<Word*> WordsOf(const TLangFile& file) {
     std::vector<Word*> words;
     for (const TVariableItem* variable : file.Variables) {
@@ -84,11 +79,11 @@ std::optional<TConvertedFile> ConvertWholeText(TConversion& c, const TLangFile& 
         return std::nullopt;
     }
     TConvertedFile result;
-    result.File = std::make_unique<TLangFile>();
-    result.File->LoadWholeText(file.FileName, file.Variables[0]->Name,
-                               std::string(bom) + *converted);
-    result.File->Stamp = file.Stamp;
-    result.Changed = file.Modified || result.File->Lines.Text() != word->Value;
+    result.FileName = file.FileName;
+    result.WholeTextVariable = file.Variables[0]->Name;
+    result.Text = std::string(bom) + *converted;
+    result.Stamp = file.Stamp;
+    result.Changed = file.Modified || result.Text != word->Value;
     if (word->Modified) {
         result.Marked.push_back(0);
     }
@@ -212,22 +207,25 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
 
     TConvertedFile converted;
     converted.Changed = file.Modified || !same;
-    converted.File = std::make_unique<TLangFile>();
-    converted.File->FileName = file.FileName;
-    converted.File->Lines.Assign(std::move(out));
-    converted.File->Parse();
+    converted.FileName = file.FileName;
     // It replaces the same file on disk, as it was read.
-    converted.File->Stamp = file.Stamp;
+    converted.Stamp = file.Stamp;
+    // Parsed here only to be checked, then given up for its text: the set is parsed once
+    // the caller has let go of the old one (figure 6, convert <= 4 bytes per byte).
+    TLangFile parsed;
+    parsed.FileName = file.FileName;
+    parsed.Lines.Assign(std::move(out));
+    parsed.Parse();
     // A character whose bytes in the target hold an apostrophe or a backslash outside a
     // value would move where the strings of its line begin and end.
-    const std::string_view text = converted.File->Lines.Text();
+    const std::string_view text = parsed.Lines.Text();
     std::size_t i = 0; // the converted words in step with words
     auto differs = [&](const TWordItem& at) {
         c.Problem(file.FileName, static_cast<std::size_t>(at.LineIndex), WordName(at),
                   "the line reads differently in " + c.Target);
         return std::nullopt;
     };
-    for (const TVariableItem* variable : converted.File->Variables) {
+    for (const TVariableItem* variable : parsed.Variables) {
         for (const TWordItem* result : *variable) {
             if (i == words.size()) {
                 return differs(*result);
@@ -248,6 +246,7 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
     if (i < words.size()) {
         return differs(*originals[i]);
     }
+    converted.Text = parsed.Lines.TakeText();
     return converted;
 }
 
@@ -273,7 +272,7 @@ EConversionError::EConversionError(std::vector<TConversionProblem> problems,
                                    const std::string& target)
     : ELangDataError(ConversionMessage(problems, target)), problems_(std::move(problems)) {}
 
-std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std::string& target) {
+TConvertedSet PrepareConversion(const TLangFiles& files, const std::string& target) {
     const TCodePage to(target);
     if (!to.KeepsAscii()) {
         throw ELangDataError("The code page \"" + target +
@@ -284,26 +283,48 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
     std::vector<TConversionProblem> problems;
     TConversion conversion{from,          to,          target,  from.KeepsAscii(),
                            from.IsUtf8(), to.IsUtf8(), problems};
-    std::vector<TConvertedFile> converted;
-    converted.reserve(static_cast<std::size_t>(files.Count()));
+    TConvertedSet set;
+    set.files_.reserve(static_cast<std::size_t>(files.Count()));
     // Every file is looked at, so that the error can tell how much stands in the way.
     for (const TLangFile* file : files) {
         if (auto result = ConvertFile(conversion, *file, encodingWord)) {
-            converted.push_back(std::move(*result));
+            set.files_.push_back(std::move(*result));
         }
     }
     if (!problems.empty()) {
         throw EConversionError(std::move(problems), target);
     }
+    set.target_ = target;
+    set.reviewMarks_ = files.ReviewMarks;
+    set.unsavedUpgrade_ = files.UnsavedUpgrade;
+    set.loadNotes_ = files.LoadNotes;
+    set.packFiles_ = files.PackFiles;
+    return set;
+}
 
+std::unique_ptr<TLangFiles> TConvertedSet::Build() {
+    // The set converted was parsed by the load's threads, whose memory this thread would
+    // not take again once that set is gone: convert would hold both sets' worth (figure
+    // 6, convert <= 4 bytes per byte).
+    Platform::ReleaseFreeMemory();
     auto set = std::make_unique<TLangFiles>();
-    set->SetCodePage(target);
-    set->ReviewMarks = files.ReviewMarks;
-    set->UnsavedUpgrade = files.UnsavedUpgrade;
-    set->LoadNotes = files.LoadNotes;
-    set->PackFiles = files.PackFiles;
-    for (TConvertedFile& result : converted) {
-        TLangFile* file = set->AddFile(std::move(result.File));
+    set->SetCodePage(target_);
+    set->ReviewMarks = std::move(reviewMarks_);
+    set->UnsavedUpgrade = unsavedUpgrade_;
+    set->LoadNotes = std::move(loadNotes_);
+    set->PackFiles = std::move(packFiles_);
+    for (TConvertedFile& result : files_) {
+        auto made = std::make_unique<TLangFile>();
+        if (result.WholeTextVariable.empty()) {
+            made->FileName = std::move(result.FileName);
+            made->Lines.Assign(std::move(result.Text));
+            made->Parse();
+        } else {
+            made->LoadWholeText(std::move(result.FileName), std::move(result.WholeTextVariable),
+                                std::move(result.Text));
+        }
+        made->Stamp = std::move(result.Stamp);
+        TLangFile* file = set->AddFile(std::move(made));
         if (result.Changed) {
             file->SetModified();
         }
@@ -314,7 +335,12 @@ std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std:
             }
         }
     }
+    files_.clear();
     return set;
+}
+
+std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std::string& target) {
+    return PrepareConversion(files, target).Build();
 }
 
 std::optional<std::string> ConvertValue(std::string_view bytes, const TCodePage& from,

@@ -42,6 +42,36 @@ private:
 // stays as it is either way.
 std::unique_ptr<TLangFiles> ConvertLangFiles(const TLangFiles& files, const std::string& target);
 
+// One file of a set converted, as bytes.
+struct TConvertedFile {
+    std::string FileName;
+    std::string WholeTextVariable; // the variable of a WholeText file; empty for PHP
+    std::string Text;              // the bytes in the target code page
+    TFileStamp Stamp;
+    std::vector<std::size_t> Marked; // places, in word order, of the words marked before
+    bool Changed = false;            // its bytes differ from the file's, or it was marked
+};
+
+// ConvertLangFiles in two steps, so that the set converted and its copy need not be held
+// at once: the conversion checked and made into bytes, throwing as ConvertLangFiles does,
+// then, when the caller has let go of the old set if it wants to, the copy built from
+// them.
+class TConvertedSet {
+public:
+    // The copy, built once.
+    std::unique_ptr<TLangFiles> Build();
+
+private:
+    friend TConvertedSet PrepareConversion(const TLangFiles& files, const std::string& target);
+    std::string target_;
+    std::vector<TConvertedFile> files_;
+    TReviewMarks reviewMarks_;
+    bool unsavedUpgrade_ = false;
+    std::vector<std::string> loadNotes_;
+    std::vector<TPackFile> packFiles_;
+};
+TConvertedSet PrepareConversion(const TLangFiles& files, const std::string& target);
+
 // bytes, text in from, as bytes of to; none when they are no text of from, hold a
 // character that to lacks, or would no longer stand between apostrophes in to.
 std::optional<std::string> ConvertValue(std::string_view bytes, const TCodePage& from,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace MyParser {
@@ -34,6 +35,12 @@ public:
     // Throws ELangDataError naming the limit for a text longer than MaxText.
     void Assign(std::string bytes);
     void clear();
+    // Gives up the bytes taken, without a copy of a large text, leaving no lines; what
+    // referred to them (the words parsed) must not be read after.
+    std::string TakeText() {
+        spans_.clear();
+        return std::move(text_);
+    }
 
     std::size_t size() const { return spans_.size(); }
     bool empty() const { return spans_.empty(); }

@@ -181,4 +181,8 @@ bool ListingOrder(const std::string& a, const std::string& b);
 // 8-bit code page (on Windows the ANSI code page), "windows-1252" where there is none.
 std::string DefaultCodePageName();
 
+// Gives the memory the process has freed back to the system where the allocator keeps
+// it: memory freed by one thread is otherwise not taken again by another.
+void ReleaseFreeMemory();
+
 } // namespace MyParser::Platform

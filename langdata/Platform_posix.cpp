@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -655,6 +656,12 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
 
 std::string DefaultCodePageName() {
     return "windows-1252";
+}
+
+void ReleaseFreeMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
 }
 
 } // namespace MyParser::Platform

@@ -665,6 +665,10 @@ std::vector<std::string> ListLanguageFiles(const std::string& folder) {
     return names;
 }
 
+void ReleaseFreeMemory() {
+    // The heap of the C runtime takes back what any thread frees.
+}
+
 std::string DefaultCodePageName() {
     const UINT codePage = ::GetACP();
     return codePage == CP_UTF8 ? std::string("UTF-8") : "windows-" + std::to_string(codePage);

@@ -648,10 +648,13 @@ void TEditSession::Convert(const std::string& target) {
     if (!local_) {
         return;
     }
-    // A conversion that fails throws before anything here has changed.
-    std::unique_ptr<MyParser::TLangFiles> converted = MyParser::ConvertLangFiles(*local_, target);
+    // A conversion that fails throws before anything here has changed. The copy is
+    // built once the old set is gone, so that the two are never held at once (benchmark
+    // figure 6: convert <= 4 bytes per byte).
+    MyParser::TConvertedSet converted = MyParser::PrepareConversion(*local_, target);
     ForgetLocal();
-    local_ = std::move(converted);
+    local_.reset();
+    local_ = converted.Build();
     ChecksOutdated();
 }
 

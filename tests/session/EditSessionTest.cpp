@@ -377,10 +377,10 @@ TEST(EditSessionChecks, FindingsMadeWhenAskedForHoldEveryChangeBefore) {
 TEST_F(EditSession, AConversionReplacesTheLocalSetAndStartsAfresh) {
     session.Select(Word("Topic"));
     session.SetValue("Th\xe8me");
-    const MyParser::TLangFiles* before = session.Local();
     recorder.told.clear();
     session.Convert("UTF-8");
-    EXPECT_NE(session.Local(), before);
+    // The old set goes before the new one is built, which may then stand at its address:
+    // what tells them apart is what they hold.
     EXPECT_TRUE(session.Local()->CodePage().IsUtf8());
     EXPECT_EQ(Value("Topic"), "Th\xc3\xa8me");
     EXPECT_EQ(session.CurrentWord(), nullptr);
