@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
@@ -102,42 +103,59 @@ std::string ControlCharacterIn(std::string_view text) {
 }
 
 // Words by a hash of a name of theirs (their context, their variable and key), each
-// slot with a mark of its caller's: one block of slots, open addressing, the hash checked
-// first and the name, through the caller, only on a hash that matches. The tables of
+// with a mark of its caller's: one block of slots, open addressing, part of the hash
+// checked first and the name, through the caller, only on a part that matches. The tables of
 // nodes that this replaces were a fifth of export-po's time and most of import-po's
 // look-ups on one large file (benchmark figure 6: export-po <= 3 x loading both sets).
 class TWordsByHash {
 public:
-    struct TSlot {
-        std::size_t Hash = 0;
-        const TWordItem* Word = nullptr;
-        bool Marked = false;
-    };
+    explicit TWordsByHash(std::size_t words) : slots_(std::bit_ceil(2 * words + 2)) {
+        words_.reserve(words);
+    }
 
-    explicit TWordsByHash(std::size_t words) : slots_(std::bit_ceil(2 * words + 2)) {}
-
-    // The slot of the first word added with hash for which same(word) holds, or nullptr.
-    template <class Same> TSlot* Find(std::size_t hash, Same&& same) {
+    // The place of the first word added with hash for which same(word) holds, or -1.
+    template <class Same> std::ptrdiff_t Find(std::size_t hash, Same&& same) const {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask; slots_[i].Word; i = (i + 1) & mask) {
-            if (slots_[i].Hash == hash && same(*slots_[i].Word)) {
-                return &slots_[i];
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t i = hash & mask; slots_[i].Place != 0; i = (i + 1) & mask) {
+            if (slots_[i].Tag == tag && same(*words_[slots_[i].Place - 1])) {
+                return static_cast<std::ptrdiff_t>(slots_[i].Place - 1);
             }
         }
-        return nullptr;
+        return -1;
     }
     // Adds word under hash, after the words added before it.
     void Add(std::size_t hash, const TWordItem* word) {
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = hash & mask;
-        while (slots_[i].Word) {
+        while (slots_[i].Place != 0) {
             i = (i + 1) & mask;
         }
-        slots_[i] = {hash, word, false};
+        words_.push_back(word);
+        marks_.push_back(false);
+        slots_[i] = {static_cast<std::uint32_t>(hash >> 32),
+                     static_cast<std::uint32_t>(words_.size())};
+    }
+    const TWordItem* Word(std::ptrdiff_t place) const {
+        return words_[static_cast<std::size_t>(place)];
+    }
+    // Marks the word at place; answers whether it was marked before.
+    bool Mark(std::ptrdiff_t place) {
+        const bool was = marks_[static_cast<std::size_t>(place)];
+        marks_[static_cast<std::size_t>(place)] = true;
+        return was;
     }
 
 private:
+    // Eight bytes: the high half of the hash (the low one chose the slot) and the
+    // word's place plus 1, 0 for a free slot.
+    struct TSlot {
+        std::uint32_t Tag = 0;
+        std::uint32_t Place = 0;
+    };
     std::vector<TSlot> slots_;
+    std::vector<const TWordItem*> words_;
+    std::vector<bool> marks_;
 };
 
 // Calls visit(variable, word) for every word of set, in set order.
@@ -274,20 +292,22 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
         const std::string context = PoContext(englishPage, word);
         const std::size_t nameHash = NameHash(word);
         const std::size_t contextHash = hash(context);
-        const TWordsByHash::TSlot* first = byName.Find(nameHash, [&](const TWordItem& other) {
+        std::ptrdiff_t first = byName.Find(nameHash, [&](const TWordItem& other) {
             return other.Key == word.Key && other.Variable->Name == word.Variable->Name;
         });
-        if (!first) {
+        const TWordsByHash* in = &byName;
+        if (first < 0) {
+            in = &byContext;
             first = byContext.Find(contextHash, [&](const TWordItem& other) {
                 return PoContext(englishPage, other) == context;
             });
         }
-        repeated.push_back(first != nullptr);
-        if (first) {
-            hasRepeats.insert(first->Word);
-            repeatComments[first->Word] += "The key comes again at " + Where(word) +
-                                           "; this entry is for the first, the one Verbilo "
-                                           "edits.\n";
+        repeated.push_back(first >= 0);
+        if (first >= 0) {
+            hasRepeats.insert(in->Word(first));
+            repeatComments[in->Word(first)] += "The key comes again at " + Where(word) +
+                                               "; this entry is for the first, the one Verbilo "
+                                               "edits.\n";
             return;
         }
         byName.Add(nameHash, &word);
@@ -366,9 +386,9 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
     ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
         const std::string context = PoContext(englishPage, word);
         const std::size_t contextHash = hash(context);
-        if (!byContext.Find(contextHash, [&](const TWordItem& other) {
+        if (byContext.Find(contextHash, [&](const TWordItem& other) {
                 return PoContext(englishPage, other) == context;
-            })) {
+            }) < 0) {
             byContext.Add(contextHash, &word);
         }
     });
@@ -394,20 +414,19 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
             ++import.Untranslated;
             continue;
         }
-        TWordsByHash::TSlot* const english =
+        const std::ptrdiff_t english =
             byContext.Find(hash(entry.Context), [&](const TWordItem& other) {
                 return PoContext(englishPage, other) == entry.Context;
             });
-        if (english ? std::exchange(english->Marked, true)
-                    : !seenUnknown.insert(entry.Context).second) {
+        if (english >= 0 ? byContext.Mark(english) : !seenUnknown.insert(entry.Context).second) {
             skip(entry, "the context comes again in the PO file");
             continue;
         }
-        if (!english) {
+        if (english < 0) {
             skip(entry, "unknown context");
             continue;
         }
-        const TWordItem& englishWord = *english->Word;
+        const TWordItem& englishWord = *byContext.Word(english);
         TWordItem* word = FindMatch(local, *englishWord.Variable, englishWord);
         if (!word) {
             skip(entry, "not in the local files (an upgrade adds it)");

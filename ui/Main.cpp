@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -191,6 +193,11 @@ TMainForm::~TMainForm() {
     session_.SetListener(nullptr);
     // Hiding the panel as the window goes would call back into a window half destroyed.
     suggestionsDock->toggleViewAction()->disconnect(this);
+    // Likewise the drop-downs of kinds, which the session and the table follow.
+    for (QObject* sender : std::initializer_list<QObject*>{problemKindCombo, tableKindCombo,
+                                                           tableExactButton, kindCountTimer}) {
+        sender->disconnect(this);
+    }
     if (MainForm == this) {
         MainForm = nullptr;
     }
