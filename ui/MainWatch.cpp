@@ -113,12 +113,17 @@ void TMainForm::CheckFoldersOnDisk() {
             }
         }
     }
-    // A file replaced by a new one is watched no longer; it is watched again.
+    // A file replaced by a new one is watched no longer; it is watched again. One that is
+    // gone is looked for when its folder changes.
     for (const MyParser::TLangFile* file : reported) {
         const QString path = FilePath(*file);
-        if (QFile::exists(path) && !folderWatcher->files().contains(path) &&
-            folderWatcher->addPath(path)) {
+        if (folderWatcher->files().contains(path)) {
+            continue;
+        }
+        if (QFile::exists(path) && folderWatcher->addPath(path)) {
             UnwatchedFiles.erase(file->Stamp.Path);
+        } else {
+            UnwatchedFiles.insert(file->Stamp.Path);
         }
     }
     if (session_.Local()->Modified) {
