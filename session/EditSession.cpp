@@ -22,6 +22,13 @@ public:
     void Undo() override { session_.PutValue(word_, before_, markBefore_); }
     void Redo() override { session_.PutValue(word_, after_, markAfter_); }
     MyParser::TWordItem* Word() const override { return &word_; }
+    // Takes the word as it is now as what the change made: the keys typed since join it.
+    void Extend() {
+        after_ = std::string(word_.Value);
+        markAfter_ = session_.Local()->ReviewMarks.MarkOf(word_);
+    }
+    // Typing that came back to where it started changes nothing.
+    bool Empty() const { return after_ == before_ && markAfter_ == markBefore_; }
 
 private:
     TEditSession& session_;
@@ -32,7 +39,7 @@ private:
     std::optional<std::uint64_t> markAfter_;
 };
 
-// The words one Replace changed, taken back and made again together.
+// The words one Replace or one PO import changed, taken back and made again together.
 class TReplaceChange : public TEditCommand {
 public:
     struct TWordChange {
@@ -80,6 +87,7 @@ void TEditSession::ForgetLocal() {
     currentWord_ = nullptr;
     walked_.reset();
     revertValues_.clear();
+    typing_ = nullptr;
     done_.clear();
     undone_.clear();
     filesOnDisk_.clear();
@@ -241,6 +249,9 @@ bool TEditSession::IsEnglishChanged(const MyParser::TWordItem* word) const {
 }
 
 void TEditSession::Select(MyParser::TWordItem* word) {
+    if (word != currentWord_) {
+        EndTyping();
+    }
     currentWord_ = word;
 }
 
@@ -286,7 +297,20 @@ std::string TEditSession::SetValue(std::string bytes) {
         }
     }
     WordEdited(word);
-    Push(std::make_unique<TValueChange>(*this, word, std::move(before), markBefore));
+    // Typing is one step a word: the keys after the first join its change until another
+    // word is shown or another change comes between.
+    if (typing_ && !done_.empty() && done_.back().get() == typing_ && typing_->Word() == &word) {
+        typing_->Extend();
+        if (typing_->Empty()) {
+            done_.pop_back();
+            typing_ = nullptr;
+        }
+        return unsafe;
+    }
+    auto change = std::make_unique<TValueChange>(*this, word, std::move(before), markBefore);
+    TValueChange* typed = change.get();
+    Push(std::move(change));
+    typing_ = typed;
     return unsafe;
 }
 
@@ -388,6 +412,7 @@ void TEditSession::WordEdited(MyParser::TWordItem& word) {
 }
 
 void TEditSession::Push(std::unique_ptr<TEditCommand> command) {
+    EndTyping();
     done_.push_back(std::move(command));
     undone_.clear();
 }
@@ -579,6 +604,7 @@ bool TEditSession::Step(std::vector<std::unique_ptr<TEditCommand>>& from,
     if (from.empty()) {
         return false;
     }
+    EndTyping();
     std::unique_ptr<TEditCommand> command = std::move(from.back());
     from.pop_back();
     Select(command->Word());
@@ -622,6 +648,9 @@ void TEditSession::Save(bool force, const MyParser::TSaveOptions& options,
 }
 
 void TEditSession::Saved() {
+    // Typing after a save is a step of its own, so that undo can come back to what was
+    // saved.
+    EndTyping();
     ChecksOutdated();
     // A saved word reverts to what it was saved as from now on.
     std::erase_if(revertValues_, [](const auto& entry) { return !entry.first->Modified; });
@@ -685,9 +714,19 @@ MyParser::TPoImport TEditSession::PlanPoImport(const MyParser::TPoCatalog& catal
 
 void TEditSession::ApplyPoImport(const MyParser::TPoImport& import) {
     openChecks_.reset();
+    std::vector<TReplaceChange::TWordChange> changes;
+    changes.reserve(import.Changes.size());
+    for (const MyParser::TPoImport::TChange& change : import.Changes) {
+        MyParser::TWordItem& word = *change.Word;
+        revertValues_.try_emplace(&word, std::string(word.Value));
+        changes.push_back(
+            {&word, std::string(word.Value), change.Value, local_->ReviewMarks.MarkOf(word)});
+    }
     MyParser::ApplyPoImport(import);
-    done_.clear();
-    undone_.clear();
+    // The whole import is one step back.
+    if (!changes.empty()) {
+        Push(std::make_unique<TReplaceChange>(*this, std::move(changes)));
+    }
     ChecksOutdated(import.Findings);
     Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
 }

@@ -82,6 +82,8 @@ public:
     virtual MyParser::TWordItem* Word() const = 0;
 };
 
+class TValueChange;
+
 class TEditSession {
 public:
     TEditSession() = default;
@@ -219,6 +221,9 @@ public:
     bool Undo();
     bool Redo();
     bool CanUndo() const { return !done_.empty(); }
+    // What is typed into the current word from now on is a step of its own, not more of
+    // the typing before (the window's whole-text insertions: Copy English, a suggestion).
+    void EndTyping() { typing_ = nullptr; }
     bool CanRedo() const { return !undone_.empty(); }
 
     // Writes the local set's marked files (all of them with force) into the local
@@ -324,6 +329,8 @@ private:
     std::unordered_map<const MyParser::TWordItem*, std::string> revertValues_;
     std::vector<std::unique_ptr<TEditCommand>> done_;
     std::vector<std::unique_ptr<TEditCommand>> undone_;
+    // The last step of done_ while it is typing into one word, which the next keys join.
+    TValueChange* typing_ = nullptr;
     // The local files whose lines hold what their file on disk holds: read from the
     // local folder or written there since. A conversion's or an upgrade's are in none.
     std::unordered_set<const MyParser::TLangFile*> filesOnDisk_;

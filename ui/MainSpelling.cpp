@@ -183,7 +183,10 @@ void TMainForm::ReplaceInValueEdit(int position, int length, const QString& text
     for (const std::u16string& character : mended.Refused) {
         RefusedInput << QString::fromStdU16String(character);
     }
+    // A whole insertion is a step of the history apart from the typing around it.
+    session_.EndTyping();
     cursor.insertText(QString::fromStdU16String(mended.Text));
+    session_.EndTyping();
     valueEdit->setTextCursor(cursor);
 }
 

@@ -175,7 +175,7 @@ TEST_F(EditSession, RevertPutsBackTheTextAsLoadedAcrossWords) {
 
 TEST_F(EditSession, UndoTakesBackOneChangeAtATimeAndRedoMakesItAgain) {
     session.Select(Word("Reply"));
-    // Each stored text is a change of its own, the first with the review mark it gave.
+    // The texts typed into one word are one change, with the review mark the first gave.
     session.SetValue("Repondre a");
     session.SetValue("Repondre a tous");
     session.Select(Word("Forum"));
@@ -187,16 +187,13 @@ TEST_F(EditSession, UndoTakesBackOneChangeAtATimeAndRedoMakesItAgain) {
     EXPECT_TRUE(session.Checks().IsUntranslated(Word("Forum")));
     ASSERT_TRUE(session.Undo());
     EXPECT_EQ(session.CurrentWord(), Word("Reply"));
-    EXPECT_EQ(Value("Reply"), "Repondre a");
-    EXPECT_TRUE(Reviewed("Reply"));
-    ASSERT_TRUE(session.Undo());
     EXPECT_EQ(Value("Reply"), "Repondre");
     EXPECT_FALSE(Reviewed("Reply"));
     EXPECT_TRUE(session.IsEnglishChanged(Word("Reply")));
     EXPECT_FALSE(session.Undo());
 
     ASSERT_TRUE(session.Redo());
-    EXPECT_EQ(Value("Reply"), "Repondre a");
+    EXPECT_EQ(Value("Reply"), "Repondre a tous");
     EXPECT_TRUE(Reviewed("Reply"));
     // A new change forgets what was taken back.
     session.Select(Word("Topic"));
@@ -206,6 +203,35 @@ TEST_F(EditSession, UndoTakesBackOneChangeAtATimeAndRedoMakesItAgain) {
     EXPECT_EQ(Value("Topic"), "Sujet");
     ASSERT_TRUE(session.Undo());
     EXPECT_EQ(Value("Reply"), "Repondre");
+}
+
+TEST_F(EditSession, TypingIsOneStepUntilAnotherWordOrChangeComesBetween) {
+    session.Select(Word("Topic"));
+    session.SetValue("T");
+    session.SetValue("Th");
+    session.Select(Word("Topic")); // the same word shown again goes on with its typing
+    session.SetValue("The");
+    session.Select(Word("Forum"));
+    session.SetValue("Forums");
+    session.Select(Word("Topic"));
+    session.SetValue("Theme");
+    session.EndTyping(); // a whole insertion, such as Copy English
+    session.SetValue("Topic");
+    session.SetValue("Topic!");
+
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"Topic", "Theme"}, {"Topic", "The"}, {"Forum", "Forum"}, {"Topic", "Sujet"}};
+    for (const auto& [key, value] : steps) {
+        ASSERT_TRUE(session.Undo()) << key << " " << value;
+        EXPECT_EQ(Value(key.c_str()), value);
+    }
+    EXPECT_FALSE(session.Undo());
+
+    // Typing that comes back to where it started leaves no step behind.
+    session.Select(Word("Forum"));
+    session.SetValue("Forumx");
+    session.SetValue("Forum");
+    EXPECT_FALSE(session.CanUndo());
 }
 
 TEST_F(EditSession, RevertIsAChangeThatUndoTakesBack) {
@@ -372,6 +398,26 @@ TEST(EditSessionChecks, FindingsMadeWhenAskedForHoldEveryChangeBefore) {
     EXPECT_TRUE(session.Checks().HasFindings(topic));
     session.CheckAll();
     EXPECT_FALSE(session.Checks().HasFindings(topic));
+}
+
+TEST_F(EditSession, APoImportIsOneStepOfTheHistory) {
+    session.Select(Word("Forum"));
+    session.SetValue("Forums");
+    MyParser::TPoImport import;
+    import.Changes = {{Word("Topic"), "Discussion"}, { Word("Forum"), "Salon" }};
+    session.ApplyPoImport(import);
+    ASSERT_EQ(Value("Topic"), "Discussion");
+
+    // One undo takes back every word the import set, and leaves the typing before it.
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Topic"), "Sujet");
+    EXPECT_EQ(Value("Forum"), "Forums");
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(Value("Forum"), "Salon");
+    ASSERT_TRUE(session.Undo());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(Value("Forum"), "Forum");
+    EXPECT_FALSE(session.Undo());
 }
 
 TEST_F(EditSession, AConversionReplacesTheLocalSetAndStartsAfresh) {

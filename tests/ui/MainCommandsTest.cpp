@@ -78,6 +78,24 @@ private slots:
         QCOMPARE(script().beeps, 1);
     }
 
+    void typingIsOneStepAndCopyEnglishAnother() {
+        // GIVEN a word typed into key by key, then Copy English, then more keys
+        form_->ValueEdit()->setFocus();
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit(), " bien");
+        form_->Trigger("copyEnglishAction");
+        form_->ValueEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->ValueEdit(), "!!");
+        // WHEN Ctrl+Z is pressed three times, THEN each takes back one of the three
+        const QStringList before = {QString("Yes"), QString("Oui bien"), QString("Oui")};
+        for (const QString& text : before) {
+            QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+            QCOMPARE(form_->ValueEdit()->toPlainText(), text);
+        }
+        QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+        QCOMPARE(script().beeps, 1);
+    }
+
     void undoToTheSavedTextUnmarks() {
         // GIVEN a typed character
         form_->Window().show();
