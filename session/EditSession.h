@@ -237,9 +237,9 @@ public:
     // folder. Throws the set's error; the local folder is then as it was. The history
     // stays, as after a save.
     void SaveAs(const std::string& folder, MyParser::TSaveOptions options = {});
-    // Moves the local set's whole text into the code page target, in memory; the word
-    // being edited stays the one at its place. Throws before anything changed when the
-    // text does not fit.
+    // Moves the local set's whole text into the code page target, in memory; no word is
+    // current then, and the converted set holds the same words at the same places.
+    // Throws before anything changed when the text does not fit.
     void Convert(const std::string& target);
 
     // Whether there are both sets, which a PO file is made of and read into: its entries

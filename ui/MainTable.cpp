@@ -198,10 +198,9 @@ void TMainForm::ShowTableRow(const QModelIndex& index) {
         TDialogs::Current().Beep();
         return;
     }
-    // Copies: showing the word may reset the table, which then lets go of the row.
-    const std::string variable = word->Variable->Name;
-    const std::string key = word->Key;
+    // Found first: showing the word may reset the table, which then lets go of the row.
+    const Session::TWordPlace place = session_.PlaceOf(*word);
     pages->setCurrentWidget(wordsPage);
-    SelectWord(variable, key);
+    ShowPlace(place);
     valueEdit->setFocus();
 }

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <filesystem>
 #include <functional>
@@ -381,7 +382,7 @@ private slots:
         QCOMPARE(form_->VariableList()->count(), 4);
     }
 
-    void undoShowsTheWordItTookBackBesideAKeyOfOtherCase() {
+    void undoAndTheTableShowTheirWordBesideAKeyOfOtherCase() {
         const std::string php =
             "<?php\n$lang_case = array(\n'Reply' => 'R1',\n'reply' => 'r2',\n);\n";
         const QString local = WriteLangFolder(*dir_, "case-fr", {{"a.php", php}});
@@ -395,6 +396,13 @@ private slots:
         QCOMPARE(form->KeyList()->ItemIndex(), 1);
         QCOMPARE(form->ValueEdit()->toPlainText(), QString("r2"));
         QCOMPARE(std::string(form->CurrentWord()->Key), std::string("reply"));
+        // The Table's row of the word opens that word too.
+        form->Trigger("tableAction");
+        form->TableView()->setFocus();
+        form->TableView()->setCurrentIndex(form->TableView()->model()->index(1, 0));
+        QTest::keyClick(form->TableView(), Qt::Key_Return);
+        QCOMPARE(form->KeyList()->ItemIndex(), 1);
+        QCOMPARE(form->ValueEdit()->toPlainText(), QString("r2"));
     }
 
     void aLoadThatFailsPartWayLeavesNothingOnTheFreedSet() {
