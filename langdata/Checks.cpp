@@ -962,6 +962,7 @@ namespace {
 struct TFileCheck {
     TFileProgress Progress;
     std::vector<const TWordItem*> Untranslated;
+    std::vector<const TWordItem*> Empty;
 };
 
 // Checks file, a file of set.Local, handing each finding to report in order; enFile is
@@ -1022,6 +1023,9 @@ TFileCheck CheckFile(const TLangFile& file, const TLangFile* enFile, const TSetC
             if (state == TWordState::Identical || state == TWordState::Empty) {
                 result.Untranslated.push_back(word);
             }
+            if (state == TWordState::Empty) {
+                result.Empty.push_back(word);
+            }
         }
     }
     if (enFile) {
@@ -1057,6 +1061,7 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         result.Progress.push_back(std::move(check.Progress));
         result.untranslated_.insert(result.untranslated_.end(), check.Untranslated.begin(),
                                     check.Untranslated.end());
+        result.empty_.insert(result.empty_.end(), check.Empty.begin(), check.Empty.end());
     };
 
     // The first English file of each name; the local names.
@@ -1124,6 +1129,7 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
     }
     std::sort(result.untranslated_.begin(), result.untranslated_.end(),
               std::less<const TWordItem*>());
+    std::sort(result.empty_.begin(), result.empty_.end(), std::less<const TWordItem*>());
     std::sort(result.withFindings_.begin(), result.withFindings_.end(),
               std::less<const TWordItem*>());
     result.withFindings_.erase(
@@ -1259,6 +1265,7 @@ TWordCheck CheckWordWith(const TLangFiles& english, const TLangFiles& local, con
     const TWordState state = CheckPair(*variable, word, en, set, history, false, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     result.Translated = state == TWordState::Translated;
+    result.Identical = state == TWordState::Identical;
     return result;
 }
 
@@ -1273,7 +1280,7 @@ int TCheckResult::Words() const {
 }
 
 int TCheckResult::TranslatedWords() const {
-    int translated = translatedSince_;
+    int translated = 0;
     for (const TFileProgress& progress : Progress) {
         translated += progress.Translated;
     }
@@ -1290,12 +1297,46 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
     std::move(extra.begin(), extra.end(), std::back_inserter(check.Findings));
     // A change of the value leaves the word's pairing as it was: paired now (translated
     // or untranslated), it was translated before unless it was untranslated.
-    const TWordCheck* before = Rechecked(&word);
-    const bool wasTranslated =
-        before ? before->Translated
-               : (check.Translated || check.Untranslated) && !IsUntranslated(&word);
-    translatedSince_ += (check.Translated ? 1 : 0) - (wasTranslated ? 1 : 0);
+    bool wasTranslated = false;
+    bool wasIdentical = false;
+    std::size_t findingsBefore = 0;
+    if (const TWordCheck* before = Rechecked(&word)) {
+        wasTranslated = before->Translated;
+        wasIdentical = before->Identical;
+        findingsBefore = before->Findings.size();
+    } else {
+        const bool wasUntranslated = IsUntranslated(&word);
+        wasTranslated = (check.Translated || check.Untranslated) && !wasUntranslated;
+        wasIdentical = wasUntranslated && !std::binary_search(empty_.begin(), empty_.end(), &word,
+                                                              std::less<const TWordItem*>());
+        findingsBefore = FindingsOf(&word).size();
+    }
+    if (TFileProgress* progress = ProgressOf(local, word)) {
+        progress->Translated += (check.Translated ? 1 : 0) - (wasTranslated ? 1 : 0);
+        progress->Identical += (check.Identical ? 1 : 0) - (wasIdentical ? 1 : 0);
+        progress->Findings +=
+            static_cast<int>(check.Findings.size()) - static_cast<int>(findingsBefore);
+    }
     rechecked_[&word] = std::move(check);
+}
+
+TFileProgress* TCheckResult::ProgressOf(const TLangFiles& local, const TWordItem& word) {
+    const TLangFile* file = word.Variable ? word.Variable->LangFile : nullptr;
+    if (!file) {
+        return nullptr;
+    }
+    if (progressPlaces_.empty() && static_cast<std::size_t>(local.Count()) == Progress.size()) {
+        progressPlaces_.reserve(Progress.size());
+        for (int i = 0; i < local.Count(); ++i) {
+            progressPlaces_.emplace(local[i], static_cast<std::size_t>(i));
+        }
+    }
+    const auto place = progressPlaces_.find(file);
+    if (place == progressPlaces_.end() || place->second >= Progress.size() ||
+        Progress[place->second].FileName != file->FileName) {
+        return nullptr;
+    }
+    return &Progress[place->second];
 }
 
 TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,

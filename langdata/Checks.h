@@ -81,6 +81,7 @@ struct TWordCheck {
     std::vector<TFinding> Findings;
     bool Untranslated = false; // as TCheckResult::IsUntranslated answers
     bool Translated = false;   // paired with an English word and holding another text
+    bool Identical = false;    // holding the English text (letters in it)
 };
 
 // How far the translation of one local file is.
@@ -91,6 +92,7 @@ struct TFileProgress {
     int Identical = 0;  // words whose text is the English one (letters in it)
     int Missing = 0;    // words of the English file of that name that the local set lacks
     int Findings = 0;   // findings in the file
+    bool operator==(const TFileProgress&) const = default;
 };
 
 // What the checks found in local against english: the findings in set order (the local
@@ -100,7 +102,8 @@ class TCheckResult {
 public:
     // The findings of the check of the whole set, with the ones joined to them.
     std::vector<TFinding> Findings;
-    // How far each local file was at the check of the whole set.
+    // How far each local file is, one for each file of local in its order: made by the
+    // check of the whole set and kept in step with the words checked again since.
     std::vector<TFileProgress> Progress;
 
     // Whether a check finds something about word as it stands.
@@ -120,7 +123,7 @@ public:
     void Join(std::vector<TFinding> found);
     // Checks word, a word of local, again after its value changed: from now on its
     // findings are the ones CheckWord finds, followed by extra, the findings of the
-    // checks not made here.
+    // checks not made here, and its file's progress counts them.
     void Recheck(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
                  const TLangFiles* previousEnglish = nullptr, std::vector<TFinding> extra = {});
 
@@ -131,15 +134,19 @@ private:
 
     void IndexFindings();
     const TWordCheck* Rechecked(const TWordItem* word) const;
+    // The progress of word's file, or none where the check of the whole set had no such
+    // file.
+    TFileProgress* ProgressOf(const TLangFiles& local, const TWordItem& word);
 
     // What the check of the whole set found about the words, as sorted vectors rather than
     // a map of vectors: a copy of English has a finding on every word (figure 6).
     std::vector<const TWordItem*> untranslated_; // sorted
+    std::vector<const TWordItem*> empty_;        // sorted: the untranslated ones left empty
     std::vector<const TWordItem*> withFindings_; // sorted, each once
     std::vector<std::uint32_t> byWord_;          // places in Findings, by word, then place
     std::unordered_map<const TWordItem*, TWordCheck> rechecked_;
-    // How many more words are translated than at the check of the whole set.
-    int translatedSince_ = 0;
+    // The place in Progress of each local file, once a word was checked again.
+    std::unordered_map<const TLangFile*, std::size_t> progressPlaces_;
     // The English texts of the words and their translations, for the inconsistent kind.
     std::shared_ptr<const TConsistencyIndex> consistency_;
 };

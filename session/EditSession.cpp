@@ -651,9 +651,9 @@ void TEditSession::Saved() {
     // Typing after a save is a step of its own, so that undo can come back to what was
     // saved.
     EndTyping();
-    ChecksOutdated();
     // A saved word reverts to what it was saved as from now on.
     std::erase_if(revertValues_, [](const auto& entry) { return !entry.first->Modified; });
+    Tell([](TSessionListener& listener) { listener.FilesSaved(); });
     Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
 }
 

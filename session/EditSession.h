@@ -41,6 +41,9 @@ public:
     virtual void WordChanged(const MyParser::TWordItem& /*word*/) {}
     // The local set's modified mark may have changed.
     virtual void ModifiedChanged() {}
+    // A save wrote files of the local set: their words are no longer modified, while their
+    // texts and so their findings stay as they were.
+    virtual void FilesSaved() {}
 };
 
 // Why the current word cannot be edited.
@@ -275,7 +278,8 @@ private:
     void ForgetSets();
     // Checks word again after its value or mark changed, and tells of it.
     void WordEdited(MyParser::TWordItem& word);
-    // Brings the checks, the revert memory and the listener up to what a save wrote.
+    // Brings the revert memory and the listener up to what a save wrote; the findings
+    // stay, since a save changes no text.
     void Saved();
     // The findings no longer fit the sets; they are made anew when next asked for, with
     // joined among them, or at once for a listener, which is told.

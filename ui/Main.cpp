@@ -478,6 +478,7 @@ void TMainForm::LocalClosing() {
     KeyListVariable = nullptr;
     variableList->Clear();
     progressList->clear();
+    ProgressRows.clear();
     tableModel->Clear();
     TableOutdated = true;
     ShowTableCount();

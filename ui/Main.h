@@ -264,6 +264,8 @@ private:
     void CheckLocalFiles();
     // Marks each listed key by whether the word it shows is modified or has findings.
     void MarkKeys();
+    // Shows the progress of the file of word, and the total, as the checks have it now.
+    void ShowProgressOf(const MyParser::TWordItem& word);
 
     // Lists the recent folder pairs in recentMenu, each opening its pair.
     void FillRecentMenu();
@@ -373,6 +375,8 @@ private:
     void RefreshTable();
     // Whether the Table page's rows are not made yet for the sets.
     bool TableOutdated = true;
+    // The row of the Progress page of each local file, as the checks list them.
+    std::unordered_map<const MyParser::TLangFile*, int> ProgressRows;
     // Shows how many rows the filter keeps of all.
     void ShowTableCount();
     // Connects signal of sender to handler through the default error handler.
@@ -402,6 +406,7 @@ private:
     void ChecksRenewed() override;
     void WordChanged(const MyParser::TWordItem& word) override;
     void ModifiedChanged() override;
+    void FilesSaved() override;
     // Whether the English editor shows what English said before.
     bool ShownEnglishChanged = false;
     // Writes the local set's marked files, or all of them when force is true, into the

@@ -34,15 +34,33 @@ QStringList ProgressColumns() {
             TMainForm::tr("Identical"), TMainForm::tr("Missing"), TMainForm::tr("Findings")};
 }
 
+void ShowProgressFigures(QTreeWidgetItem& item, const MyParser::TFileProgress& progress) {
+    const int figures[] = {progress.Words, progress.Translated, progress.Identical,
+                           progress.Missing, progress.Findings};
+    for (int column = 1; column < ProgressColumnCount; ++column) {
+        item.setText(column, QString::number(figures[column - 1]));
+    }
+}
+
 QTreeWidgetItem* ProgressItem(const QString& name, const MyParser::TFileProgress& progress) {
-    auto* item = new QTreeWidgetItem(
-        QStringList{name, QString::number(progress.Words), QString::number(progress.Translated),
-                    QString::number(progress.Identical), QString::number(progress.Missing),
-                    QString::number(progress.Findings)});
+    auto* item = new QTreeWidgetItem(QStringList{name});
+    ShowProgressFigures(*item, progress);
     for (int column = 1; column < ProgressColumnCount; ++column) {
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     return item;
+}
+
+MyParser::TFileProgress TotalProgress(const std::vector<MyParser::TFileProgress>& files) {
+    MyParser::TFileProgress total;
+    for (const MyParser::TFileProgress& progress : files) {
+        total.Words += progress.Words;
+        total.Translated += progress.Translated;
+        total.Identical += progress.Identical;
+        total.Missing += progress.Missing;
+        total.Findings += progress.Findings;
+    }
+    return total;
 }
 
 // How many words of set have findings of each kind, in the order the manual tells the
@@ -175,18 +193,19 @@ void TMainForm::ChecksRenewed() {
     CountFindingKinds();
     RefreshTable();
     MarkKeys();
-    MyParser::TFileProgress total;
-    for (const MyParser::TFileProgress& progress : session_.Checks().Progress) {
+    ProgressRows.clear();
+    const std::vector<MyParser::TFileProgress>& files = session_.Checks().Progress;
+    const MyParser::TLangFiles* local = session_.Local();
+    const bool oneRowAFile = local && static_cast<std::size_t>(local->Count()) == files.size();
+    for (std::size_t row = 0; row < files.size(); ++row) {
         progressList->addTopLevelItem(ProgressItem(
-            QFile::decodeName(QByteArray::fromStdString(progress.FileName)), progress));
-        total.Words += progress.Words;
-        total.Translated += progress.Translated;
-        total.Identical += progress.Identical;
-        total.Missing += progress.Missing;
-        total.Findings += progress.Findings;
+            QFile::decodeName(QByteArray::fromStdString(files[row].FileName)), files[row]));
+        if (oneRowAFile) {
+            ProgressRows.emplace((*local)[static_cast<int>(row)], static_cast<int>(row));
+        }
     }
-    if (!session_.Checks().Progress.empty()) {
-        QTreeWidgetItem* item = ProgressItem(tr("Total"), total);
+    if (!files.empty()) {
+        QTreeWidgetItem* item = ProgressItem(tr("Total"), TotalProgress(files));
         QFont bold = progressList->font();
         bold.setBold(true);
         for (int column = 0; column < ProgressColumnCount; ++column) {
@@ -194,6 +213,20 @@ void TMainForm::ChecksRenewed() {
         }
         progressList->addTopLevelItem(item);
     }
+}
+
+void TMainForm::ShowProgressOf(const MyParser::TWordItem& word) {
+    const MyParser::TLangFile* file = word.Variable ? word.Variable->LangFile : nullptr;
+    const auto row = ProgressRows.find(file);
+    const std::vector<MyParser::TFileProgress>& files = session_.Checks().Progress;
+    if (row == ProgressRows.end() || static_cast<std::size_t>(row->second) >= files.size() ||
+        progressList->topLevelItemCount() != static_cast<int>(files.size()) + 1) {
+        return;
+    }
+    ShowProgressFigures(*progressList->topLevelItem(row->second),
+                        files[static_cast<std::size_t>(row->second)]);
+    ShowProgressFigures(*progressList->topLevelItem(static_cast<int>(files.size())),
+                        TotalProgress(files));
 }
 
 void TMainForm::MarkKeys() {
@@ -227,6 +260,7 @@ void TMainForm::MarkKey(int row, const MyParser::TWordItem* word) {
 
 void TMainForm::WordChanged(const MyParser::TWordItem& word) {
     ShowTranslatedCount();
+    ShowProgressOf(word);
     if (&word == session_.CurrentWord() &&
         session_.IsEnglishChanged(&word) != ShownEnglishChanged) {
         ShowEnglish(word);
@@ -248,6 +282,14 @@ void TMainForm::WordChanged(const MyParser::TWordItem& word) {
 
 void TMainForm::ModifiedChanged() {
     ShowModified();
+}
+
+void TMainForm::FilesSaved() {
+    // Only the modified marks went: the findings, and so the rest of the lists, stay.
+    MarkKeys();
+    if (!TableOutdated) {
+        tableModel->ModifiedMarksChanged();
+    }
 }
 
 void TMainForm::ShowEnglish(const MyParser::TWordItem& word) {

@@ -67,6 +67,16 @@ void TTranslationModel::WordsChanged() {
     }
 }
 
+void TTranslationModel::ModifiedMarksChanged() {
+    if ((filter_.States & MyParser::WordState::Modified) == 0) {
+        WordsChanged();
+        return;
+    }
+    beginResetModel();
+    Refilter(false);
+    endResetModel();
+}
+
 void TTranslationModel::SetFilter(const TTableFilter& filter) {
     const QString& text = filter.Text;
     const MyParser::TWordStates states = filter.States;

@@ -50,6 +50,9 @@ public:
     void Clear();
     // Shows the words' values and states as they stand now, after an edit.
     void WordsChanged();
+    // Shows the words' states after a save took their modified marks, keeping the rows
+    // that the filter keeps by that mark up to date.
+    void ModifiedMarksChanged();
     // Keeps the rows that pass filter.
     void SetFilter(const TTableFilter& filter);
 

@@ -7,6 +7,13 @@
 using namespace MyParser;
 using verbilo::test::PhpLines;
 
+namespace MyParser {
+void PrintTo(const TFileProgress& p, std::ostream* os) {
+    *os << p.FileName << " words " << p.Words << " translated " << p.Translated << " identical "
+        << p.Identical << " missing " << p.Missing << " findings " << p.Findings;
+}
+} // namespace MyParser
+
 namespace {
 
 // "check: detail" of every finding of value against english.
@@ -329,40 +336,49 @@ TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
     EXPECT_EQ(checksOf(result.FindingsOf(forum)), (Lines{"untranslated same text as English"}));
 }
 
-TEST(Checks, TranslatedWordsFollowTheRechecks) {
+TEST(Checks, TheProgressFollowsTheRechecksAsACheckOfTheWholeSetWouldFindIt) {
     auto english = TLangFiles::FromBytes({
         {"common.php", PhpLines("lang_common", "'Forum' => 'Forum',\n'Posts' => 'Posts',\n"
                                                "'Topics' => 'Topics',\n")},
+        {"menu.php", PhpLines("lang_menu", "'Quit' => 'Quit',\n")},
     });
     auto local = TLangFiles::FromBytes({
         {"common.php", PhpLines("lang_common", "'Forum' => 'Forum',\n'Posts' => 'Messages',\n"
-                                               "'Topics' => 'Sujets',\n'Own' => 'Propre',\n")},
+                                               "'Topics' => '',\n'Own' => 'Propre',\n")},
+        {"menu.php", PhpLines("lang_menu", "'Quit' => 'Quit',\n")},
     });
     TVariableItem* common = local->FindVariable("lang_common");
     TWordItem* forum = common->FindWord("Forum");
     TWordItem* posts = common->FindWord("Posts");
+    TWordItem* topics = common->FindWord("Topics");
     TWordItem* own = common->FindWord("Own");
+    TWordItem* quit = local->FindVariable("lang_menu")->FindWord("Quit");
 
     TCheckResult result = CheckLangFiles(*english, *local);
-    EXPECT_EQ(result.Words(), 4);
-    EXPECT_EQ(result.TranslatedWords(), 2) << "Forum is untranslated, Own has no English";
+    EXPECT_EQ(result.Words(), 5);
+    EXPECT_EQ(result.TranslatedWords(), 1)
+        << "Forum and Quit identical, Topics empty, Own without English";
 
     const struct {
         TWordItem* word;
         const char* value;
         int translated;
     } steps[] = {
-        {forum, "Forums", 3},  // untranslated to translated
-        {forum, "Forums!", 3}, // a second recheck of the same word counts once
-        {posts, "Posts", 2},   // back to the English text
-        {own, "Autre", 2},     // no English word: never counts
-        {posts, "", 2},        // empty where English is not: untranslated
-        {posts, "Messages", 3},
+        {forum, "Forums", 2},    // identical to translated
+        {forum, "Forums!", 2},   // a second recheck of the same word counts once
+        {posts, "Posts", 1},     // back to the English text
+        {own, "Autre", 1},       // no English word: never counts
+        {posts, "", 1},          // empty where English is not: untranslated, not identical
+        {posts, "Messages ", 2}, // translated with a finding
+        {quit, "Quitter", 3},    // a word of the other file
+        {posts, "Messages", 3},  // the finding gone
+        {topics, "Sujets", 4},   // empty at the check of the whole set
     };
     for (const auto& step : steps) {
         step.word->SetValue(step.value);
         result.Recheck(*english, *local, *step.word);
         EXPECT_EQ(result.TranslatedWords(), step.translated) << step.value;
+        EXPECT_EQ(result.Progress, CheckLangFiles(*english, *local).Progress) << step.value;
     }
-    EXPECT_EQ(result.Words(), 4);
+    EXPECT_EQ(result.Words(), 5);
 }

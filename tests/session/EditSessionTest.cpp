@@ -28,6 +28,7 @@ struct TRecorder : Session::TSessionListener {
         told.push_back("word " + std::string(word.Key));
     }
     void ModifiedChanged() override { told.push_back("modified"); }
+    void FilesSaved() override { told.push_back("saved"); }
     std::vector<std::string> told;
 };
 
@@ -461,6 +462,44 @@ TEST(EditSessionFolders, ASaveGoesToTheLocalFolderAndRevertFollowsIt) {
     session.SetValue("Themes");
     EXPECT_TRUE(session.Revert());
     EXPECT_EQ(std::string(topic->Value), "Theme");
+}
+
+TEST(EditSessionFolders, ASaveKeepsTheFindingsAndTheProgressThatFollowedTheEdits) {
+    TempDir dir;
+    TRecorder recorder;
+    Session::TEditSession session;
+    session.SetListener(&recorder);
+    MyParser::TLog log;
+    const std::string local = dir.WriteFolder(
+        "fr", {{"common.php", Local}, {"menu.php", Php("lang_menu", {"'Quit' => 'Quit',"})}});
+    session.Open({false,
+                  dir.WriteFolder("en", {{"common.php", English},
+                                         {"menu.php", Php("lang_menu", {"'Quit' => 'Quit',"})}}),
+                  local, ""},
+                 log);
+    session.CheckAll();
+    MyParser::TWordItem* topic = session.Local()->FindVariable("lang_common")->FindWord("Topic");
+    MyParser::TWordItem* quit = session.Local()->FindVariable("lang_menu")->FindWord("Quit");
+    auto wholeCheck = [&] {
+        return MyParser::CheckLangFiles(*session.English(), *session.Local());
+    };
+
+    // Each edit moves its file's figures as a check of the whole set would.
+    session.Select(topic);
+    session.SetValue("Topic");
+    session.Select(quit);
+    session.SetValue("Quitter");
+    EXPECT_EQ(session.Checks().Progress, wholeCheck().Progress);
+    EXPECT_EQ(session.Checks().TranslatedWords(), 2);
+
+    recorder.told.clear();
+    session.Save(false);
+    EXPECT_FALSE(session.Modified());
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"saved", "modified"}))
+        << "a save checks nothing again";
+    EXPECT_EQ(session.Checks().Progress, wholeCheck().Progress);
+    EXPECT_TRUE(session.Checks().IsUntranslated(topic));
+    EXPECT_EQ(session.Checks().FindingsOf(topic).size(), wholeCheck().FindingsOf(topic).size());
 }
 
 TEST(EditSessionFolders, TheHistoryBackAtTheTextOnDiskUnmarksTheWordItsFileAndTheSet) {

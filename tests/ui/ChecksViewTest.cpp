@@ -273,15 +273,16 @@ private slots:
         QCOMPARE(form_->Pages()->currentIndex(), 0);
     }
 
-    void theProgressIsRefreshedByASaveAndALoad() {
+    void theProgressFollowsTypingASaveAndALoad() {
         ClickEntry(form_->KeyList(), 1);
         form_->ValueEdit()->setFocus();
         form_->ValueEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(form_->ValueEdit(), "n");
-        // Typing alone leaves the figures of the last check.
-        QCOMPARE(ProgressRows(form_->ProgressList())[0], QString("a.php 8 4 3 0 5"));
+        QCOMPARE(ProgressRows(form_->ProgressList()),
+                 QStringList({"a.php 8 5 2 0 4", "b.php 1 0 0 0 1", "Total 9 5 2 0 5"}));
         QTest::keyClick(&form_->Window(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(ProgressRows(form_->ProgressList())[0], QString("a.php 8 5 2 0 4"));
+        QCOMPARE(ProgressRows(form_->ProgressList()),
+                 QStringList({"a.php 8 5 2 0 4", "b.php 1 0 0 0 1", "Total 9 5 2 0 5"}));
         // A load of other folders shows theirs.
         const QString other = WriteLangFolder(*dir_, "other", {LocalFiles[1]});
         form_->LoadLocal(other);
