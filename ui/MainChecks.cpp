@@ -172,9 +172,17 @@ void TMainForm::CheckLocalFiles() {
 void TMainForm::ChecksRenewed() {
     ShowTranslatedCount();
     progressList->clear();
-    CountFindingKinds();
     RefreshTable();
     MarkKeys();
+    if (bringingIn_) {
+        return; // the bring-in's own steps fill them
+    }
+    CountFindingKinds();
+    FillProgressList();
+}
+
+void TMainForm::FillProgressList() {
+    progressList->clear();
     MyParser::TFileProgress total;
     for (const MyParser::TFileProgress& progress : session_.Checks().Progress) {
         progressList->addTopLevelItem(ProgressItem(
