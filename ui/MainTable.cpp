@@ -29,15 +29,21 @@ QToolButton* MakeStateButton(const char* name, MyParser::TWordStates state, QWid
     return button;
 }
 
+// A row of the filter's controls, packed tight.
+QHBoxLayout* NewControlRow(QWidget* row) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    return layout;
+}
+
 } // namespace
 
 void TMainForm::CreateTablePage() {
     TAnchorLayout* page = NewPage(tablePage, "tablePage");
 
     auto* filterRow = new QWidget(tablePage);
-    auto* row = new QHBoxLayout(filterRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    QHBoxLayout* row = NewControlRow(filterRow);
     tableFilterEdit = new QLineEdit(filterRow);
     tableFilterEdit->setObjectName(QStringLiteral("tableFilterEdit"));
     tableFilterEdit->setPlaceholderText(tr("Filter"));
@@ -61,9 +67,7 @@ void TMainForm::CreateTablePage() {
     // The narrowing beyond the text and the states, on a row of its own: the first one
     // is full at the window's first size.
     auto* kindRow = new QWidget(tablePage);
-    auto* second = new QHBoxLayout(kindRow);
-    second->setContentsMargins(0, 0, 0, 0);
-    second->setSpacing(2);
+    QHBoxLayout* second = NewControlRow(kindRow);
     tableExactButton = new QToolButton(kindRow);
     tableExactButton->setObjectName(QStringLiteral("tableExactButton"));
     tableExactButton->setText(tr("Exact English"));
