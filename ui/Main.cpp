@@ -499,9 +499,29 @@ void TMainForm::FillVariables() {
     if (!session_.Local()) {
         return;
     }
+    const std::size_t count = session_.WalkedVariables().size();
+    if (!bringingIn_) {
+        AddVariableRows(0, count);
+        return;
+    }
+    // While new sets come in, the first rows go in at once and the others a slice a turn
+    // of the event loop, ahead of the bring-in's other steps: a pack of 18 000 files
+    // lists some 55 000 variables (figure 5).
+    constexpr std::size_t Slice = 8192;
+    AddVariableRows(0, std::min(Slice, count));
+    std::vector<std::function<void()>> slices;
+    for (std::size_t from = Slice; from < count; from += Slice) {
+        slices.emplace_back(
+            [this, from, count] { AddVariableRows(from, std::min(from + Slice, count)); });
+    }
+    bringInSteps_.insert(bringInSteps_.begin(), slices.begin(), slices.end());
+}
+
+void TMainForm::AddVariableRows(std::size_t from, std::size_t to) {
     const MyParser::TCodePage& codePage = session_.Local()->CodePage();
-    for (const MyParser::TVariableItem* variable : session_.WalkedVariables()) {
-        variableList->AddItem(variable->Name, ToScreen(codePage, variable->Name));
+    const std::vector<const MyParser::TVariableItem*>& variables = session_.WalkedVariables();
+    for (std::size_t row = from; row < to && row < variables.size(); ++row) {
+        variableList->AddItem(variables[row]->Name, ToScreen(codePage, variables[row]->Name));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -441,8 +442,24 @@ private:
     // Whether the shown word may not be edited, apart from a load under way.
     bool valueEditReadOnly_ = true;
     void CreateLoadProgress();
-    // Brings the sets of the finished open into the window, or shows its error.
+    // Brings the sets of the finished open into the window, or shows its error. The
+    // sets come in whole in one turn of the event loop with the lists and the first word;
+    // what else shows them follows a step a turn (bringInSteps_), so that no turn holds
+    // up the window's frames for long on a large pack (figure 5). The load ends, and the
+    // editors take edits again, after the last step.
     void FinishOpen();
+    // Runs the next step of the bring-in under way, the load's end after the last one.
+    void RunBringInStep();
+    // Runs every step left of the bring-in under way.
+    void FinishBringIn();
+    // Lists the walked variables of the rows from to to.
+    void AddVariableRows(std::size_t from, std::size_t to);
+    std::deque<std::function<void()>> bringInSteps_;
+    QTimer* bringInTimer;
+    // While the sets come in: the finding kinds and the Progress page wait for their steps.
+    bool bringingIn_ = false;
+    // The Progress page's rows, as the session's findings have them.
+    void FillProgressList();
     // Stops the open under way; the window stays as it was.
     void CancelOpen();
     // Turns the window's loading state on or off.

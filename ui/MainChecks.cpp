@@ -190,9 +190,17 @@ void TMainForm::CheckLocalFiles() {
 void TMainForm::ChecksRenewed() {
     ShowTranslatedCount();
     progressList->clear();
-    CountFindingKinds();
     RefreshTable();
     MarkKeys();
+    if (bringingIn_) {
+        return; // the bring-in's own steps fill them
+    }
+    CountFindingKinds();
+    FillProgressList();
+}
+
+void TMainForm::FillProgressList() {
+    progressList->clear();
     ProgressRows.clear();
     const std::vector<MyParser::TFileProgress>& files = session_.Checks().Progress;
     const MyParser::TLangFiles* local = session_.Local();

@@ -233,7 +233,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // A load under way is dropped with the window.
+    // New sets that are in already are remembered as the folders open; a load still
+    // under way is dropped with the window.
+    FinishBringIn();
     CancelOpen();
     FormClose();
     event->accept();

@@ -112,7 +112,7 @@ bool TMainForm::QuerySaveModified(const QString& question) {
 }
 
 bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
-    if (openTask_) {
+    if (Loading()) {
         // One open at a time: the commands that open are off meanwhile, but a drop or a
         // reload question may still ask.
         TDialogs::Current().Beep();
@@ -145,14 +145,29 @@ bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
 }
 
 void TMainForm::WaitForOpen() {
-    if (!openTask_) {
-        return;
+    if (openTask_) {
+        openTask_->Wait();
+        FinishOpen();
     }
-    openTask_->Wait();
-    FinishOpen();
+    FinishBringIn();
+}
+
+void TMainForm::FinishBringIn() {
+    while (!bringInSteps_.empty()) {
+        RunBringInStep();
+    }
 }
 
 void TMainForm::CancelOpen() {
+    if (!openTask_ && !bringInSteps_.empty()) {
+        // The sets are in already; only what would follow them onto the screen is left.
+        bringInSteps_.clear();
+        bringInTimer->stop();
+        bringingIn_ = false;
+        ShowLoading(false);
+        emit loadEnded();
+        return;
+    }
     if (!openTask_) {
         return;
     }
@@ -170,39 +185,85 @@ void TMainForm::FinishOpen() {
     // Not deleted here: this may run inside the task's own signal.
     disconnect(task, nullptr, this, nullptr);
     task->deleteLater();
-    ShowLoading(false);
-    struct TEnded {
-        TMainForm* form;
-        ~TEnded() { emit form->loadEnded(); }
-    } ended{this};
-    std::optional<Session::TOpenedSets> sets = task->TakeResult();
-    if (!sets) {
-        return; // cancelled: the window stays as it was
+    std::optional<Session::TOpenedSets> sets;
+    try {
+        sets = task->TakeResult();
+    } catch (...) {
+        ShowLoading(false);
+        emit loadEnded();
+        throw;
     }
-    session_.Take(*sets);
+    if (!sets) {
+        // cancelled: the window stays as it was
+        ShowLoading(false);
+        emit loadEnded();
+        return;
+    }
+    // The sets are in from here on: there is nothing left to cancel.
+    cancelLoadAction->setEnabled(false);
+    bringingIn_ = true;
     const TOpenRequest request = openRequest_;
+    auto log = std::make_shared<MyParser::TLog>(std::move(sets->Log));
+    const bool showLog = request.Mode == TOpenMode::Upgrade || !sets->Result.AllFound();
+    bringInSteps_.emplace_back([this, log, showLog] {
+        // Decoded as the window shows the local set; after an upgrade that is the old
+        // translation's code page once the set holds the old texts.
+        ShowLog(*logEdit, *log, session_.Local()->CodePage());
+        if (showLog) {
+            pages->setCurrentIndex(LogPage);
+        }
+    });
+    bringInSteps_.emplace_back([this] { CountFindingKinds(); });
+    bringInSteps_.emplace_back([this] {
+        bringingIn_ = false;
+        FillProgressList();
+    });
+    auto pairs = std::make_shared<Memory::TRawPairs>(task->TakePairs());
+    bringInSteps_.emplace_back([this, request, pairs] {
+        // "Load last files" means the last folders that opened, also before this run
+        // ends. The folders are open whether or not they could be stored.
+        RunHandler([this] {
+            WriteLangPaths(EnglishFolder(), LocalFolder());
+            WritePreviousLangPath(PreviousEnglishFolder());
+        });
+        WatchFolders();
+        RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
+        FeedMemory(std::move(*pairs));
+    });
+    // Started first, so that the load also ends when what follows throws.
+    bringInTimer->start();
+    session_.Take(*sets);
     englishFolderEdit->setText(request.EnglishFolder);
     localFolderEdit->setText(request.LocalFolder);
-    // Decoded as the window shows the local set; after an upgrade that is the old
-    // translation's code page once the set holds the old texts.
-    ShowLog(*logEdit, sets->Log, session_.Local()->CodePage());
     RefreshView();
-    if (request.Mode == TOpenMode::Upgrade || !sets->Result.AllFound()) {
-        pages->setCurrentIndex(LogPage);
+}
+
+void TMainForm::RunBringInStep() {
+    if (bringInSteps_.empty()) {
+        bringInTimer->stop();
+        return;
     }
-    // "Load last files" means the last folders that opened, also before this run ends.
-    // The folders are open whether or not they could be stored.
-    RunHandler([this] {
-        WriteLangPaths(EnglishFolder(), LocalFolder());
-        WritePreviousLangPath(PreviousEnglishFolder());
-    });
-    WatchFolders();
-    RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
-    FeedMemory(task->TakePairs());
+    const std::function<void()> step = std::move(bringInSteps_.front());
+    bringInSteps_.pop_front();
+    if (bringInSteps_.empty()) {
+        bringInTimer->stop();
+    }
+    struct TLast {
+        TMainForm* form;
+        bool last;
+        ~TLast() {
+            if (last) {
+                form->bringingIn_ = false;
+                form->ShowLoading(false);
+                emit form->loadEnded();
+            }
+        }
+    } ended{this, bringInSteps_.empty()};
+    RunHandler(step);
 }
 
 bool TMainForm::Loading() const {
-    return openTask_ != nullptr;
+    return openTask_ != nullptr || !bringInSteps_.empty();
 }
 
 void TMainForm::CreateLoadProgress() {
@@ -231,6 +292,9 @@ void TMainForm::CreateLoadProgress() {
     loadProgressTimer = new QTimer(this);
     loadProgressTimer->setInterval(ProgressIntervalMs);
     connect(loadProgressTimer, &QTimer::timeout, this, [this] { ShowLoadProgress(); });
+    bringInTimer = new QTimer(this);
+    bringInTimer->setInterval(0);
+    connect(bringInTimer, &QTimer::timeout, this, [this] { RunBringInStep(); });
 }
 
 void TMainForm::ShowLoading(bool loading) {
@@ -287,5 +351,5 @@ void TMainForm::ShowLoadProgress() {
 
 void TMainForm::SetValueEditReadOnly(bool readOnly) {
     valueEditReadOnly_ = readOnly;
-    valueEdit->setReadOnly(readOnly || openTask_);
+    valueEdit->setReadOnly(readOnly || Loading());
 }

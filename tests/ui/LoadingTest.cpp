@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <condition_variable>
@@ -213,6 +214,56 @@ private slots:
         ReadLangPaths(english, local);
         QCOMPARE(local, local_);
         form_.reset();
+    }
+
+    // The new sets come into the window over several turns of the event loop; a key
+    // pressed or a close in between must neither edit them nor leave the load half ended.
+    void theTurnsThatBringTheSetsInTakeNoEdit_data() {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("keys typed") << false;
+        QTest::newRow("the window closed") << true;
+    }
+    void theTurnsThatBringTheSetsInTakeNoEdit() {
+        QFETCH(bool, close);
+        StartGermanLoad();
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        gate_->Open();
+        // One pass of the event loop at a time, until the new sets are in the window.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (form_->LocalFolderEdit()->text() != german_ &&
+               std::chrono::steady_clock::now() < limit) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(form_->LocalFolderEdit()->text(), german_);
+        QVERIFY(form_->Loading());
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
+        QVERIFY(form_->ValueEdit()->isReadOnly());
+        if (close) {
+            QVERIFY(form_->Window().close());
+            QCOMPARE(ended.size(), 1);
+            QVERIFY(!form_->Loading());
+            // The sets that came in are the folders open, to be opened next time.
+            QString english;
+            QString local;
+            ReadLangPaths(english, local);
+            QCOMPARE(local, german_);
+            form_.reset();
+            return;
+        }
+        form_->ValueEdit()->setFocus();
+        TypeText(form_->ValueEdit(), "typed");
+        form_->Press(QKeySequence(Qt::Key_Backspace));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
+        QVERIFY(!form_->LocalSet()->Modified);
+        QVERIFY(form_->WaitForLoadEnd());
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QVERIFY(form_->Action("saveAction")->isEnabled());
+        QCOMPARE(form_->Window().findChild<QTreeWidget*>("progressList")->topLevelItemCount(), 2);
+        TypeText(form_->ValueEdit(), "!");
+        QVERIFY(form_->LocalSet()->Modified);
+        QVERIFY(script().errors.isEmpty());
     }
 
     void aLoadThatFailsIsShownAndLeavesTheWindowAsItWas() {
