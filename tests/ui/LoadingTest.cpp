@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -264,6 +265,29 @@ private slots:
         TypeText(form_->ValueEdit(), "!");
         QVERIFY(form_->LocalSet()->Modified);
         QVERIFY(script().errors.isEmpty());
+    }
+
+    // A long variable list goes in over several turns: every row, in order, once.
+    void aLongVariableListComesInWhole() {
+        constexpr int Variables = 20000;
+        std::string english = "<?php\n";
+        std::string local = "<?php\n";
+        for (int i = 0; i < Variables; ++i) {
+            english += "$v" + std::to_string(i) + " = array(\n'yes' => 'Yes',\n);\n";
+            local += "$v" + std::to_string(i) + " = array(\n'yes' => 'Ja',\n);\n";
+        }
+        const QString bigEnglish = WriteLangFolder(*dir_, "BigEnglish", {{"big.php", english}});
+        const QString big = WriteLangFolder(*dir_, "Big", {{"big.php", local}});
+        gate_->Open();
+        QVERIFY(form_->StartingOpener()({TOpenMode::Load, bigEnglish, big}));
+        QVERIFY(form_->WaitForLoadEnd(60000));
+        QVERIFY2(script().errors.isEmpty(), qPrintable(script().errors.join("; ")));
+        const auto* variables = form_->Window().findChild<QListWidget*>("variableList");
+        QCOMPARE(variables->count(), Variables);
+        for (int row = 0; row < Variables; ++row) {
+            QCOMPARE(variables->item(row)->text(), QString("v%1").arg(row));
+        }
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
     }
 
     void aLoadThatFailsIsShownAndLeavesTheWindowAsItWas() {
