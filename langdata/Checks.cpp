@@ -1156,6 +1156,16 @@ void TCheckResult::IndexFindings() {
             withFindings_.push_back(Findings[i].Word);
         }
     }
+    wordsByKind_.clear();
+    wordsWithFindings_ = 0;
+    std::vector<const TFinding*> ofWord;
+    for (std::size_t i = 0; i < byWord_.size(); ++i) {
+        ofWord.push_back(&Findings[byWord_[i]]);
+        if (i + 1 == byWord_.size() || Findings[byWord_[i + 1]].Word != ofWord.back()->Word) {
+            CountKinds(ofWord, 1);
+            ofWord.clear();
+        }
+    }
 }
 
 const TWordCheck* TCheckResult::Rechecked(const TWordItem* word) const {
@@ -1300,7 +1310,8 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
     bool wasTranslated = false;
     bool wasIdentical = false;
     std::size_t findingsBefore = 0;
-    if (const TWordCheck* before = Rechecked(&word)) {
+    const TWordCheck* before = Rechecked(&word);
+    if (before) {
         wasTranslated = before->Translated;
         wasIdentical = before->Identical;
         findingsBefore = before->Findings.size();
@@ -1311,6 +1322,20 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
                                                               std::less<const TWordItem*>());
         findingsBefore = FindingsOf(&word).size();
     }
+    if (before) {
+        std::vector<const TFinding*> findings;
+        for (const TFinding& finding : before->Findings) {
+            findings.push_back(&finding);
+        }
+        CountKinds(findings, -1);
+    } else {
+        CountKinds(FindingsOf(&word), -1);
+    }
+    std::vector<const TFinding*> found;
+    for (const TFinding& finding : check.Findings) {
+        found.push_back(&finding);
+    }
+    CountKinds(found, 1);
     if (TFileProgress* progress = ProgressOf(local, word)) {
         progress->Translated += (check.Translated ? 1 : 0) - (wasTranslated ? 1 : 0);
         progress->Identical += (check.Identical ? 1 : 0) - (wasIdentical ? 1 : 0);
@@ -1318,6 +1343,27 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
             static_cast<int>(check.Findings.size()) - static_cast<int>(findingsBefore);
     }
     rechecked_[&word] = std::move(check);
+}
+
+void TCheckResult::CountKinds(const std::vector<const TFinding*>& findings, int step) {
+    // A word has few findings: a look back beats a set of its kinds.
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const std::string_view kind = findings[i]->Check;
+        const bool seen = std::any_of(findings.begin(), findings.begin() + i,
+                                      [&](const TFinding* f) { return kind == f->Check; });
+        if (seen) {
+            continue;
+        }
+        auto count = wordsByKind_.find(kind);
+        if (count == wordsByKind_.end()) {
+            count = wordsByKind_.emplace(std::string(kind), 0).first;
+        }
+        count->second += step;
+        if (count->second == 0) {
+            wordsByKind_.erase(count);
+        }
+    }
+    wordsWithFindings_ += findings.empty() ? 0 : step;
 }
 
 TFileProgress* TCheckResult::ProgressOf(const TLangFiles& local, const TWordItem& word) {

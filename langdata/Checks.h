@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -116,6 +117,10 @@ public:
     // the words stand: kept in step with the words checked again since.
     int Words() const;
     int TranslatedWords() const;
+    // How many local words have findings of each kind (each word once a kind), by kind
+    // name, and how many have any, as the words stand: kept in step likewise.
+    const std::map<std::string, int, std::less<>>& WordsByKind() const { return wordsByKind_; }
+    int WordsWithFindings() const { return wordsWithFindings_; }
 
     // Takes in the findings of a check that is not made here (spelling), given in set
     // order: each follows the findings of its file and line, and counts in the progress
@@ -145,6 +150,10 @@ private:
     std::vector<const TWordItem*> withFindings_; // sorted, each once
     std::vector<std::uint32_t> byWord_;          // places in Findings, by word, then place
     std::unordered_map<const TWordItem*, TWordCheck> rechecked_;
+    // Counts the kinds of findings of one word into the counts, by step (1 or -1).
+    void CountKinds(const std::vector<const TFinding*>& findings, int step);
+    std::map<std::string, int, std::less<>> wordsByKind_;
+    int wordsWithFindings_ = 0;
     // The place in Progress of each local file, once a word was checked again.
     std::unordered_map<const TLangFile*, std::size_t> progressPlaces_;
     // The English texts of the words and their translations, for the inconsistent kind.

@@ -75,22 +75,8 @@ TKindCounts CountKinds(const MyParser::TLangFiles* set, const MyParser::TCheckRe
     if (!set) {
         return counts;
     }
-    std::map<std::string, int> byKind;
-    for (const MyParser::TLangFile* file : *set) {
-        for (const MyParser::TVariableItem* variable : file->Variables) {
-            for (int i = 0; i < variable->Count(); ++i) {
-                const std::vector<const MyParser::TFinding*> findings =
-                    checks.FindingsOf((*variable)[i]);
-                std::set<std::string_view> kinds;
-                for (const MyParser::TFinding* finding : findings) {
-                    if (kinds.insert(finding->Check).second) {
-                        ++byKind[finding->Check];
-                    }
-                }
-                counts.Words += kinds.empty() ? 0 : 1;
-            }
-        }
-    }
+    std::map<std::string, int, std::less<>> byKind = checks.WordsByKind();
+    counts.Words = checks.WordsWithFindings();
     for (const MyParser::TCheckKind& kind : MyParser::CheckKinds()) {
         if (const auto found = byKind.find(kind.Name); found != byKind.end()) {
             counts.Kinds.emplace_back(*found);

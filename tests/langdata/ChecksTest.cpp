@@ -336,7 +336,7 @@ TEST(Checks, FindingsByWordWithJoinedFindingsAndRechecks) {
     EXPECT_EQ(checksOf(result.FindingsOf(forum)), (Lines{"untranslated same text as English"}));
 }
 
-TEST(Checks, TheProgressFollowsTheRechecksAsACheckOfTheWholeSetWouldFindIt) {
+TEST(Checks, TheProgressAndTheKindCountsFollowTheRechecksAsACheckOfTheWholeSetWouldFindThem) {
     auto english = TLangFiles::FromBytes({
         {"common.php", PhpLines("lang_common", "'Forum' => 'Forum',\n'Posts' => 'Posts',\n"
                                                "'Topics' => 'Topics',\n")},
@@ -378,7 +378,11 @@ TEST(Checks, TheProgressFollowsTheRechecksAsACheckOfTheWholeSetWouldFindIt) {
         step.word->SetValue(step.value);
         result.Recheck(*english, *local, *step.word);
         EXPECT_EQ(result.TranslatedWords(), step.translated) << step.value;
-        EXPECT_EQ(result.Progress, CheckLangFiles(*english, *local).Progress) << step.value;
+        const TCheckResult whole = CheckLangFiles(*english, *local);
+        EXPECT_EQ(result.Progress, whole.Progress) << step.value;
+        EXPECT_EQ(result.WordsByKind(), whole.WordsByKind()) << step.value;
+        EXPECT_EQ(result.WordsWithFindings(), whole.WordsWithFindings()) << step.value;
     }
+    EXPECT_EQ(result.WordsByKind().count("untranslated"), 0u) << "a kind no word has any more";
     EXPECT_EQ(result.Words(), 5);
 }
