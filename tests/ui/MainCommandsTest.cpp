@@ -78,6 +78,34 @@ private slots:
         QCOMPARE(script().beeps, 1);
     }
 
+    void undoWalksBackAcrossThreeWordsAndRedoForward() {
+        // GIVEN three words edited in turn, each left for the next with Ctrl+N
+        const QStringList names = {"lang_common\\yes", "lang_common\\no", "lang_common\\again"};
+        const QStringList before = {"Oui", "Non", "Oui encore"};
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(form_->WordNameEdit()->text(), names[i]);
+            form_->ValueEdit()->setFocus();
+            form_->ValueEdit()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(form_->ValueEdit(), " !");
+            QTest::keySequence(form_->ValueEdit(), QKeySequence("Ctrl+N"));
+        }
+        // WHEN Ctrl+Z is pressed three times, THEN each shows its word, last edited first,
+        // as it was
+        for (int i = int(names.size()) - 1; i >= 0; --i) {
+            QTest::keySequence(form_->ValueEdit(), QKeySequence::Undo);
+            QCOMPARE(form_->WordNameEdit()->text(), names[i]);
+            QCOMPARE(form_->ValueEdit()->toPlainText(), before[i]);
+        }
+        QVERIFY(!form_->LocalSet()->Modified);
+        // AND Ctrl+Shift+Z brings the three edits back in their order.
+        for (int i = 0; i < names.size(); ++i) {
+            QTest::keySequence(form_->ValueEdit(), QKeySequence::Redo);
+            QCOMPARE(form_->WordNameEdit()->text(), names[i]);
+            QCOMPARE(form_->ValueEdit()->toPlainText(), before[i] + " !");
+        }
+        QCOMPARE(script().beeps, 0);
+    }
+
     void typingIsOneStepAndCopyEnglishAnother() {
         // GIVEN a word typed into key by key, then Copy English, then more keys
         form_->ValueEdit()->setFocus();
