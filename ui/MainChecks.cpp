@@ -22,7 +22,6 @@
 #include <QTreeWidget>
 
 #include <map>
-#include <set>
 
 namespace {
 
