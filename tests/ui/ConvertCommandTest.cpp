@@ -66,11 +66,12 @@ private slots:
     }
 
     void convertingShowsTheSameTextAndSavesTheNewBytes() {
-        const MyParser::TLangFiles* before = form_->LocalSet();
+        QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("windows-1251"));
         (*dialogs_)->choices.push_back(QStringLiteral("UTF-8"));
         form_->Action("convertAction")->trigger();
         QVERIFY((*dialogs_)->errors.isEmpty());
-        QVERIFY(form_->LocalSet() != before);
+        // The converted set is built once the old one is freed, often at its address: the
+        // code page tells them apart.
         QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("UTF-8"));
         QVERIFY(form_->LocalSet()->Modified);
         // The same word shows the same text; its bytes are UTF-8 now.
