@@ -1,8 +1,9 @@
 #pragma once
 
-// The case of the ASCII letters alone: for what is ASCII by rule whatever the code page
-// around it (keys, file name endings, code page and language names, markup, addresses),
-// and the same on every system and in every locale, unlike std::tolower.
+// The case and the classes of the ASCII characters alone: for what is ASCII by rule
+// whatever the code page around it (keys, file name endings, code page and language names,
+// markup, addresses, placeholders), and the same on every system and in every locale,
+// unlike std::tolower and std::isalpha.
 
 #include <algorithm>
 #include <concepts>
@@ -10,6 +11,14 @@
 #include <string_view>
 
 namespace MyParser {
+
+constexpr bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+constexpr bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 template <std::integral Char> constexpr Char AsciiLower(Char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;

@@ -22,13 +22,6 @@ namespace MyParser {
 
 namespace {
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The first place at or after i of text that holds no digit.
 std::size_t SkipDigits(std::string_view text, std::size_t i) {
     return std::min(text.find_first_not_of("0123456789", i), text.size());
@@ -125,7 +118,7 @@ std::size_t ScanTag(std::string_view text, std::size_t i, std::string& name) {
         ++j;
     }
     std::size_t k = j;
-    while (k < text.size() && (IsAsciiLetter(text[k]) || (k > j && IsDigit(text[k])))) {
+    while (k < text.size() && (IsAsciiLetter(text[k]) || (k > j && IsAsciiDigit(text[k])))) {
         ++k;
     }
     const std::size_t end = text.find('>', k);
@@ -374,7 +367,8 @@ std::vector<std::string> TemplatePlaceholders(std::string_view text) {
     std::vector<std::string> found;
     for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
         std::size_t j = i + 1;
-        while (j < text.size() && (IsAsciiLetter(text[j]) || IsDigit(text[j]) || text[j] == '_')) {
+        while (j < text.size() &&
+               (IsAsciiLetter(text[j]) || IsAsciiDigit(text[j]) || text[j] == '_')) {
             ++j;
         }
         if (j > i + 1 && j < text.size() && text[j] == '>') {

@@ -11,13 +11,6 @@ namespace MyParser {
 
 namespace {
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Language names in English and in the language itself, without accents, as folders
 // of forum language packs are named, with the locale of the language's main country.
 struct TLanguageName {

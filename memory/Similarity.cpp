@@ -1,18 +1,15 @@
 #include "Similarity.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 
 namespace Memory {
 
 namespace {
 
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+using MyParser::IsAsciiDigit;
+using MyParser::IsAsciiLetter;
 
 // Any byte of a character beyond ASCII counts as part of a word, which keeps the words of
 // every script whole without a table of letters.
