@@ -203,6 +203,8 @@ std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
 class TTexts {
 public:
     explicit TTexts(bool utf8) : utf8_(utf8 ? std::make_unique<TCodePage>("UTF-8") : nullptr) {}
+    // Whether the texts are written decoded, not as their bytes.
+    bool Decodes() const { return utf8_ != nullptr; }
     std::string operator()(const TCodePage& codePage, std::string_view bytes) const {
         return utf8_ ? utf8_->Encode(codePage.Decode(bytes)) : std::string(bytes);
     }
@@ -235,14 +237,30 @@ private:
 
 // A field of a line: its tabs, and the line breaks of a whole mail template, as marks.
 void WriteField(std::ostream& out, std::string_view field) {
-    for (std::size_t at; (at = field.find_first_of("\t\r\n")) != std::string_view::npos;) {
-        out << field.substr(0, at)
-            << (field[at] == '\t'   ? "\\t"
-                : field[at] == '\r' ? "\\r"
-                                    : "\\n");
-        field.remove_prefix(at + 1);
+    // One pass over the bytes: find_first_of looks each byte up in its set with a call of
+    // its own, which was most of find's time (benchmark figure 4).
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            out << field.substr(from, at - from)
+                << (c == '\t'   ? "\\t"
+                    : c == '\r' ? "\\r"
+                                : "\\n");
+            from = at + 1;
+        }
     }
-    out << field;
+    out << field.substr(from);
+}
+
+// A text of set as a field: its bytes, or with --utf8 decoded.
+void WriteText(std::ostream& out, const TLangFiles& set, std::string_view bytes,
+               const TTexts& texts) {
+    if (texts.Decodes()) {
+        WriteField(out, texts(set, bytes));
+    } else {
+        WriteField(out, bytes);
+    }
 }
 
 // file, line number, variable and key of word of set, and value, as the start of a line.
@@ -250,11 +268,11 @@ void WriteWordFields(std::ostream& out, const TLangFiles& set, const TWordItem& 
                      std::string_view value, const TTexts& texts) {
     WriteField(out, word.Variable->LangFile->FileName);
     out << '\t' << static_cast<long long>(word.LineIndex) + 1 << '\t';
-    WriteField(out, texts(set, word.Variable->Name));
+    WriteText(out, set, word.Variable->Name, texts);
     out << '\t';
-    WriteField(out, texts(set, word.Key));
+    WriteText(out, set, word.Key, texts);
     out << '\t';
-    WriteField(out, texts(set, value));
+    WriteText(out, set, value, texts);
 }
 
 // file, line number, variable, key and value of word of set, as one line.
@@ -424,8 +442,7 @@ int Find(const TArguments& args, std::ostream& out) {
             found = true;
         }
     } else {
-        for (const TWordItem* word = files->FindFirstValue(text); word;
-             word = files->FindNextValue(text)) {
+        for (const TWordItem* word : files->FindAllValues(text)) {
             WriteWord(out, *files, *word, texts);
             found = true;
         }

@@ -1,7 +1,10 @@
 #include "AsciiCase.h"
 #include "LangFiles.h"
+#include "OnThreads.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +49,18 @@ bool HoldsText(const TTextMatcher& match, std::string_view value) {
         start = std::max(start + PieceBytes / 2, CutNear(value, end - std::min(end, overlap)));
     }
 }
+
+// Whether word's value holds match's text: the test of every value search.
+bool ValueHolds(const TTextMatcher& match, const TWordItem& word) {
+    return !word.Value.empty() && HoldsText(match, word.Value);
+}
+
+// Benchmark figure (4) needs these threads: verbilo-cli find must keep within 1.5 times
+// grep -ric over the same files, and matching every value on one thread took longer than
+// loading the folder on several. Long variables are cut into slices of words.
+constexpr int WordsPerSlice = 4096;
+constexpr std::size_t SlicesPerThread = 16;
+constexpr std::size_t MaxSearchThreads = 8;
 
 // The table of capitals of codePage for this thread, whose code pages it decodes with.
 // A table decodes every pair of bytes when it is made, half a millisecond: made for each
@@ -108,15 +123,73 @@ TWordItem* TLangFiles::FindValue(std::int32_t start, std::string_view text) {
     }
     for (int i = std::max<std::int32_t>(start, 0); i < WordIndex->Count(); ++i) {
         TWordItem* word = (*WordIndex)[i];
-        if (word->Value.empty()) {
-            continue;
-        }
-        if (HoldsText(*valueMatch_, word->Value)) {
+        if (ValueHolds(*valueMatch_, *word)) {
             FoundIndex = i;
             return word;
         }
     }
     return nullptr;
+}
+
+std::vector<TWordItem*> TLangFiles::FindAllValues(std::string_view text) const {
+    if (text.empty()) {
+        return {};
+    }
+    struct TSlice {
+        const TVariableItem* Variable;
+        int Begin;
+        int End;
+        std::vector<TWordItem*> Hits;
+    };
+    // In the order of the word index, which lists the words file by file.
+    std::vector<TSlice> slices;
+    for (const TLangFile* file : *this) {
+        for (const TVariableItem* variable : file->Variables) {
+            for (int begin = 0; begin < variable->Count(); begin += WordsPerSlice) {
+                slices.push_back(
+                    {variable, begin, std::min(variable->Count(), begin + WordsPerSlice), {}});
+            }
+        }
+    }
+    const TCodePage& codePage = CodePage(); // found once, before the threads read it
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> failed{slices.size()};
+    std::exception_ptr failure;
+    OnThreads(ThreadsFor(slices.size(), SlicesPerThread, MaxSearchThreads), [&] {
+        try {
+            // A code page decodes on one thread at a time: each thread has its own table.
+            const std::shared_ptr<const TCaseTable> table = CaseTableOf(codePage);
+            const TTextMatcher match(*table, text);
+            for (std::size_t s = next++; s < slices.size() && failed == slices.size();
+                 s = next++) {
+                TSlice& slice = slices[s];
+                for (int i = slice.Begin; i < slice.End; ++i) {
+                    TWordItem* word = (*slice.Variable)[i];
+                    if (ValueHolds(match, *word)) {
+                        slice.Hits.push_back(word);
+                    }
+                }
+            }
+        } catch (...) {
+            std::size_t none = slices.size();
+            if (failed.compare_exchange_strong(none, 0)) {
+                failure = std::current_exception();
+            }
+        }
+    });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    std::size_t count = 0;
+    for (const TSlice& slice : slices) {
+        count += slice.Hits.size();
+    }
+    std::vector<TWordItem*> hits;
+    hits.reserve(count);
+    for (const TSlice& slice : slices) {
+        hits.insert(hits.end(), slice.Hits.begin(), slice.Hits.end());
+    }
+    return hits;
 }
 
 TWordItem* TLangFiles::FindFirstValue(std::string_view text) {

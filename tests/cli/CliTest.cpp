@@ -892,6 +892,49 @@ TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
 }
 #endif
 
+// Results of more than a megabyte leave in several blocks: every line comes whole and in
+// order, its tabs as marks also where a mark falls across a block's end.
+TEST_F(CliTest, FindWritesResultsLongerThanABlockWholeAndInOrder) {
+    std::string php = "<?php\n$lang_big = array(\n";
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        std::string value(40000 + 7 * i, 'a' + static_cast<char>(i % 26));
+        for (std::size_t at = 1000; at < value.size(); at += 999) {
+            value[at] = '\t';
+        }
+        value += i % 3 == 0 ? " needle" : " hay";
+        php += "'" + key + "' => '" + value + "',\n";
+        if (i % 3 == 0) {
+            std::string marked;
+            for (const char c : value) {
+                marked += c == '\t' ? std::string("\\t") : std::string(1, c);
+            }
+            expected +=
+                "big.php\t" + std::to_string(i + 3) + "\tlang_big\t" + key + "\t" + marked + "\n";
+        }
+    }
+    dir.Write("big/big.php", php + ");\n");
+    ASSERT_GT(expected.size(), std::size_t(1) << 20);
+    const Result r = RunCli({"find", dir / "big", "NEEDLE"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, not " << expected.size();
+    EXPECT_EQ(r.err, "");
+}
+
+#ifndef _WIN32 // /dev/full
+// Results that cannot be written are an error that says so, not a silent success.
+TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith2SayingSo) {
+    for (const Args& args : {Args{"find", english, "e"}, Args{"words", english}}) {
+        SCOPED_TRACE(args[0]);
+        TempDir capture;
+        EXPECT_EQ(Spawn(args, "/dev/full", capture / "err"), 2);
+        EXPECT_EQ(ReadBytes(capture / "err"),
+                  "verbilo-cli: cannot write the results to standard output\n");
+    }
+}
+#endif
+
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
         const Result r = RunCli(args);
