@@ -3,12 +3,14 @@
 #include "EditSession.h"
 #include "MemoryPairs.h"
 #include "MyParser.h"
+#include "OnThreads.h"
 #include "PersonalWords.h"
 #include "SpellChecks.h"
 #include "Tmx.h"
 #include "TranslationMemory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,8 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -189,6 +193,14 @@ std::unique_ptr<TLangFiles> LoadFolder(const std::string& path) {
     return files;
 }
 
+// Leaves set to the end of the process, which takes its memory back at once: verbilo-cli
+// runs one command, and freeing a set word by word took a fifth of find's time (benchmark
+// figure 4). The set stays reachable until then, so that no leak checker takes it for one.
+void KeepUntilExit(std::unique_ptr<TLangFiles> set) {
+    static auto* const kept = new std::vector<std::unique_ptr<TLangFiles>>();
+    kept->push_back(std::move(set));
+}
+
 // The set of --previous-english, or none without it.
 std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
     if (!args.PreviousEnglish) {
@@ -280,6 +292,47 @@ void WriteWord(std::ostream& out, const TLangFiles& set, const TWordItem& word,
                const TTexts& texts) {
     WriteWordFields(out, set, word, word.Value, texts);
     out << '\n';
+}
+
+// Benchmark figure (4) needs these threads: verbilo-cli find must keep within 1.5 times
+// grep -ric over the same files, and writing the lines of its hits on one thread took as
+// long as the load and the search together. A window of lines is made at a time, so that
+// the memory they take stays small whatever the number of hits.
+constexpr std::size_t WordsPerBatch = 512;
+constexpr std::size_t BatchesPerWindow = 64;
+constexpr std::size_t MaxWriteThreads = 8;
+
+// The lines of words of set, as WriteWord writes them one after the other.
+void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordItem* const> words,
+                const TTexts& texts) {
+    if (texts.Decodes() || words.size() <= WordsPerBatch) {
+        // A code page converts on one thread at a time.
+        for (const TWordItem* word : words) {
+            WriteWord(out, set, *word, texts);
+        }
+        return;
+    }
+    for (std::size_t windowStart = 0; windowStart < words.size() && out;) {
+        const std::span<const TWordItem* const> window = words.subspan(
+            windowStart, std::min(words.size() - windowStart, WordsPerBatch * BatchesPerWindow));
+        windowStart += window.size();
+        std::vector<std::ostringstream> batches((window.size() + WordsPerBatch - 1) /
+                                                WordsPerBatch);
+        std::atomic<std::size_t> next{0};
+        OnThreads(ThreadsFor(batches.size(), 2, MaxWriteThreads), [&] {
+            for (std::size_t b = next++; b < batches.size(); b = next++) {
+                const std::size_t from = b * WordsPerBatch;
+                for (const TWordItem* word :
+                     window.subspan(from, std::min(WordsPerBatch, window.size() - from))) {
+                    WriteWord(batches[b], set, *word, texts);
+                }
+            }
+        });
+        for (const std::ostringstream& batch : batches) {
+            const std::string_view lines = batch.view();
+            out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        }
+    }
 }
 
 void WriteLog(std::ostream& out, const TLog& log) {
@@ -418,7 +471,7 @@ int Upgrade(const TArguments& args, std::ostream& out) {
 
 int Find(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
-    const auto files = LoadFolder(args.Positional[0]);
+    auto files = LoadFolder(args.Positional[0]);
     if (args.Encoding) {
         files->SetCodePage(*args.Encoding);
     }
@@ -442,11 +495,11 @@ int Find(const TArguments& args, std::ostream& out) {
             found = true;
         }
     } else {
-        for (const TWordItem* word : files->FindAllValues(text)) {
-            WriteWord(out, *files, *word, texts);
-            found = true;
-        }
+        const std::vector<TWordItem*> hits = files->FindAllValues(text);
+        WriteWords(out, *files, hits, texts);
+        found = !hits.empty();
     }
+    KeepUntilExit(std::move(files));
     return found ? ExitOk : ExitMissing;
 }
 

@@ -62,10 +62,10 @@ constexpr int WordsPerSlice = 4096;
 constexpr std::size_t SlicesPerThread = 16;
 constexpr std::size_t MaxSearchThreads = 8;
 
-// The table of capitals of codePage for this thread, whose code pages it decodes with.
-// A table decodes every pair of bytes when it is made, half a millisecond: made for each
-// set, it cost the search of a set of a thousand words more than its words did
-// (benchmark figure 4 keeps the time per word within twice over the sizes).
+// The table of capitals of codePage, kept by this thread, whose code pages it was made
+// with; other threads may read it. A table decodes every pair of bytes when it is made, half a
+// millisecond: made for each set, it cost the search of a set of a thousand words more than its
+// words did (benchmark figure 4 keeps the time per word within twice over the sizes).
 std::shared_ptr<const TCaseTable> CaseTableOf(const TCodePage& codePage) {
     struct TPageTable {
         explicit TPageTable(const std::string& name) : Page(name), Table(Page) {}
@@ -151,14 +151,13 @@ std::vector<TWordItem*> TLangFiles::FindAllValues(std::string_view text) const {
             }
         }
     }
-    const TCodePage& codePage = CodePage(); // found once, before the threads read it
+    // Made on this thread, whose tables are kept, and only read by the others.
+    const std::shared_ptr<const TCaseTable> table = CaseTableOf(CodePage());
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> failed{slices.size()};
     std::exception_ptr failure;
     OnThreads(ThreadsFor(slices.size(), SlicesPerThread, MaxSearchThreads), [&] {
         try {
-            // A code page decodes on one thread at a time: each thread has its own table.
-            const std::shared_ptr<const TCaseTable> table = CaseTableOf(codePage);
             const TTextMatcher match(*table, text);
             for (std::size_t s = next++; s < slices.size() && failed == slices.size();
                  s = next++) {

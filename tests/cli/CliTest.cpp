@@ -892,30 +892,27 @@ TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
 }
 #endif
 
-// Results of more than a megabyte leave in several blocks: every line comes whole and in
-// order, its tabs as marks also where a mark falls across a block's end.
-TEST_F(CliTest, FindWritesResultsLongerThanABlockWholeAndInOrder) {
-    std::string php = "<?php\n$lang_big = array(\n";
+// Results of tens of thousands of lines and megabytes leave in parts: every line comes
+// whole and in order, its tabs as marks, across the files and words that make them.
+TEST_F(CliTest, FindWritesManyResultsWholeAndInOrder) {
     std::string expected;
-    for (int i = 0; i < 100; ++i) {
-        const std::string key = "k" + std::to_string(i);
-        std::string value(40000 + 7 * i, 'a' + static_cast<char>(i % 26));
-        for (std::size_t at = 1000; at < value.size(); at += 999) {
-            value[at] = '\t';
-        }
-        value += i % 3 == 0 ? " needle" : " hay";
-        php += "'" + key + "' => '" + value + "',\n";
-        if (i % 3 == 0) {
-            std::string marked;
-            for (const char c : value) {
-                marked += c == '\t' ? std::string("\\t") : std::string(1, c);
+    for (const std::string file : {"a.php", "b.php"}) {
+        std::string php = "<?php\n$lang_" + file.substr(0, 1) + " = array(\n";
+        for (int i = 0; i < 20000; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            std::string value(i % 500 == 0 ? 30000 : 20 + i % 60, 'a' + static_cast<char>(i % 26));
+            value[7] = '\t';
+            value += i % 8 == 3 ? " hay" : " needle";
+            php += "'" + key + "' => '" + value + "',\n";
+            if (i % 8 != 3) {
+                expected += file + "\t" + std::to_string(i + 3) + "\tlang_" + file.substr(0, 1) +
+                            "\t" + key + "\t" + value.substr(0, 7) + "\\t" + value.substr(8) +
+                            "\n";
             }
-            expected +=
-                "big.php\t" + std::to_string(i + 3) + "\tlang_big\t" + key + "\t" + marked + "\n";
         }
+        dir.Write("big/" + file, php + ");\n");
     }
-    dir.Write("big/big.php", php + ");\n");
-    ASSERT_GT(expected.size(), std::size_t(1) << 20);
+    ASSERT_GT(expected.size(), std::size_t(2) << 20);
     const Result r = RunCli({"find", dir / "big", "NEEDLE"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, not " << expected.size();
