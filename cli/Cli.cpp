@@ -3,16 +3,16 @@
 #include "EditSession.h"
 #include "MemoryPairs.h"
 #include "MyParser.h"
-#include "OnThreads.h"
+#include "Parallel.h"
 #include "PersonalWords.h"
 #include "SpellChecks.h"
 #include "Tmx.h"
 #include "TranslationMemory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -318,16 +318,14 @@ void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordI
         windowStart += window.size();
         std::vector<std::ostringstream> batches((window.size() + WordsPerBatch - 1) /
                                                 WordsPerBatch);
-        std::atomic<std::size_t> next{0};
-        OnThreads(ThreadsFor(batches.size(), 2, MaxWriteThreads), [&] {
-            for (std::size_t b = next++; b < batches.size(); b = next++) {
-                const std::size_t from = b * WordsPerBatch;
-                for (const TWordItem* word :
-                     window.subspan(from, std::min(WordsPerBatch, window.size() - from))) {
-                    WriteWord(batches[b], set, *word, texts);
-                }
-            }
-        });
+        ForEachPart(batches.size(), ThreadsFor(batches.size(), 2, MaxWriteThreads),
+                    [&](std::size_t b) {
+                        const std::size_t from = b * WordsPerBatch;
+                        for (const TWordItem* word :
+                             window.subspan(from, std::min(WordsPerBatch, window.size() - from))) {
+                            WriteWord(batches[b], set, *word, texts);
+                        }
+                    });
         for (const std::ostringstream& batch : batches) {
             const std::string_view lines = batch.view();
             out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
@@ -687,9 +685,17 @@ int ImportPo(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
     RequireFolder("OUTPUT", args.Positional[3]);
-    const TPoCatalog catalog = ReadPoFile(args.Positional[2]);
+    // The PO file is read while the sets load: import-po must take at most twice its
+    // save (benchmark figure 6). Its faults come first, as when it was read first.
+    auto reading = std::async(std::launch::async, ReadPoFile, args.Positional[2]);
     Session::TEditSession session;
-    LoadPair(session, args.Positional[0], args.Positional[1]);
+    try {
+        LoadPair(session, args.Positional[0], args.Positional[1]);
+    } catch (...) {
+        reading.get();
+        throw;
+    }
+    const TPoCatalog catalog = reading.get();
     const TPoImport import = session.PlanPoImport(catalog, args.Fuzzy);
     session.ApplyPoImport(import);
     WriteLog(out, import.Log);

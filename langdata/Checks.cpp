@@ -6,7 +6,6 @@
 #include "Language.h"
 #include "LanguageRules.h"
 #include "NotRead.h"
-#include "OnThreads.h"
 #include "ValueRules.h"
 #include "WordPairing.h"
 
@@ -532,7 +531,22 @@ constexpr std::size_t MaxCheckThreads = 8;
 constexpr std::size_t FilesPerCheckThread = 16;
 
 std::size_t CheckThreads(std::size_t files) {
-    return ThreadsFor(files, FilesPerCheckThread, MaxCheckThreads);
+    return std::clamp<std::size_t>(
+        files / FilesPerCheckThread, 1,
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxCheckThreads));
+}
+
+// Calls work() on threads of its own and on this one, and waits for them all.
+template <class Work> void OnThreads(std::size_t threads, Work&& work) {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the others do the work
+        }
+    }
+    work();
 }
 
 // Builds every look-up index of set that a check asks, so that threads only read them.

@@ -1,10 +1,8 @@
 #include "AsciiCase.h"
 #include "LangFiles.h"
-#include "OnThreads.h"
+#include "Parallel.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,9 +55,9 @@ bool ValueHolds(const TTextMatcher& match, const TWordItem& word) {
 
 // Benchmark figure (4) needs these threads: verbilo-cli find must keep within 1.5 times
 // grep -ric over the same files, and matching every value on one thread took longer than
-// loading the folder on several. Long variables are cut into slices of words.
-constexpr int WordsPerSlice = 4096;
-constexpr std::size_t SlicesPerThread = 16;
+// loading the folder on several.
+constexpr int WordsPerPart = 8192;
+constexpr std::size_t PartsPerThread = 2;
 constexpr std::size_t MaxSearchThreads = 8;
 
 // The table of capitals of codePage, kept by this thread, whose code pages it was made
@@ -135,58 +133,55 @@ std::vector<TWordItem*> TLangFiles::FindAllValues(std::string_view text) const {
     if (text.empty()) {
         return {};
     }
-    struct TSlice {
+    // The words in the order of the word index, file by file, in parts of about
+    // WordsPerPart words: pieces of variables, a long variable cut into several.
+    struct TPiece {
         const TVariableItem* Variable;
         int Begin;
         int End;
-        std::vector<TWordItem*> Hits;
     };
-    // In the order of the word index, which lists the words file by file.
-    std::vector<TSlice> slices;
+    std::vector<TPiece> pieces;
+    std::vector<std::size_t> partStarts = {0};
+    int wordsInPart = 0;
     for (const TLangFile* file : *this) {
         for (const TVariableItem* variable : file->Variables) {
-            for (int begin = 0; begin < variable->Count(); begin += WordsPerSlice) {
-                slices.push_back(
-                    {variable, begin, std::min(variable->Count(), begin + WordsPerSlice), {}});
+            for (int begin = 0; begin < variable->Count(); begin += WordsPerPart) {
+                const int end = std::min(variable->Count(), begin + WordsPerPart);
+                pieces.push_back({variable, begin, end});
+                wordsInPart += end - begin;
+                if (wordsInPart >= WordsPerPart) {
+                    partStarts.push_back(pieces.size());
+                    wordsInPart = 0;
+                }
             }
         }
     }
+    if (partStarts.back() != pieces.size()) {
+        partStarts.push_back(pieces.size());
+    }
+    const std::size_t parts = partStarts.size() - 1;
     // Made on this thread, whose tables are kept, and only read by the others.
     const std::shared_ptr<const TCaseTable> table = CaseTableOf(CodePage());
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> failed{slices.size()};
-    std::exception_ptr failure;
-    OnThreads(ThreadsFor(slices.size(), SlicesPerThread, MaxSearchThreads), [&] {
-        try {
-            const TTextMatcher match(*table, text);
-            for (std::size_t s = next++; s < slices.size() && failed == slices.size();
-                 s = next++) {
-                TSlice& slice = slices[s];
-                for (int i = slice.Begin; i < slice.End; ++i) {
-                    TWordItem* word = (*slice.Variable)[i];
-                    if (ValueHolds(match, *word)) {
-                        slice.Hits.push_back(word);
-                    }
+    std::vector<std::vector<TWordItem*>> hitsOfPart(parts);
+    ForEachPart(parts, ThreadsFor(parts, PartsPerThread, MaxSearchThreads), [&](std::size_t part) {
+        const TTextMatcher match(*table, text);
+        for (std::size_t p = partStarts[part]; p < partStarts[part + 1]; ++p) {
+            for (int i = pieces[p].Begin; i < pieces[p].End; ++i) {
+                TWordItem* word = (*pieces[p].Variable)[i];
+                if (ValueHolds(match, *word)) {
+                    hitsOfPart[part].push_back(word);
                 }
-            }
-        } catch (...) {
-            std::size_t none = slices.size();
-            if (failed.compare_exchange_strong(none, 0)) {
-                failure = std::current_exception();
             }
         }
     });
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
     std::size_t count = 0;
-    for (const TSlice& slice : slices) {
-        count += slice.Hits.size();
+    for (const std::vector<TWordItem*>& some : hitsOfPart) {
+        count += some.size();
     }
     std::vector<TWordItem*> hits;
     hits.reserve(count);
-    for (const TSlice& slice : slices) {
-        hits.insert(hits.end(), slice.Hits.begin(), slice.Hits.end());
+    for (const std::vector<TWordItem*>& some : hitsOfPart) {
+        hits.insert(hits.end(), some.begin(), some.end());
     }
     return hits;
 }

@@ -147,7 +147,7 @@ TEST(SearchTest, FindAllValuesFindsWhatFindNextFindsInTheSameOrder) {
         std::vector<std::pair<std::string, std::string>> files;
         for (int f = 0; f < 80; ++f) {
             std::vector<std::string> lines;
-            const int words = f == 40 ? 10000 : 20;
+            const int words = f == 40 ? 40000 : 20;
             for (int w = 0; w < words; ++w) {
                 const int n = f * 31 + w * 7;
                 const std::string value = n % 5 == 0   ? "Caf" + e + " " + std::to_string(n)
