@@ -60,8 +60,8 @@ TCaseTable::TCaseTable(const TCodePage& codePage) : codePage_(codePage) {
 }
 
 TTextMatcher::TTextMatcher(const TCaseTable& table, std::string_view text)
-    : table_(&table), decoder_(table.CodePage().Name()),
-      wanted_(TCodePage::Upper(decoder_.Decode(text))) {
+    : table_(&table), decoder_(std::make_unique<TCodePage>(table.CodePage().Name())),
+      wanted_(TCodePage::Upper(decoder_->Decode(text))) {
     for (std::size_t byte = 0; byte < 256; ++byte) {
         if (!table_->simple_[byte]) {
             continue;
@@ -99,7 +99,7 @@ bool TTextMatcher::Contains(std::string_view bytes) const {
 }
 
 bool TTextMatcher::ContainsDecoded(std::string_view bytes) const {
-    return TCodePage::Upper(decoder_.Decode(bytes)).find(wanted_) != std::u16string::npos;
+    return TCodePage::Upper(decoder_->Decode(bytes)).find(wanted_) != std::u16string::npos;
 }
 
 } // namespace MyParser

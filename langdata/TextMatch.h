@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,7 @@ private:
     bool ContainsDecoded(std::string_view bytes) const;
 
     const TCaseTable* table_;
-    TCodePage decoder_;
+    std::unique_ptr<TCodePage> decoder_;
     std::u16string wanted_;
     // For each byte, the places of wanted_ whose character is its capital (the first 64).
     std::array<std::uint64_t, 256> places_{};
