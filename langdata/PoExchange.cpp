@@ -186,6 +186,61 @@ private:
     std::vector<bool> marks_;
 };
 
+// For every item i of hashes, the first item j <= i for which same(j, i) holds, the items
+// of which it holds having one hash: worked out on threads, each holding the items of one
+// share of the hashes, since one thread takes several times the save for a large set's
+// words (benchmark figure 6).
+template <class Same>
+std::vector<std::uint32_t> FirstOfEach(const std::vector<std::size_t>& hashes, std::size_t threads,
+                                       const Same& same) {
+    std::vector<std::uint32_t> first(hashes.size());
+    const std::size_t shares = std::max<std::size_t>(1, threads);
+    ForEachPart(shares, threads, [&](std::size_t share) {
+        struct TSlot {
+            std::uint32_t Tag = 0;
+            std::uint32_t Item = 0; // plus 1; 0 for a free slot
+        };
+        std::vector<TSlot> slots(std::bit_ceil(2 * hashes.size() / shares + 64));
+        std::size_t used = 0;
+        auto place = [&slots](std::size_t hash) {
+            return static_cast<std::size_t>(hash) & (slots.size() - 1);
+        };
+        for (std::size_t i = 0; i < hashes.size(); ++i) {
+            const std::size_t hash = hashes[i];
+            if ((hash >> 40) % shares != share) {
+                continue;
+            }
+            const auto tag = static_cast<std::uint32_t>(hash >> 32);
+            std::size_t s = place(hash);
+            for (; slots[s].Item != 0; s = (s + 1) & (slots.size() - 1)) {
+                if (slots[s].Tag == tag && same(slots[s].Item - 1, i)) {
+                    break;
+                }
+            }
+            if (slots[s].Item != 0) {
+                first[i] = slots[s].Item - 1;
+                continue;
+            }
+            first[i] = static_cast<std::uint32_t>(i);
+            slots[s] = {tag, static_cast<std::uint32_t>(i + 1)};
+            if (2 * ++used > slots.size()) {
+                std::vector<TSlot> old(2 * slots.size());
+                old.swap(slots);
+                for (const TSlot& slot : old) {
+                    if (slot.Item != 0) {
+                        std::size_t at = place(hashes[slot.Item - 1]);
+                        while (slots[at].Item != 0) {
+                            at = (at + 1) & (slots.size() - 1);
+                        }
+                        slots[at] = slot;
+                    }
+                }
+            }
+        }
+    });
+    return first;
+}
+
 // Calls visit(variable, word) for every word of set, in set order.
 template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
     for (const TLangFile* file : set) {
@@ -326,43 +381,41 @@ public:
         // The words whose names an earlier word has take a comment on that one's entry.
         // The names are kept by their hashes, so that a catalog of a large set need not
         // be in memory (figure 6); a hash that is found is checked against the name itself.
-        const TCodePage& englishPage = english.CodePage();
-        TWordsByHash byName(words_.size());
-        TWordsByHash byContext(words_.size());
+        const std::vector<std::uint32_t> firstOfName =
+            FirstOfEach(nameHashes, threads, [this](std::size_t j, std::size_t i) {
+                return words_[j]->Key == words_[i]->Key &&
+                       words_[j]->Variable->Name == words_[i]->Variable->Name;
+            });
+        const std::vector<std::uint32_t> firstOfContext =
+            FirstOfEach(contextHashes, threads, [&](std::size_t j, std::size_t i) {
+                const TCodePage page(english.CodePage().Name());
+                return PoContext(page, *words_[j]) == PoContext(page, *words_[i]);
+            });
+        contextHashes = {};
+        nameHashes = {};
+        // By the first word of a name or context: the word whose entry has it, or -1.
+        std::vector<std::int64_t> entryOfName(words_.size(), -1);
+        std::vector<std::int64_t> entryOfContext(words_.size(), -1);
         repeated_.reserve(words_.size());
         localOf_.reserve(words_.size());
         for (std::size_t i = 0; i < words_.size(); ++i) {
-            if (const std::size_t ahead = i + TWordsByHash::PrefetchAhead; ahead < words_.size()) {
-                byName.Prefetch(nameHashes[ahead]);
-                byContext.Prefetch(contextHashes[ahead]);
-            }
             const TWordItem& word = *words_[i];
-            std::ptrdiff_t first = byName.Find(nameHashes[i], [&](const TWordItem& other) {
-                return other.Key == word.Key && other.Variable->Name == word.Variable->Name;
-            });
-            const TWordsByHash* in = &byName;
+            std::int64_t first = entryOfName[firstOfName[i]];
             if (first < 0) {
-                in = &byContext;
-                std::string context;
-                first = byContext.Find(contextHashes[i], [&](const TWordItem& other) {
-                    if (context.empty()) {
-                        context = PoContext(englishPage, word);
-                    }
-                    return PoContext(englishPage, other) == context;
-                });
+                first = entryOfContext[firstOfContext[i]];
             }
             repeated_.push_back(first >= 0);
             // The local words are looked up here, on one thread: a look-up's guess of the
             // next word is the index's own.
             localOf_.push_back(first >= 0 ? nullptr : FindMatch(local, *word.Variable, word));
             if (first >= 0) {
-                repeatComments_[in->Word(first)] += "The key comes again at " + Where(word) +
-                                                    "; this entry is for the first, the one "
-                                                    "Verbilo edits.\n";
+                repeatComments_[words_[static_cast<std::size_t>(first)]] +=
+                    "The key comes again at " + Where(word) +
+                    "; this entry is for the first, the one Verbilo edits.\n";
                 continue;
             }
-            byName.Add(nameHashes[i], &word);
-            byContext.Add(contextHashes[i], &word);
+            entryOfName[firstOfName[i]] = static_cast<std::int64_t>(i);
+            entryOfContext[firstOfContext[i]] = static_cast<std::int64_t>(i);
         }
     }
 
@@ -523,23 +576,20 @@ TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
             hashes[i] = hash(PoContext(page, *words[i]));
         }
     });
-    const TCodePage& englishPage = english.CodePage();
+    const std::vector<std::uint32_t> firstOfContext =
+        FirstOfEach(hashes, threads, [&](std::size_t j, std::size_t i) {
+            const TCodePage page(english.CodePage().Name());
+            return PoContext(page, *words[j]) == PoContext(page, *words[i]);
+        });
     TContextIndex index(words.size());
     index.LocalOf.reserve(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (const std::size_t ahead = i + TWordsByHash::PrefetchAhead; ahead < words.size()) {
             index.ByContext.Prefetch(hashes[ahead]);
         }
-        const TWordItem& word = *words[i];
-        std::string context;
-        if (index.ByContext.Find(hashes[i], [&](const TWordItem& other) {
-                if (context.empty()) {
-                    context = PoContext(englishPage, word);
-                }
-                return PoContext(englishPage, other) == context;
-            }) < 0) {
-            index.ByContext.Add(hashes[i], &word);
-            index.LocalOf.push_back(FindMatch(local, *word.Variable, word));
+        if (firstOfContext[i] == i) {
+            index.ByContext.Add(hashes[i], words[i]);
+            index.LocalOf.push_back(FindMatch(local, *words[i]->Variable, *words[i]));
         }
     }
     return index;
