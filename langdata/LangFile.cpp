@@ -42,6 +42,11 @@ TWordItem* TVariableItem::FindWord(std::string_view key) const {
     return place < 0 ? nullptr : (*this)[place];
 }
 
+TWordItem* TVariableItem::FindWord(std::string_view key, std::size_t& guess) const {
+    const int place = keyIndex_.PlaceOf(Items(), key, guess);
+    return place < 0 ? nullptr : (*this)[place];
+}
+
 int TVariableItem::IndexOfKey(std::string_view key) const {
     keyIndex_.Extend(Items());
     return keyIndex_.PlaceOf(Items(), key);

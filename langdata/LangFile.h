@@ -68,6 +68,9 @@ public:
 
     // The first word whose Key equals key exactly, or none.
     TWordItem* FindWord(std::string_view key) const;
+    // FindWord with the caller's own guess of the next answer's place (SIZE_MAX at first),
+    // for threads that look up at once, once IndexOfKey has been asked.
+    TWordItem* FindWord(std::string_view key, std::size_t& guess) const;
     // The place of FindWord(key) in the variable, or -1.
     int IndexOfKey(std::string_view key) const;
     // The Value of FindWord(key), or the empty text.

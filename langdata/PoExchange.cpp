@@ -241,6 +241,46 @@ std::vector<std::uint32_t> FirstOfEach(const std::vector<std::size_t>& hashes, s
     return first;
 }
 
+// Of every variable of english, the local variable that FindMatch looks its words up in,
+// indexed for look-ups from several threads at once.
+using TLocalVariables = std::unordered_map<const TVariableItem*, const TVariableItem*>;
+TLocalVariables LocalVariablesOf(const TLangFiles& english, const TLangFiles& local) {
+    TLocalVariables of;
+    for (const TLangFile* file : english) {
+        for (const TVariableItem* variable : file->Variables) {
+            const TVariableItem* other = local.FindVariable(variable->Name);
+            if (other) {
+                other->IndexOfKey({});
+            }
+            of.emplace(variable, other);
+        }
+    }
+    return of;
+}
+
+// FindMatch for one of several threads at once: the guess of the next word, which one
+// thread's look-ups in order make nearly always right, is this thread's own.
+class TMatchFinder {
+public:
+    explicit TMatchFinder(const TLocalVariables& variables) : variables_(variables) {}
+
+    TWordItem* Find(const TWordItem& word) {
+        if (word.Variable != english_) {
+            english_ = word.Variable;
+            const auto found = variables_.find(english_);
+            local_ = found == variables_.end() ? nullptr : found->second;
+            guess_ = SIZE_MAX;
+        }
+        return local_ ? local_->FindWord(word.Key.view(), guess_) : nullptr;
+    }
+
+private:
+    const TLocalVariables& variables_;
+    const TVariableItem* english_ = nullptr;
+    const TVariableItem* local_ = nullptr;
+    std::size_t guess_ = SIZE_MAX;
+};
+
 // Calls visit(variable, word) for every word of set, in set order.
 template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
     for (const TLangFile* file : set) {
@@ -397,7 +437,6 @@ public:
         std::vector<std::int64_t> entryOfName(words_.size(), -1);
         std::vector<std::int64_t> entryOfContext(words_.size(), -1);
         repeated_.reserve(words_.size());
-        localOf_.reserve(words_.size());
         for (std::size_t i = 0; i < words_.size(); ++i) {
             const TWordItem& word = *words_[i];
             std::int64_t first = entryOfName[firstOfName[i]];
@@ -405,9 +444,6 @@ public:
                 first = entryOfContext[firstOfContext[i]];
             }
             repeated_.push_back(first >= 0);
-            // The local words are looked up here, on one thread: a look-up's guess of the
-            // next word is the index's own.
-            localOf_.push_back(first >= 0 ? nullptr : FindMatch(local, *word.Variable, word));
             if (first >= 0) {
                 repeatComments_[words_[static_cast<std::size_t>(first)]] +=
                     "The key comes again at " + Where(word) +
@@ -417,6 +453,16 @@ public:
             entryOfName[firstOfName[i]] = static_cast<std::int64_t>(i);
             entryOfContext[firstOfContext[i]] = static_cast<std::int64_t>(i);
         }
+        localOf_.assign(words_.size(), nullptr);
+        const TLocalVariables variables = LocalVariablesOf(english, local);
+        ForEachPart(Parts(), threads, [&](std::size_t part) {
+            TMatchFinder finder(variables);
+            for (std::size_t i = part * WordsPerPart; i < End(part); ++i) {
+                if (!repeated_[i]) {
+                    localOf_[i] = finder.Find(*words_[i]);
+                }
+            }
+        });
     }
 
     static constexpr std::size_t WordsPerPart = 4096;
@@ -581,6 +627,17 @@ TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
             const TCodePage page(english.CodePage().Name());
             return PoContext(page, *words[j]) == PoContext(page, *words[i]);
         });
+    std::vector<TWordItem*> localOf(words.size());
+    const TLocalVariables variables = LocalVariablesOf(english, local);
+    ForEachPart((words.size() + WordsPerPart - 1) / WordsPerPart, threads, [&](std::size_t part) {
+        TMatchFinder finder(variables);
+        const std::size_t end = std::min(words.size(), (part + 1) * WordsPerPart);
+        for (std::size_t i = part * WordsPerPart; i < end; ++i) {
+            if (firstOfContext[i] == i) {
+                localOf[i] = finder.Find(*words[i]);
+            }
+        }
+    });
     TContextIndex index(words.size());
     index.LocalOf.reserve(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -589,7 +646,7 @@ TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
         }
         if (firstOfContext[i] == i) {
             index.ByContext.Add(hashes[i], words[i]);
-            index.LocalOf.push_back(FindMatch(local, *words[i]->Variable, *words[i]));
+            index.LocalOf.push_back(localOf[i]);
         }
     }
     return index;
@@ -713,13 +770,6 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
     // import-po must take at most twice its save (benchmark figure 6): the entries of a
     // large catalog are weighed on several threads, then taken in order on this one.
     const std::size_t threads = ThreadsFor(catalog.Entries.size(), 4096);
-    // Every index that the threads look words up in is built before they start.
-    local.FindVariable({});
-    for (const TLangFile* file : local) {
-        for (const TVariableItem* variable : file->Variables) {
-            variable->IndexOfKey({});
-        }
-    }
     TContextIndex index = IndexContexts(english, local, threads);
 
     using TKind = TEntryVerdict::TKind;
