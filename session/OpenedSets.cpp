@@ -39,4 +39,13 @@ TOpenedSets BuildOpen(const TOpenFolders& folders, bool check) {
     return sets;
 }
 
+void IndexForReading(const TOpenedSets& sets) {
+    for (const MyParser::TLangFiles* set :
+         {sets.Local.get(), sets.English.get(), sets.PreviousEnglish.get()}) {
+        if (set) {
+            set->IndexForReading();
+        }
+    }
+}
+
 } // namespace Session

@@ -1,6 +1,7 @@
 // Opening a pair of folders in the main window: the load and the upgrade, all or
 // nothing.
 
+#include "CheckTask.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
@@ -112,12 +113,20 @@ bool TMainForm::QuerySaveModified(const QString& question) {
 }
 
 bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
-    if (Loading()) {
+    if (openTask_) {
         // One open at a time: the commands that open are off meanwhile, but a drop or a
         // reload question may still ask.
         TDialogs::Current().Beep();
         return false;
     }
+    // The last open's sets are in: their findings come in first, so that the window is
+    // whole again should this open be cancelled or fail.
+    if (checkTask_) {
+        checkTask_->Cancel();
+        checkTask_->Wait();
+        FinishChecks();
+    }
+    FinishBringIn();
     CheckFolder(request.EnglishFolder, true);
     CheckFolder(request.LocalFolder, false);
     if (!request.PreviousEnglishFolder.isEmpty()) {
@@ -153,12 +162,85 @@ void TMainForm::WaitForOpen() {
 }
 
 void TMainForm::FinishBringIn() {
-    while (!bringInSteps_.empty()) {
-        RunBringInStep();
+    for (;;) {
+        while (!bringInSteps_.empty()) {
+            RunBringInStep();
+        }
+        if (!checkTask_) {
+            return;
+        }
+        checkTask_->Wait();
+        FinishChecks();
     }
 }
 
+void TMainForm::CancelChecks() {
+    if (!checkTask_) {
+        return;
+    }
+    // Checks under way cannot stop halfway: their thread is waited for.
+    delete std::exchange(checkTask_, nullptr);
+    session_.StopExpectingChecks();
+    if (!openTask_ && bringInSteps_.empty()) {
+        EndLoad();
+    }
+}
+
+void TMainForm::EndLoad() {
+    bringingIn_ = false;
+    ShowLoading(false);
+    emit loadEnded();
+}
+
+void TMainForm::FinishChecks() {
+    if (!checkTask_) {
+        return;
+    }
+    TCheckTask* task = std::exchange(checkTask_, nullptr);
+    // Not deleted here: this may run inside the task's own signal.
+    disconnect(task, nullptr, this, nullptr);
+    task->deleteLater();
+    // The load ends after the last step; here when there is none left to take.
+    struct TEndIfLast {
+        TMainForm* form;
+        ~TEndIfLast() {
+            if (form->bringInSteps_.empty()) {
+                form->EndLoad();
+            }
+        }
+    } ended{this};
+    std::optional<MyParser::TCheckResult> checks;
+    try {
+        checks = task->TakeChecks();
+    } catch (...) {
+        session_.StopExpectingChecks();
+        throw;
+    }
+    // The key list's marks, the status bar's count and the Table follow at once; the
+    // finding kinds and the Progress page a step a turn.
+    if (checks) {
+        session_.TakeChecks(std::move(*checks));
+    } else {
+        // Cancelled before they began, for an open that may yet be cancelled itself:
+        // the sets stay shown, and so must their findings.
+        session_.StopExpectingChecks();
+        CheckLocalFiles();
+    }
+    if (session_.CurrentWord() && session_.IsEnglishChanged(session_.CurrentWord())) {
+        ShowEnglish(*session_.CurrentWord());
+    }
+    bringInSteps_.emplace_back([this] { CountFindingKinds(); });
+    bringInSteps_.emplace_back([this] {
+        bringingIn_ = false;
+        FillProgressList();
+    });
+    auto pairs = std::make_shared<Memory::TRawPairs>(task->TakePairs());
+    bringInSteps_.emplace_back([this, pairs] { FeedMemory(std::move(*pairs)); });
+    bringInTimer->start();
+}
+
 void TMainForm::CancelOpen() {
+    CancelChecks();
     if (!openTask_ && !bringInSteps_.empty()) {
         // The sets are in already; only what would follow them onto the screen is left.
         bringInSteps_.clear();
@@ -213,13 +295,7 @@ void TMainForm::FinishOpen() {
             pages->setCurrentIndex(LogPage);
         }
     });
-    bringInSteps_.emplace_back([this] { CountFindingKinds(); });
-    bringInSteps_.emplace_back([this] {
-        bringingIn_ = false;
-        FillProgressList();
-    });
-    auto pairs = std::make_shared<Memory::TRawPairs>(task->TakePairs());
-    bringInSteps_.emplace_back([this, request, pairs] {
+    bringInSteps_.emplace_back([this, request] {
         // "Load last files" means the last folders that opened, also before this run
         // ends. The folders are open whether or not they could be stored.
         RunHandler([this] {
@@ -228,14 +304,23 @@ void TMainForm::FinishOpen() {
         });
         WatchFolders();
         RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
-        FeedMemory(std::move(*pairs));
     });
     // Started first, so that the load also ends when what follows throws.
     bringInTimer->start();
     session_.Take(*sets);
+    // The sets are read on both threads until the findings are in; the window changes
+    // nothing of them meanwhile (the editors are read-only, the commands off).
+    session_.ExpectChecks();
+    checkTask_ = new TCheckTask(*session_.English(), *session_.Local(), session_.PreviousEnglish(),
+                                checkObserver_, this);
+    connect(checkTask_, &TCheckTask::finished, this,
+            [this] { RunHandler([this] { FinishChecks(); }); });
+    ShowLoadProgress();
     englishFolderEdit->setText(request.EnglishFolder);
     localFolderEdit->setText(request.LocalFolder);
     RefreshView();
+    // No count of the sets that went stays shown.
+    CountFindingKinds();
 }
 
 void TMainForm::RunBringInStep() {
@@ -253,17 +338,15 @@ void TMainForm::RunBringInStep() {
         bool last;
         ~TLast() {
             if (last) {
-                form->bringingIn_ = false;
-                form->ShowLoading(false);
-                emit form->loadEnded();
+                form->EndLoad();
             }
         }
-    } ended{this, bringInSteps_.empty()};
+    } ended{this, bringInSteps_.empty() && !checkTask_};
     RunHandler(step);
 }
 
 bool TMainForm::Loading() const {
-    return openTask_ != nullptr || !bringInSteps_.empty();
+    return openTask_ != nullptr || checkTask_ != nullptr || !bringInSteps_.empty();
 }
 
 void TMainForm::CreateLoadProgress() {
@@ -334,6 +417,9 @@ void TMainForm::ShowLoading(bool loading) {
 
 void TMainForm::ShowLoadProgress() {
     if (!openTask_) {
+        if (checkTask_) {
+            loadProgressBar->setFormat(tr("Checking the translation"));
+        }
         return;
     }
     const MyParser::TLoadProgress& progress = openTask_->Progress();
