@@ -418,6 +418,9 @@ void TMainForm::ShowLoading(bool loading) {
 void TMainForm::ShowLoadProgress() {
     if (!openTask_) {
         if (checkTask_) {
+            // Every file is read.
+            loadProgressBar->setRange(0, 1);
+            loadProgressBar->setValue(1);
             loadProgressBar->setFormat(tr("Checking the translation"));
         }
         return;
