@@ -48,4 +48,10 @@ void IndexForReading(const TOpenedSets& sets) {
     }
 }
 
+std::unique_ptr<MyParser::TLangFiles> BuildConversion(const MyParser::TConversionPlan& plan) {
+    MyParser::TConvertedSet converted = plan.Prepare();
+    ThrowIfCancelled();
+    return converted.Build();
+}
+
 } // namespace Session

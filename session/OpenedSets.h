@@ -47,4 +47,10 @@ TOpenedSets BuildOpen(const TOpenFolders& folders, bool check);
 // read them at once: the window shows them while the checks are made.
 void IndexForReading(const TOpenedSets& sets);
 
+// The set that plan converts the local set into (TEditSession::PlanConversion), built
+// apart from the session, for TEditSession::TakeConversion. Reports to the thread's
+// TLoadProgressScope and stops with ELoadCancelled when that is cancelled. Throws the
+// conversion's error.
+std::unique_ptr<MyParser::TLangFiles> BuildConversion(const MyParser::TConversionPlan& plan);
+
 } // namespace Session

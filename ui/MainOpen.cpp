@@ -2,6 +2,7 @@
 // nothing.
 
 #include "CheckTask.h"
+#include "ConvertTask.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
@@ -113,7 +114,7 @@ bool TMainForm::QuerySaveModified(const QString& question) {
 }
 
 bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
-    if (openTask_) {
+    if (openTask_ || convertTask_) {
         // One open at a time: the commands that open are off meanwhile, but a drop or a
         // reload question may still ask.
         TDialogs::Current().Beep();
@@ -158,7 +159,12 @@ void TMainForm::WaitForOpen() {
         openTask_->Wait();
         FinishOpen();
     }
+    if (convertTask_) {
+        convertTask_->Wait();
+        FinishConversion();
+    }
     FinishBringIn();
+    FinishSpelling();
 }
 
 void TMainForm::FinishBringIn() {
@@ -217,7 +223,8 @@ void TMainForm::FinishChecks() {
         throw;
     }
     // The key list's marks, the status bar's count and the Table follow at once; the
-    // finding kinds and the Progress page a step a turn.
+    // finding kinds and the Progress page a step a turn, and the spelling a slice a turn.
+    const TSpellingLater spellingLater(*this);
     if (checks) {
         session_.TakeChecks(std::move(*checks));
     } else {
@@ -241,6 +248,13 @@ void TMainForm::FinishChecks() {
 
 void TMainForm::CancelOpen() {
     CancelChecks();
+    if (convertTask_) {
+        // Waits for the converting thread's next file; the set it read stays as it was.
+        delete std::exchange(convertTask_, nullptr);
+        ShowLoading(false);
+        emit loadEnded();
+        return;
+    }
     if (!openTask_ && !bringInSteps_.empty()) {
         // The sets are in already; only what would follow them onto the screen is left.
         bringInSteps_.clear();
@@ -307,6 +321,7 @@ void TMainForm::FinishOpen() {
     });
     // Started first, so that the load also ends when what follows throws.
     bringInTimer->start();
+    const TSpellingLater spellingLater(*this);
     session_.Take(*sets);
     // The sets are read on both threads until the findings are in; the window changes
     // nothing of them meanwhile (the editors are read-only, the commands off).
@@ -346,7 +361,15 @@ void TMainForm::RunBringInStep() {
 }
 
 bool TMainForm::Loading() const {
-    return openTask_ != nullptr || checkTask_ != nullptr || !bringInSteps_.empty();
+    return openTask_ != nullptr || checkTask_ != nullptr || convertTask_ != nullptr ||
+           !bringInSteps_.empty();
+}
+
+const MyParser::TLoadProgress* TMainForm::TaskProgress() const {
+    if (openTask_) {
+        return &openTask_->Progress();
+    }
+    return convertTask_ ? &convertTask_->Progress() : nullptr;
 }
 
 void TMainForm::CreateLoadProgress() {
@@ -416,7 +439,8 @@ void TMainForm::ShowLoading(bool loading) {
 }
 
 void TMainForm::ShowLoadProgress() {
-    if (!openTask_) {
+    const MyParser::TLoadProgress* task = TaskProgress();
+    if (!task) {
         if (checkTask_) {
             // Every file is read.
             loadProgressBar->setRange(0, 1);
@@ -425,7 +449,7 @@ void TMainForm::ShowLoadProgress() {
         }
         return;
     }
-    const MyParser::TLoadProgress& progress = openTask_->Progress();
+    const MyParser::TLoadProgress& progress = *task;
     const auto found = static_cast<int>(std::min<std::size_t>(progress.FilesFound(), INT_MAX));
     const auto read = static_cast<int>(std::min<std::size_t>(progress.FilesRead(), INT_MAX));
     // Before the folders are listed the bar only says that something is under way.
