@@ -511,6 +511,8 @@ private:
     bool bringingIn_ = false;
     // The Progress page's rows, as the session's findings have them.
     void FillProgressList();
+    // Adds the Progress page's rows of the files from to to, and the total after the last.
+    void AddProgressRows(std::size_t from, std::size_t to);
     // Stops the open or the conversion under way; the window stays as it was.
     void CancelOpen();
     // Turns the window's loading state on or off.

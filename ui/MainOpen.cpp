@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <climits>
@@ -34,6 +35,9 @@ namespace {
 constexpr int LogPage = 1;
 // How often the status bar's progress is brought up to date during a load.
 constexpr int ProgressIntervalMs = 100;
+// The rows of the Progress page that one turn of the event loop adds while a load's
+// sets come in.
+constexpr std::size_t ProgressSlice = 4096;
 
 std::string FolderBytes(const QString& folder) {
     return QFile::encodeName(folder).toStdString();
@@ -56,10 +60,11 @@ void CheckFolder(const QString& folder, bool english, bool previousEnglish = fal
     }
 }
 
-// The log, decoded for the screen. Its repainting is off while it is cleared and the
-// first report goes in, as a long first report would otherwise repaint line by line.
+// The log's first report, decoded for the screen in place of what the log showed, or its
+// second report after it. Its repainting is off while it is cleared and the first report
+// goes in, as a long first report would otherwise repaint line by line.
 void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
-             const MyParser::TCodePage& codePage) {
+             const MyParser::TCodePage& codePage, bool second) {
     auto decode = [&codePage](auto first, auto last) {
         QStringList lines;
         for (auto line = first; line != last; ++line) {
@@ -72,13 +77,14 @@ void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
         log.begin() + static_cast<std::ptrdiff_t>(std::min(
                           log.SectionHeader(MyParser::LogSection::NewWords) + 2, log.size()));
 
-    logEdit.setUpdatesEnabled(false);
-    logEdit.clear();
-    if (log.begin() != secondReport) {
-        logEdit.appendPlainText(decode(log.begin(), secondReport));
-    }
-    logEdit.setUpdatesEnabled(true);
-    if (secondReport != log.end()) {
+    if (!second) {
+        logEdit.setUpdatesEnabled(false);
+        logEdit.clear();
+        if (log.begin() != secondReport) {
+            logEdit.appendPlainText(decode(log.begin(), secondReport));
+        }
+        logEdit.setUpdatesEnabled(true);
+    } else if (secondReport != log.end()) {
         logEdit.appendPlainText(decode(secondReport, log.end()));
     }
 }
@@ -236,11 +242,17 @@ void TMainForm::FinishChecks() {
     if (session_.CurrentWord() && session_.IsEnglishChanged(session_.CurrentWord())) {
         ShowEnglish(*session_.CurrentWord());
     }
-    bringInSteps_.emplace_back([this] { CountFindingKinds(); });
     bringInSteps_.emplace_back([this] {
-        bringingIn_ = false;
-        FillProgressList();
+        CountFindingKinds();
+        progressList->clear();
+        ProgressRows.clear();
     });
+    // A pack of 18 000 files has as many rows (figure 5).
+    const std::size_t files = session_.Checks().Progress.size();
+    for (std::size_t from = 0; from < files; from += ProgressSlice) {
+        bringInSteps_.emplace_back([this, from] { AddProgressRows(from, from + ProgressSlice); });
+    }
+    bringInSteps_.emplace_back([this] { bringingIn_ = false; });
     auto pairs = std::make_shared<Memory::TRawPairs>(task->TakePairs());
     bringInSteps_.emplace_back([this, pairs] { FeedMemory(std::move(*pairs)); });
     bringInTimer->start();
@@ -301,22 +313,27 @@ void TMainForm::FinishOpen() {
     const TOpenRequest request = openRequest_;
     auto log = std::make_shared<MyParser::TLog>(std::move(sets->Log));
     const bool showLog = request.Mode == TOpenMode::Upgrade || !sets->Result.AllFound();
-    bringInSteps_.emplace_back([this, log, showLog] {
-        // Decoded as the window shows the local set; after an upgrade that is the old
-        // translation's code page once the set holds the old texts.
-        ShowLog(*logEdit, *log, session_.Local()->CodePage());
-        if (showLog) {
-            pages->setCurrentIndex(LogPage);
-        }
-    });
-    bringInSteps_.emplace_back([this, request] {
+    // Each report a step: a pack of 18 000 files can hold many lines of each.
+    for (const bool second : {false, true}) {
+        bringInSteps_.emplace_back([this, log, showLog, second] {
+            // Decoded as the window shows the local set; after an upgrade that is the old
+            // translation's code page once the set holds the old texts.
+            ShowLog(*logEdit, *log, session_.Local()->CodePage(), second);
+            if (second && showLog) {
+                pages->setCurrentIndex(LogPage);
+            }
+        });
+    }
+    bringInSteps_.emplace_back([this] {
         // "Load last files" means the last folders that opened, also before this run
         // ends. The folders are open whether or not they could be stored.
         RunHandler([this] {
             WriteLangPaths(EnglishFolder(), LocalFolder());
             WritePreviousLangPath(PreviousEnglishFolder());
         });
-        WatchFolders();
+    });
+    bringInSteps_.emplace_back([this] { WatchFolders(); });
+    bringInSteps_.emplace_back([this, request] {
         RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
     });
     // Started first, so that the load also ends when what follows throws.
