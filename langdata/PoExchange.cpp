@@ -241,6 +241,14 @@ std::vector<std::uint32_t> FirstOfEach(const std::vector<std::size_t>& hashes, s
     return first;
 }
 
+// The names of the code pages of english and local, for the converters of threads of
+// their own; asked for here first, before any thread, since a set finds its code page on
+// first use.
+std::pair<std::string, std::string> CodePageNames(const TLangFiles& english,
+                                                  const TLangFiles& local) {
+    return {english.CodePage().Name(), local.CodePage().Name()};
+}
+
 // Of every variable of english, the local variable that FindMatch looks its words up in,
 // indexed for look-ups from several threads at once.
 using TLocalVariables = std::unordered_map<const TVariableItem*, const TVariableItem*>;
@@ -404,6 +412,7 @@ class TPoEntries {
 public:
     // With threads, the words' names are made on several.
     TPoEntries(const TLangFiles& english, const TLangFiles& local, std::size_t threads) {
+        const std::pair<std::string, std::string> pages = CodePageNames(english, local);
         ForEachWord(english, [this](const TVariableItem&, const TWordItem& word) {
             words_.push_back(&word);
         });
@@ -411,7 +420,7 @@ public:
         std::vector<std::size_t> nameHashes(words_.size());
         ForEachPart((words_.size() + WordsPerPart - 1) / WordsPerPart, threads,
                     [&](std::size_t part) {
-                        const TCodePage page(english.CodePage().Name());
+                        const TCodePage page(pages.first);
                         const std::hash<std::string_view> hash;
                         for (std::size_t i = part * WordsPerPart; i < End(part); ++i) {
                             contextHashes[i] = hash(PoContext(page, *words_[i]));
@@ -428,7 +437,7 @@ public:
             });
         const std::vector<std::uint32_t> firstOfContext =
             FirstOfEach(contextHashes, threads, [&](std::size_t j, std::size_t i) {
-                const TCodePage page(english.CodePage().Name());
+                const TCodePage page(pages.first);
                 return PoContext(page, *words_[j]) == PoContext(page, *words_[i]);
             });
         contextHashes = {};
@@ -540,12 +549,13 @@ void WritePoParts(const TLangFiles& english, const TLangFiles& local,
     std::size_t words = 0;
     ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
     const std::size_t threads = ThreadsFor(words, TPoEntries::WordsPerPart);
+    const std::pair<std::string, std::string> pages = CodePageNames(english, local);
     const TPoEntries entries(english, local, threads);
     MakeInOrder<TPoPart>(
         entries.Parts(), threads, 4 * threads,
         [&](std::size_t part) {
-            const TCodePage englishPage(english.CodePage().Name());
-            const TCodePage localPage(local.CodePage().Name());
+            const TCodePage englishPage(pages.first);
+            const TCodePage localPage(pages.second);
             TPoPart made;
             TPoEntry entry;
             for (std::size_t i = part * TPoEntries::WordsPerPart; i < entries.End(part); ++i) {
@@ -608,6 +618,7 @@ struct TContextIndex {
 
 TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
                             std::size_t threads) {
+    const std::pair<std::string, std::string> pages = CodePageNames(english, local);
     std::vector<const TWordItem*> words;
     ForEachWord(english,
                 [&words](const TVariableItem&, const TWordItem& word) { words.push_back(&word); });
@@ -615,7 +626,7 @@ TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
     std::vector<std::size_t> hashes(words.size());
     constexpr std::size_t WordsPerPart = std::size_t(1) << 14;
     ForEachPart((words.size() + WordsPerPart - 1) / WordsPerPart, threads, [&](std::size_t part) {
-        const TCodePage page(english.CodePage().Name());
+        const TCodePage page(pages.first);
         const std::hash<std::string_view> hash;
         const std::size_t end = std::min(words.size(), (part + 1) * WordsPerPart);
         for (std::size_t i = part * WordsPerPart; i < end; ++i) {
@@ -624,7 +635,7 @@ TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
     });
     const std::vector<std::uint32_t> firstOfContext =
         FirstOfEach(hashes, threads, [&](std::size_t j, std::size_t i) {
-            const TCodePage page(english.CodePage().Name());
+            const TCodePage page(pages.first);
             return PoContext(page, *words[j]) == PoContext(page, *words[i]);
         });
     std::vector<TWordItem*> localOf(words.size());
@@ -770,6 +781,7 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
     // import-po must take at most twice its save (benchmark figure 6): the entries of a
     // large catalog are weighed on several threads, then taken in order on this one.
     const std::size_t threads = ThreadsFor(catalog.Entries.size(), 4096);
+    const std::pair<std::string, std::string> pages = CodePageNames(english, local);
     TContextIndex index = IndexContexts(english, local, threads);
 
     using TKind = TEntryVerdict::TKind;
@@ -790,8 +802,8 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
         verdicts.assign(blockEnd - block, {});
         ForEachPart((verdicts.size() + EntriesPerPart - 1) / EntriesPerPart, threads,
                     [&](std::size_t part) {
-                        const TCodePage englishPage(english.CodePage().Name());
-                        const TCodePage localPage(local.CodePage().Name());
+                        const TCodePage englishPage(pages.first);
+                        const TCodePage localPage(pages.second);
                         const std::size_t end =
                             std::min(verdicts.size(), (part + 1) * EntriesPerPart);
                         for (std::size_t i = part * EntriesPerPart; i < end; ++i) {
