@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -186,7 +187,12 @@ public:
     // The line break that a line break typed into the file's text stands for: the file's
     // first one, LF when it has none.
     TLineBreak TypedBreak() const;
+    // A large file is parsed in parts on several threads (ParseInParts).
     void Parse();
+    // Parse, with the lines cut into parts at partStarts (0-based lines in rising order),
+    // each parsed on a thread of the load's: the same variables, words and places as a
+    // parse of one line after the other.
+    void ParseInParts(std::span<const std::int32_t> partStarts);
     void ParseLine();
     // Marks the file and its set.
     void SetModified();

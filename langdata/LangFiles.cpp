@@ -1,14 +1,13 @@
 #include "LangFiles.h"
 
 #include "LoadProgress.h"
+#include "LoadThreads.h"
 #include "Platform.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <iterator>
-#include <system_error>
-#include <thread>
 
 namespace MyParser {
 
@@ -17,13 +16,10 @@ namespace {
 // Benchmark figure (1) needs these threads: one thread parses at about a fifth of the
 // speed of plain reads. The files do not depend on each other, so a few threads load a
 // large folder several times faster than one. Small folders take one.
-constexpr std::size_t MaxLoadThreads = 8;
 constexpr std::size_t FilesPerLoadThread = 32;
 
 std::size_t LoadThreads(std::size_t files) {
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(files / FilesPerLoadThread, 1,
-                                   std::min(processors, MaxLoadThreads));
+    return std::clamp<std::size_t>(files / FilesPerLoadThread, 1, LoadThreadLimit());
 }
 
 // Creates the folders on the way from folder to the file name, "mail_templates/a.tpl",
@@ -112,17 +108,7 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
             }
         }
     };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < LoadThreads(count); ++t) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break; // no more threads to be had: the others do the work
-            }
-        }
-        work();
-    }
+    RunOnLoadThreads(LoadThreads(count), work, true);
     // The set takes the files in listing order, up to the first that failed, as a
     // load of one file after the other would have left it.
     Reserve(static_cast<std::size_t>(Count()) + count);
