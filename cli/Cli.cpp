@@ -199,6 +199,61 @@ std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
     return LoadFolder(*args.PreviousEnglish);
 }
 
+// The marks a field of a line writes for a tab and for the line breaks of a whole mail
+// template, or none for any other byte.
+std::string_view MarkOf(char c) {
+    return c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string_view();
+}
+
+// field with MarkOf each byte that has one, handed to put in pieces.
+template <class Put> void EachPieceOfField(std::string_view field, Put&& put) {
+    // A look at each byte, not find_first_of, which calls memchr for each (figure 6).
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        const std::string_view mark = MarkOf(field[at]);
+        if (!mark.empty()) {
+            put(field.substr(from, at - from));
+            put(mark);
+            from = at + 1;
+        }
+    }
+    put(field.substr(from));
+}
+
+// A field of a line: its tabs, and the line breaks of a whole mail template, as marks.
+void WriteField(std::ostream& out, std::string_view field) {
+    EachPieceOfField(field, [&out](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+}
+
+// One line of the output, made whole before it goes out: a write for each of a word's
+// fields was a fifth of the time of words (figure 6).
+class TLine {
+public:
+    explicit TLine(std::ostream& out) : out_(out) {}
+
+    // field as WriteField writes it.
+    void Field(std::string_view field) {
+        EachPieceOfField(field, [this](std::string_view piece) { line_ += piece; });
+    }
+    void Text(std::string_view text) { line_ += text; }
+    void Number(long long n) {
+        char digits[24];
+        line_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    }
+    // Ends the line and writes it.
+    void End() {
+        line_ += '\n';
+        out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+        line_.clear();
+    }
+
+private:
+    std::ostream& out_;
+    std::string line_;
+};
+
 // How the texts taken from language files are written: as their bytes, or with --utf8
 // decoded from the code page of the set they come from.
 class TTexts {
@@ -209,6 +264,14 @@ public:
     }
     std::string operator()(const TLangFiles& set, std::string_view bytes) const {
         return utf8_ ? (*this)(set.CodePage(), bytes) : std::string(bytes);
+    }
+    // bytes of set as a field of line, without a copy of them where they stay as they are.
+    void Field(TLine& line, const TLangFiles& set, std::string_view bytes) const {
+        if (utf8_) {
+            line.Field((*this)(set, bytes));
+        } else {
+            line.Field(bytes);
+        }
     }
     // A report line ("common.php Line:3 : lang_common=>yes") with its variable and key
     // written as the set's texts; any other line as it is.
@@ -234,35 +297,24 @@ private:
     std::unique_ptr<TCodePage> utf8_;
 };
 
-// A field of a line: its tabs, and the line breaks of a whole mail template, as marks.
-void WriteField(std::ostream& out, std::string_view field) {
-    for (std::size_t at; (at = field.find_first_of("\t\r\n")) != std::string_view::npos;) {
-        out << field.substr(0, at)
-            << (field[at] == '\t'   ? "\\t"
-                : field[at] == '\r' ? "\\r"
-                                    : "\\n");
-        field.remove_prefix(at + 1);
-    }
-    out << field;
-}
-
 // file, line number, variable and key of word of set, and value, as the start of a line.
-void WriteWordFields(std::ostream& out, const TLangFiles& set, const TWordItem& word,
+void WriteWordFields(TLine& line, const TLangFiles& set, const TWordItem& word,
                      std::string_view value, const TTexts& texts) {
-    WriteField(out, word.Variable->LangFile->FileName);
-    out << '\t' << static_cast<long long>(word.LineIndex) + 1 << '\t';
-    WriteField(out, texts(set, word.Variable->Name));
-    out << '\t';
-    WriteField(out, texts(set, word.Key));
-    out << '\t';
-    WriteField(out, texts(set, value));
+    line.Field(word.Variable->LangFile->FileName);
+    line.Text("\t");
+    line.Number(static_cast<long long>(word.LineIndex) + 1);
+    line.Text("\t");
+    texts.Field(line, set, word.Variable->Name);
+    line.Text("\t");
+    texts.Field(line, set, word.Key);
+    line.Text("\t");
+    texts.Field(line, set, value);
 }
 
 // file, line number, variable, key and value of word of set, as one line.
-void WriteWord(std::ostream& out, const TLangFiles& set, const TWordItem& word,
-               const TTexts& texts) {
-    WriteWordFields(out, set, word, word.Value, texts);
-    out << '\n';
+void WriteWord(TLine& line, const TLangFiles& set, const TWordItem& word, const TTexts& texts) {
+    WriteWordFields(line, set, word, word.Value, texts);
+    line.End();
 }
 
 void WriteLog(std::ostream& out, const TLog& log) {
@@ -291,17 +343,20 @@ int WordStates(const TArguments& args, std::ostream& out) {
         CheckLangFiles(*english, *local, previous.get(), [](TFinding&&) {});
     const TTranslationRows rows(*english, *local);
     const TTexts texts(args.Utf8);
+    TLine line(out);
     for (int row = 0; row < rows.Count(); ++row) {
         const TWordItem* word = rows.Local(row);
         const TWordItem* en = rows.English(row);
         const TWordStates states = StatesOf(word, en, word && checks.IsUntranslated(word),
                                             word && checks.HasFindings(word));
         if (word) {
-            WriteWordFields(out, *local, *word, word->Value, texts);
+            WriteWordFields(line, *local, *word, word->Value, texts);
         } else {
-            WriteWordFields(out, *english, *en, {}, texts);
+            WriteWordFields(line, *english, *en, {}, texts);
         }
-        out << '\t' << WordStateNames(states, ",") << '\n';
+        line.Text("\t");
+        line.Text(WordStateNames(states, ","));
+        line.End();
     }
     return ExitOk;
 }
@@ -310,10 +365,11 @@ int Words(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
     const auto files = LoadFolder(args.Positional[0]);
     const TTexts texts(args.Utf8);
+    TLine line(out);
     for (const TLangFile* file : *files) {
         for (const TVariableItem* variable : file->Variables) {
             for (const TWordItem* word : *variable) {
-                WriteWord(out, *files, *word, texts);
+                WriteWord(line, *files, *word, texts);
             }
         }
     }
@@ -418,16 +474,17 @@ int Find(const TArguments& args, std::ostream& out) {
         return ExitMissing;
     }
     const TTexts texts(args.Utf8);
+    TLine line(out);
     bool found = false;
     if (args.Key) {
         if (const TWordItem* word = files->FindKey(text)) {
-            WriteWord(out, *files, *word, texts);
+            WriteWord(line, *files, *word, texts);
             found = true;
         }
     } else {
         for (const TWordItem* word = files->FindFirstValue(text); word;
              word = files->FindNextValue(text)) {
-            WriteWord(out, *files, *word, texts);
+            WriteWord(line, *files, *word, texts);
             found = true;
         }
     }

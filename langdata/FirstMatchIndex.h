@@ -39,6 +39,8 @@ public:
         }
         indexed_ = count;
     }
+    // Whether the first count items are indexed.
+    bool Covers(std::size_t count) const { return static_cast<std::size_t>(indexed_) >= count; }
     T* Find(TItems items, std::string_view name) const {
         const int place = PlaceOf(items, name);
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];

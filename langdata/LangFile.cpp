@@ -3,10 +3,10 @@
 #include "Errors.h"
 #include "LangFiles.h"
 #include "LoadThreads.h"
+#include "Parallel.h"
 #include "Platform.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <iterator>
 #include <ostream>
@@ -43,6 +43,16 @@ void TWordItem::SetModified() {
 TWordItem* TVariableItem::FindWord(std::string_view key) const {
     const int place = IndexOfKey(key);
     return place < 0 ? nullptr : (*this)[place];
+}
+
+TWordItem* TVariableItem::FindWordWithoutIndex(std::string_view key) const {
+    if (keyIndex_.Covers(Items().size())) {
+        return FindWord(key);
+    }
+    const auto words = Items();
+    const auto found = std::find_if(words.begin(), words.end(),
+                                    [key](const TWordItem* word) { return word->Key == key; });
+    return found == words.end() ? nullptr : *found;
 }
 
 int TVariableItem::IndexOfKey(std::string_view key) const {
@@ -111,6 +121,28 @@ public:
         }
         partial_.assign(bytes);
     }
+    // Add(bytes) into a hash that holds nothing yet, the blocks of a large text hashed on
+    // the load's threads and mixed in their order (figure 6).
+    void AddWhole(std::string_view bytes) {
+        const std::size_t blocks = bytes.size() / Block;
+        const std::size_t parts = PartsFor(bytes.size());
+        if (parts < 2 || size_ > 0) {
+            Add(bytes);
+            return;
+        }
+        std::vector<std::size_t> hashes(blocks);
+        const TLoadThreads threads(parts, false);
+        ForEachPart(parts, threads.Count(), [&](std::size_t part) {
+            for (std::size_t b = blocks * part / parts; b < blocks * (part + 1) / parts; ++b) {
+                hashes[b] = std::hash<std::string_view>{}(bytes.substr(b * Block, Block));
+            }
+        });
+        for (const std::size_t block : hashes) {
+            hash_ = Combine(hash_, block);
+        }
+        size_ = bytes.size();
+        partial_.assign(bytes.substr(blocks * Block));
+    }
     std::uint64_t Value() const {
         return Combine(Combine(hash_, std::hash<std::string_view>{}(partial_)), size_);
     }
@@ -131,7 +163,7 @@ private:
 
 std::uint64_t HashBytes(std::string_view bytes) {
     TByteHash hash;
-    hash.Add(bytes);
+    hash.AddWhole(bytes);
     return hash.Value();
 }
 
@@ -285,7 +317,6 @@ std::string_view LinesValue(const TWordItem& word) {
     return file.Lines[static_cast<std::size_t>(word.LineIndex)].substr(
         static_cast<std::size_t>(word.ValueStart - 1), static_cast<std::size_t>(word.ValueLength));
 }
-
 
 namespace {
 
@@ -537,12 +568,9 @@ void TLangFile::ParseInParts(std::span<const std::int32_t> partStarts) {
         return;
     }
     parts.front()->StartState = 0;
-    std::atomic<std::size_t> nextPart{0};
-    RunOnLoadThreads(parts.size(), [&] {
-        for (std::size_t i = nextPart++; i < parts.size(); i = nextPart++) {
-            ParsePart(*this, *parts[i]);
-        }
-    });
+    const TLoadThreads threads(parts.size(), false);
+    ForEachPart(parts.size(), threads.Count(),
+                [&](std::size_t i) { ParsePart(*this, *parts[i]); });
     // The parts join in order; one whose guess was wrong is parsed again from the state
     // the part before it ends in, which the serial parse reads it in.
     struct TMoved {
@@ -573,13 +601,10 @@ void TLangFile::ParseInParts(std::span<const std::int32_t> partStarts) {
         ParseState = part->EndState;
     }
     CurrentLine = count;
-    std::atomic<std::size_t> nextMoved{0};
-    RunOnLoadThreads(moved.size(), [&] {
-        for (std::size_t i = nextMoved++; i < moved.size(); i = nextMoved++) {
-            const TMoved& m = moved[i];
-            for (TWordItem* word : m.To->Items().subspan(m.From, m.End - m.From)) {
-                word->Variable = m.To;
-            }
+    ForEachPart(moved.size(), threads.Count(), [&](std::size_t i) {
+        const TMoved& m = moved[i];
+        for (TWordItem* word : m.To->Items().subspan(m.From, m.End - m.From)) {
+            word->Variable = m.To;
         }
     });
 }

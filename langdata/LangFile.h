@@ -69,6 +69,10 @@ public:
 
     // The first word whose Key equals key exactly, or none.
     TWordItem* FindWord(std::string_view key) const;
+    // FindWord(key), without building the index for it: a scan until the index is built.
+    // For the settings a load reads, one look-up each in a variable that may be a whole
+    // large file, where building the index costs several scans (figure 6).
+    TWordItem* FindWordWithoutIndex(std::string_view key) const;
     // The place of FindWord(key) in the variable, or -1.
     int IndexOfKey(std::string_view key) const;
     // The Value of FindWord(key), or the empty text.

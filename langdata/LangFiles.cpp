@@ -8,6 +8,8 @@
 #include <atomic>
 #include <exception>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 namespace MyParser {
 
@@ -108,7 +110,18 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
             }
         }
     };
-    RunOnLoadThreads(LoadThreads(count), work, true);
+    {
+        const TLoadThreads threads(LoadThreads(count), true);
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads.Count(); ++t) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: the others do the work
+            }
+        }
+        work();
+    }
     // The set takes the files in listing order, up to the first that failed, as a
     // load of one file after the other would have left it.
     Reserve(static_cast<std::size_t>(Count()) + count);

@@ -2,9 +2,9 @@
 
 #include "Errors.h"
 #include "LoadThreads.h"
+#include "Parallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace MyParser {
@@ -82,14 +82,11 @@ void TLines::AssignInParts(std::string bytes, std::span<const std::size_t> cuts)
         SplitInto(begin, begin, end, spans_);
     } else {
         std::vector<std::vector<TSpan>> parts(starts.size() - 1);
-        std::atomic<std::size_t> nextPart{0};
-        RunOnLoadThreads(parts.size(), [&] {
-            for (std::size_t i = nextPart++; i < parts.size(); i = nextPart++) {
-                parts[i].reserve(static_cast<std::size_t>(starts[i + 1] - starts[i]) /
-                                     BytesPerLine +
-                                 1);
-                SplitInto(begin, starts[i], starts[i + 1], parts[i]);
-            }
+        const TLoadThreads threads(parts.size(), false);
+        ForEachPart(parts.size(), threads.Count(), [&](std::size_t i) {
+            parts[i].reserve(static_cast<std::size_t>(starts[i + 1] - starts[i]) / BytesPerLine +
+                             1);
+            SplitInto(begin, starts[i], starts[i + 1], parts[i]);
         });
         std::size_t count = 0;
         for (const std::vector<TSpan>& part : parts) {

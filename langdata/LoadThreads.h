@@ -5,25 +5,29 @@
 // files, each parsed in parts, takes no more threads than the processors give a load.
 
 #include <cstddef>
-#include <functional>
 
 namespace MyParser {
 
 // The most threads that loads keep at work at once, those that asked for them included.
 std::size_t LoadThreadLimit();
 
-// Runs work on the calling thread and on up to wanted - 1 more threads, as many as the
-// loads at work leave free, taking them for as long as work runs; returns once every run of
-// work has returned. work takes its share of the tasks itself (from a shared counter, say),
-// so that it does all of them when it runs alone. With takeAll, the threads are taken
-// even when other loads already have their share (a folder's files, which ask first); the
-// parts of a file take only what is free. Threads that the system does not give leave
-// the work to the others.
-void RunOnLoadThreads(std::size_t wanted, const std::function<void()>& work, bool takeAll = false);
+// Threads taken for a load from those the loads share, for as long as it lives: the
+// calling thread and Count() - 1 more that the caller may start. A folder's files take
+// what they want (takeAll), even beyond what other loads left free; the parts of a file
+// take only what is free, which in a folder's load is what its files left.
+class TLoadThreads {
+public:
+    TLoadThreads(std::size_t wanted, bool takeAll);
+    ~TLoadThreads();
+    TLoadThreads(const TLoadThreads&) = delete;
+    TLoadThreads& operator=(const TLoadThreads&) = delete;
 
-} // namespace MyParser
+    std::size_t Count() const { return count_; }
 
-namespace MyParser {
+private:
+    std::size_t count_;
+    std::size_t taken_; // of the count at work
+};
 
 // The fewest bytes of a file that one thread of its load takes: a file of less than twice
 // this, as every file of a real pack is, is split and parsed whole on one thread.

@@ -892,6 +892,38 @@ TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
 }
 #endif
 
+// A listing of several of the output's blocks, long values and short ones, tabs among
+// them, comes out whole and in order; and one that cannot be written says so.
+TEST_F(CliTest, AListingOfManyBlocksIsWrittenWholeOrSaysItFailed) {
+    std::string file = "<?php\n$lang_big = array(\n";
+    std::string listing;
+    for (int n = 0; n < 20000; ++n) {
+        const std::string value = n % 7 == 0   ? std::string(3000 + n % 500, 'v')
+                                  : n % 3 == 0 ? "tab\there"
+                                               : "value " + std::to_string(n);
+        file += "'k" + std::to_string(n) + "' => '" + value + "',\n";
+        std::string shown = value;
+        if (const std::size_t tab = shown.find('\t'); tab != std::string::npos) {
+            shown.replace(tab, 1, "\\t");
+        }
+        listing += "big.php\t" + std::to_string(n + 3) + "\tlang_big\tk" + std::to_string(n) +
+                   "\t" + shown + "\n";
+    }
+    file += ");\n";
+    const std::string big = dir.MakeDir("big");
+    dir.Write("big/big.php", file);
+    ASSERT_GT(listing.size(), 3u << 20);
+    const Result r = RunCli({"words", big});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == listing) << r.out.size() << " bytes of " << listing.size();
+#ifndef _WIN32
+    TempDir capture;
+    EXPECT_EQ(Spawn({"words", big}, "/dev/full", capture / "err"), 2);
+    EXPECT_EQ(ReadBytes(capture / "err"),
+              "verbilo-cli: cannot write the results to standard output\n");
+#endif
+}
+
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
         const Result r = RunCli(args);

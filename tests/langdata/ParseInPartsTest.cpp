@@ -4,6 +4,7 @@
 
 #include "LoadThreads.h"
 #include "MyParser.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace MyParser;
+using verbilo::test::TempDir;
 
 namespace {
 
@@ -27,7 +29,8 @@ std::vector<std::string> Described(const TLangFile& file) {
                       std::string(BreakBytes(file.Lines.Break(i))));
     }
     for (const TVariableItem* variable : file.Variables) {
-        out.push_back("variable " + variable->Name + (variable->LangFile == &file ? "" : " !file"));
+        out.push_back("variable " + variable->Name +
+                      (variable->LangFile == &file ? "" : " !file"));
         for (const TWordItem* w : *variable) {
             std::ostringstream s;
             s << "  word " << w->Key.view() << "=>" << w->Value.view() << " @" << w->LineIndex
@@ -104,9 +107,8 @@ std::string GeneratedText(unsigned seed, std::size_t lines) {
 
 std::vector<std::string> ExampleFiles() {
     std::vector<std::string> texts;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::string(VERBILO_SOURCE_DIR) +
-                                                       "/examples")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::string(VERBILO_SOURCE_DIR) + "/examples")) {
         if (entry.is_regular_file() && entry.path().extension() == ".php") {
             TLangFile file;
             file.LoadFromFile(entry.path().string());
@@ -201,4 +203,26 @@ TEST(ParseInParts, ALargeFileLoadsAsTheSerialParse) {
     loaded.LoadFromBytes("large.php", text);
     EXPECT_GT(loaded.Variables.Count(), 1000);
     EXPECT_EQ(Described(loaded), Serial(text));
+}
+
+// The hash of a large file's bytes read at once, made in parts, is the hash its save made
+// of the same bytes as it wrote them: else every save would leave the file changed on disk.
+TEST(ParseInParts, ALargeFileSavedIsNotChangedOnDisk) {
+    TempDir dir;
+    std::string text = "<?php\n$lang_large = array(\n";
+    for (int n = 0; text.size() < 2 * MinPartBytes + 12345; ++n) {
+        text += "'key" + std::to_string(n) + "' => 'a value of some length, number " +
+                std::to_string(n) + "',\n";
+    }
+    text += ");\n";
+    const std::string path = dir.Write("large.php", text);
+    TLangFiles set;
+    TLangFile& file = *set.AddFile(std::make_unique<TLangFile>());
+    file.LoadFromFile(path);
+    EXPECT_FALSE(file.ChangedOnDisk());
+    file.Variables[0]->SetValue("key7", "a new value");
+    file.SaveToFolder(dir.Path(), false);
+    EXPECT_FALSE(file.ChangedOnDisk());
+    verbilo::test::WriteBytes(path, text);
+    EXPECT_TRUE(file.ChangedOnDisk());
 }
