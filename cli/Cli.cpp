@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -205,17 +207,38 @@ std::string_view MarkOf(char c) {
     return c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string_view();
 }
 
+// The place of the first byte of field from at on that MarkOf marks, or field's size.
+std::size_t NextMarked(std::string_view field, std::size_t at) {
+    // Eight bytes at a time, passed over whole when none is below 14, as nearly always:
+    // a look at each byte was a sixth of the time of words (figure 6).
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    for (; at + 8 <= field.size(); at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, field.data() + at, sizeof bytes);
+        if (((bytes - Ones * 14) & ~bytes & Ones * 0x80) == 0) {
+            continue;
+        }
+        for (std::size_t i = at; i < at + 8; ++i) {
+            if (!MarkOf(field[i]).empty()) {
+                return i;
+            }
+        }
+    }
+    for (; at < field.size(); ++at) {
+        if (!MarkOf(field[at]).empty()) {
+            return at;
+        }
+    }
+    return at;
+}
+
 // field with MarkOf each byte that has one, handed to put in pieces.
 template <class Put> void EachPieceOfField(std::string_view field, Put&& put) {
-    // A look at each byte, not find_first_of, which calls memchr for each (figure 6).
     std::size_t from = 0;
-    for (std::size_t at = 0; at < field.size(); ++at) {
-        const std::string_view mark = MarkOf(field[at]);
-        if (!mark.empty()) {
-            put(field.substr(from, at - from));
-            put(mark);
-            from = at + 1;
-        }
+    for (std::size_t at = NextMarked(field, 0); at < field.size(); at = NextMarked(field, from)) {
+        put(field.substr(from, at - from));
+        put(MarkOf(field[at]));
+        from = at + 1;
     }
     put(field.substr(from));
 }

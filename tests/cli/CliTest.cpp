@@ -898,13 +898,16 @@ TEST_F(CliTest, AListingOfManyBlocksIsWrittenWholeOrSaysItFailed) {
     std::string file = "<?php\n$lang_big = array(\n";
     std::string listing;
     for (int n = 0; n < 20000; ++n) {
-        const std::string value = n % 7 == 0   ? std::string(3000 + n % 500, 'v')
-                                  : n % 3 == 0 ? "tab\there"
-                                               : "value " + std::to_string(n);
+        // Tabs at every place of eight bytes, beside other bytes below 14 that stay as
+        // they are.
+        const std::string value =
+            n % 7 == 0   ? std::string(3000 + n % 500, 'v')
+            : n % 3 == 0 ? std::string(n % 19, 'a') + "\t\x01\x0B" + std::string(n % 5, 'b') + "\t"
+                         : "value " + std::to_string(n);
         file += "'k" + std::to_string(n) + "' => '" + value + "',\n";
-        std::string shown = value;
-        if (const std::size_t tab = shown.find('\t'); tab != std::string::npos) {
-            shown.replace(tab, 1, "\\t");
+        std::string shown;
+        for (const char c : value) {
+            shown += c == '\t' ? std::string("\\t") : std::string(1, c);
         }
         listing += "big.php\t" + std::to_string(n + 3) + "\tlang_big\tk" + std::to_string(n) +
                    "\t" + shown + "\n";
