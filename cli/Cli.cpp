@@ -192,6 +192,22 @@ std::unique_ptr<TLangFiles> LoadFolder(const std::string& path) {
     return files;
 }
 
+// The sets of the folders english and local, loaded at once, the local one on a thread of
+// its own: what of a large file's load its threads do not share, the read and the joining
+// of its parts, is then done for both at once (figure 6). An error of english's is
+// reported before one of local's.
+struct TBothSets {
+    std::unique_ptr<TLangFiles> English;
+    std::unique_ptr<TLangFiles> Local;
+};
+TBothSets LoadBoth(const std::string& english, const std::string& local) {
+    auto localLoad = std::async(std::launch::async, LoadFolder, local);
+    TBothSets both;
+    both.English = LoadFolder(english);
+    both.Local = localLoad.get();
+    return both;
+}
+
 // The set of --previous-english, or none without it.
 std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
     if (!args.PreviousEnglish) {
@@ -402,8 +418,7 @@ int Words(const TArguments& args, std::ostream& out) {
 int Report(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
-    const auto english = LoadFolder(args.Positional[0]);
-    const auto local = LoadFolder(args.Positional[1]);
+    const auto [english, local] = LoadBoth(args.Positional[0], args.Positional[1]);
     const TTexts texts(args.Utf8);
     // Printed as it comes, not kept (figure 6).
     TLog log([&](const TLog& log, std::string_view line) {

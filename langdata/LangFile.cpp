@@ -131,8 +131,7 @@ public:
             return;
         }
         std::vector<std::size_t> hashes(blocks);
-        const TLoadThreads threads(parts, false);
-        ForEachPart(parts, threads.Count(), [&](std::size_t part) {
+        ForEachPart(parts, PartThreads(parts), [&](std::size_t part) {
             for (std::size_t b = blocks * part / parts; b < blocks * (part + 1) / parts; ++b) {
                 hashes[b] = std::hash<std::string_view>{}(bytes.substr(b * Block, Block));
             }
@@ -568,9 +567,8 @@ void TLangFile::ParseInParts(std::span<const std::int32_t> partStarts) {
         return;
     }
     parts.front()->StartState = 0;
-    const TLoadThreads threads(parts.size(), false);
-    ForEachPart(parts.size(), threads.Count(),
-                [&](std::size_t i) { ParsePart(*this, *parts[i]); });
+    const std::size_t threads = PartThreads(parts.size());
+    ForEachPart(parts.size(), threads, [&](std::size_t i) { ParsePart(*this, *parts[i]); });
     // The parts join in order; one whose guess was wrong is parsed again from the state
     // the part before it ends in, which the serial parse reads it in.
     struct TMoved {
@@ -601,7 +599,7 @@ void TLangFile::ParseInParts(std::span<const std::int32_t> partStarts) {
         ParseState = part->EndState;
     }
     CurrentLine = count;
-    ForEachPart(moved.size(), threads.Count(), [&](std::size_t i) {
+    ForEachPart(moved.size(), threads, [&](std::size_t i) {
         const TMoved& m = moved[i];
         for (TWordItem* word : m.To->Items().subspan(m.From, m.End - m.From)) {
             word->Variable = m.To;

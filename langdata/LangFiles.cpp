@@ -92,7 +92,9 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
     // Files after a failed one are not wanted; those already under way finish.
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> firstFailure{count};
+    const std::size_t threads = LoadThreads(count);
     auto work = [&] {
+        const TFolderLoadThread folderThread(threads);
         for (std::size_t i = next++; i < count && i < firstFailure; i = next++) {
             try {
                 auto file = std::make_unique<TLangFile>();
@@ -111,9 +113,8 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
         }
     };
     {
-        const TLoadThreads threads(LoadThreads(count), true);
         std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads.Count(); ++t) {
+        for (std::size_t t = 1; t < threads; ++t) {
             try {
                 helpers.emplace_back(work);
             } catch (const std::system_error&) {

@@ -82,8 +82,7 @@ void TLines::AssignInParts(std::string bytes, std::span<const std::size_t> cuts)
         SplitInto(begin, begin, end, spans_);
     } else {
         std::vector<std::vector<TSpan>> parts(starts.size() - 1);
-        const TLoadThreads threads(parts.size(), false);
-        ForEachPart(parts.size(), threads.Count(), [&](std::size_t i) {
+        ForEachPart(parts.size(), PartThreads(parts.size()), [&](std::size_t i) {
             parts[i].reserve(static_cast<std::size_t>(starts[i + 1] - starts[i]) / BytesPerLine +
                              1);
             SplitInto(begin, starts[i], starts[i + 1], parts[i]);

@@ -1,7 +1,6 @@
 #include "LoadThreads.h"
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 namespace MyParser {
@@ -12,8 +11,8 @@ namespace {
 // the speed of plain reads, and more than eight gain little on top of the reads.
 constexpr std::size_t MaxLoadThreads = 8;
 
-// The threads at work for loads now, those that asked included.
-std::atomic<std::size_t> threadsAtWork{0};
+// The threads of the folder load that the calling thread is one of; 1 outside any.
+thread_local std::size_t folderLoadThreads = 1;
 
 } // namespace
 
@@ -22,26 +21,17 @@ std::size_t LoadThreadLimit() {
                                  MaxLoadThreads);
 }
 
-TLoadThreads::TLoadThreads(std::size_t wanted, bool takeAll) {
-    const std::size_t limit = LoadThreadLimit();
-    wanted = std::clamp<std::size_t>(wanted, 1, limit);
-    std::size_t atWork = threadsAtWork.load();
-    do {
-        if (takeAll) {
-            count_ = wanted;
-            taken_ = wanted;
-        } else {
-            // The calling thread is counted already where a folder's load parses one of
-            // its files, and else is no load's.
-            const std::size_t free = atWork < limit ? limit - atWork : 0;
-            count_ = std::min(wanted, free + 1);
-            taken_ = count_ - 1;
-        }
-    } while (!threadsAtWork.compare_exchange_weak(atWork, atWork + taken_));
+TFolderLoadThread::TFolderLoadThread(std::size_t threads) : outer_(folderLoadThreads) {
+    folderLoadThreads = std::max<std::size_t>(threads, 1);
 }
 
-TLoadThreads::~TLoadThreads() {
-    threadsAtWork -= taken_;
+TFolderLoadThread::~TFolderLoadThread() {
+    folderLoadThreads = outer_;
+}
+
+std::size_t PartThreads(std::size_t parts) {
+    return std::clamp<std::size_t>(LoadThreadLimit() / folderLoadThreads, 1,
+                                   std::max<std::size_t>(parts, 1));
 }
 
 std::size_t PartsFor(std::size_t bytes) {

@@ -1,33 +1,33 @@
 #pragma once
 
 // The threads that loads spread their work over: the files of a folder, and the parts of
-// one large file. They share one count of the threads at work, so that a folder of large
-// files, each parsed in parts, takes no more threads than the processors give a load.
+// one large file. The parts of a file share the threads its folder's load leaves, so that
+// a folder of large files, each parsed in parts, takes no more threads than a folder of
+// small ones.
 
 #include <cstddef>
 
 namespace MyParser {
 
-// The most threads that loads keep at work at once, those that asked for them included.
+// The most threads that one load keeps at work at once, the one that asked included.
 std::size_t LoadThreadLimit();
 
-// Threads taken for a load from those the loads share, for as long as it lives: the
-// calling thread and Count() - 1 more that the caller may start. A folder's files take
-// what they want (takeAll), even beyond what other loads left free; the parts of a file
-// take only what is free, which in a folder's load is what its files left.
-class TLoadThreads {
+// While it lives, the calling thread is one of threads that load the files of a folder
+// together.
+class TFolderLoadThread {
 public:
-    TLoadThreads(std::size_t wanted, bool takeAll);
-    ~TLoadThreads();
-    TLoadThreads(const TLoadThreads&) = delete;
-    TLoadThreads& operator=(const TLoadThreads&) = delete;
-
-    std::size_t Count() const { return count_; }
+    explicit TFolderLoadThread(std::size_t threads);
+    ~TFolderLoadThread();
+    TFolderLoadThread(const TFolderLoadThread&) = delete;
+    TFolderLoadThread& operator=(const TFolderLoadThread&) = delete;
 
 private:
-    std::size_t count_;
-    std::size_t taken_; // of the count at work
+    std::size_t outer_;
 };
+
+// The threads, the calling one among them, that the parts of a file are spread over: up
+// to parts, within the share of the limit that each thread of the folder's load has.
+std::size_t PartThreads(std::size_t parts);
 
 // The fewest bytes of a file that one thread of its load takes: a file of less than twice
 // this, as every file of a real pack is, is split and parsed whole on one thread.
