@@ -6,33 +6,28 @@
 
 namespace verbilo::cli {
 
-// A stream buffer that hands what is written to a C stream in blocks of Block bytes,
-// however long or short each piece: the standard output's own buffer writes every piece
-// longer than its room on its own, and a listing of long values went out in tens of
-// thousands of small writes (benchmark figure 6, within 3 times cat). A write that fails
-// fails the stream; nothing is written after it.
+// A stream buffer that passes what is written to a C stream in blocks of blockBytes. The
+// standard file buffer writes every piece of a kilobyte or more on its own, so that a
+// listing of long values reached a pipe in writes of a few kilobytes: verbilo-cli find
+// must keep within 1.5 times grep -ric over the same files (benchmark figure 4).
+// A failed write fails the stream (sync and overflow answer so), as with any stream buffer.
 class TBlockOutput : public std::streambuf {
 public:
-    static constexpr std::size_t Block = std::size_t(1) << 20;
-
-    // to is written to, never closed; it should be unbuffered, the blocks being large.
-    explicit TBlockOutput(std::FILE* to);
-    ~TBlockOutput() override;
+    explicit TBlockOutput(std::FILE* file, std::size_t blockBytes = std::size_t(1) << 20);
     TBlockOutput(const TBlockOutput&) = delete;
     TBlockOutput& operator=(const TBlockOutput&) = delete;
+    ~TBlockOutput() override;
 
 protected:
     int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
 
 private:
-    // Writes what the block holds; false once a write failed.
-    bool WriteBlock();
+    // Writes the bytes held, and flushes the C stream; false when that failed.
+    bool WriteHeld();
 
-    std::FILE* to_;
+    std::FILE* file_;
     std::vector<char> block_;
-    bool failed_ = false;
 };
 
 } // namespace verbilo::cli

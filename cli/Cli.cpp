@@ -3,6 +3,7 @@
 #include "EditSession.h"
 #include "MemoryPairs.h"
 #include "MyParser.h"
+#include "Parallel.h"
 #include "PersonalWords.h"
 #include "SpellChecks.h"
 #include "Tmx.h"
@@ -19,6 +20,8 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -208,6 +211,14 @@ TBothSets LoadBoth(const std::string& english, const std::string& local) {
     return both;
 }
 
+// Leaves set to the end of the process, which takes its memory back at once: verbilo-cli
+// runs one command, and freeing a set word by word took a fifth of find's time (benchmark
+// figure 4). The set stays reachable until then, so that no leak checker takes it for one.
+void KeepUntilExit(std::unique_ptr<TLangFiles> set) {
+    static auto* const kept = new std::vector<std::unique_ptr<TLangFiles>>();
+    kept->push_back(std::move(set));
+}
+
 // The set of --previous-english, or none without it.
 std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
     if (!args.PreviousEnglish) {
@@ -266,11 +277,14 @@ void WriteField(std::ostream& out, std::string_view field) {
     });
 }
 
-// One line of the output, made whole before it goes out: a write for each of a word's
-// fields was a fifth of the time of words (figure 6).
+// Lines of the output, each made whole before it goes out to a stream, or kept: a write
+// for each of a word's fields was a fifth of the time of words (figure 6).
 class TLine {
 public:
-    explicit TLine(std::ostream& out) : out_(out) {}
+    // Each line goes out to out when it ends.
+    explicit TLine(std::ostream& out) : out_(&out) {}
+    // The lines are kept, one after the other, for Kept.
+    TLine() = default;
 
     // field as WriteField writes it.
     void Field(std::string_view field) {
@@ -281,15 +295,17 @@ public:
         char digits[24];
         line_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
     }
-    // Ends the line and writes it.
     void End() {
         line_ += '\n';
-        out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-        line_.clear();
+        if (out_) {
+            out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
+            line_.clear();
+        }
     }
+    std::string_view Kept() const { return line_; }
 
 private:
-    std::ostream& out_;
+    std::ostream* out_ = nullptr;
     std::string line_;
 };
 
@@ -298,6 +314,8 @@ private:
 class TTexts {
 public:
     explicit TTexts(bool utf8) : utf8_(utf8 ? std::make_unique<TCodePage>("UTF-8") : nullptr) {}
+    // Whether the texts are written decoded, not as their bytes.
+    bool Decodes() const { return utf8_ != nullptr; }
     std::string operator()(const TCodePage& codePage, std::string_view bytes) const {
         return utf8_ ? utf8_->Encode(codePage.Decode(bytes)) : std::string(bytes);
     }
@@ -356,6 +374,45 @@ void WriteWord(TLine& line, const TLangFiles& set, const TWordItem& word, const 
     line.End();
 }
 
+// Benchmark figure (4) needs these threads: verbilo-cli find must keep within 1.5 times
+// grep -ric over the same files, and writing the lines of its hits on one thread took as
+// long as the load and the search together. A window of lines is made at a time, so that
+// the memory they take stays small whatever the number of hits.
+constexpr std::size_t WordsPerBatch = 512;
+constexpr std::size_t BatchesPerWindow = 64;
+constexpr std::size_t MaxWriteThreads = 8;
+
+// The lines of words of set, as WriteWord writes them one after the other.
+void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordItem* const> words,
+                const TTexts& texts) {
+    if (texts.Decodes() || words.size() <= WordsPerBatch) {
+        // A code page converts on one thread at a time.
+        TLine line(out);
+        for (const TWordItem* word : words) {
+            WriteWord(line, set, *word, texts);
+        }
+        return;
+    }
+    for (std::size_t windowStart = 0; windowStart < words.size() && out;) {
+        const std::span<const TWordItem* const> window = words.subspan(
+            windowStart, std::min(words.size() - windowStart, WordsPerBatch * BatchesPerWindow));
+        windowStart += window.size();
+        std::vector<TLine> batches((window.size() + WordsPerBatch - 1) / WordsPerBatch);
+        ForEachPart(batches.size(), ThreadsFor(batches.size(), 2, MaxWriteThreads),
+                    [&](std::size_t b) {
+                        const std::size_t from = b * WordsPerBatch;
+                        for (const TWordItem* word :
+                             window.subspan(from, std::min(WordsPerBatch, window.size() - from))) {
+                            WriteWord(batches[b], set, *word, texts);
+                        }
+                    });
+        for (const TLine& batch : batches) {
+            const std::string_view lines = batch.Kept();
+            out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        }
+    }
+}
+
 void WriteLog(std::ostream& out, const TLog& log) {
     for (const std::string& line : log) {
         out << line << '\n';
@@ -402,29 +459,33 @@ int WordStates(const TArguments& args, std::ostream& out) {
 
 int Words(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
-    const auto files = LoadFolder(args.Positional[0]);
+    auto files = LoadFolder(args.Positional[0]);
     const TTexts texts(args.Utf8);
-    TLine line(out);
+    std::vector<const TWordItem*> words;
     for (const TLangFile* file : *files) {
         for (const TVariableItem* variable : file->Variables) {
-            for (const TWordItem* word : *variable) {
-                WriteWord(line, *files, *word, texts);
-            }
+            words.insert(words.end(), variable->begin(), variable->end());
         }
     }
+    WriteWords(out, *files, words, texts);
+    KeepUntilExit(std::move(files));
     return ExitOk;
 }
 
 int Report(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
-    const auto [english, local] = LoadBoth(args.Positional[0], args.Positional[1]);
+    TBothSets sets = LoadBoth(args.Positional[0], args.Positional[1]);
+    const TLangFiles& english = *sets.English;
+    const TLangFiles& local = *sets.Local;
     const TTexts texts(args.Utf8);
     // Printed as it comes, not kept (figure 6).
     TLog log([&](const TLog& log, std::string_view line) {
-        WriteLogLine(out, log, log.size() - 1, line, texts, *local, *english);
+        WriteLogLine(out, log, log.size() - 1, line, texts, local, english);
     });
-    const TReportResult result = ReportLoad(*local, *english, log);
+    const TReportResult result = ReportLoad(local, english, log);
+    KeepUntilExit(std::move(sets.English));
+    KeepUntilExit(std::move(sets.Local));
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 
@@ -495,7 +556,7 @@ int Upgrade(const TArguments& args, std::ostream& out) {
 
 int Find(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
-    const auto files = LoadFolder(args.Positional[0]);
+    auto files = LoadFolder(args.Positional[0]);
     if (args.Encoding) {
         files->SetCodePage(*args.Encoding);
     }
@@ -520,12 +581,11 @@ int Find(const TArguments& args, std::ostream& out) {
             found = true;
         }
     } else {
-        for (const TWordItem* word = files->FindFirstValue(text); word;
-             word = files->FindNextValue(text)) {
-            WriteWord(line, *files, *word, texts);
-            found = true;
-        }
+        const std::vector<TWordItem*> hits = files->FindAllValues(text);
+        WriteWords(out, *files, hits, texts);
+        found = !hits.empty();
     }
+    KeepUntilExit(std::move(files));
     return found ? ExitOk : ExitMissing;
 }
 

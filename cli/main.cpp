@@ -1,7 +1,6 @@
 #include "BlockOutput.h"
 #include "Cli.h"
 
-#include <cstdio>
 #include <iostream>
 
 #ifdef _WIN32
@@ -49,15 +48,16 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     std::ios::sync_with_stdio(false);
-    // The results go out in large blocks, which stdout need not buffer again.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    verbilo::cli::TBlockOutput blocks(stdout);
-    std::ostream out(&blocks);
+    verbilo::cli::TBlockOutput results(stdout);
+    std::streambuf* const standard = std::cout.rdbuf(&results);
     const std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef _WIN32
-    return verbilo::cli::Run(args, out, std::cerr, Utf8Arguments(args.size()));
+    const int status = verbilo::cli::Run(args, std::cout, std::cerr, Utf8Arguments(args.size()));
 #else
     // Here the arguments are bytes, which a UTF-8 terminal gives as UTF-8.
-    return verbilo::cli::Run(args, out, std::cerr);
+    const int status = verbilo::cli::Run(args, std::cout, std::cerr);
 #endif
+    // std::cout outlives main and flushes at exit.
+    std::cout.rdbuf(standard);
+    return status;
 }
