@@ -751,21 +751,13 @@ int Check(const TArguments& args, std::ostream& out) {
     return ExitMissing;
 }
 
-// A session of the two folders as they are, without a report. The two load at once:
+// A session of the two folders as they are, without a report, loaded at once (LoadBoth):
 // export-po must take at most 3 times the load of both one after the other, and
-// import-po twice its save (benchmark figure 6). English's faults come first, as when it
-// was loaded first.
+// import-po twice its save (benchmark figure 6).
 void LoadPair(Session::TEditSession& session, const std::string& english,
               const std::string& local) {
-    auto englishLoad = std::async(std::launch::async, LoadFolder, english);
-    std::unique_ptr<TLangFiles> localFiles;
-    try {
-        localFiles = LoadFolder(local);
-    } catch (...) {
-        englishLoad.get();
-        throw;
-    }
-    session.Adopt(std::move(localFiles), englishLoad.get(), nullptr);
+    TBothSets sets = LoadBoth(english, local);
+    session.Adopt(std::move(sets.Local), std::move(sets.English), nullptr);
     session.SetFolders(english, local);
 }
 
