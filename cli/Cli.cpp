@@ -5,6 +5,7 @@
 #include "MyParser.h"
 #include "Parallel.h"
 #include "PersonalWords.h"
+#include "Platform.h"
 #include "SpellChecks.h"
 #include "Tmx.h"
 #include "TranslationMemory.h"
@@ -469,6 +470,7 @@ int Upgrade(const TArguments& args, std::ostream& out) {
 
 int Find(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
+    Platform::GrowHeapsInLargeSteps();
     auto files = LoadFolder(args.Positional[0]);
     if (args.Encoding) {
         files->SetCodePage(*args.Encoding);
