@@ -549,17 +549,6 @@ template <class Work> void OnThreads(std::size_t threads, Work&& work) {
     work();
 }
 
-// Builds every look-up index of set that a check asks, so that threads only read them.
-void IndexForReading(const TLangFiles& set) {
-    set.FindVariable({});
-    (void)set.CodePage();
-    for (const TLangFile* file : set) {
-        for (const TVariableItem* variable : file->Variables) {
-            variable->IndexOfKey({});
-        }
-    }
-}
-
 } // namespace
 
 // The words of a set whose English text other words of the set translate otherwise.
@@ -1040,8 +1029,8 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                                     ? 1
                                     : CheckThreads(static_cast<std::size_t>(local.Count()));
     if (threads > 1) {
-        IndexForReading(english);
-        IndexForReading(local);
+        english.IndexForReading();
+        local.IndexForReading();
     }
     result.consistency_ = std::make_shared<const TConsistencyIndex>(english, local, threads);
     const TSetChecks set(english, local, *result.consistency_);
