@@ -307,7 +307,7 @@ constexpr std::size_t MaxWriteThreads = 8;
 void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordItem* const> words,
                 const TTexts& texts) {
     if (texts.Decodes() || words.size() <= WordsPerBatch) {
-        // A code page converts on one thread at a time.
+        // Texts decoded for --utf8 would share the sets' code pages between the threads.
         for (const TWordItem* word : words) {
             WriteWord(out, set, *word, texts);
         }
