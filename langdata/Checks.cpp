@@ -16,6 +16,7 @@
 #include <iterator>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace MyParser {
@@ -549,17 +550,6 @@ template <class Work> void OnThreads(std::size_t threads, Work&& work) {
     work();
 }
 
-// Builds every look-up index of set that a check asks, so that threads only read them.
-void IndexForReading(const TLangFiles& set) {
-    set.FindVariable({});
-    (void)set.CodePage();
-    for (const TLangFile* file : set) {
-        for (const TVariableItem* variable : file->Variables) {
-            variable->IndexOfKey({});
-        }
-    }
-}
-
 } // namespace
 
 // The words of a set whose English text other words of the set translate otherwise.
@@ -1040,11 +1030,16 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                                     ? 1
                                     : CheckThreads(static_cast<std::size_t>(local.Count()));
     if (threads > 1) {
-        IndexForReading(english);
-        IndexForReading(local);
+        english.IndexForReading();
+        local.IndexForReading();
     }
     result.consistency_ = std::make_shared<const TConsistencyIndex>(english, local, threads);
-    const TSetChecks set(english, local, *result.consistency_);
+    // Code pages of its own: a code page converts through state of its own, and the sets'
+    // may be in use on another thread (the window's, while a conversion is checked).
+    const TCodePage englishCodePage(english.CodePage().Name());
+    const TCodePage localCodePage(local.CodePage().Name());
+    const TSetChecks set(english, local, *result.consistency_, LanguageOf(local, &english),
+                         englishCodePage, localCodePage);
     auto report = [&](TFinding&& f) {
         if (f.Word && (result.withFindings_.empty() || result.withFindings_.back() != f.Word)) {
             result.withFindings_.push_back(f.Word);
@@ -1221,12 +1216,17 @@ void TCheckResult::Join(std::vector<TFinding> found) {
     for (const TFinding& finding : Findings) {
         rank.emplace(finding.FileName, rank.size());
     }
+    // By name, once: a look through every file for each finding took seconds for the
+    // spelling of a pack of 18,000 files (figure 5, frames during a load's spelling).
+    std::unordered_map<std::string_view, TFileProgress*> progressOf;
+    progressOf.reserve(Progress.size());
+    for (TFileProgress& progress : Progress) {
+        progressOf.emplace(progress.FileName, &progress);
+    }
     for (const TFinding& finding : found) {
-        for (TFileProgress& progress : Progress) {
-            if (progress.FileName == finding.FileName) {
-                ++progress.Findings;
-                break;
-            }
+        if (const auto progress = progressOf.find(finding.FileName);
+            progress != progressOf.end()) {
+            ++progress->second->Findings;
         }
     }
     std::move(found.begin(), found.end(), std::back_inserter(Findings));

@@ -210,6 +210,20 @@ TLangFile* TLangFiles::AddFile(std::unique_ptr<TLangFile> file) {
     return Add(std::move(file));
 }
 
+void TLangFiles::IndexForReading() const {
+    FindVariable({});
+    (void)CodePage();
+    for (const TLangFile* file : *this) {
+        for (const TVariableItem* variable : file->Variables) {
+            variable->IndexOfKey({});
+        }
+    }
+    // The lists of the whole texts' words by name too, which a look-up by name answers.
+    for (const std::unique_ptr<TVariableItem>& variable : wholeTextVariables_) {
+        variable->IndexOfKey({});
+    }
+}
+
 TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
     // Variables are never added once a file is in the set, so each file is indexed
     // once, in set order, which keeps the earliest variable of every name.

@@ -82,6 +82,10 @@ public:
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
     TVariableItem* FindVariable(std::string_view name) const;
+    // Builds every look-up index that the const calls fill when first asked (the variables
+    // by name, each variable's keys, the code page), so that several threads may then
+    // read the set at once, as long as none changes it.
+    void IndexForReading() const;
     // The set's settings: its first CommonVariable, or none.
     TVariableItem* Common() const { return FindVariable(CommonVariable); }
     // The setting key of Common(), or none.

@@ -724,27 +724,37 @@ void TEditSession::Convert(const std::string& target) {
     // A conversion that fails throws before anything here has changed. The copy is
     // built once the old set is gone, so that the two are never held at once (benchmark
     // figure 6: convert <= 4 bytes per byte).
-    MyParser::TConvertedSet converted = PlanConversion(target).Prepare();
+    MyParser::TConvertedSet converted = MyParser::PrepareConversion(*local_, target);
     ForgetLocal();
     local_.reset();
     local_ = converted.Build();
     ChecksOutdated();
 }
 
-MyParser::TConversionPlan TEditSession::PlanConversion(const std::string& target) const {
+TPlannedConversion TEditSession::PlanConversion(const std::string& target) const {
     if (!local_) {
         throw MyParser::ELangDataError("There are no local files to convert");
     }
-    return MyParser::TConversionPlan(*local_, target);
+    TPlannedConversion planned{MyParser::TConversionPlan(*local_, target), english_.get(),
+                               previousEnglish_.get()};
+    for (const MyParser::TLangFiles* set : {planned.English, planned.PreviousEnglish}) {
+        if (set) {
+            set->IndexForReading();
+        }
+    }
+    return planned;
 }
 
-bool TEditSession::TakeConversion(const MyParser::TLangFiles& source,
-                                  std::unique_ptr<MyParser::TLangFiles> converted) {
-    if (&source != local_.get() || !converted) {
+bool TEditSession::TakeConversion(const TPlannedConversion& planned, TConvertedLocal& converted) {
+    if (&planned.Plan.Files() != local_.get() || planned.English != english_.get() ||
+        planned.PreviousEnglish != previousEnglish_.get() || !converted.Local) {
         return false;
     }
     ForgetLocal();
-    local_ = std::move(converted);
+    local_ = std::move(converted.Local);
+    if (converted.Checked) {
+        openChecks_ = std::move(converted.Checks);
+    }
     return true;
 }
 

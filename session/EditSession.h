@@ -259,14 +259,14 @@ public:
     void Convert(const std::string& target);
     // Convert in two steps, for a caller that converts elsewhere (on a thread of its own)
     // while the session's sets stay in use for reading: the conversion of the local set
-    // planned now, throwing ELangDataError when target cannot hold language files; then
-    // the set it built (BuildConversion) taken in place of the local set, as Convert
-    // leaves it, but for the findings, which are made at the next CheckAll or when first
-    // asked for. A set converted from what is no longer the local set is not taken:
-    // TakeConversion then answers false and nothing changes. Both need a local set.
-    MyParser::TConversionPlan PlanConversion(const std::string& target) const;
-    bool TakeConversion(const MyParser::TLangFiles& source,
-                        std::unique_ptr<MyParser::TLangFiles> converted);
+    // planned now, the English sets' look-ups made ready for reading on another thread,
+    // throwing ELangDataError when target cannot hold language files; then the set it
+    // built (BuildConversion) taken in place of the local set, as Convert leaves it, the
+    // findings made with it standing in for the next CheckAll's, as Take's do. A
+    // conversion planned on other sets than the session's is not taken: TakeConversion
+    // then answers false and nothing changes. Both need a local set.
+    TPlannedConversion PlanConversion(const std::string& target) const;
+    bool TakeConversion(const TPlannedConversion& planned, TConvertedLocal& converted);
 
     // Whether there are both sets, which a PO file is made of and read into: its entries
     // are the English words, their texts the local ones.

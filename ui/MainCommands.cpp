@@ -220,13 +220,13 @@ void TMainForm::FinishConversion() {
             emit form->loadEnded();
         }
     } ended{this};
-    std::unique_ptr<MyParser::TLangFiles> converted = task->TakeResult();
+    Session::TConvertedLocal converted = task->TakeResult();
     // The converted set holds the same variables and words in the same order, so the
     // same entries show the same text again.
     const int variableRow = variableList->ItemIndex();
     const int keyRow = keyList->ItemIndex();
     const TSpellingLater spellingLater(*this);
-    if (!converted || !session_.TakeConversion(task->Source(), std::move(converted))) {
+    if (!session_.TakeConversion(task->Planned(), converted)) {
         return; // cancelled: the window stays as it was
     }
     RefreshView();
