@@ -81,7 +81,7 @@ void TEditSession::Tell(const std::function<void(TSessionListener&)>& message) c
     }
 }
 
-void TEditSession::ForgetLocal() {
+void TEditSession::ForgetLocal(MyParser::TCheckResult* keep) {
     openChecks_.reset();
     Tell([](TSessionListener& listener) { listener.LocalClosing(); });
     currentWord_ = nullptr;
@@ -92,6 +92,9 @@ void TEditSession::ForgetLocal() {
     undone_.clear();
     filesOnDisk_.clear();
     marksOnDisk_.reset();
+    if (keep) {
+        *keep = std::move(checks_);
+    }
     checks_ = MyParser::TCheckResult();
     // The sets that come next are checked when asked for.
     checksOutdated_ = true;
@@ -229,7 +232,7 @@ bool TEditSession::SpellSome(std::chrono::steady_clock::duration budget) {
         return done.Rechecked.count(finding.Word) != 0;
     });
     checks_.Join(std::move(done.Found));
-    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    Tell([](TSessionListener& listener) { listener.SpellingJoined(); });
     return false;
 }
 
@@ -750,11 +753,14 @@ bool TEditSession::TakeConversion(const TPlannedConversion& planned, TConvertedL
         planned.PreviousEnglish != previousEnglish_.get() || !converted.Local) {
         return false;
     }
-    ForgetLocal();
-    local_ = std::move(converted.Local);
+    MyParser::TCheckResult oldChecks;
+    ForgetLocal(&oldChecks);
+    std::swap(local_, converted.Local);
     if (converted.Checked) {
         openChecks_ = std::move(converted.Checks);
     }
+    converted.Checks = std::move(oldChecks);
+    converted.Checked = false;
     return true;
 }
 

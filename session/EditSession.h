@@ -38,6 +38,8 @@ public:
     virtual void EnglishClosing() {}
     // The findings of the whole local set were made anew.
     virtual void ChecksRenewed() {}
+    // The spelling of the whole local set joined the findings (TEditSession::SpellSome).
+    virtual void SpellingJoined() { ChecksRenewed(); }
     // word's value, findings or review mark changed.
     virtual void WordChanged(const MyParser::TWordItem& /*word*/) {}
     // The local set's modified mark may have changed.
@@ -160,7 +162,7 @@ public:
     // Checks the spelling of the next files of the local set, one at least and more until
     // budget has passed; after the last one joins it to the findings, as CheckAll would
     // have (the words checked again meanwhile keep the findings their edit gave them),
-    // and tells ChecksRenewed. Answers whether files are left; false also when nothing
+    // and tells SpellingJoined. Answers whether files are left; false also when nothing
     // waits for its spelling.
     bool SpellSome(std::chrono::steady_clock::duration budget);
     // Whether a check finds word english-changed.
@@ -262,9 +264,11 @@ public:
     // planned now, the English sets' look-ups made ready for reading on another thread,
     // throwing ELangDataError when target cannot hold language files; then the set it
     // built (BuildConversion) taken in place of the local set, as Convert leaves it, the
-    // findings made with it standing in for the next CheckAll's, as Take's do. A
-    // conversion planned on other sets than the session's is not taken: TakeConversion
-    // then answers false and nothing changes. Both need a local set.
+    // findings made with it standing in for the next CheckAll's, as Take's do; converted
+    // then holds the old local set and its findings, for the caller to let go of where it
+    // likes (a large set takes a while). A conversion planned on other sets than the
+    // session's is not taken: TakeConversion then answers false and nothing changes. Both
+    // need a local set.
     TPlannedConversion PlanConversion(const std::string& target) const;
     bool TakeConversion(const TPlannedConversion& planned, TConvertedLocal& converted);
 
@@ -295,8 +299,9 @@ public:
 
 private:
     void Tell(const std::function<void(TSessionListener&)>& message) const;
-    // Forgets everything that refers to the local set, which is about to be replaced.
-    void ForgetLocal();
+    // Forgets everything that refers to the local set, which is about to be replaced; its
+    // findings go into keep where given.
+    void ForgetLocal(MyParser::TCheckResult* keep = nullptr);
     // Forgets everything that refers to either set, both about to be replaced.
     void ForgetSets();
     // Checks word again after its value or mark changed, and tells of it.
