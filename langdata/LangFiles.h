@@ -82,16 +82,21 @@ public:
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
     TVariableItem* FindVariable(std::string_view name) const;
-    // Builds every look-up index that the const calls fill when first asked (the variables
-    // by name, each variable's keys, the code page), so that several threads may then
-    // read the set at once, as long as none changes it.
+    // Fills now every look-up that fills on first use (variables and keys by name, the
+    // code page), so that several threads may then read the set at once.
     void IndexForReading() const;
     // The set's settings: its first CommonVariable, or none.
     TVariableItem* Common() const { return FindVariable(CommonVariable); }
     // The setting key of Common(), or none.
-    TWordItem* SettingWord(std::string_view key) const { return FindWord(Common(), key); }
+    TWordItem* SettingWord(std::string_view key) const {
+        const TVariableItem* common = Common();
+        return common ? common->FindWordWithoutIndex(key) : nullptr;
+    }
     // The value of the setting key, or the empty text.
-    std::string Setting(std::string_view key) const { return GetValue(Common(), key); }
+    std::string Setting(std::string_view key) const {
+        const TWordItem* word = SettingWord(key);
+        return word ? word->Value.str() : std::string();
+    }
     // The text direction the set declares ("ltr", "rtl"), or the empty text.
     std::string Direction() const { return Setting(DirectionKey); }
     // The code page the set declares, known or not, or the empty text.
@@ -138,6 +143,9 @@ public:
     TWordItem* FindValue(std::int32_t start, std::string_view text);
     TWordItem* FindFirstValue(std::string_view text);
     TWordItem* FindNextValue(std::string_view text);
+    // Every word that FindFirstValue and then FindNextValue would find, in that order,
+    // the files searched on several threads; FoundIndex stays where it was.
+    std::vector<TWordItem*> FindAllValues(std::string_view text) const;
 
 private:
     // Appends the mail templates of folder and its stop words.

@@ -39,6 +39,15 @@ TOpenedSets BuildOpen(const TOpenFolders& folders, bool check) {
     return sets;
 }
 
+void IndexForReading(const TOpenedSets& sets) {
+    for (const MyParser::TLangFiles* set :
+         {sets.Local.get(), sets.English.get(), sets.PreviousEnglish.get()}) {
+        if (set) {
+            set->IndexForReading();
+        }
+    }
+}
+
 TConvertedLocal BuildConversion(const TPlannedConversion& planned, bool check) {
     TConvertedLocal converted;
     MyParser::TConvertedSet prepared = planned.Plan.Prepare();

@@ -890,6 +890,96 @@ TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
         EXPECT_FALSE(ReadBytes(pack + "/big.php") == big);
     }
 }
+
+// The disk fills while a large export is written, its parts made on several threads: the
+// command ends with the error, and the PO file that was there is still there, whole.
+TEST_F(CliTest, AFullDiskDuringALargeExportLeavesThePoFileAsItWas) {
+    TempDir here;
+    std::string en = "<?php\n$lang_a = array(\n";
+    std::string fr = en;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string n = std::to_string(i);
+        en += "'k" + n + "' => 'English text " + n + "',\n";
+        fr += "'k" + n + "' => 'Texte " + n + "',\n";
+    }
+    here.MakeDir("en");
+    here.MakeDir("fr");
+    here.Write("en/a.php", en + ");\n");
+    here.Write("fr/a.php", fr + ");\n");
+    const std::string po = here.Write("out.po", "old");
+    EXPECT_EQ(RunCliWithFileLimit({"export-po", here / "en", here / "fr", po}, 500000), 2);
+    EXPECT_EQ(ReadBytes(po), "old");
+    EXPECT_EQ(NamesIn(here.Path()), (std::vector<std::string>{"en", "fr", "out.po"}));
+}
+#endif
+
+// A listing of several of the output's blocks, long values and short ones, tabs among
+// them, comes out whole and in order.
+TEST_F(CliTest, AListingOfManyBlocksIsWrittenWhole) {
+    std::string file = "<?php\n$lang_big = array(\n";
+    std::string listing;
+    for (int n = 0; n < 20000; ++n) {
+        // Tabs at every place of eight bytes, beside other bytes below 14 that stay as
+        // they are.
+        const std::string value =
+            n % 7 == 0   ? std::string(3000 + n % 500, 'v')
+            : n % 3 == 0 ? std::string(n % 19, 'a') + "\t\x01\x0B" + std::string(n % 5, 'b') + "\t"
+                         : "value " + std::to_string(n);
+        file += "'k" + std::to_string(n) + "' => '" + value + "',\n";
+        std::string shown;
+        for (const char c : value) {
+            shown += c == '\t' ? std::string("\\t") : std::string(1, c);
+        }
+        listing += "big.php\t" + std::to_string(n + 3) + "\tlang_big\tk" + std::to_string(n) +
+                   "\t" + shown + "\n";
+    }
+    file += ");\n";
+    const std::string big = dir.MakeDir("big");
+    dir.Write("big/big.php", file);
+    ASSERT_GT(listing.size(), 3u << 20);
+    const Result r = RunCli({"words", big});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == listing) << r.out.size() << " bytes of " << listing.size();
+}
+
+// Results of tens of thousands of lines and megabytes leave in parts: every line comes
+// whole and in order, its tabs as marks, across the files and words that make them.
+TEST_F(CliTest, FindWritesManyResultsWholeAndInOrder) {
+    std::string expected;
+    for (const std::string file : {"a.php", "b.php"}) {
+        std::string php = "<?php\n$lang_" + file.substr(0, 1) + " = array(\n";
+        for (int i = 0; i < 20000; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            std::string value(i % 500 == 0 ? 30000 : 20 + i % 60, 'a' + static_cast<char>(i % 26));
+            value[7] = '\t';
+            value += i % 8 == 3 ? " hay" : " needle";
+            php += "'" + key + "' => '" + value + "',\n";
+            if (i % 8 != 3) {
+                expected += file + "\t" + std::to_string(i + 3) + "\tlang_" + file.substr(0, 1) +
+                            "\t" + key + "\t" + value.substr(0, 7) + "\\t" + value.substr(8) +
+                            "\n";
+            }
+        }
+        dir.Write("big/" + file, php + ");\n");
+    }
+    ASSERT_GT(expected.size(), std::size_t(2) << 20);
+    const Result r = RunCli({"find", dir / "big", "NEEDLE"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, not " << expected.size();
+    EXPECT_EQ(r.err, "");
+}
+
+#ifndef _WIN32 // /dev/full
+// Results that cannot be written are an error that says so, not a silent success.
+TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith2SayingSo) {
+    for (const Args& args : {Args{"find", english, "e"}, Args{"words", english}}) {
+        SCOPED_TRACE(args[0]);
+        TempDir capture;
+        EXPECT_EQ(Spawn(args, "/dev/full", capture / "err"), 2);
+        EXPECT_EQ(ReadBytes(capture / "err"),
+                  "verbilo-cli: cannot write the results to standard output\n");
+    }
+}
 #endif
 
 TEST_F(CliTest, HelpPrintsTheUsage) {
@@ -1182,6 +1272,39 @@ TEST_F(PoCliTest, ATemplateGoesOutAndComesBackWithoutPhpEscapes) {
     EXPECT_EQ(ReadBytes(output + "/mail_templates/hi.tpl"),
               "Subject: C'est <username>\r\n\r\nBonjour, l'ami.\r\n");
 }
+
+#ifndef _WIN32 // a link to nothing
+// The two folders load at once, and the PO file is read beside them: of several faults,
+// the one that reading them one after the other meets first is told.
+TEST_F(PoCliTest, OfSeveralFaultsTheFirstInTheOrderOfReadingIsTold) {
+    ASSERT_EQ(RunCli({"export-po", english, local, po}).status, 0);
+    const std::string badEnglish = dir.MakeDir("bad-english");
+    const std::string badLocal = dir.MakeDir("bad-local");
+    std::filesystem::create_symlink(dir / "nowhere", badEnglish + "/a.php");
+    std::filesystem::create_symlink(dir / "nowhere", badLocal + "/a.php");
+    const std::string broken = dir.Write("broken.po", "msgid \"a\"\nxyz\n");
+    const struct {
+        const char* name;
+        Args args;
+        std::string told;
+    } cases[] = {
+        {"export, English before local", {"export-po", badEnglish, badLocal, po}, badEnglish},
+        {"export, local", {"export-po", english, badLocal, po}, badLocal},
+        {"import, the PO file before the folders",
+         {"import-po", badEnglish, badLocal, broken, output},
+         broken},
+        {"import, English before local",
+         {"import-po", badEnglish, badLocal, po, output},
+         badEnglish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+    }
+}
+#endif
 
 TEST_F(PoCliTest, ErrorsExitWith2AndWriteNothing) {
     const std::string broken =

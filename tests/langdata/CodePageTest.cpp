@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,39 @@ TEST(CodePageTest, ASetTakesItsDeclaredEncodingElseUtf8ElseWindows1252) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TLangFiles::FromBytes(c.files)->CodePage().Name(), c.codePage);
     }
+}
+
+// Text short and long, the long one checked in parts, each cut falling inside characters
+// of two, three and four bytes: valid only when every character is whole.
+TEST(CodePageTest, Utf8IsValidOnlyWithEveryCharacterWhole) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool valid;
+    } shortCases[] = {
+        {"empty", "", true},
+        {"ASCII past eight bytes", "0123456789abcdefg", true},
+        {"a character after ASCII", "01234567\xC3\xA9", true},
+        {"cut short at the end", "01234567\xE2\x82", false},
+        {"a lone continuation", "0123456\x80", false},
+        {"an overlong form", "\xC0\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+    };
+    for (const auto& c : shortCases) {
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.name;
+    }
+    std::string large;
+    while (large.size() < (std::size_t(9) << 20)) {
+        large += "caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80 ";
+    }
+    EXPECT_TRUE(IsValidUtf8(large));
+    for (const std::size_t at : {std::size_t(1), large.size() / 2, large.size() - 2}) {
+        std::string broken = large;
+        broken[at] = '\xFF';
+        EXPECT_FALSE(IsValidUtf8(broken)) << "at " << at;
+    }
+    EXPECT_FALSE(IsValidUtf8(large + "\xF0\x9F\x98"));
 }
 
 TEST(CodePageTest, ACallerMayNameAnotherCodePage) {
@@ -112,6 +147,40 @@ TEST(CodePageTest, ACharacterACodePageLacksGetsTheTextCommonlyWrittenForIt) {
         EXPECT_EQ(TCodePage(c.codePage).Replacement(c.character), c.replacement)
             << c.codePage << " U+" << std::hex << (c.character.empty() ? 0 : +c.character[0]);
     }
+}
+
+// A set is shown on one thread while another checks it: both convert with the set's code
+// page at once. Each thread converts bytes of its own (characters, and bytes that are
+// none, which the converter's error handling keeps between calls) in a double-byte code
+// page, and must get what one thread alone gets.
+TEST(CodePageTest, ThreadsConvertWithOneCodePageAtOnce) {
+    const TCodePage shiftJis("Shift_JIS");
+    const std::string pieces[] = {"\x93\xfa\x96\x7b\x8c\xea", "forum \x81", "\xff\xfe plain",
+                                  "\x82\xa0\x82\xa2\x82\xa4\x81"};
+    constexpr int Threads = 4;
+    constexpr int Rounds = 400;
+    std::vector<int> wrong(Threads, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < Threads; ++t) {
+            threads.emplace_back([&, t] {
+                std::string bytes;
+                for (int i = 0; i < 200; ++i) {
+                    bytes += pieces[t];
+                }
+                const TCodePage own("Shift_JIS");
+                const std::u16string text = own.Decode(bytes);
+                const bool roundTrips = own.RoundTrips(bytes);
+                for (int round = 0; round < Rounds; ++round) {
+                    if (shiftJis.Decode(bytes) != text ||
+                        shiftJis.RoundTrips(bytes) != roundTrips) {
+                        ++wrong[static_cast<std::size_t>(t)];
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(wrong, std::vector<int>(Threads, 0));
 }
 
 } // namespace
