@@ -2,6 +2,7 @@
 
 #include "Parallel.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -73,7 +74,15 @@ public:
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
     }
     // The place in items of what Find answers, or -1.
-    int PlaceOf(TItems items, std::string_view name) const { return PlaceOf(items, name, last_); }
+    int PlaceOf(TItems items, std::string_view name) const {
+        const std::size_t before = last_.Load();
+        std::size_t last = before;
+        const int place = PlaceOf(items, name, last);
+        if (last != before) {
+            last_.Store(last);
+        }
+        return place;
+    }
     // PlaceOf with the caller's own guess (below) in place of the index's, which it then
     // neither reads nor writes: for threads that look up at once, each in its own order,
     // once every item is indexed. last starts as SIZE_MAX.
@@ -168,10 +177,28 @@ private:
         }
     }
 
-    std::vector<TSlot> slots_;            // a power of two of them, at most 3/4 used
-    std::vector<bool> first_;             // by place: the item is the first of its name
-    int indexed_ = 0;                     // items indexed, from the first
-    mutable std::size_t last_ = SIZE_MAX; // the place of the last answer
+    // The place of the last answer. Threads that read one index at once (once it is
+    // filled: Extend is for one thread alone) each move it without a lock: it is only a
+    // guess, checked before it is taken.
+    class TLastAnswer {
+    public:
+        TLastAnswer() = default;
+        TLastAnswer(const TLastAnswer& other) : place_(other.Load()) {}
+        TLastAnswer& operator=(const TLastAnswer& other) {
+            Store(other.Load());
+            return *this;
+        }
+        std::size_t Load() const { return place_.load(std::memory_order_relaxed); }
+        void Store(std::size_t place) const { place_.store(place, std::memory_order_relaxed); }
+
+    private:
+        mutable std::atomic<std::size_t> place_{SIZE_MAX};
+    };
+
+    std::vector<TSlot> slots_; // a power of two of them, at most 3/4 used
+    std::vector<bool> first_;  // by place: the item is the first of its name
+    int indexed_ = 0;          // items indexed, from the first
+    TLastAnswer last_;
 };
 
 } // namespace MyParser
