@@ -246,15 +246,27 @@ void TMainForm::FinishConversion() {
         FillProgressList();
     });
     bringInTimer->start();
+    const std::size_t stepsBefore = bringInSteps_.size();
     RefreshView();
     ShowStatus(tr("Converted to %1, not saved yet")
                    .arg(QString::fromStdString(session_.Local()->CodePage().Name())));
-    if (variableRow >= 0) {
+    auto showAgain = [this, variableRow, keyRow] {
         variableList->SetItemIndex(variableRow);
         FillKeys();
         keyList->SetItemIndex(keyRow);
         ShowWord();
+    };
+    if (variableRow < 0) {
+        return;
     }
+    if (variableRow < variableList->count()) {
+        showAgain();
+        return;
+    }
+    // The row is not listed yet: the word shows again once the variable list's slices,
+    // which RefreshView put first, are in.
+    const auto slices = static_cast<std::ptrdiff_t>(bringInSteps_.size() - stepsBefore);
+    bringInSteps_.insert(bringInSteps_.begin() + slices, showAgain);
 }
 
 void TMainForm::Exit() {
