@@ -17,8 +17,10 @@ thread_local std::size_t folderLoadThreads = 1;
 } // namespace
 
 std::size_t LoadThreadLimit() {
-    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                 MaxLoadThreads);
+    // Asked once: the system reads a file to answer, and every file of a load asks.
+    static const std::size_t limit =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxLoadThreads);
+    return limit;
 }
 
 TFolderLoadThread::TFolderLoadThread(std::size_t threads) : outer_(folderLoadThreads) {
@@ -35,7 +37,9 @@ std::size_t PartThreads(std::size_t parts) {
 }
 
 std::size_t PartsFor(std::size_t bytes) {
-    return std::clamp<std::size_t>(bytes / MinPartBytes, 1, LoadThreadLimit());
+    return bytes < 2 * MinPartBytes
+               ? 1
+               : std::clamp<std::size_t>(bytes / MinPartBytes, 1, LoadThreadLimit());
 }
 
 } // namespace MyParser
