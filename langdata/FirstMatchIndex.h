@@ -2,6 +2,7 @@
 
 #include "Parallel.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -86,16 +87,17 @@ public:
         // Items that are not the first of their name (the words of a list) are stepped
         // over; and the same name asked again, as for every word of a list, has the same
         // answer.
-        std::size_t next = last_ + 1;
+        const std::size_t last = last_.Load();
+        std::size_t next = last + 1;
         for (int step = 0; step < MaxSteps && next < indexed && !first_[next]; ++step) {
             ++next;
         }
         if (next < indexed && first_[next] && NameOf()(items[next]) == name) {
-            last_ = next;
+            last_.Store(next);
             return static_cast<int>(next);
         }
-        if (last_ < indexed && NameOf()(items[last_]) == name) {
-            return static_cast<int>(last_);
+        if (last < indexed && NameOf()(items[last]) == name) {
+            return static_cast<int>(last);
         }
         const std::uint32_t hash = NameHash(name);
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
@@ -104,8 +106,8 @@ public:
                 return -1;
             }
             if (slot.Tag == hash && NameOf()(items[slot.Item - 1]) == name) {
-                last_ = slot.Item - 1;
-                return static_cast<int>(last_);
+                last_.Store(slot.Item - 1);
+                return static_cast<int>(slot.Item - 1);
             }
         }
     }
@@ -164,10 +166,28 @@ private:
         }
     }
 
-    std::vector<TSlot> slots_;            // a power of two of them, at most 3/4 used
-    std::vector<bool> first_;             // by place: the item is the first of its name
-    int indexed_ = 0;                     // items indexed, from the first
-    mutable std::size_t last_ = SIZE_MAX; // the place of the last answer
+    // The place of the last answer. Threads that read one index at once (once it is
+    // filled: Extend is for one thread alone) each move it without a lock: it is only a
+    // guess, checked before it is taken.
+    class TLastAnswer {
+    public:
+        TLastAnswer() = default;
+        TLastAnswer(const TLastAnswer& other) : place_(other.Load()) {}
+        TLastAnswer& operator=(const TLastAnswer& other) {
+            Store(other.Load());
+            return *this;
+        }
+        std::size_t Load() const { return place_.load(std::memory_order_relaxed); }
+        void Store(std::size_t place) const { place_.store(place, std::memory_order_relaxed); }
+
+    private:
+        mutable std::atomic<std::size_t> place_{SIZE_MAX};
+    };
+
+    std::vector<TSlot> slots_; // a power of two of them, at most 3/4 used
+    std::vector<bool> first_;  // by place: the item is the first of its name
+    int indexed_ = 0;          // items indexed, from the first
+    TLastAnswer last_;
 };
 
 } // namespace MyParser
