@@ -1220,14 +1220,20 @@ void TCheckResult::Join(std::vector<TFinding> found) {
     auto next = static_cast<std::uint32_t>(Progress.size());
     std::vector<std::uint64_t> places;
     places.reserve(Findings.size() + found.size());
+    // Findings come file by file: the rank of the file before saves hashing its name again.
+    const std::string* lastName = nullptr;
+    std::uint32_t lastFile = 0;
     auto place = [&](const TFinding& finding) {
-        const auto [known, added] = rank.try_emplace(finding.FileName, next);
-        next += added ? 1 : 0;
-        const std::uint32_t file = known->second;
+        if (!lastName || finding.FileName != *lastName) {
+            const auto [known, added] = rank.try_emplace(finding.FileName, next);
+            next += added ? 1 : 0;
+            lastFile = known->second;
+        }
+        lastName = &finding.FileName;
         // The sign bit flipped: negative lines keep their order below the others.
         const auto line = static_cast<std::uint32_t>(finding.Line) ^ 0x80000000U;
-        places.push_back(std::uint64_t(file) << 32 | line);
-        return file;
+        places.push_back(std::uint64_t(lastFile) << 32 | line);
+        return lastFile;
     };
     for (const TFinding& finding : Findings) {
         place(finding);
@@ -1238,18 +1244,16 @@ void TCheckResult::Join(std::vector<TFinding> found) {
         }
     }
     rank.clear(); // its names are the findings', which move now
-    std::vector<std::uint32_t> order(places.size());
-    std::iota(order.begin(), order.end(), 0U);
     const auto before = static_cast<std::ptrdiff_t>(Findings.size());
-    const auto byPlace = [&](std::uint32_t a, std::uint32_t b) { return places[a] < places[b]; };
     if (std::is_sorted(places.begin(), places.begin() + before) &&
         std::is_sorted(places.begin() + before, places.end())) {
-        // Both in set order already, as a check of the whole set and the spelling give
-        // them: the merge keeps the order the sort would make, in one pass.
-        std::inplace_merge(order.begin(), order.begin() + before, order.end(), byPlace);
-    } else {
-        std::stable_sort(order.begin(), order.end(), byPlace);
+        MergeInOrder(std::move(found), places);
+        return;
     }
+    std::vector<std::uint32_t> order(places.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return places[a] < places[b]; });
     std::move(found.begin(), found.end(), std::back_inserter(Findings));
     std::vector<TFinding> sorted;
     sorted.reserve(Findings.size());
@@ -1258,6 +1262,109 @@ void TCheckResult::Join(std::vector<TFinding> found) {
     }
     Findings = std::move(sorted);
     IndexFindings();
+}
+
+void TCheckResult::MergeInOrder(std::vector<TFinding> found,
+                                const std::vector<std::uint64_t>& places) {
+    // Both in set order already, as a check of the whole set and the spelling give them:
+    // one merge, in which the findings held keep their order among themselves, so their
+    // index by word is remapped and only the joined findings' words are counted, instead
+    // of indexing all again (figure 5, the turn that joins a load's spelling).
+    const std::size_t before = Findings.size();
+    std::vector<TFinding> merged;
+    merged.reserve(before + found.size());
+    std::vector<std::uint32_t> placeOfHeld(before);
+    // The joined findings that have a word, by word and then place in merged.
+    std::vector<std::pair<const TWordItem*, std::uint32_t>> joinedByWord;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < before || j < found.size()) {
+        const auto at = static_cast<std::uint32_t>(merged.size());
+        // On a tie the held finding goes first, as a stable sort leaves it.
+        if (j == found.size() || (i < before && !(places[before + j] < places[i]))) {
+            placeOfHeld[i] = at;
+            merged.push_back(std::move(Findings[i++]));
+        } else {
+            if (found[j].Word) {
+                joinedByWord.emplace_back(found[j].Word, at);
+            }
+            merged.push_back(std::move(found[j++]));
+        }
+    }
+    Findings = std::move(merged);
+    found = {};
+    const auto byWordThenPlace = [](const std::pair<const TWordItem*, std::uint32_t>& a,
+                                    const std::pair<const TWordItem*, std::uint32_t>& b) {
+        return a.first != b.first ? std::less<const TWordItem*>()(a.first, b.first)
+                                  : a.second < b.second;
+    };
+    std::sort(joinedByWord.begin(), joinedByWord.end(), byWordThenPlace);
+
+    std::vector<std::uint32_t> byWord;
+    byWord.reserve(byWord_.size() + joinedByWord.size());
+    std::vector<const TWordItem*> withFindings;
+    withFindings.reserve(withFindings_.size());
+    // The kinds words gain, few in all: added to the counts once at the end.
+    std::vector<std::pair<std::string_view, int>> gained;
+    std::vector<std::string_view> kinds;
+    const std::less<const TWordItem*> less;
+    std::size_t held = 0;
+    std::size_t joined = 0;
+    while (held < byWord_.size() || joined < joinedByWord.size()) {
+        const TWordItem* heldWord =
+            held < byWord_.size() ? Findings[placeOfHeld[byWord_[held]]].Word : nullptr;
+        const TWordItem* joinedWord =
+            joined < joinedByWord.size() ? joinedByWord[joined].first : nullptr;
+        const TWordItem* word =
+            !joinedWord || (heldWord && !less(joinedWord, heldWord)) ? heldWord : joinedWord;
+        withFindings.push_back(word);
+        const std::size_t heldFirst = byWord.size();
+        while (held < byWord_.size() && Findings[placeOfHeld[byWord_[held]]].Word == word) {
+            byWord.push_back(placeOfHeld[byWord_[held++]]);
+        }
+        const std::size_t heldEnd = byWord.size();
+        if (joinedWord != word) {
+            continue;
+        }
+        const std::size_t joinedFirst = joined;
+        while (joined < joinedByWord.size() && joinedByWord[joined].first == word) {
+            byWord.push_back(joinedByWord[joined++].second);
+        }
+        std::inplace_merge(byWord.begin() + static_cast<std::ptrdiff_t>(heldFirst),
+                           byWord.begin() + static_cast<std::ptrdiff_t>(heldEnd), byWord.end());
+        // A word checked again since counts by its findings as it stands, not these.
+        if (rechecked_.contains(word)) {
+            continue;
+        }
+        kinds.clear();
+        for (std::size_t k = heldFirst; k < heldEnd; ++k) {
+            kinds.emplace_back(Findings[byWord[k]].Check);
+        }
+        wordsWithFindings_ += kinds.empty() ? 1 : 0;
+        for (std::size_t k = joinedFirst; k < joined; ++k) {
+            const std::string_view kind = Findings[joinedByWord[k].second].Check;
+            if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) {
+                continue;
+            }
+            kinds.push_back(kind);
+            const auto count = std::find_if(gained.begin(), gained.end(),
+                                            [&](const auto& g) { return g.first == kind; });
+            if (count != gained.end()) {
+                ++count->second;
+            } else {
+                gained.emplace_back(kind, 1);
+            }
+        }
+    }
+    byWord_ = std::move(byWord);
+    withFindings_ = std::move(withFindings);
+    for (const auto& [kind, words] : gained) {
+        auto count = wordsByKind_.find(kind);
+        if (count == wordsByKind_.end()) {
+            count = wordsByKind_.emplace(std::string(kind), 0).first;
+        }
+        count->second += words;
+    }
 }
 
 namespace {

@@ -138,6 +138,8 @@ private:
                                        const std::function<void(TFinding&&)>&);
 
     void IndexFindings();
+    // Join's merge of found into Findings when both are in set order, by their places.
+    void MergeInOrder(std::vector<TFinding> found, const std::vector<std::uint64_t>& places);
     const TWordCheck* Rechecked(const TWordItem* word) const;
     // The progress of word's file, or none where the check of the whole set had no such
     // file.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace MyParser;
 using verbilo::test::PhpLines;
 
@@ -385,4 +387,111 @@ TEST(Checks, TheProgressAndTheKindCountsFollowTheRechecksAsACheckOfTheWholeSetWo
     }
     EXPECT_EQ(result.WordsByKind().count("untranslated"), 0u) << "a kind no word has any more";
     EXPECT_EQ(result.Words(), 5);
+}
+
+TEST(Checks, AJoinAfterRechecksFindsWhatACheckOfTheEditedSetWithTheJoinFinds) {
+    // Values that give no finding, untranslated ones, lost placeholders, empty ones, and
+    // "zz" words the made-up spelling below finds once or twice. Each English text is
+    // another, so that no translation is inconsistent with another.
+    const auto variant = [](int v, const std::string& id) -> std::string {
+        const std::string values[] = {"Texte %d ", "Text %d ", "Texte ",    "Textezz %d ",
+                                      "zz%d bla ", "",         "zzz %d zz "};
+        return v % 7 == 5 ? std::string() : values[v % 7] + id;
+    };
+    constexpr int files = 40;
+    constexpr int keys = 30;
+    std::vector<std::pair<std::string, std::string>> enFiles;
+    std::vector<std::pair<std::string, std::string>> localFiles;
+    for (int f = 0; f < files + 3; ++f) {
+        std::string en;
+        std::string lcl;
+        for (int k = 0; k < keys; ++k) {
+            const std::string id = "n" + std::to_string(f * keys + k);
+            en += "'k" + std::to_string(k) + "' => 'Text %d " + id + "',\n";
+            lcl += "'k" + std::to_string(k) + "' => '" + variant(f * 31 + k, id) + "',\n";
+        }
+        const std::string name = "f" + std::to_string(f) + ".php";
+        const std::string variable = "lang_f" + std::to_string(f);
+        enFiles.emplace_back(name, PhpLines(variable, en));
+        if (f < files) { // the last English files the local set lacks
+            localFiles.emplace_back(name, PhpLines(variable, lcl + "'own' => 'zz',\n"));
+        }
+    }
+    auto english = TLangFiles::FromBytes(enFiles);
+    auto local = TLangFiles::FromBytes(localFiles);
+    auto edited = TLangFiles::FromBytes(localFiles);
+
+    auto wordsOf = [](const TLangFiles& set) {
+        std::vector<TWordItem*> words;
+        for (int f = 0; f < set.Count(); ++f) {
+            for (TVariableItem* variable : set[f]->Variables) {
+                for (TWordItem* word : *variable) {
+                    words.push_back(word);
+                }
+            }
+        }
+        return words;
+    };
+    auto spellingOf = [](const TWordItem& word) {
+        std::vector<TFinding> found;
+        std::istringstream tokens(word.Value);
+        for (std::string token; tokens >> token;) {
+            if (token.find("zz") != std::string::npos) {
+                found.push_back({.FileName = word.Variable->LangFile->FileName,
+                                 .Line = word.LineIndex + 1,
+                                 .Variable = word.Variable->Name,
+                                 .Key = word.Key,
+                                 .Check = CheckName::Spelling,
+                                 .Detail = token,
+                                 .Word = &word});
+            }
+        }
+        return found;
+    };
+    const std::vector<TWordItem*> words = wordsOf(*local);
+    const std::vector<TWordItem*> editedWords = wordsOf(*edited);
+    ASSERT_EQ(words.size(), editedWords.size());
+
+    TCheckResult joined = CheckLangFiles(*english, *local);
+    std::vector<bool> rechecked(words.size());
+    for (std::size_t i = 0; i < words.size(); i += 5) {
+        const std::string value = variant(static_cast<int>(i / 5), "n" + std::to_string(i));
+        words[i]->SetValue(value);
+        editedWords[i]->SetValue(value);
+        joined.Recheck(*english, *local, *words[i], nullptr, spellingOf(*words[i]));
+        rechecked[i] = true;
+    }
+    std::vector<TFinding> spelling;
+    std::vector<TFinding> editedSpelling;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (TFinding& f : spellingOf(*words[i])) {
+            if (!rechecked[i]) {
+                spelling.push_back(std::move(f));
+            }
+        }
+        std::vector<TFinding> found = spellingOf(*editedWords[i]);
+        std::move(found.begin(), found.end(), std::back_inserter(editedSpelling));
+    }
+    joined.Join(std::move(spelling));
+    TCheckResult whole = CheckLangFiles(*english, *edited);
+    whole.Join(std::move(editedSpelling));
+
+    auto findingsOf = [](const TCheckResult& result, const TWordItem* word) {
+        Lines out;
+        for (const TFinding* f : result.FindingsOf(word)) {
+            out.push_back(std::to_string(f->Line) + " " + f->Check + " " + f->Detail);
+        }
+        return out;
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(findingsOf(joined, words[i]), findingsOf(whole, editedWords[i]));
+        EXPECT_EQ(joined.HasFindings(words[i]), whole.HasFindings(editedWords[i]));
+        EXPECT_EQ(joined.IsUntranslated(words[i]), whole.IsUntranslated(editedWords[i]));
+    }
+    EXPECT_EQ(joined.WordsByKind(), whole.WordsByKind());
+    EXPECT_EQ(joined.WordsWithFindings(), whole.WordsWithFindings());
+    EXPECT_EQ(joined.Progress, whole.Progress);
+    EXPECT_EQ(joined.TranslatedWords(), whole.TranslatedWords());
+    ASSERT_EQ(joined.WordsByKind().count(CheckName::Spelling), 1u);
 }
