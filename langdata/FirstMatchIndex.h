@@ -44,7 +44,11 @@ public:
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
     }
     // The place in items of what Find answers, or -1.
-    int PlaceOf(TItems items, std::string_view name) const {
+    int PlaceOf(TItems items, std::string_view name) const { return PlaceOf(items, name, last_); }
+    // The same, with the guess below kept by the caller (last, the place of the last answer
+    // given to it, SIZE_MAX at first) in place of the index's own: for look-ups made on
+    // several threads at once, each thread with its own.
+    int PlaceOf(TItems items, std::string_view name, std::size_t& last) const {
         if (slots_.empty()) {
             return -1;
         }
@@ -57,16 +61,16 @@ public:
         // Items that are not the first of their name (the words of a list) are stepped
         // over; and the same name asked again, as for every word of a list, has the same
         // answer.
-        std::size_t next = last_ + 1;
+        std::size_t next = last + 1;
         for (int step = 0; step < MaxSteps && next < indexed && !first_[next]; ++step) {
             ++next;
         }
         if (next < indexed && first_[next] && NameOf()(items[next]) == name) {
-            last_ = next;
+            last = next;
             return static_cast<int>(next);
         }
-        if (last_ < indexed && NameOf()(items[last_]) == name) {
-            return static_cast<int>(last_);
+        if (last < indexed && NameOf()(items[last]) == name) {
+            return static_cast<int>(last);
         }
         const std::uint32_t hash = NameHash(name);
         for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
@@ -75,8 +79,8 @@ public:
                 return -1;
             }
             if (slot.Tag == hash && NameOf()(items[slot.Item - 1]) == name) {
-                last_ = slot.Item - 1;
-                return static_cast<int>(last_);
+                last = slot.Item - 1;
+                return static_cast<int>(last);
             }
         }
     }
