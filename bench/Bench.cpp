@@ -425,7 +425,11 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             time(
                 "ImportWords",
                 [](auto& local, auto& english, auto& log) {
-                    MyParser::ImportWords(english, local, log);
+                    // On one thread: the figure is how the time per word grows with the
+                    // words, which more threads for a large file than for a small one hide.
+                    MyParser::ImportWords(
+                        english, local, log,
+                        MyParser::TWorkSplit{.WordsPerPart = SIZE_MAX, .MaxThreads = 1});
                 },
                 pair.EnglishWords, pair.OnlyEnglishWords);
             return perWord;

@@ -2,6 +2,7 @@
 
 #include "LangFiles.h"
 #include "Log.h"
+#include "WordParts.h"
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, T
 // n-th old word of that key. A ReadOnly word keeps its text, and its report line says
 // why (ReadOnlyNote). True when every word took a value.
 bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log);
+// As above, the words spread over threads as split says: the same result however split.
+bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log,
+                 const TWorkSplit& split);
 
 // What the two reports of a load or an upgrade found.
 struct TReportResult {

@@ -1,5 +1,7 @@
 #include "WordParts.h"
 
+#include "WordPairing.h"
+
 namespace MyParser {
 
 namespace {
@@ -69,6 +71,13 @@ std::vector<int> PairedPlacesOnThreads(const TVariableItem& variable, const TVar
         }
     }
     return places;
+}
+
+std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* other,
+                              const TWorkSplit& split) {
+    return static_cast<std::size_t>(variable.Count()) > split.WordsPerPart
+               ? PairedPlacesOnThreads(variable, other, split)
+               : PairedPlaces(variable, other);
 }
 
 } // namespace MyParser

@@ -83,7 +83,7 @@ struct TWordPart {
             if (v == End.Variable && End.Word == 0) {
                 break;
             }
-            const TVariableItem& variable = *variables[static_cast<int>(v)];
+            TVariableItem& variable = *variables[static_cast<int>(v)];
             const int first = v == Begin.Variable ? Begin.Word : 0;
             const int last = v == End.Variable ? End.Word : variable.Count();
             each(variable, first, last);
@@ -125,11 +125,35 @@ std::vector<TWordPart> WordParts(const Files& files, const TWorkSplit& split) {
     return parts;
 }
 
+// Calls work(part) for each of parts on threads (as many as ThreadsFor gives), in batches
+// of a few parts' words a thread, and after each batch done(part) for each of its parts in
+// order on this one: for results that must come in set order, without holding them all.
+template <class Work, class Done>
+void ForEachPartInOrder(const std::vector<TWordPart>& parts, const TWorkSplit& split, Work&& work,
+                        Done&& done) {
+    const std::size_t threads = ThreadsFor(parts.size(), split);
+    const std::size_t words =
+        threads * 4 * std::clamp<std::size_t>(split.WordsPerPart, 1, SIZE_MAX / 64 / threads);
+    for (std::size_t start = 0, end = 0; start < parts.size(); start = end) {
+        for (std::size_t inBatch = 0; end < parts.size() && inBatch < words;) {
+            inBatch += std::max<std::size_t>(1, parts[end++].Words);
+        }
+        ForEachOnThreads(end - start, threads, [&](std::size_t i) { work(start + i); });
+        for (std::size_t i = start; i < end; ++i) {
+            done(i);
+        }
+    }
+}
+
 // The place in other of each word's counterpart, as TWordPairing pairs them (-1 for
 // none), worked out on threads for a variable of many words: the look-ups on them,
 // what only a walk in order can tell (the n-th word of a key) afterwards on this one.
 // The key indexes of both variables must be built.
 std::vector<int> PairedPlacesOnThreads(const TVariableItem& variable, const TVariableItem* other,
                                        const TWorkSplit& split);
+// PairedPlaces(variable, other) of WordPairing.h, worked out on threads where variable
+// has more words than a part.
+std::vector<int> PairedPlaces(const TVariableItem& variable, const TVariableItem* other,
+                              const TWorkSplit& split);
 
 } // namespace MyParser
