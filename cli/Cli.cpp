@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -617,9 +618,17 @@ int ImportPo(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
     RequireFolder("OUTPUT", args.Positional[3]);
-    const TPoCatalog catalog = ReadPoFile(args.Positional[2]);
+    // The PO file is read while the sets load: import-po must take at most twice its
+    // save (benchmark figure 6). Its faults come first, as when it was read first.
+    auto reading = std::async(std::launch::async, ReadPoFile, args.Positional[2]);
     Session::TEditSession session;
-    LoadPair(session, args.Positional[0], args.Positional[1]);
+    try {
+        LoadPair(session, args.Positional[0], args.Positional[1]);
+    } catch (...) {
+        reading.get();
+        throw;
+    }
+    const TPoCatalog catalog = reading.get();
     const TPoImport import = session.PlanPoImport(catalog, args.Fuzzy);
     session.ApplyPoImport(import);
     WriteLog(out, import.Log);

@@ -1,6 +1,7 @@
 #include "PoExchange.h"
 
 #include "Language.h"
+#include "Parallel.h"
 #include "PhpText.h"
 
 #include <algorithm>
@@ -373,126 +374,284 @@ std::string TPoImport::Summary() const {
            std::to_string(Skipped) + " skipped, " + std::to_string(Untranslated) + " untranslated";
 }
 
-TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
-                       const TPoCatalog& catalog, bool fuzzy) {
-    const TCodePage& englishPage = english.CodePage();
-    const TCodePage& localPage = local.CodePage();
-    // The words by the context an export gives them; the first of a context wins, as
-    // in the export.
-    std::size_t words = 0;
-    ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
-    TWordsByHash byContext(words);
-    const std::hash<std::string_view> hash;
-    ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
-        const std::string context = PoContext(englishPage, word);
-        const std::size_t contextHash = hash(context);
-        if (byContext.Find(contextHash, [&](const TWordItem& other) {
-                return PoContext(englishPage, other) == context;
-            }) < 0) {
-            byContext.Add(contextHash, &word);
+namespace {
+
+// What one entry of a catalog brings, as far as it can be told without the entries
+// before it: whether its context or its word came earlier is for the entries in order.
+struct TEntryVerdict {
+    enum class TKind : std::uint8_t {
+        Plural,
+        NulByte,
+        Untranslated,
+        Unknown,   // no English word has the context
+        Skipped,   // for Reason
+        Fuzzy,     // skipped for being fuzzy
+        Stale,     // skipped for an English text since changed
+        Unchanged, // the word's text already
+        Taken,     // Value, and the log line Taken
+    };
+    TKind Kind = TKind::Untranslated;
+    std::ptrdiff_t English = -1; // the place of the context's word in the index of contexts
+    TWordItem* Word = nullptr;
+    bool Stale = false; // of a Taken entry: made for another English text
+    std::string Reason;
+    std::string Value;
+    std::string Taken;
+};
+
+// The English words by the context an export gives them, the first of a context winning
+// as in the export, each with its local word (FindMatch).
+struct TContextIndex {
+    explicit TContextIndex(std::size_t words) : ByContext(words) {}
+    TWordsByHash ByContext;
+    std::vector<TWordItem*> LocalOf; // by place in ByContext
+};
+
+TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
+                            std::size_t threads) {
+    std::vector<const TWordItem*> words;
+    ForEachWord(english,
+                [&words](const TVariableItem&, const TWordItem& word) { words.push_back(&word); });
+    // The contexts are made on several threads, each with a converter of its own.
+    std::vector<std::size_t> hashes(words.size());
+    constexpr std::size_t WordsPerPart = std::size_t(1) << 14;
+    ForEachPart((words.size() + WordsPerPart - 1) / WordsPerPart, threads, [&](std::size_t part) {
+        const TCodePage page(english.CodePage().Name());
+        const std::hash<std::string_view> hash;
+        const std::size_t end = std::min(words.size(), (part + 1) * WordsPerPart);
+        for (std::size_t i = part * WordsPerPart; i < end; ++i) {
+            hashes[i] = hash(PoContext(page, *words[i]));
         }
     });
+    const TCodePage& englishPage = english.CodePage();
+    TContextIndex index(words.size());
+    index.LocalOf.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TWordItem& word = *words[i];
+        std::string context;
+        if (index.ByContext.Find(hashes[i], [&](const TWordItem& other) {
+                if (context.empty()) {
+                    context = PoContext(englishPage, word);
+                }
+                return PoContext(englishPage, other) == context;
+            }) < 0) {
+            index.ByContext.Add(hashes[i], &word);
+            index.LocalOf.push_back(FindMatch(local, *word.Variable, word));
+        }
+    }
+    return index;
+}
 
+// The verdict on entry, with the code pages of this thread.
+TEntryVerdict VerdictOn(const TPoEntry& entry, const TContextIndex& index,
+                        const TCodePage& englishPage, const TCodePage& localPage, bool fuzzy) {
+    using TKind = TEntryVerdict::TKind;
+    TEntryVerdict verdict;
+    auto skip = [&verdict](TKind kind, std::string reason = {}) {
+        verdict.Kind = kind;
+        verdict.Reason = std::move(reason);
+        return std::move(verdict);
+    };
+    if (entry.Plural) {
+        return skip(TKind::Plural);
+    }
+    if (entry.NulByte) {
+        return skip(TKind::NulByte);
+    }
+    if (entry.MsgStr.empty()) {
+        return skip(TKind::Untranslated);
+    }
+    verdict.English = index.ByContext.Find(
+        std::hash<std::string_view>()(entry.Context),
+        [&](const TWordItem& other) { return PoContext(englishPage, other) == entry.Context; });
+    if (verdict.English < 0) {
+        return skip(TKind::Unknown);
+    }
+    const TWordItem& englishWord = *index.ByContext.Word(verdict.English);
+    TWordItem* word = index.LocalOf[static_cast<std::size_t>(verdict.English)];
+    verdict.Word = word;
+    if (!word) {
+        return skip(TKind::Skipped, "not in the local files (an upgrade adds it)");
+    }
+    if (word->ReadOnly) {
+        return skip(TKind::Skipped,
+                    IsWholeTextWord(*word)
+                        ? "read-only: " + word->Variable->LangFile->ReadOnlyReason
+                        : "read-only: a double-quoted string on its line holds an apostrophe");
+    }
+    // Compared as text, so that a value the file writes "a\\b" is not rewritten "a\b".
+    if (entry.MsgStr == WordText(localPage, *word)) {
+        return skip(TKind::Unchanged);
+    }
+    if (entry.Fuzzy && !fuzzy) {
+        return skip(TKind::Fuzzy);
+    }
+    const bool stale = entry.MsgId != WordText(englishPage, englishWord);
+    if (stale && !fuzzy) {
+        return skip(TKind::Stale);
+    }
+    if (!IsValidUtf8(entry.MsgStr)) {
+        return skip(TKind::Skipped, "the translation is not valid UTF-8");
+    }
+    if (const std::string control = ControlCharacterIn(entry.MsgStr); !control.empty()) {
+        return skip(TKind::Skipped, "the translation holds the control character " + control);
+    }
+    if (std::string refusal = SettingRefusal(englishWord, entry.MsgStr); !refusal.empty()) {
+        return skip(TKind::Skipped, std::move(refusal));
+    }
+    try {
+        verdict.Value = WordValue(localPage, *word, entry.MsgStr);
+    } catch (const EEncodingError& e) {
+        return skip(TKind::Skipped, e.what());
+    }
+    if (std::string reason = UnsafeValueReason(*word, verdict.Value); !reason.empty()) {
+        verdict.Value.clear();
+        return skip(TKind::Skipped, std::move(reason));
+    }
+    verdict.Kind = TKind::Taken;
+    verdict.Stale = stale;
+    verdict.Taken = "Taken: " +
+                    Utf8().Encode(localPage.Decode(
+                        ReportLine(*word->Variable->LangFile, *word->Variable, *word))) +
+                    (stale ? std::string(" (") + StaleReason + ")" : std::string());
+    return verdict;
+}
+
+// Words once each, by their address: one block of slots, open addressing.
+class TWordSet {
+public:
+    // False when word was in the set already.
+    bool Insert(const TWordItem* word) {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<const TWordItem*> old(std::max<std::size_t>(64, 2 * slots_.size()));
+            old.swap(slots_);
+            for (const TWordItem* w : old) {
+                if (w) {
+                    *Slot(w) = w;
+                }
+            }
+        }
+        const TWordItem** slot = Slot(word);
+        if (*slot) {
+            return false;
+        }
+        *slot = word;
+        ++count_;
+        return true;
+    }
+
+private:
+    const TWordItem** Slot(const TWordItem* word) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = std::hash<const TWordItem*>()(word) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+        while (slots_[i] && slots_[i] != word) {
+            i = (i + 1) & mask;
+        }
+        return &slots_[i];
+    }
+    std::vector<const TWordItem*> slots_;
+    std::size_t count_ = 0;
+};
+
+} // namespace
+
+TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
+                       const TPoCatalog& catalog, bool fuzzy) {
+    // import-po must take at most twice its save (benchmark figure 6): the entries of a
+    // large catalog are weighed on several threads, then taken in order on this one.
+    const std::size_t threads = ThreadsFor(catalog.Entries.size(), 4096);
+    // Every index that the threads look words up in is built before they start.
+    local.FindVariable({});
+    for (const TLangFile* file : local) {
+        for (const TVariableItem* variable : file->Variables) {
+            variable->IndexOfKey({});
+        }
+    }
+    TContextIndex index = IndexContexts(english, local, threads);
+
+    using TKind = TEntryVerdict::TKind;
     TPoImport import;
     // The contexts met so far: of a word, its slot's mark; unknown ones here.
     std::unordered_set<std::string_view> seenUnknown;
-    std::unordered_set<const TWordItem*> changed;
-    auto skip = [&import](const TPoEntry& entry, const std::string& reason) {
+    TWordSet changed;
+    auto skip = [&import](const TPoEntry& entry, std::string_view reason) {
         ++import.Skipped;
-        import.Log.push_back("Skipped: " + entry.Context + ": " + reason);
+        import.Log.push_back("Skipped: " + entry.Context + ": " + std::string(reason));
     };
-    for (const TPoEntry& entry : catalog.Entries) {
-        if (entry.Plural) {
-            skip(entry, "a plural entry: a language file holds one text a word");
-            continue;
+    // A block of entries at a time, so that only its verdicts are held.
+    constexpr std::size_t EntriesPerPart = 2048;
+    const std::size_t entriesPerBlock = EntriesPerPart * 16 * threads;
+    std::vector<TEntryVerdict> verdicts;
+    for (std::size_t block = 0; block < catalog.Entries.size(); block += entriesPerBlock) {
+        const std::size_t blockEnd = std::min(catalog.Entries.size(), block + entriesPerBlock);
+        verdicts.assign(blockEnd - block, {});
+        ForEachPart((verdicts.size() + EntriesPerPart - 1) / EntriesPerPart, threads,
+                    [&](std::size_t part) {
+                        const TCodePage englishPage(english.CodePage().Name());
+                        const TCodePage localPage(local.CodePage().Name());
+                        const std::size_t end =
+                            std::min(verdicts.size(), (part + 1) * EntriesPerPart);
+                        for (std::size_t i = part * EntriesPerPart; i < end; ++i) {
+                            verdicts[i] = VerdictOn(catalog.Entries[block + i], index, englishPage,
+                                                    localPage, fuzzy);
+                        }
+                    });
+        for (std::size_t i = 0; i < verdicts.size(); ++i) {
+            const TPoEntry& entry = catalog.Entries[block + i];
+            TEntryVerdict& verdict = verdicts[i];
+            switch (verdict.Kind) {
+            case TKind::Plural:
+                skip(entry, "a plural entry: a language file holds one text a word");
+                continue;
+            case TKind::NulByte:
+                skip(entry, "the entry holds a NUL byte");
+                continue;
+            case TKind::Untranslated:
+                ++import.Untranslated;
+                continue;
+            default:
+                break;
+            }
+            if (verdict.English >= 0 ? index.ByContext.Mark(verdict.English)
+                                     : !seenUnknown.insert(entry.Context).second) {
+                skip(entry, "the context comes again in the PO file");
+                continue;
+            }
+            switch (verdict.Kind) {
+            case TKind::Unknown:
+                skip(entry, "unknown context");
+                continue;
+            case TKind::Skipped:
+                skip(entry, verdict.Reason);
+                continue;
+            case TKind::Unchanged:
+                ++import.Unchanged;
+                continue;
+            case TKind::Fuzzy:
+                ++import.Fuzzy;
+                skip(entry, "fuzzy");
+                continue;
+            case TKind::Stale:
+                ++import.Stale;
+                skip(entry, StaleReason);
+                continue;
+            default:
+                break;
+            }
+            TWordItem* word = verdict.Word;
+            if (!changed.Insert(word)) {
+                skip(entry, "another entry of the PO file sets this word");
+                continue;
+            }
+            ++import.Taken;
+            import.Log.push_back(std::move(verdict.Taken));
+            if (verdict.Stale) {
+                import.Findings.push_back({word->Variable->LangFile->FileName, word->LineIndex + 1,
+                                           word->Variable->Name, word->Key.str(),
+                                           CheckName::EnglishChanged, StaleReason, word});
+            }
+            import.Changes.push_back({word, std::move(verdict.Value)});
         }
-        if (entry.NulByte) {
-            skip(entry, "the entry holds a NUL byte");
-            continue;
-        }
-        if (entry.MsgStr.empty()) {
-            ++import.Untranslated;
-            continue;
-        }
-        const std::ptrdiff_t english =
-            byContext.Find(hash(entry.Context), [&](const TWordItem& other) {
-                return PoContext(englishPage, other) == entry.Context;
-            });
-        if (english >= 0 ? byContext.Mark(english) : !seenUnknown.insert(entry.Context).second) {
-            skip(entry, "the context comes again in the PO file");
-            continue;
-        }
-        if (english < 0) {
-            skip(entry, "unknown context");
-            continue;
-        }
-        const TWordItem& englishWord = *byContext.Word(english);
-        TWordItem* word = FindMatch(local, *englishWord.Variable, englishWord);
-        if (!word) {
-            skip(entry, "not in the local files (an upgrade adds it)");
-            continue;
-        }
-        if (word->ReadOnly) {
-            skip(entry, IsWholeTextWord(*word)
-                            ? "read-only: " + word->Variable->LangFile->ReadOnlyReason
-                            : "read-only: a double-quoted string on its line holds an apostrophe");
-            continue;
-        }
-        // Compared as text, so that a value the file writes "a\\b" is not rewritten "a\b".
-        if (entry.MsgStr == WordText(localPage, *word)) {
-            ++import.Unchanged;
-            continue;
-        }
-        if (entry.Fuzzy && !fuzzy) {
-            ++import.Fuzzy;
-            skip(entry, "fuzzy");
-            continue;
-        }
-        const bool stale = entry.MsgId != WordText(englishPage, englishWord);
-        if (stale && !fuzzy) {
-            ++import.Stale;
-            skip(entry, StaleReason);
-            continue;
-        }
-        if (!IsValidUtf8(entry.MsgStr)) {
-            skip(entry, "the translation is not valid UTF-8");
-            continue;
-        }
-        if (const std::string control = ControlCharacterIn(entry.MsgStr); !control.empty()) {
-            skip(entry, "the translation holds the control character " + control);
-            continue;
-        }
-        if (const std::string refusal = SettingRefusal(englishWord, entry.MsgStr);
-            !refusal.empty()) {
-            skip(entry, refusal);
-            continue;
-        }
-        std::string value;
-        try {
-            value = WordValue(localPage, *word, entry.MsgStr);
-        } catch (const EEncodingError& e) {
-            skip(entry, e.what());
-            continue;
-        }
-        if (const std::string reason = UnsafeValueReason(*word, value); !reason.empty()) {
-            skip(entry, reason);
-            continue;
-        }
-        if (!changed.insert(word).second) {
-            skip(entry, "another entry of the PO file sets this word");
-            continue;
-        }
-        ++import.Taken;
-        import.Log.push_back("Taken: " +
-                             Utf8().Encode(localPage.Decode(
-                                 ReportLine(*word->Variable->LangFile, *word->Variable, *word))) +
-                             (stale ? std::string(" (") + StaleReason + ")" : std::string()));
-        if (stale) {
-            import.Findings.push_back({word->Variable->LangFile->FileName, word->LineIndex + 1,
-                                       word->Variable->Name, word->Key.str(),
-                                       CheckName::EnglishChanged, StaleReason, word});
-        }
-        import.Changes.push_back({word, std::move(value)});
     }
     // Findings go in set order, as checks find them.
     std::unordered_map<std::string_view, std::size_t> filePlace;

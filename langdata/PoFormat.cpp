@@ -3,12 +3,16 @@
 #include "AsciiCase.h"
 #include "CodePage.h"
 #include "Errors.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -143,13 +147,29 @@ bool IsUtf8Charset(std::string_view charset) {
     return false;
 }
 
+// The key that the messages of a catalog are told apart by, before their texts are.
+std::size_t MessageHash(const TPoEntry& entry, bool hasContext) {
+    const std::hash<std::string_view> hash;
+    return (hash(entry.Context) * 31 + hash(entry.MsgId)) * 2 + (hasContext ? 1 : 0);
+}
+
 // The reader of one PO text, line by line; an entry is complete when the next one starts.
+//
+// A part of a text, read on its own (TPoParser::Part), begins after a blank line with a
+// line that begins a message, and is read as the whole text would be from there, but that
+// its messages are not yet held against those of the other parts: it answers their keys
+// (Hashes) instead, and whether the text could be read from there as it is alone (Clean):
+// a part that ends inside a message, or after flags that belong to the next part's first,
+// is not.
 class TPoParser {
 public:
+    struct Part {};
+
     explicit TPoParser(std::string_view text) : rest_(text) {
         // A message of an exported file takes about 250 bytes.
         catalog_.Entries.reserve(text.size() / 256);
     }
+    TPoParser(std::string_view text, Part) : TPoParser(text) { part_ = true; }
 
     TPoCatalog Parse() {
         while (!rest_.empty()) {
@@ -163,11 +183,25 @@ public:
             ParseLine(TrimmedStart(line));
         }
         if (state_ == TState::Context || state_ == TState::Id || state_ == TState::Plural) {
+            if (part_) {
+                clean_ = false;
+                return std::move(catalog_);
+            }
             Fail("missing 'msgstr' section");
+        }
+        if (part_ && state_ == TState::None && fuzzy_) {
+            clean_ = false;
         }
         Finish();
         return std::move(catalog_);
     }
+
+    // Of a part, once read: whether it reads alone as in the whole text, and the key of
+    // each of its messages, with whether it has a msgctxt.
+    bool Clean() const { return clean_; }
+    bool HasHeader() const { return headerSeen_; }
+    const std::vector<std::size_t>& Hashes() const { return hashes_; }
+    const std::vector<bool>& Contexts() const { return contexts_; }
 
 private:
     enum class TState { None, Context, Id, Plural, Str, StrN };
@@ -400,9 +434,7 @@ private:
                 }
             }
         }
-        const std::hash<std::string_view> hash;
-        const std::size_t key =
-            (hash(entry_.Context) * 31 + hash(entry_.MsgId)) * 2 + (hasContext_ ? 1 : 0);
+        const std::size_t key = MessageHash(entry_, hasContext_);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = key & mask; slots_[i].Place != 0; i = (i + 1) & mask) {
             if (slots_[i].Hash == key && IsSame(slots_[i].Place - 1)) {
@@ -456,7 +488,9 @@ private:
         entry_.Fuzzy = fuzzy_;
         // Each message once, as gettext's tools require; kept by hashes, and a hash that
         // comes again checked against the messages that have it.
-        if (header ? std::exchange(headerSeen_, true) : !AddOnce()) {
+        if (part_ && !header) {
+            hashes_.push_back(MessageHash(entry_, hasContext_));
+        } else if (header ? std::exchange(headerSeen_, true) : !AddOnce()) {
             Fail("duplicate message definition");
         }
         if (header) {
@@ -477,6 +511,9 @@ private:
     }
 
     std::string_view rest_;
+    bool part_ = false;
+    bool clean_ = true;
+    std::vector<std::size_t> hashes_; // of a part: by entry, MessageHash
     std::size_t lineNumber_ = 0;
     TPoCatalog catalog_;
     std::vector<bool> contexts_; // by entry: it has a msgctxt
@@ -492,10 +529,162 @@ private:
     std::size_t nulLine_ = 0; // where a raw NUL byte in it is, or 0
 };
 
+// Where a part of text may begin, at or after from: after a blank line, at a line that
+// begins a message or its comments; text.size() where there is no such place.
+std::size_t PartStart(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at < text.size();) {
+        const std::size_t brk = text.find('\n', at);
+        if (brk == std::string_view::npos) {
+            break;
+        }
+        std::size_t next = brk + 1;
+        const bool blank =
+            next < text.size() && (text[next] == '\n' || text.substr(next, 2) == "\r\n");
+        at = next;
+        if (!blank) {
+            continue;
+        }
+        next = text.find('\n', next) + 1;
+        const std::string_view line = text.substr(next, 8);
+        if (line.starts_with('#') || line.starts_with("msgctxt") ||
+            (line.starts_with("msgid") && line.size() > 5 &&
+             (line[5] == ' ' || line[5] == '\t' || line[5] == '"'))) {
+            return next;
+        }
+    }
+    return text.size();
+}
+
+// Whether the messages of parts, read on their own, are each defined once; parts
+// tells each by its MessageHash.
+bool EachMessageOnce(const std::vector<TPoCatalog>& catalogs,
+                     const std::vector<TPoParser>& parsers, std::size_t threads) {
+    std::size_t total = 0;
+    for (const TPoParser& parser : parsers) {
+        total += parser.Hashes().size();
+    }
+    // Each thread holds the messages of one share of the hashes, so that equal messages
+    // meet in one table.
+    const std::size_t shares = std::max<std::size_t>(1, threads);
+    std::atomic<bool> once{true};
+    ForEachPart(shares, threads, [&](std::size_t share) {
+        struct TSlot {
+            std::size_t Hash = 0;
+            std::uint32_t Part = 0;
+            std::uint32_t Place = 0; // in its part, plus 1; 0 for a free slot
+        };
+        std::vector<TSlot> slots(std::bit_ceil(2 * (total / shares) + 1024));
+        std::size_t used = 0;
+        for (std::size_t p = 0; p < parsers.size() && once; ++p) {
+            const std::vector<std::size_t>& hashes = parsers[p].Hashes();
+            for (std::size_t e = 0; e < hashes.size(); ++e) {
+                const std::size_t hash = hashes[e];
+                if ((hash >> 40) % shares != share) {
+                    continue;
+                }
+                if (2 * (++used) > slots.size()) {
+                    std::vector<TSlot> old(2 * slots.size());
+                    old.swap(slots);
+                    for (const TSlot& slot : old) {
+                        if (slot.Place != 0) {
+                            std::size_t i = slot.Hash & (slots.size() - 1);
+                            while (slots[i].Place != 0) {
+                                i = (i + 1) & (slots.size() - 1);
+                            }
+                            slots[i] = slot;
+                        }
+                    }
+                }
+                const std::size_t mask = slots.size() - 1;
+                std::size_t i = hash & mask;
+                for (; slots[i].Place != 0; i = (i + 1) & mask) {
+                    if (slots[i].Hash != hash) {
+                        continue;
+                    }
+                    const TPoEntry& a = catalogs[slots[i].Part].Entries[slots[i].Place - 1];
+                    const TPoEntry& b = catalogs[p].Entries[e];
+                    if (parsers[slots[i].Part].Contexts()[slots[i].Place - 1] ==
+                            parsers[p].Contexts()[e] &&
+                        a.Context == b.Context && a.MsgId == b.MsgId) {
+                        once = false;
+                        return;
+                    }
+                }
+                slots[i] = {hash, static_cast<std::uint32_t>(p),
+                            static_cast<std::uint32_t>(e + 1)};
+            }
+        }
+    });
+    return once;
+}
+
 } // namespace
 
 TPoCatalog ParsePoText(std::string_view text) {
-    return TPoParser(text).Parse();
+    // import-po must take at most twice its save (benchmark figure 6), and one thread
+    // reads a large PO file in several times that: it is read in parts on a few threads.
+    constexpr std::size_t BytesPerThread = std::size_t(4) << 20;
+    const std::size_t threads = ThreadsFor(text.size(), BytesPerThread);
+    if (threads == 1) {
+        return TPoParser(text).Parse();
+    }
+    return ParsePoText(text, text.size() / (4 * threads) + 1);
+}
+
+TPoCatalog ParsePoText(std::string_view text, std::size_t partBytes) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end =
+            PartStart(text, std::min(text.size(), start + std::max<std::size_t>(partBytes, 1)));
+        parts.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    if (parts.size() <= 1) {
+        return TPoParser(text).Parse();
+    }
+    const std::size_t threads = std::max<std::size_t>(2, ThreadsFor(text.size(), 1));
+    std::vector<TPoParser> parsers;
+    parsers.reserve(parts.size());
+    for (const std::string_view part : parts) {
+        parsers.emplace_back(part, TPoParser::Part{});
+    }
+    std::vector<TPoCatalog> catalogs(parts.size());
+    std::atomic<bool> read{true};
+    ForEachPart(parts.size(), threads, [&](std::size_t p) {
+        if (!read) {
+            return;
+        }
+        try {
+            catalogs[p] = parsers[p].Parse();
+            if (!parsers[p].Clean()) {
+                read = false;
+            }
+        } catch (const ELangDataError&) {
+            read = false;
+        }
+    });
+    const std::size_t headers = static_cast<std::size_t>(std::count_if(
+        parsers.begin(), parsers.end(), [](const TPoParser& p) { return p.HasHeader(); }));
+    // Where the parts do not read alone as the whole text, or the text holds a fault, it
+    // is read again whole, which finds the first fault at its line, as it always did.
+    if (!read || headers > 1 || !EachMessageOnce(catalogs, parsers, threads)) {
+        return TPoParser(text).Parse();
+    }
+    TPoCatalog catalog;
+    std::size_t entries = 0;
+    for (const TPoCatalog& part : catalogs) {
+        entries += part.Entries.size();
+    }
+    catalog.Entries.reserve(entries);
+    for (std::size_t p = 0; p < catalogs.size(); ++p) {
+        TPoCatalog& part = catalogs[p];
+        if (parsers[p].HasHeader()) {
+            catalog.Header = std::move(part.Header);
+        }
+        std::move(part.Entries.begin(), part.Entries.end(), std::back_inserter(catalog.Entries));
+        part = {};
+    }
+    return catalog;
 }
 
 } // namespace MyParser

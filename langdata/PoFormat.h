@@ -6,6 +6,7 @@
 
 #include "PoExchange.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,8 @@ void AppendPoEntry(std::string& out, const TPoEntry& entry);
 // fuzzy flag. Throws ELangDataError "line N: reason" for text that is no PO file, a string
 // that is no UTF-8, or a message defined twice.
 TPoCatalog ParsePoText(std::string_view text);
+// The same, read in parts of about partBytes on several threads; a catalog, or the fault
+// and its line, exactly as reading it whole gives them.
+TPoCatalog ParsePoText(std::string_view text, std::size_t partBytes);
 
 } // namespace MyParser

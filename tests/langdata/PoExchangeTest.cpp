@@ -444,6 +444,95 @@ TEST(PoFileTest, ANulByteAndAPluralEntryAreReportedNotTaken) {
     }
 }
 
+// A catalog large enough to be weighed on several threads is taken in its order: each
+// entry's log line where the entry stands, and an entry that comes again, or sets a word
+// another entry set, is told from the first whatever part of the catalog each is in.
+TEST(PoExchangeTest, ALargeImportIsPlannedInTheCatalogsOrder) {
+    constexpr int Words = 30000;
+    std::vector<std::string> englishLines;
+    std::vector<std::string> localLines;
+    for (int i = 0; i < Words; ++i) {
+        const std::string n = std::to_string(i);
+        englishLines.push_back("'k" + n + "' => 'e" + n + "',");
+        localLines.push_back("'k" + n + "' => 'l" + n + "',");
+    }
+    // The same variable in a second file: its words are the first file's in local.
+    const auto english = TLangFiles::FromBytes(
+        {{"a.php", Php("lang_a", englishLines)}, {"b.php", Php("lang_a", {"'k7' => 'e7',"})}});
+    const auto local = TLangFiles::FromBytes({{"a.php", Php("lang_a", localLines)}});
+    local->SetCodePage("windows-1251");
+    TPoCatalog po;
+    std::vector<std::string> expected;
+    std::size_t taken = 0;
+    auto line = [&](int i) {
+        const TWordItem* word = local->FindVariable("lang_a")->FindWord("k" + std::to_string(i));
+        return "a.php Line:" + std::to_string(word->LineIndex + 1) + " : lang_a=>k" +
+               std::to_string(i);
+    };
+    for (int i = 0; i < Words; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string context = "a.php:lang_a=>k" + n;
+        switch (i % 6) {
+        case 0:
+            po.Entries.push_back(Entry(context, "e" + n, "Т" + n));
+            expected.push_back("Taken: " + line(i));
+            ++taken;
+            break;
+        case 1:
+            po.Entries.push_back(Entry(context, "e" + n, "l" + n));
+            break;
+        case 2:
+            po.Entries.push_back(Entry(context, "e" + n, "f" + n, true));
+            expected.push_back("Skipped: " + context + ": fuzzy");
+            break;
+        case 3:
+            po.Entries.push_back(Entry(context, "old" + n, "s" + n));
+            expected.push_back("Skipped: " + context + ": English changed since the export");
+            break;
+        case 4:
+            po.Entries.push_back(Entry(context + "x", "e" + n, "u" + n));
+            expected.push_back("Skipped: " + context + "x: unknown context");
+            break;
+        default:
+            po.Entries.push_back(Entry(context, "e" + n, "日" + n));
+            expected.push_back("Skipped: " + context +
+                               ": The character \"日\" cannot be written in the code page "
+                               "windows-1251");
+        }
+    }
+    // Again at the end: a context taken at the start, an unknown one, and b.php's word,
+    // which sets the word that a.php's entry for k7 did not take (its text is the same)
+    // and then the one that a.php's k6 took.
+    po.Entries.push_back(Entry("a.php:lang_a=>k0", "e0", "again"));
+    expected.push_back("Skipped: a.php:lang_a=>k0: the context comes again in the PO file");
+    po.Entries.push_back(Entry("a.php:lang_a=>k4x", "e4", "again"));
+    expected.push_back("Skipped: a.php:lang_a=>k4x: the context comes again in the PO file");
+    po.Entries.push_back(Entry("b.php:lang_a=>k7", "e7", "b7"));
+    expected.push_back("Taken: " + line(7));
+    ++taken;
+    po.Entries.push_back(Entry("b.php:lang_a=>k7", "e7", "b7 again"));
+    expected.push_back("Skipped: b.php:lang_a=>k7: the context comes again in the PO file");
+
+    const TPoImport import = PlanPoImport(*english, *local, po, false);
+    ASSERT_EQ(import.Log.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(import.Log[i], expected[i]) << "line " << i;
+    }
+    EXPECT_EQ(import.Taken, taken);
+    ASSERT_EQ(import.Changes.size(), taken);
+    EXPECT_EQ(import.Changes[1].Word, local->FindVariable("lang_a")->FindWord("k6"));
+    EXPECT_EQ(import.Changes[1].Value, "\xD2"
+                                       "6");
+    EXPECT_EQ(import.Changes.back().Word, local->FindVariable("lang_a")->FindWord("k7"));
+
+    // a.php's k7 and b.php's k7 both set one word: the second is told.
+    TPoCatalog twice;
+    twice.Entries = {Entry("a.php:lang_a=>k7", "e7", "a7"), Entry("b.php:lang_a=>k7", "e7", "b7")};
+    EXPECT_EQ(PlanPoImport(*english, *local, twice, false).Log,
+              (Lines{"Taken: " + line(7),
+                     "Skipped: b.php:lang_a=>k7: another entry of the PO file sets this word"}));
+}
+
 // What a command prints, and whether it ended well; on Windows, where gettext's tools are
 // not at hand, nothing.
 std::pair<std::string, bool> CommandOutput(const std::string& command) {
@@ -659,6 +748,135 @@ TEST(PoFormatTest, ReadsWhatGettextAndTranslateToolkitRead) {
                     "('', 'empty context', 'Leerer Kontext', False)\n"
                     "('', 'no context', 'Kein Kontext', False)\n"
                     "('a.php:lang_a=>plural', 'one file', 'eine Datei', False)\n");
+}
+
+// A catalog as text, every field that the reader fills in, for comparing two readings.
+std::string Dump(const TPoCatalog& catalog) {
+    std::string out = "header " + catalog.Header + "\n";
+    for (const TPoEntry& e : catalog.Entries) {
+        out += "[" + e.Context + "|" + e.MsgId + "|" + e.MsgStr + "|" + (e.Fuzzy ? "f" : "") +
+               (e.Plural ? "p" : "") + (e.NulByte ? "0" : "") + "]\n";
+    }
+    return out;
+}
+
+// What reading text gives: its catalog, or its fault.
+std::string Reading(std::string_view text, std::size_t partBytes) {
+    try {
+        return Dump(ParsePoText(text, partBytes));
+    } catch (const ELangDataError& e) {
+        return std::string("error ") + e.what();
+    }
+}
+
+// A PO text of many messages in the forms other tools write them: comments, flags,
+// references, no msgctxt, strings over several lines, plurals, obsolete messages, CR LF,
+// messages without a blank line between them; with odd, also forms that tie a message to
+// the lines before a blank line: flags before it, a string or msgid after it.
+std::string GeneratedPo(int messages, bool odd) {
+    std::string text = "# translator\nmsgid \"\"\nmsgstr \"\"\n"
+                       "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: fr\\n\"\n";
+    for (int i = 0; i < messages; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string context = "msgctxt \"a.php:lang_a=>k" + n + "\"\n";
+        text += i % 9 == 4 ? "" : "\n";
+        switch (i % (odd ? 12 : 8)) {
+        case 0:
+            text += "#. note " + n + "\n#: a.php:" + n + "\n" + context + "msgid \"m" + n +
+                    "\"\nmsgstr \"s" + n + "\"\n";
+            break;
+        case 1:
+            text += "#, c-format, fuzzy\n" + context + "msgid \"m\\\"" + n + "\"\nmsgstr \"\"\n";
+            break;
+        case 2:
+            text += "msgid \"\"\n\"line\\n\"\n\"two " + n + "\"\nmsgstr \"\"\n\"ligne\\n\"\n\"" +
+                    n + "\\t\"\n";
+            break;
+        case 3:
+            text += context + "msgid \"one " + n +
+                    "\"\nmsgid_plural \"many\"\nmsgstr[0] \"un\"\n"
+                    "msgstr[1] \"des\"\n";
+            break;
+        case 4:
+            text += "#, fuzzy\n#~ msgctxt \"gone\"\n#~ msgid \"m" + n + "\"\n#~ msgstr \"x\"\n";
+            break;
+        case 5:
+            text += context + "msgid \"cr " + n + "\"\r\nmsgstr \"\xC3\xA9t\xC3\xA9\"\r\n";
+            break;
+        case 6:
+            text += "msgctxt \"\"\nmsgid \"empty context " + n + "\"\nmsgstr \"v\"\n";
+            break;
+        case 7:
+            text += context + "msgid \"nul " + n + "\"\nmsgstr \"a\\0b\"\n";
+            break;
+        case 8:
+            text += "#, fuzzy\n\n" + context + "msgid \"flag before a blank " + n +
+                    "\"\nmsgstr \"y\"\n";
+            break;
+        case 9:
+            text += context + "\nmsgid \"context before a blank " + n + "\"\nmsgstr \"y\"\n";
+            break;
+        case 10:
+            text += context + "msgid \"string after a blank " + n + "\"\nmsgstr \"y\"\n\n\"z\"\n";
+            break;
+        default:
+            text += context + "msgid \"msgstr after a blank " + n + "\"\n\n  msgstr \"y\"\n";
+        }
+    }
+    return text;
+}
+
+// A text read in parts on several threads gives exactly what reading it whole gives:
+// the same catalog, or the same first fault at the same line, wherever the parts part.
+TEST(PoFormatTest, ReadingInPartsGivesWhatReadingWholeGives) {
+    const std::string plain = GeneratedPo(400, false);
+    const std::string odd = GeneratedPo(400, true);
+    const std::size_t middle = plain.find("\nmsgctxt \"a.php:lang_a=>k200\"");
+    const std::size_t end = plain.size();
+    auto with = [&](std::size_t at, const std::string& insert) {
+        return plain.substr(0, at) + insert + plain.substr(at);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string holds; // what reading it whole gives, in part
+    };
+    const std::vector<Case> cases = {
+        {"plain", plain, "header Content-Type"},
+        {"odd", odd, "header Content-Type"},
+        {"a message twice, far apart",
+         with(end, "\nmsgctxt \"a.php:lang_a=>k0\"\nmsgid "
+                   "\"m0\"\nmsgstr \"again\"\n"),
+         "duplicate message definition"},
+        {"the same msgid, once without a msgctxt", with(end, "\nmsgid \"m0\"\nmsgstr \"\"\n"),
+         "header Content-Type"},
+        {"a message twice, a fault after both",
+         with(end, "\nmsgctxt \"a.php:lang_a=>k8\"\nmsgid \"m8\"\nmsgstr \"\"\n"
+                   "\nmsgid \"after\"\nmsgstr \"\"\nxyz\n"),
+         "duplicate message definition"},
+        {"a fault before a message defined twice",
+         with(middle, "\nxyz\n") + "\nmsgctxt \"a.php:lang_a=>k0\"\nmsgid \"m0\"\nmsgstr \"\"\n",
+         "keyword \"xyz\" unknown"},
+        {"a second header", with(middle, "\nmsgid \"\"\nmsgstr \"x\"\n"),
+         "duplicate message definition"},
+        {"no UTF-8 in the middle", with(middle, "\nmsgid \"\xE9\"\nmsgstr \"\"\n"),
+         "invalid multibyte sequence"},
+        {"msgstr missing in the middle", with(middle, "\nmsgid \"lost\"\n"),
+         "msgctxt inside a message"},
+        {"msgstr missing at the end", with(end, "\nmsgctxt \"lost\"\n"), "missing 'msgstr'"},
+        {"a NUL byte outside a named message",
+         with(middle, std::string("\nmsgid \"n\\0ul\"\nmsgstr \"\"\n")), "a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = Reading(c.text, c.text.size());
+        ASSERT_NE(whole.find(c.holds), std::string::npos) << whole.substr(0, 200);
+        for (const std::size_t partBytes : {1, 2, 7, 64, 500, 4000}) {
+            SCOPED_TRACE(partBytes);
+            EXPECT_EQ(Reading(c.text, partBytes), whole);
+        }
+        EXPECT_EQ(Reading(c.text, c.text.size() / 3), whole);
+    }
 }
 
 // Text that is no PO file is refused at its line, as msgfmt refuses it.
