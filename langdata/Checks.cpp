@@ -641,7 +641,7 @@ public:
     TConsistencyIndex(const TLangFiles& english, const std::vector<TWordPart>& parts,
                       const TSplitPairings& split, std::size_t threads) {
         std::vector<std::vector<TEntry>> byPart(parts.size());
-        ForEachOnThreads(parts.size(), threads, [&](std::size_t p) {
+        ForEachPart(parts.size(), threads, [&](std::size_t p) {
             parts[p].ForEachVariable([&](const TVariableItem& variable, int first, int last) {
                 TCounterparts counterparts(variable, english.FindVariable(variable.Name), split);
                 for (int i = first; i < last; ++i) {
@@ -1168,7 +1168,7 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
     // that one large file is checked on several threads too (figure 6).
     const bool oneThread = previousEnglish || !local.ReviewMarks.Empty();
     const std::vector<TWordPart> parts = WordParts(local, oneThread ? WholeFiles : workSplit);
-    const std::size_t threads = oneThread ? 1 : ThreadsFor(parts.size(), workSplit);
+    const std::size_t threads = oneThread ? 1 : workSplit.Threads(parts.size());
     if (threads > 1) {
         IndexForReading(english);
         IndexForReading(local);

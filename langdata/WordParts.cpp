@@ -18,7 +18,7 @@ void FirstPlaces(const TVariableItem& variable, const TVariableItem* other,
     if (other) {
         inOther->resize(count);
     }
-    ForEachOnThreads(parts, ThreadsFor(parts, split), [&](std::size_t part) {
+    ForEachPart(parts, split.Threads(parts), [&](std::size_t part) {
         std::size_t own = SIZE_MAX, theirs = SIZE_MAX;
         for (std::size_t i = part * most; i < std::min(count, (part + 1) * most); ++i) {
             const std::string_view key = variable[static_cast<int>(i)]->Key.view();

@@ -4,12 +4,10 @@
 // joined in set order afterwards, so that the result is the one of a single thread.
 
 #include "LangFile.h"
+#include "Parallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace MyParser {
@@ -21,38 +19,12 @@ struct TWorkSplit {
     std::size_t WordsPerPart = 4096;
     std::size_t MaxThreads = 8;
     std::size_t PartsPerThread = 16;
-};
 
-// The threads for parts parts: none beyond what the processors and split allow.
-inline std::size_t ThreadsFor(std::size_t parts, const TWorkSplit& split) {
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(
-        parts / std::max<std::size_t>(1, split.PartsPerThread), 1,
-        std::max<std::size_t>(1, std::min(processors, split.MaxThreads)));
-}
-
-// Calls work() on threads of its own and on this one, and waits for them all.
-template <class Work> void OnThreads(std::size_t threads, Work&& work) {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: the others do the work
-        }
+    // The threads for parts parts.
+    std::size_t Threads(std::size_t parts) const {
+        return ThreadsFor(parts, PartsPerThread, MaxThreads);
     }
-    work();
-}
-
-// Calls work(i) for every i below count, on threads threads, each i once.
-template <class Work> void ForEachOnThreads(std::size_t count, std::size_t threads, Work&& work) {
-    std::atomic<std::size_t> next{0};
-    OnThreads(std::min(threads, std::max<std::size_t>(count, 1)), [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            work(i);
-        }
-    });
-}
+};
 
 // A place among a file's words: the Word-th word of its Variable-th variable.
 struct TWordPlace {
@@ -125,20 +97,20 @@ std::vector<TWordPart> WordParts(const Files& files, const TWorkSplit& split) {
     return parts;
 }
 
-// Calls work(part) for each of parts on threads (as many as ThreadsFor gives), in batches
+// Calls work(part) for each of parts on threads (as many as split gives), in batches
 // of a few parts' words a thread, and after each batch done(part) for each of its parts in
 // order on this one: for results that must come in set order, without holding them all.
 template <class Work, class Done>
 void ForEachPartInOrder(const std::vector<TWordPart>& parts, const TWorkSplit& split, Work&& work,
                         Done&& done) {
-    const std::size_t threads = ThreadsFor(parts.size(), split);
+    const std::size_t threads = split.Threads(parts.size());
     const std::size_t words =
         threads * 4 * std::clamp<std::size_t>(split.WordsPerPart, 1, SIZE_MAX / 64 / threads);
     for (std::size_t start = 0, end = 0; start < parts.size(); start = end) {
         for (std::size_t inBatch = 0; end < parts.size() && inBatch < words;) {
             inBatch += std::max<std::size_t>(1, parts[end++].Words);
         }
-        ForEachOnThreads(end - start, threads, [&](std::size_t i) { work(start + i); });
+        ForEachPart(end - start, threads, [&](std::size_t i) { work(start + i); });
         for (std::size_t i = start; i < end; ++i) {
             done(i);
         }
