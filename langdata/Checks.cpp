@@ -640,6 +640,12 @@ public:
     // where there are several.
     TConsistencyIndex(const TLangFiles& english, const std::vector<TWordPart>& parts,
                       const TSplitPairings& split, std::size_t threads) {
+        // By English text, then by translation, each translation's words in set order:
+        // each part's entries sorted on the threads, then the sorted runs merged in pairs,
+        // the pairs of a round on the threads (figure 6: one large file's are millions).
+        const auto before = [](const TEntry& a, const TEntry& b) {
+            return a.English != b.English ? a.English < b.English : a.Local < b.Local;
+        };
         std::vector<std::vector<TEntry>> byPart(parts.size());
         ForEachPart(parts.size(), threads, [&](std::size_t p) {
             parts[p].ForEachVariable([&](const TVariableItem& variable, int first, int last) {
@@ -652,20 +658,38 @@ public:
                     }
                 }
             });
+            std::stable_sort(byPart[p].begin(), byPart[p].end(), before);
         });
         std::size_t count = 0;
         for (const std::vector<TEntry>& entries : byPart) {
             count += entries.size();
         }
         entries_.reserve(count);
+        std::vector<std::size_t> runs{0}; // where each sorted run starts, and the end
         for (std::vector<TEntry>& entries : byPart) {
-            entries_.insert(entries_.end(), entries.begin(), entries.end());
+            if (!entries.empty()) {
+                entries_.insert(entries_.end(), entries.begin(), entries.end());
+                runs.push_back(entries_.size());
+            }
             entries = {};
         }
-        // By English text, then by translation, each translation's words in set order.
-        std::stable_sort(entries_.begin(), entries_.end(), [](const TEntry& a, const TEntry& b) {
-            return a.English != b.English ? a.English < b.English : a.Local < b.Local;
-        });
+        while (runs.size() > 2) {
+            const std::size_t pairs = (runs.size() - 1) / 2;
+            ForEachPart(pairs, threads, [&](std::size_t pair) {
+                const auto at = [&](std::size_t run) {
+                    return entries_.begin() + static_cast<std::ptrdiff_t>(runs[run]);
+                };
+                std::inplace_merge(at(2 * pair), at(2 * pair + 1), at(2 * pair + 2), before);
+            });
+            std::vector<std::size_t> merged;
+            for (std::size_t run = 0; run < runs.size(); run += 2) {
+                merged.push_back(runs[run]);
+            }
+            if (merged.back() != runs.back()) {
+                merged.push_back(runs.back());
+            }
+            runs = std::move(merged);
+        }
         for (std::size_t group = 0; group < entries_.size();) {
             std::size_t end = group + 1;
             while (end < entries_.size() && entries_[end].English == entries_[group].English) {
