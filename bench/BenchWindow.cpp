@@ -6,10 +6,13 @@
 // ignored.
 
 #include "Dialogs.h"
+#include "Dictionaries.h"
 #include "ErrorHandler.h"
 #include "Generator.h"
 #include "Measure.h"
 #include "Options.h"
+#include "Settings.h"
+#include "SpellChecks.h"
 #include "WindowDriver.h"
 #include "WizardForms.h"
 
@@ -32,6 +35,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -53,8 +57,13 @@ public:
     }
     std::optional<QString> ChooseItem(QWidget*, const QString& caption, const QString&,
                                       const QStringList&, int) override {
-        Stop("choice", caption);
+        if (!Choice) {
+            Stop("choice", caption);
+        }
+        return std::exchange(Choice, std::nullopt);
     }
+    // The answer to the next choice, such as File, Convert's code page.
+    std::optional<QString> Choice;
     void Beep() override {}
 
 private:
@@ -200,6 +209,99 @@ TSaveFigure OneWordSaves(const std::string& english, const std::string& local,
     return figure;
 }
 
+// File, Convert of the open pack into UTF-8: the event loop's turns from the command
+// until the converted set shows its word and the commands are back. The command itself
+// counts as a turn.
+TTurns ConvertTurns(const std::string& english, const std::string& local, TNoDialogs& dialogs) {
+    TWindowDriver mainForm;
+    mainForm.SkipStartWizard();
+    mainForm.Window().show();
+    mainForm.Open(
+        {TOpenMode::Load, QFile::decodeName(english.c_str()), QFile::decodeName(local.c_str())});
+    RunTurns([] { return true; }, 10);
+    if (mainForm.LocalSet()->CodePage().IsUtf8()) {
+        throw std::runtime_error("the pack to convert is UTF-8 already");
+    }
+    dialogs.Choice = QStringLiteral("UTF-8");
+    const double t0 = Now();
+    mainForm.Trigger(QStringLiteral("convertAction"));
+    const double command = Now() - t0;
+    TTurns turns = RunTurns(
+        [&] {
+            return !mainForm.Loading() && mainForm.LocalSet()->CodePage().IsUtf8() &&
+                   mainForm.CurrentWord();
+        },
+        120);
+    turns.Seconds += command;
+    turns.LongestGap = std::max(turns.LongestGap, command);
+    return turns;
+}
+
+// The conversion of the pack into UTF-8 and the check of the converted set against
+// English, each in one go, as one turn of the event loop held them before.
+void PrintConversionShare(const std::string& english, const std::string& local) {
+    std::unique_ptr<MyParser::TLangFiles> localFiles;
+    std::unique_ptr<MyParser::TLangFiles> orgFiles;
+    MyParser::LoadLangFiles(localFiles, local);
+    MyParser::LoadLangFiles(orgFiles, english);
+    double t0 = Now();
+    const std::unique_ptr<MyParser::TLangFiles> converted =
+        MyParser::ConvertLangFiles(*localFiles, "UTF-8");
+    const double convert = Now() - t0;
+    t0 = Now();
+    const MyParser::TCheckResult checks = MyParser::CheckLangFiles(*orgFiles, *converted);
+    std::printf("  of which the language data alone: conversion %.3f s, checks of the "
+                "converted set %.3f s\n",
+                convert, Now() - t0);
+}
+
+// The Finish of a load of the pack with a dictionary chosen for its folder: the event
+// loop's turns until the first word shows and the spelling findings are in.
+TTurns SpelledLoadTurns(const std::string& english, const std::string& local,
+                        const std::string& dictionary) {
+    WriteSpellingLanguage(QFile::decodeName(local.c_str()), dictionary);
+    TWindowDriver mainForm;
+    mainForm.SkipStartWizard();
+    mainForm.Window().show();
+    const double t0 = Now();
+    mainForm.StartingOpener()(
+        {TOpenMode::Load, QFile::decodeName(english.c_str()), QFile::decodeName(local.c_str())});
+    const double finish = Now() - t0;
+    TTurns turns = RunTurns(
+        [&] {
+            return !mainForm.Loading() && mainForm.CurrentWord() &&
+                   !mainForm.Session().SpellingPending();
+        },
+        300);
+    if (!mainForm.Speller()) {
+        throw std::runtime_error("no dictionary " + dictionary + " to spell the pack with");
+    }
+    turns.Seconds += finish;
+    turns.LongestGap = std::max(turns.LongestGap, finish);
+    WriteSpellingLanguage(QFile::decodeName(local.c_str()), std::string());
+    return turns;
+}
+
+// The spelling of the whole pack in one go, as one turn of the event loop held it before
+// it was made in slices.
+double WholeSpelling(const std::string& english, const std::string& local,
+                     const std::string& dictionary, std::size_t& findings) {
+    std::unique_ptr<MyParser::TLangFiles> localFiles;
+    std::unique_ptr<MyParser::TLangFiles> orgFiles;
+    MyParser::LoadLangFiles(localFiles, local);
+    MyParser::LoadLangFiles(orgFiles, english);
+    const std::vector<Spelling::TDictionary> dictionaries =
+        Spelling::FindDictionaries(Spelling::StandardDictionaryFolders());
+    const Spelling::TDictionary* found = Spelling::FindDictionary(dictionaries, dictionary);
+    if (!found) {
+        throw std::runtime_error("no dictionary " + dictionary + " to spell the pack with");
+    }
+    const Spelling::TSpeller speller(*found);
+    const double t0 = Now();
+    findings = Spelling::CheckSpelling(*orgFiles, *localFiles, speller, 0).size();
+    return Now() - t0;
+}
+
 // The language data's share of a Finish, without any widget: both loads, the load's
 // report and the check of the local set, each timed alone.
 void PrintLangDataShare(const std::string& english, const std::string& local, int runs) {
@@ -253,7 +355,9 @@ int main(int argc, char** argv) {
         TApplication::setApplicationName(QStringLiteral("Verbilo"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QFile::decodeName(config.c_str()));
-        TDialogs::Install(std::make_unique<TNoDialogs>());
+        auto installed = std::make_unique<TNoDialogs>();
+        TNoDialogs* dialogs = installed.get();
+        TDialogs::Install(std::move(installed));
 
         const std::string english = o.WorkDir + "/WindowEnglish";
         const std::string local = o.WorkDir + "/WindowLocal";
@@ -312,6 +416,55 @@ int main(int argc, char** argv) {
         std::snprintf(text, sizeof text, "every frame after a save <= 100 ms apart (%.0f ms)",
                       after * 1000);
         verdicts.Target("(5) window frames after a save", text, after <= 0.1);
+
+        std::printf("(5) The window: File, Convert of the pack into UTF-8\n");
+        std::vector<double> convertSeconds;
+        std::vector<double> convertGaps;
+        for (int run = 0; run < o.Runs; ++run) {
+            const TTurns turns = ConvertTurns(english, local, *dialogs);
+            convertSeconds.push_back(turns.Seconds);
+            convertGaps.push_back(turns.LongestGap);
+        }
+        const double convertGap = *std::max_element(convertGaps.begin(), convertGaps.end());
+        std::printf("  command -> converted word shown  median %.3f s; longest time between two "
+                    "turns %.0f ms (runs:",
+                    Median(convertSeconds), convertGap * 1000);
+        for (double g : convertGaps) {
+            std::printf(" %.0f", g * 1000);
+        }
+        std::printf(")\n");
+        PrintConversionShare(english, local);
+        std::snprintf(text, sizeof text, "every frame of a conversion <= 100 ms apart (%.0f ms)",
+                      convertGap * 1000);
+        verdicts.Target("(5) window frames during a conversion", text, convertGap <= 0.1);
+
+        const std::string dictionary = "fr";
+        if (Spelling::SpellingAvailable()) {
+            std::printf("(5) The window: a load with the dictionary \"%s\" chosen\n",
+                        dictionary.c_str());
+            std::size_t findings = 0;
+            const double whole = WholeSpelling(english, local, dictionary, findings);
+            std::vector<double> spelledSeconds;
+            std::vector<double> spelledGaps;
+            for (int run = 0; run < o.Runs; ++run) {
+                const TTurns turns = SpelledLoadTurns(english, local, dictionary);
+                spelledSeconds.push_back(turns.Seconds);
+                spelledGaps.push_back(turns.LongestGap);
+            }
+            const double spelledGap = *std::max_element(spelledGaps.begin(), spelledGaps.end());
+            std::printf("  the whole pack's spelling in one go %.3f s (%zu findings)\n"
+                        "  Finish -> first word and spelling marks in  median %.3f s; longest "
+                        "time between two turns %.0f ms (runs:",
+                        whole, findings, Median(spelledSeconds), spelledGap * 1000);
+            for (double g : spelledGaps) {
+                std::printf(" %.0f", g * 1000);
+            }
+            std::printf(")\n");
+            std::snprintf(text, sizeof text,
+                          "every frame of a spelled load <= 100 ms apart (%.0f ms)",
+                          spelledGap * 1000);
+            verdicts.Target("(5) window frames during a load's spelling", text, spelledGap <= 0.1);
+        }
         verdicts.PrintSummary();
         TDialogs::Install(nullptr);
         if (madeWorkDir && !o.KeepWorkDir) {

@@ -1,3 +1,4 @@
+#include "BlockOutput.h"
 #include "Cli.h"
 
 #include <iostream>
@@ -47,11 +48,16 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     std::ios::sync_with_stdio(false);
+    verbilo::cli::TBlockOutput results(stdout);
+    std::streambuf* const standard = std::cout.rdbuf(&results);
     const std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef _WIN32
-    return verbilo::cli::Run(args, std::cout, std::cerr, Utf8Arguments(args.size()));
+    const int status = verbilo::cli::Run(args, std::cout, std::cerr, Utf8Arguments(args.size()));
 #else
     // Here the arguments are bytes, which a UTF-8 terminal gives as UTF-8.
-    return verbilo::cli::Run(args, std::cout, std::cerr);
+    const int status = verbilo::cli::Run(args, std::cout, std::cerr);
 #endif
+    // std::cout outlives main and flushes at exit.
+    std::cout.rdbuf(standard);
+    return status;
 }

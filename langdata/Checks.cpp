@@ -1371,9 +1371,19 @@ void TCheckResult::IndexFindings() {
     for (std::size_t i = 0; i < byWord_.size(); ++i) {
         ofWord.push_back(&Findings[byWord_[i]]);
         if (i + 1 == byWord_.size() || Findings[byWord_[i + 1]].Word != ofWord.back()->Word) {
-            CountKinds(ofWord, 1);
+            if (!rechecked_.contains(ofWord.back()->Word)) {
+                CountKinds(ofWord, 1);
+            }
             ofWord.clear();
         }
+    }
+    // A word checked again since (before a Join) counts by its findings as it stands.
+    for (const auto& [word, check] : rechecked_) {
+        ofWord.clear();
+        for (const TFinding& finding : check.Findings) {
+            ofWord.push_back(&finding);
+        }
+        CountKinds(ofWord, 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Convert.h"
 
 #include "AsciiCase.h"
+#include "LoadProgress.h"
 #include "Log.h"
 #include "Platform.h"
 
@@ -272,34 +273,51 @@ EConversionError::EConversionError(std::vector<TConversionProblem> problems,
                                    const std::string& target)
     : ELangDataError(ConversionMessage(problems, target)), problems_(std::move(problems)) {}
 
-TConvertedSet PrepareConversion(const TLangFiles& files, const std::string& target) {
-    const TCodePage to(target);
-    if (!to.KeepsAscii()) {
-        throw ELangDataError("The code page \"" + target +
+TConversionPlan::TConversionPlan(const TLangFiles& files, std::string target)
+    : files_(files), target_(std::move(target)), from_(files.CodePage().Name()),
+      encodingWord_(files.SettingWord(EncodingKey)) {
+    if (!TCodePage(target_).KeepsAscii()) {
+        throw ELangDataError("The code page \"" + target_ +
                              "\" cannot hold language files: it does not keep ASCII as it is");
     }
-    const TCodePage& from = files.CodePage();
-    const TWordItem* encodingWord = files.SettingWord(EncodingKey);
+}
+
+TConvertedSet TConversionPlan::Prepare() const {
+    // Code pages of its own: a code page converts through state of its own, and the set's
+    // may be in use on the planning thread.
+    const TCodePage to(target_);
+    const TCodePage from(from_);
     std::vector<TConversionProblem> problems;
-    TConversion conversion{from,          to,          target,  from.KeepsAscii(),
+    TConversion conversion{from,          to,          target_, from.KeepsAscii(),
                            from.IsUtf8(), to.IsUtf8(), problems};
+    TLoadProgress* progress = TLoadProgressScope::Current();
+    if (progress) {
+        progress->FilesFound(static_cast<std::size_t>(files_.Count()));
+    }
     TConvertedSet set;
-    set.files_.reserve(static_cast<std::size_t>(files.Count()));
+    set.files_.reserve(static_cast<std::size_t>(files_.Count()));
     // Every file is looked at, so that the error can tell how much stands in the way.
-    for (const TLangFile* file : files) {
-        if (auto result = ConvertFile(conversion, *file, encodingWord)) {
+    for (const TLangFile* file : files_) {
+        if (auto result = ConvertFile(conversion, *file, encodingWord_)) {
             set.files_.push_back(std::move(*result));
+        }
+        if (progress) {
+            progress->FileRead(file->Lines.Text().size());
         }
     }
     if (!problems.empty()) {
-        throw EConversionError(std::move(problems), target);
+        throw EConversionError(std::move(problems), target_);
     }
-    set.target_ = target;
-    set.reviewMarks_ = files.ReviewMarks;
-    set.unsavedUpgrade_ = files.UnsavedUpgrade;
-    set.loadNotes_ = files.LoadNotes;
-    set.packFiles_ = files.PackFiles;
+    set.target_ = target_;
+    set.reviewMarks_ = files_.ReviewMarks;
+    set.unsavedUpgrade_ = files_.UnsavedUpgrade;
+    set.loadNotes_ = files_.LoadNotes;
+    set.packFiles_ = files_.PackFiles;
     return set;
+}
+
+TConvertedSet PrepareConversion(const TLangFiles& files, const std::string& target) {
+    return TConversionPlan(files, target).Prepare();
 }
 
 std::unique_ptr<TLangFiles> TConvertedSet::Build() {

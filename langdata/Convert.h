@@ -52,6 +52,8 @@ struct TConvertedFile {
     bool Changed = false;            // its bytes differ from the file's, or it was marked
 };
 
+class TConversionPlan;
+
 // ConvertLangFiles in two steps, so that the set converted and its copy need not be held
 // at once: the conversion checked and made into bytes, throwing as ConvertLangFiles does,
 // then, when the caller has let go of the old set if it wants to, the copy built from
@@ -62,7 +64,7 @@ public:
     std::unique_ptr<TLangFiles> Build();
 
 private:
-    friend TConvertedSet PrepareConversion(const TLangFiles& files, const std::string& target);
+    friend class TConversionPlan;
     std::string target_;
     std::vector<TConvertedFile> files_;
     TReviewMarks reviewMarks_;
@@ -71,6 +73,30 @@ private:
     std::vector<TPackFile> packFiles_;
 };
 TConvertedSet PrepareConversion(const TLangFiles& files, const std::string& target);
+
+// A conversion of files into target whose questions to the set (its code page, its
+// encoding setting) are answered when it is planned, so that Prepare only reads the
+// set's files and words and asks nothing that fills a look-up index or uses the set's
+// own code page: it may run on another thread while the thread that planned it goes on
+// reading the set, as long as nothing changes the set meanwhile. Prepare counts the files
+// into the thread's TLoadProgressScope and stops with ELoadCancelled once that is
+// cancelled.
+class TConversionPlan {
+public:
+    // Throws ELangDataError when target is not known or cannot hold language files.
+    TConversionPlan(const TLangFiles& files, std::string target);
+
+    const TLangFiles& Files() const { return files_; }
+    const std::string& Target() const { return target_; }
+    // Throws as ConvertLangFiles does.
+    TConvertedSet Prepare() const;
+
+private:
+    const TLangFiles& files_;
+    std::string target_;
+    std::string from_;
+    const TWordItem* encodingWord_;
+};
 
 // bytes, text in from, as bytes of to; none when they are no text of from, hold a
 // character that to lacks, or would no longer stand between apostrophes in to.

@@ -134,6 +134,9 @@ public:
     TWordItem* FindValue(std::int32_t start, std::string_view text);
     TWordItem* FindFirstValue(std::string_view text);
     TWordItem* FindNextValue(std::string_view text);
+    // Every word that FindFirstValue and then FindNextValue would find, in that order,
+    // the files searched on several threads; FoundIndex stays where it was.
+    std::vector<TWordItem*> FindAllValues(std::string_view text) const;
 
 private:
     // Appends the mail templates of folder and its stop words.

@@ -1,10 +1,11 @@
 #pragma once
 
 // How far the loads of a thread have come, for a caller on another thread to show and to
-// stop: the loads of folders (LoadLangFiles, UpgradeLangFiles and what they call) count
-// each file they read into the progress that a TLoadProgressScope gives their thread,
-// and once it is cancelled they stop at the next file with ELoadCancelled. What a
-// cancelled load built is let go, so the sets its caller holds stay as they were.
+// stop: the loads of folders (LoadLangFiles, UpgradeLangFiles and what they call), and a
+// conversion (TConversionPlan::Prepare), count each file they read or convert into the
+// progress that a TLoadProgressScope gives their thread, and once it is cancelled they
+// stop at the next file with ELoadCancelled. What a cancelled load built is let go, so
+// the sets its caller holds stay as they were.
 
 #include <atomic>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "AsciiCase.h"
 #include "LangFiles.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <memory>
@@ -47,10 +48,22 @@ bool HoldsText(const TTextMatcher& match, std::string_view value) {
     }
 }
 
-// The table of capitals of codePage for this thread, whose code pages it decodes with.
-// A table decodes every pair of bytes when it is made, half a millisecond: made for each
-// set, it cost the search of a set of a thousand words more than its words did
-// (benchmark figure 4 keeps the time per word within twice over the sizes).
+// Whether word's value holds match's text: the test of every value search.
+bool ValueHolds(const TTextMatcher& match, const TWordItem& word) {
+    return !word.Value.empty() && HoldsText(match, word.Value);
+}
+
+// Benchmark figure (4) needs these threads: verbilo-cli find must keep within 1.5 times
+// grep -ric over the same files, and matching every value on one thread took longer than
+// loading the folder on several.
+constexpr int WordsPerPart = 8192;
+constexpr std::size_t PartsPerThread = 2;
+constexpr std::size_t MaxSearchThreads = 8;
+
+// The table of capitals of codePage, kept by this thread, whose code pages it was made
+// with; other threads may read it. A table decodes every pair of bytes when it is made, half a
+// millisecond: made for each set, it cost the search of a set of a thousand words more than its
+// words did (benchmark figure 4 keeps the time per word within twice over the sizes).
 std::shared_ptr<const TCaseTable> CaseTableOf(const TCodePage& codePage) {
     struct TPageTable {
         explicit TPageTable(const std::string& name) : Page(name), Table(Page) {}
@@ -108,15 +121,69 @@ TWordItem* TLangFiles::FindValue(std::int32_t start, std::string_view text) {
     }
     for (int i = std::max<std::int32_t>(start, 0); i < WordIndex->Count(); ++i) {
         TWordItem* word = (*WordIndex)[i];
-        if (word->Value.empty()) {
-            continue;
-        }
-        if (HoldsText(*valueMatch_, word->Value)) {
+        if (ValueHolds(*valueMatch_, *word)) {
             FoundIndex = i;
             return word;
         }
     }
     return nullptr;
+}
+
+std::vector<TWordItem*> TLangFiles::FindAllValues(std::string_view text) const {
+    if (text.empty()) {
+        return {};
+    }
+    // The words in the order of the word index, file by file, in parts of about
+    // WordsPerPart words: pieces of variables, a long variable cut into several.
+    struct TPiece {
+        const TVariableItem* Variable;
+        int Begin;
+        int End;
+    };
+    std::vector<TPiece> pieces;
+    std::vector<std::size_t> partStarts = {0};
+    int wordsInPart = 0;
+    for (const TLangFile* file : *this) {
+        for (const TVariableItem* variable : file->Variables) {
+            for (int begin = 0; begin < variable->Count(); begin += WordsPerPart) {
+                const int end = std::min(variable->Count(), begin + WordsPerPart);
+                pieces.push_back({variable, begin, end});
+                wordsInPart += end - begin;
+                if (wordsInPart >= WordsPerPart) {
+                    partStarts.push_back(pieces.size());
+                    wordsInPart = 0;
+                }
+            }
+        }
+    }
+    if (partStarts.back() != pieces.size()) {
+        partStarts.push_back(pieces.size());
+    }
+    const std::size_t parts = partStarts.size() - 1;
+    // Made on this thread, whose tables are kept, and only read by the others.
+    const std::shared_ptr<const TCaseTable> table = CaseTableOf(CodePage());
+    std::vector<std::vector<TWordItem*>> hitsOfPart(parts);
+    ForEachPart(parts, ThreadsFor(parts, PartsPerThread, MaxSearchThreads), [&](std::size_t part) {
+        const TTextMatcher match(*table, text);
+        for (std::size_t p = partStarts[part]; p < partStarts[part + 1]; ++p) {
+            for (int i = pieces[p].Begin; i < pieces[p].End; ++i) {
+                TWordItem* word = (*pieces[p].Variable)[i];
+                if (ValueHolds(match, *word)) {
+                    hitsOfPart[part].push_back(word);
+                }
+            }
+        }
+    });
+    std::size_t count = 0;
+    for (const std::vector<TWordItem*>& some : hitsOfPart) {
+        count += some.size();
+    }
+    std::vector<TWordItem*> hits;
+    hits.reserve(count);
+    for (const std::vector<TWordItem*>& some : hitsOfPart) {
+        hits.insert(hits.end(), some.begin(), some.end());
+    }
+    return hits;
 }
 
 TWordItem* TLangFiles::FindFirstValue(std::string_view text) {

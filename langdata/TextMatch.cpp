@@ -60,7 +60,8 @@ TCaseTable::TCaseTable(const TCodePage& codePage) : codePage_(codePage) {
 }
 
 TTextMatcher::TTextMatcher(const TCaseTable& table, std::string_view text)
-    : table_(&table), wanted_(TCodePage::Upper(table.CodePage().Decode(text))) {
+    : table_(&table), decoder_(std::make_unique<TCodePage>(table.CodePage().Name())),
+      wanted_(TCodePage::Upper(decoder_->Decode(text))) {
     for (std::size_t byte = 0; byte < 256; ++byte) {
         if (!table_->simple_[byte]) {
             continue;
@@ -98,8 +99,7 @@ bool TTextMatcher::Contains(std::string_view bytes) const {
 }
 
 bool TTextMatcher::ContainsDecoded(std::string_view bytes) const {
-    return TCodePage::Upper(table_->CodePage().Decode(bytes)).find(wanted_) !=
-           std::u16string::npos;
+    return TCodePage::Upper(decoder_->Decode(bytes)).find(wanted_) != std::u16string::npos;
 }
 
 } // namespace MyParser

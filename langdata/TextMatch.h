@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ private:
 
 // The test of FindValue: whether the capitals of bytes, decoded, contain those of text.
 // Texts made of simple bytes only are compared through the table, without decoding.
+// Matchers of one table may run on threads of their own: each decodes with a code page of
+// its own, since a code page converts on one thread at a time.
 class TTextMatcher {
 public:
     // text is in the code page of table, which must outlive the matcher.
@@ -42,6 +45,7 @@ private:
     bool ContainsDecoded(std::string_view bytes) const;
 
     const TCaseTable* table_;
+    std::unique_ptr<TCodePage> decoder_;
     std::u16string wanted_;
     // For each byte, the places of wanted_ whose character is its capital (the first 64).
     std::array<std::uint64_t, 256> places_{};

@@ -95,6 +95,7 @@ void TEditSession::ForgetLocal() {
     checks_ = MyParser::TCheckResult();
     // The sets that come next are checked when asked for.
     checksOutdated_ = true;
+    spelling_.reset();
     joinedFindings_.clear();
 }
 
@@ -154,6 +155,7 @@ void TEditSession::LoadLocal(const std::string& folder) {
 
 void TEditSession::LoadEnglish(const std::string& folder) {
     openChecks_.reset();
+    spelling_.reset();
     Tell([](TSessionListener& listener) { listener.EnglishClosing(); });
     MyParser::LoadLangFiles(english_, folder);
     englishFolder_ = folder;
@@ -193,7 +195,42 @@ void TEditSession::SetFolders(std::string english, std::string local) {
 }
 
 void TEditSession::SetSpeller(const Spelling::TSpeller* speller) {
+    if (speller != speller_) {
+        // What the old one found so far is no longer what the new one would.
+        spelling_.reset();
+    }
     speller_ = speller;
+}
+
+bool TEditSession::SpellSome(std::chrono::steady_clock::duration budget) {
+    if (!spelling_) {
+        return false;
+    }
+    if (!local_ || !english_ || !speller_) {
+        spelling_.reset();
+        return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + budget;
+    TSpellingPass& pass = *spelling_;
+    do {
+        if (pass.NextFile >= local_->Count()) {
+            break;
+        }
+        std::vector<MyParser::TFinding> found = Spelling::CheckFileSpelling(
+            *english_, *local_, *(*local_)[pass.NextFile++], *speller_, 0);
+        std::move(found.begin(), found.end(), std::back_inserter(pass.Found));
+    } while (std::chrono::steady_clock::now() < until);
+    if (pass.NextFile < local_->Count()) {
+        return true;
+    }
+    TSpellingPass done = std::move(pass);
+    spelling_.reset();
+    std::erase_if(done.Found, [&done](const MyParser::TFinding& finding) {
+        return done.Rechecked.count(finding.Word) != 0;
+    });
+    checks_.Join(std::move(done.Found));
+    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    return false;
 }
 
 void TEditSession::CheckAll() {
@@ -211,13 +248,16 @@ const MyParser::TCheckResult& TEditSession::Checks() const {
 void TEditSession::MakeChecks() const {
     checks_ = MyParser::TCheckResult();
     checksOutdated_ = false;
+    spelling_.reset();
     std::vector<MyParser::TFinding> joined = std::exchange(joinedFindings_, {});
     if (local_ && english_) {
         checks_ = openChecks_
                       ? std::move(*openChecks_)
                       : MyParser::CheckLangFiles(*english_, *local_, previousEnglish_.get());
         openChecks_.reset();
-        if (speller_) {
+        if (speller_ && spellingLater_) {
+            spelling_.emplace();
+        } else if (speller_) {
             // Without suggestions: they cost the dictionary far more than the checks, and
             // they are asked for the word at hand only.
             checks_.Join(Spelling::CheckSpelling(*english_, *local_, *speller_, 0));
@@ -231,6 +271,7 @@ void TEditSession::MakeChecks() const {
 void TEditSession::ChecksOutdated(std::vector<MyParser::TFinding> joined) {
     openChecks_.reset();
     checksOutdated_ = true;
+    spelling_.reset();
     std::move(joined.begin(), joined.end(), std::back_inserter(joinedFindings_));
     // What listens shows the findings at once, and may read them by reference.
     if (listener_) {
@@ -406,6 +447,9 @@ void TEditSession::WordEdited(MyParser::TWordItem& word) {
             spelling = Spelling::CheckWordSpelling(*english_, *local_, word, *speller_, 0);
         }
         checks_.Recheck(*english_, *local_, word, previousEnglish_.get(), std::move(spelling));
+        if (spelling_) {
+            spelling_->Rechecked.insert(&word);
+        }
     }
     Tell([&word](TSessionListener& listener) { listener.WordChanged(word); });
     Tell([](TSessionListener& listener) { listener.ModifiedChanged(); });
@@ -680,11 +724,28 @@ void TEditSession::Convert(const std::string& target) {
     // A conversion that fails throws before anything here has changed. The copy is
     // built once the old set is gone, so that the two are never held at once (benchmark
     // figure 6: convert <= 4 bytes per byte).
-    MyParser::TConvertedSet converted = MyParser::PrepareConversion(*local_, target);
+    MyParser::TConvertedSet converted = PlanConversion(target).Prepare();
     ForgetLocal();
     local_.reset();
     local_ = converted.Build();
     ChecksOutdated();
+}
+
+MyParser::TConversionPlan TEditSession::PlanConversion(const std::string& target) const {
+    if (!local_) {
+        throw MyParser::ELangDataError("There are no local files to convert");
+    }
+    return MyParser::TConversionPlan(*local_, target);
+}
+
+bool TEditSession::TakeConversion(const MyParser::TLangFiles& source,
+                                  std::unique_ptr<MyParser::TLangFiles> converted) {
+    if (&source != local_.get() || !converted) {
+        return false;
+    }
+    ForgetLocal();
+    local_ = std::move(converted);
+    return true;
 }
 
 void TEditSession::ReadAs(const std::string& codePage) {

@@ -10,6 +10,7 @@
 #include "OpenedSets.h"
 #include "TypedText.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -150,6 +151,18 @@ public:
     const MyParser::TCheckResult& Checks() const;
     // Checks the local set against the English one anew, now.
     void CheckAll();
+    // While on, the findings made anew (CheckAll, or when first asked for) leave the
+    // spelling to SpellSome, which joins it a slice at a time: for a window that must
+    // not stop for the spelling of a whole large set. Off by default.
+    void SetSpellingLater(bool later) { spellingLater_ = later; }
+    // Whether the findings made last still wait for their spelling (SpellSome).
+    bool SpellingPending() const { return spelling_.has_value(); }
+    // Checks the spelling of the next files of the local set, one at least and more until
+    // budget has passed; after the last one joins it to the findings, as CheckAll would
+    // have (the words checked again meanwhile keep the findings their edit gave them),
+    // and tells ChecksRenewed. Answers whether files are left; false also when nothing
+    // waits for its spelling.
+    bool SpellSome(std::chrono::steady_clock::duration budget);
     // Whether a check finds word english-changed.
     bool IsEnglishChanged(const MyParser::TWordItem* word) const;
 
@@ -244,6 +257,16 @@ public:
     // current then, and the converted set holds the same words at the same places.
     // Throws before anything changed when the text does not fit.
     void Convert(const std::string& target);
+    // Convert in two steps, for a caller that converts elsewhere (on a thread of its own)
+    // while the session's sets stay in use for reading: the conversion of the local set
+    // planned now, throwing ELangDataError when target cannot hold language files; then
+    // the set it built (BuildConversion) taken in place of the local set, as Convert
+    // leaves it, but for the findings, which are made at the next CheckAll or when first
+    // asked for. A set converted from what is no longer the local set is not taken:
+    // TakeConversion then answers false and nothing changes. Both need a local set.
+    MyParser::TConversionPlan PlanConversion(const std::string& target) const;
+    bool TakeConversion(const MyParser::TLangFiles& source,
+                        std::unique_ptr<MyParser::TLangFiles> converted);
 
     // Whether there are both sets, which a PO file is made of and read into: its entries
     // are the English words, their texts the local ones.
@@ -327,6 +350,15 @@ private:
     // changes.
     mutable std::optional<MyParser::TCheckResult> openChecks_;
     const Spelling::TSpeller* speller_ = nullptr;
+    // The spelling of the findings made last, while SpellSome makes it: the next file, what
+    // the files before it found, and the words checked again since, whose findings stand.
+    struct TSpellingPass {
+        int NextFile = 0;
+        std::vector<MyParser::TFinding> Found;
+        std::unordered_set<const MyParser::TWordItem*> Rechecked;
+    };
+    bool spellingLater_ = false;
+    mutable std::optional<TSpellingPass> spelling_;
     MyParser::TWordItem* currentWord_ = nullptr;
     // The values of the words edited since they were loaded or last saved, as they
     // were then, for Revert.

@@ -39,4 +39,10 @@ TOpenedSets BuildOpen(const TOpenFolders& folders, bool check) {
     return sets;
 }
 
+std::unique_ptr<MyParser::TLangFiles> BuildConversion(const MyParser::TConversionPlan& plan) {
+    MyParser::TConvertedSet converted = plan.Prepare();
+    ThrowIfCancelled();
+    return converted.Build();
+}
+
 } // namespace Session

@@ -44,4 +44,10 @@ struct TOpenedSets {
 // the steps. Throws the sets' error when a file cannot be read.
 TOpenedSets BuildOpen(const TOpenFolders& folders, bool check);
 
+// The set that plan converts the local set into (TEditSession::PlanConversion), built
+// apart from the session, for TEditSession::TakeConversion. Reports to the thread's
+// TLoadProgressScope and stops with ELoadCancelled when that is cancelled. Throws the
+// conversion's error.
+std::unique_ptr<MyParser::TLangFiles> BuildConversion(const MyParser::TConversionPlan& plan);
+
 } // namespace Session

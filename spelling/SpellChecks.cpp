@@ -105,19 +105,29 @@ std::vector<MyParser::TFinding> CheckWordSpelling(const MyParser::TLangFiles& en
                        suggestions);
 }
 
+std::vector<MyParser::TFinding> CheckFileSpelling(const MyParser::TLangFiles& english,
+                                                  const MyParser::TLangFiles& local,
+                                                  const MyParser::TLangFile& file,
+                                                  const TSpeller& speller, int suggestions) {
+    std::vector<MyParser::TFinding> findings;
+    for (const MyParser::TVariableItem* variable : file.Variables) {
+        MyParser::TWordPairing pairing(*variable, english.FindVariable(variable->Name));
+        for (int i = 0; i < variable->Count(); ++i) {
+            auto found = CheckPaired(english, local, *(*variable)[i], pairing.CounterpartOf(i),
+                                     speller, suggestions);
+            std::move(found.begin(), found.end(), std::back_inserter(findings));
+        }
+    }
+    return findings;
+}
+
 std::vector<MyParser::TFinding> CheckSpelling(const MyParser::TLangFiles& english,
                                               const MyParser::TLangFiles& local,
                                               const TSpeller& speller, int suggestions) {
     std::vector<MyParser::TFinding> findings;
     for (const MyParser::TLangFile* file : local) {
-        for (const MyParser::TVariableItem* variable : file->Variables) {
-            MyParser::TWordPairing pairing(*variable, english.FindVariable(variable->Name));
-            for (int i = 0; i < variable->Count(); ++i) {
-                auto found = CheckPaired(english, local, *(*variable)[i], pairing.CounterpartOf(i),
-                                         speller, suggestions);
-                std::move(found.begin(), found.end(), std::back_inserter(findings));
-            }
-        }
+        auto found = CheckFileSpelling(english, local, *file, speller, suggestions);
+        std::move(found.begin(), found.end(), std::back_inserter(findings));
     }
     return findings;
 }

@@ -34,6 +34,13 @@ std::vector<MyParser::TFinding> CheckWordSpelling(const MyParser::TLangFiles& en
                                                   const MyParser::TWordItem& word,
                                                   const TSpeller& speller, int suggestions);
 
+// The "spelling" findings of the words of file, a file of local, in file order: a set's
+// findings a file at a time, for a caller that checks a large set in slices.
+std::vector<MyParser::TFinding> CheckFileSpelling(const MyParser::TLangFiles& english,
+                                                  const MyParser::TLangFiles& local,
+                                                  const MyParser::TLangFile& file,
+                                                  const TSpeller& speller, int suggestions);
+
 // The "spelling" findings of every word of local, in set order.
 std::vector<MyParser::TFinding> CheckSpelling(const MyParser::TLangFiles& english,
                                               const MyParser::TLangFiles& local,

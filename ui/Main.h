@@ -29,6 +29,7 @@ class QAction;
 class QFileSystemWatcher;
 class QProgressBar;
 class TOpenTask;
+class TConvertTask;
 class QTimer;
 class QActionGroup;
 class QComboBox;
@@ -73,7 +74,10 @@ public:
     // cancelled open leaves the window exactly as it was. Either way loadEnded follows.
     // Answers whether the open started; false also while another one runs.
     bool OpenLangFolders(const TOpenRequest& request);
-    // Whether an open is under way.
+    // Whether an open or a conversion (File, Convert) is under way. A conversion runs as
+    // an open does: on a thread of its own, the editors read-only and the commands on the
+    // sets off meanwhile, with the same progress bar and Cancel, and the converted set
+    // replaces the local one only once it is whole.
     bool Loading() const;
     // Tells observer, on the loading threads, of each file the next loads read: for tests
     // and benchmarks that follow a load.
@@ -82,8 +86,9 @@ public:
     }
     // Makes the Table page's rows now where they wait for the page to be shown.
     void BringTableUpToDate();
-    // Waits, without the events going on, for the open under way and brings its sets
-    // in; throws the sets' error when a file cannot be read.
+    // Waits, without the events going on, for the open or the conversion under way and
+    // brings its sets in, their spelling joined; throws the sets' error when a file
+    // cannot be read.
     void WaitForOpen();
     // Opens the two folders at the first activation in place of the wizard (the
     // command line's folders).
@@ -106,8 +111,8 @@ public:
     void StorePlace() const;
 
 signals:
-    // An open that OpenLangFolders started has ended: its sets came in, or it failed or
-    // was cancelled.
+    // An open that OpenLangFolders started, or a conversion, has ended: its sets came in,
+    // or it failed or was cancelled.
     void loadEnded();
 
 private:
@@ -367,6 +372,25 @@ private:
     // Checks the set and underlines the value editor anew after the words a speller
     // takes as right changed.
     void SpellingChanged();
+    // Joins the spelling of the findings made anew a slice a turn (the session's
+    // SpellSome), so that the window goes on repainting meanwhile; the marks come in
+    // once the whole set is spelled.
+    QTimer* spellingTimer;
+    void SpellNextSlice();
+    // Joins the rest of that spelling now.
+    void FinishSpelling();
+    // While it lives, the findings made anew leave the spelling to spellingTimer, which
+    // starts when it goes: for what brings a whole set in (an open, a conversion).
+    class TSpellingLater {
+    public:
+        explicit TSpellingLater(TMainForm& form);
+        ~TSpellingLater();
+        TSpellingLater(const TSpellingLater&) = delete;
+        TSpellingLater& operator=(const TSpellingLater&) = delete;
+
+    private:
+        TMainForm& form_;
+    };
     // Replaces length characters of the value editor from position with text, as typing
     // would.
     void ReplaceInValueEdit(int position, int length, const QString& text);
@@ -430,6 +454,13 @@ private:
     void AcceptFolderDrops();
     // The open under way, and what it was asked; none between opens.
     TOpenTask* openTask_ = nullptr;
+    // The conversion under way; none between conversions.
+    TConvertTask* convertTask_ = nullptr;
+    // Takes in the set of the conversion that ended, or shows its error; the window stays
+    // as it was after a cancel or a failure.
+    void FinishConversion();
+    // The progress of the open or the conversion under way; none without one.
+    const MyParser::TLoadProgress* TaskProgress() const;
     TOpenRequest openRequest_;
     // Told of each file a load reads, on the loading threads (ObserveLoads).
     std::function<void(const MyParser::TLoadProgress&)> loadObserver_;
@@ -460,7 +491,7 @@ private:
     bool bringingIn_ = false;
     // The Progress page's rows, as the session's findings have them.
     void FillProgressList();
-    // Stops the open under way; the window stays as it was.
+    // Stops the open or the conversion under way; the window stays as it was.
     void CancelOpen();
     // Turns the window's loading state on or off.
     void ShowLoading(bool loading);

@@ -1,5 +1,6 @@
 // The main window's commands: opening, saving, closing and searching.
 
+#include "ConvertTask.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
@@ -176,6 +177,11 @@ void TMainForm::ConvertCodePage() {
     if (!session_.Local()) {
         return;
     }
+    if (Loading()) {
+        // The command is off meanwhile, but its shortcut may still have been queued.
+        TDialogs::Current().Beep();
+        return;
+    }
     const MyParser::TCodePage& current = session_.Local()->CodePage();
     QStringList names;
     int preselected = 0;
@@ -192,11 +198,37 @@ void TMainForm::ConvertCodePage() {
     if (!target) {
         return;
     }
+    convertTask_ =
+        new TConvertTask(session_.PlanConversion(target->toStdString()), loadObserver_, this);
+    connect(convertTask_, &TConvertTask::finished, this,
+            [this] { RunHandler([this] { FinishConversion(); }); });
+    ShowLoading(true);
+}
+
+void TMainForm::FinishConversion() {
+    if (!convertTask_) {
+        return;
+    }
+    TConvertTask* task = std::exchange(convertTask_, nullptr);
+    // Not deleted here: this may run inside the task's own signal.
+    disconnect(task, nullptr, this, nullptr);
+    task->deleteLater();
+    struct TEnded {
+        TMainForm* form;
+        ~TEnded() {
+            form->ShowLoading(false);
+            emit form->loadEnded();
+        }
+    } ended{this};
+    std::unique_ptr<MyParser::TLangFiles> converted = task->TakeResult();
     // The converted set holds the same variables and words in the same order, so the
     // same entries show the same text again.
     const int variableRow = variableList->ItemIndex();
     const int keyRow = keyList->ItemIndex();
-    session_.Convert(target->toStdString());
+    const TSpellingLater spellingLater(*this);
+    if (!converted || !session_.TakeConversion(task->Source(), std::move(converted))) {
+        return; // cancelled: the window stays as it was
+    }
     RefreshView();
     ShowStatus(tr("Converted to %1, not saved yet")
                    .arg(QString::fromStdString(session_.Local()->CodePage().Name())));
@@ -226,6 +258,11 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (convertTask_) {
+        // The conversion reads the local set, which the question's save would write: it
+        // stops first, and the set stays as it was.
+        CancelOpen();
+    }
     bool mayClose = false;
     // A save that fails inside the question keeps the window open.
     RunHandler([this, &mayClose] { mayClose = FormCloseQuery(); });

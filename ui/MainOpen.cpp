@@ -1,6 +1,7 @@
 // Opening a pair of folders in the main window: the load and the upgrade, all or
 // nothing.
 
+#include "ConvertTask.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
 #include "Main.h"
@@ -149,7 +150,12 @@ void TMainForm::WaitForOpen() {
         openTask_->Wait();
         FinishOpen();
     }
+    if (convertTask_) {
+        convertTask_->Wait();
+        FinishConversion();
+    }
     FinishBringIn();
+    FinishSpelling();
 }
 
 void TMainForm::FinishBringIn() {
@@ -159,6 +165,13 @@ void TMainForm::FinishBringIn() {
 }
 
 void TMainForm::CancelOpen() {
+    if (convertTask_) {
+        // Waits for the converting thread's next file; the set it read stays as it was.
+        delete std::exchange(convertTask_, nullptr);
+        ShowLoading(false);
+        emit loadEnded();
+        return;
+    }
     if (!openTask_ && !bringInSteps_.empty()) {
         // The sets are in already; only what would follow them onto the screen is left.
         bringInSteps_.clear();
@@ -232,6 +245,7 @@ void TMainForm::FinishOpen() {
     });
     // Started first, so that the load also ends when what follows throws.
     bringInTimer->start();
+    const TSpellingLater spellingLater(*this);
     session_.Take(*sets);
     englishFolderEdit->setText(request.EnglishFolder);
     localFolderEdit->setText(request.LocalFolder);
@@ -263,7 +277,14 @@ void TMainForm::RunBringInStep() {
 }
 
 bool TMainForm::Loading() const {
-    return openTask_ != nullptr || !bringInSteps_.empty();
+    return openTask_ != nullptr || convertTask_ != nullptr || !bringInSteps_.empty();
+}
+
+const MyParser::TLoadProgress* TMainForm::TaskProgress() const {
+    if (openTask_) {
+        return &openTask_->Progress();
+    }
+    return convertTask_ ? &convertTask_->Progress() : nullptr;
 }
 
 void TMainForm::CreateLoadProgress() {
@@ -333,10 +354,11 @@ void TMainForm::ShowLoading(bool loading) {
 }
 
 void TMainForm::ShowLoadProgress() {
-    if (!openTask_) {
+    const MyParser::TLoadProgress* task = TaskProgress();
+    if (!task) {
         return;
     }
-    const MyParser::TLoadProgress& progress = openTask_->Progress();
+    const MyParser::TLoadProgress& progress = *task;
     const auto found = static_cast<int>(std::min<std::size_t>(progress.FilesFound(), INT_MAX));
     const auto read = static_cast<int>(std::min<std::size_t>(progress.FilesRead(), INT_MAX));
     // Before the folders are listed the bar only says that something is under way.

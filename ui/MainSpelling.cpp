@@ -23,7 +23,9 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -39,7 +41,42 @@ QString FromU16(const std::u16string& text) {
 
 } // namespace
 
+namespace {
+
+// The spelling of one slice of a large set, well within a frame of the window's (figure 5:
+// every frame of a load <= 100 ms apart).
+constexpr auto SpellingSlice = std::chrono::milliseconds(30);
+
+} // namespace
+
+TMainForm::TSpellingLater::TSpellingLater(TMainForm& form) : form_(form) {
+    form_.session_.SetSpellingLater(true);
+}
+
+TMainForm::TSpellingLater::~TSpellingLater() {
+    form_.session_.SetSpellingLater(false);
+    if (form_.session_.SpellingPending()) {
+        form_.spellingTimer->start();
+    }
+}
+
+void TMainForm::SpellNextSlice() {
+    if (!session_.SpellSome(SpellingSlice)) {
+        spellingTimer->stop();
+    }
+}
+
+void TMainForm::FinishSpelling() {
+    spellingTimer->stop();
+    while (session_.SpellSome(std::chrono::hours(1))) {
+    }
+}
+
 void TMainForm::CreateSpellingMenu() {
+    spellingTimer = new QTimer(this);
+    spellingTimer->setInterval(0);
+    connect(spellingTimer, &QTimer::timeout, this,
+            [this] { RunHandler([this] { SpellNextSlice(); }); });
     spellingLanguageMenu = editMenu->addMenu(tr("&Spelling Language"));
     spellingLanguageMenu->setObjectName(QStringLiteral("spellingLanguageMenu"));
     // Dictionaries installed while the program runs show up the next time.

@@ -892,6 +892,46 @@ TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
 }
 #endif
 
+// Results of tens of thousands of lines and megabytes leave in parts: every line comes
+// whole and in order, its tabs as marks, across the files and words that make them.
+TEST_F(CliTest, FindWritesManyResultsWholeAndInOrder) {
+    std::string expected;
+    for (const std::string file : {"a.php", "b.php"}) {
+        std::string php = "<?php\n$lang_" + file.substr(0, 1) + " = array(\n";
+        for (int i = 0; i < 20000; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            std::string value(i % 500 == 0 ? 30000 : 20 + i % 60, 'a' + static_cast<char>(i % 26));
+            value[7] = '\t';
+            value += i % 8 == 3 ? " hay" : " needle";
+            php += "'" + key + "' => '" + value + "',\n";
+            if (i % 8 != 3) {
+                expected += file + "\t" + std::to_string(i + 3) + "\tlang_" + file.substr(0, 1) +
+                            "\t" + key + "\t" + value.substr(0, 7) + "\\t" + value.substr(8) +
+                            "\n";
+            }
+        }
+        dir.Write("big/" + file, php + ");\n");
+    }
+    ASSERT_GT(expected.size(), std::size_t(2) << 20);
+    const Result r = RunCli({"find", dir / "big", "NEEDLE"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, not " << expected.size();
+    EXPECT_EQ(r.err, "");
+}
+
+#ifndef _WIN32 // /dev/full
+// Results that cannot be written are an error that says so, not a silent success.
+TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith2SayingSo) {
+    for (const Args& args : {Args{"find", english, "e"}, Args{"words", english}}) {
+        SCOPED_TRACE(args[0]);
+        TempDir capture;
+        EXPECT_EQ(Spawn(args, "/dev/full", capture / "err"), 2);
+        EXPECT_EQ(ReadBytes(capture / "err"),
+                  "verbilo-cli: cannot write the results to standard output\n");
+    }
+}
+#endif
+
 TEST_F(CliTest, HelpPrintsTheUsage) {
     for (const Args& args : {Args{"--help"}, Args{"words", "--help"}, Args{"-h"}}) {
         const Result r = RunCli(args);

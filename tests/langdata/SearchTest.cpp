@@ -125,6 +125,56 @@ TEST(SearchTest, AValueEditedAfterTheIndexWasBuiltIsSearchedWithItsNewText) {
     EXPECT_EQ(Name(set->FindFirstValue("please")), "none");
 }
 
+// Every hit of FindFirstValue and FindNextValue, in order.
+std::vector<TWordItem*> HitsOneByOne(TLangFiles& set, std::string_view text) {
+    std::vector<TWordItem*> hits;
+    for (TWordItem* word = set.FindFirstValue(text); word; word = set.FindNextValue(text)) {
+        hits.push_back(word);
+    }
+    return hits;
+}
+
+// Enough files and words to be searched on several threads, and a variable long enough to
+// be cut: the hits of all at once are those of one by one, in the same order.
+TEST(SearchTest, FindAllValuesFindsWhatFindNextFindsInTheSameOrder) {
+    const struct {
+        const char* codePage;
+        const char* accented; // "é" in the code page
+    } pages[] = {{"UTF-8", "\xC3\xA9"}, {"windows-1252", "\xE9"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.codePage);
+        const std::string e = page.accented;
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int f = 0; f < 80; ++f) {
+            std::vector<std::string> lines;
+            const int words = f == 40 ? 40000 : 20;
+            for (int w = 0; w < words; ++w) {
+                const int n = f * 31 + w * 7;
+                const std::string value = n % 5 == 0   ? "Caf" + e + " " + std::to_string(n)
+                                          : n % 5 == 1 ? "FORUM " + std::to_string(n)
+                                          : n % 5 == 2 ? ""
+                                                       : "forum\\'s r" + e + "gles";
+                lines.push_back("'k" + std::to_string(w) + "' => '" + value + "',");
+            }
+            files.emplace_back("f" + std::to_string(1000 + f) + ".php",
+                               Php("lang_" + std::to_string(f), lines));
+        }
+        const auto set = TLangFiles::FromBytes(files);
+        set->SetCodePage(page.codePage);
+        const std::string upperE = page.codePage == std::string("UTF-8") ? "\xC3\x89" : "\xC9";
+        for (const std::string& text : {std::string("forum"), "CAF" + upperE, "'S R" + upperE,
+                                        std::string("7"), std::string("zz"), std::string()}) {
+            SCOPED_TRACE(text);
+            set->FoundIndex = 3;
+            const std::vector<TWordItem*> all = set->FindAllValues(text);
+            EXPECT_EQ(set->FoundIndex, 3);
+            const std::vector<TWordItem*> oneByOne = HitsOneByOne(*set, text);
+            EXPECT_TRUE(all == oneByOne) << all.size() << " hits, not " << oneByOne.size();
+            EXPECT_EQ(all.empty(), text == "zz" || text.empty());
+        }
+    }
+}
+
 TEST(SearchTest, ASetWithoutWordsFindsNothing) {
     const auto set = TLangFiles::FromBytes({{"a.php", "<?php\n$lang_x = array(\n);\n"}});
     EXPECT_EQ(set->FindKey(""), nullptr);

@@ -29,6 +29,7 @@ TEST_P(TextMatchTest, AnswersAsTheValueSearch) {
     const TCaseTable table(set->CodePage());
     const bool found = set->FindFirstValue(c.Text) != nullptr;
     EXPECT_EQ(TTextMatcher(table, c.Text).Contains(c.Value), found);
+    EXPECT_EQ(set->FindAllValues(c.Text).size(), found ? 1u : 0u);
     if (c.Found) {
         EXPECT_EQ(found, *c.Found);
     }

@@ -1,9 +1,14 @@
 #include "EditSession.h"
 
+#include "Dictionaries.h"
+#include "Speller.h"
+
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 using verbilo::test::Php;
@@ -633,6 +638,83 @@ TEST(EditSessionFolders, AnOpenThatFailsLeavesTheSessionAsItWas) {
         EXPECT_ANY_THROW(session.Open({upgrade, english, broken, ""}, failed));
         EXPECT_EQ(session.Local(), before);
         EXPECT_EQ(session.LocalFolder(), local);
+    }
+}
+
+// The spelling joined a slice at a time finds what the check of the whole set finds, also
+// after edits made between the slices: of a word whose file was spelled already, and of
+// one whose file was not yet.
+TEST(EditSessionSpelling, SlicesFindWhatTheWholeCheckFinds) {
+    if (!Spelling::SpellingAvailable()) {
+        GTEST_SKIP() << "built without Hunspell";
+    }
+    const std::vector<Spelling::TDictionary> dictionaries =
+        Spelling::FindDictionaries(Spelling::StandardDictionaryFolders());
+    const Spelling::TDictionary* french = Spelling::FindDictionary(dictionaries, "fr_FR");
+    ASSERT_NE(french, nullptr);
+    const Spelling::TSpeller speller(*french);
+    const std::vector<MyParser::TFileBytes> local = {
+        {"a.php", Php("lang_a", {"'one' => 'Bonjuor',", "'two' => 'Bonjour',"})},
+        {"b.php", Php("lang_b", {"'one' => 'la dicussion',"})},
+        {"c.php", Php("lang_c", {"'one' => 'erreurr',", "'two' => 'merci',"})}};
+    const std::vector<MyParser::TFileBytes> english = {
+        {"a.php", Php("lang_a", {"'one' => 'Hello',", "'two' => 'Hello',"})},
+        {"b.php", Php("lang_b", {"'one' => 'the discussion',"})},
+        {"c.php", Php("lang_c", {"'one' => 'error',", "'two' => 'thanks',"})}};
+    auto edit = [](Session::TEditSession& session, const char* variable, const char* value) {
+        session.Select(session.Local()->FindVariable(variable)->FindWord("one"));
+        session.SetValue(value);
+    };
+    // Every word's findings and every file's figures, as text.
+    auto findings = [](const Session::TEditSession& session) {
+        std::vector<std::string> lines;
+        for (const MyParser::TLangFile* file : *session.Local()) {
+            for (const MyParser::TVariableItem* variable : file->Variables) {
+                for (const MyParser::TWordItem* word : *variable) {
+                    for (const MyParser::TFinding* f : session.Checks().FindingsOf(word)) {
+                        lines.push_back(variable->Name + "=>" + word->Key.str() + " " + f->Check +
+                                        ": " + f->Detail);
+                    }
+                }
+            }
+        }
+        for (const MyParser::TFileProgress& file : session.Checks().Progress) {
+            lines.push_back(file.FileName + " " + std::to_string(file.Findings) + " findings");
+        }
+        lines.push_back(std::to_string(session.Checks().WordsWithFindings()) + " with findings");
+        return lines;
+    };
+
+    TRecorder recorder;
+    Session::TEditSession sliced;
+    sliced.SetListener(&recorder);
+    sliced.Adopt(MyParser::TLangFiles::FromBytes(local), MyParser::TLangFiles::FromBytes(english));
+    sliced.SetSpeller(&speller);
+    sliced.SetSpellingLater(true);
+    sliced.CheckAll();
+    sliced.SetSpellingLater(false);
+    ASSERT_TRUE(sliced.SpellingPending());
+    EXPECT_TRUE(sliced.SpellSome(std::chrono::seconds(0))); // a.php
+    edit(sliced, "lang_a", "Bonjour erreurr");
+    edit(sliced, "lang_c", "Bonjour");
+    recorder.told.clear();
+    while (sliced.SpellSome(std::chrono::seconds(0))) {
+    }
+    EXPECT_FALSE(sliced.SpellingPending());
+    EXPECT_EQ(recorder.told, std::vector<std::string>{"checks"});
+
+    Session::TEditSession whole;
+    whole.Adopt(MyParser::TLangFiles::FromBytes(local), MyParser::TLangFiles::FromBytes(english));
+    whole.SetSpeller(&speller);
+    edit(whole, "lang_a", "Bonjour erreurr");
+    edit(whole, "lang_c", "Bonjour");
+    whole.CheckAll();
+    const std::vector<std::string> expected = findings(whole);
+    EXPECT_EQ(findings(sliced), expected);
+    // The fixture holds what it is meant to: misspellings in each state.
+    for (const char* line : {"lang_a=>one spelling: \"erreurr\"",
+                             "lang_b=>one spelling: \"dicussion\"", "c.php 0 findings"}) {
+        EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end()) << line;
     }
 }
 

@@ -1,13 +1,19 @@
 // File › Convert...: the local set moved into another code page in memory, through the
-// dialog seam.
+// dialog seam, on a thread of its own while the window goes on. A conversion under way is
+// held at its file by a gate the test opens, so nothing here depends on how fast the
+// machine converts.
 
+#include "LoadGate.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QToolButton>
 
 using namespace verbilo::test;
 
@@ -42,7 +48,10 @@ private slots:
         form_->ShowWord();
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир"));
     }
-    void cleanup() { TearDown(); }
+    void cleanup() {
+        gate_->Open();
+        TearDown();
+    }
 
     void theMenuOffersTheKnownCodePagesWithTheCurrentOneChosen() {
         QCOMPARE(form_->FileMenu()->actions().indexOf(form_->Action("convertAction")),
@@ -69,6 +78,7 @@ private slots:
         QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("windows-1251"));
         (*dialogs_)->choices.push_back(QStringLiteral("UTF-8"));
         form_->Action("convertAction")->trigger();
+        QVERIFY(form_->WaitForLoadEnd());
         QVERIFY((*dialogs_)->errors.isEmpty());
         // The converted set is built once the old one is freed, often at its address: the
         // code page tells them apart.
@@ -93,6 +103,7 @@ private slots:
         const MyParser::TLangFiles* before = form_->LocalSet();
         (*dialogs_)->choices.push_back(QStringLiteral("KOI8-R"));
         form_->Action("convertAction")->trigger();
+        QVERIFY(form_->WaitForLoadEnd());
         QCOMPARE((*dialogs_)->errors.size(), 1);
         const QString error = (*dialogs_)->errors[0];
         for (const char* part : {"common.php", "line 4", "lang_common=>hello", "KOI8-R"}) {
@@ -102,7 +113,144 @@ private slots:
         QVERIFY(!form_->LocalSet()->Modified);
         QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("windows-1251"));
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир"));
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
     }
+
+    void aConversionUnderWayLocksTheEditsAndShowsItsProgress() {
+        StartConversion();
+        QVERIFY(form_->Loading());
+        QVERIFY(form_->ValueEdit()->isReadOnly());
+        QVERIFY(form_->LoadProgressBar()->isVisible());
+        QVERIFY(form_->CancelLoadButton()->isVisible());
+        QCOMPARE(form_->LoadProgressBar()->text(), QString("1 of 1 files, 0.0 MB"));
+        for (const char* command : {"saveAction", "convertAction", "openAction", "undoAction",
+                                    "replaceAction", "importPoAction"}) {
+            QVERIFY2(!form_->Action(command)->isEnabled(), command);
+        }
+        // No open may start on the set being converted.
+        QVERIFY(!form_->StartingOpener()({TOpenMode::Load, english_, local_}));
+
+        gate_->Open();
+        QVERIFY(form_->WaitForLoadEnd());
+        QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("UTF-8"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир"));
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QVERIFY(!form_->LoadProgressBar()->isVisible());
+        QCOMPARE(form_->StatusMessage(), QString("Converted to UTF-8, not saved yet"));
+        QVERIFY(form_->Action("saveAction")->isEnabled());
+        QVERIFY(script().errors.isEmpty());
+    }
+
+    void aCancelledConversionLeavesTheWindowAndTheSetAsBefore_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the Cancel button") << "button";
+    }
+    void aCancelledConversionLeavesTheWindowAndTheSetAsBefore() {
+        QFETCH(QString, how);
+        // An edit not saved: the set is modified, and must stay so.
+        TypeText(form_->ValueEdit(), "!");
+        const MyParser::TLangFiles* before = form_->LocalSet();
+        QVERIFY(before->Modified);
+        const std::vector<std::string> words = Words(*before);
+        const std::map<QString, bool> commandsBefore = CommandStates(*form_);
+        StartConversion();
+
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        if (how == "escape") {
+            QTest::keyClick(form_->ValueEdit(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(form_->CancelLoadButton(), Qt::LeftButton);
+        }
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!form_->Loading());
+        QCOMPARE(form_->LocalSet(), before);
+        QCOMPARE(before->CodePage().Name(), std::string("windows-1251"));
+        QCOMPARE(Words(*before), words);
+        QVERIFY(before->Modified);
+        QVERIFY(form_->Window().isWindowModified());
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("!мир"));
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QCOMPARE(CommandStates(*form_), commandsBefore);
+        QVERIFY(!form_->LoadProgressBar()->isVisible());
+        // The window goes on as before: the edit goes on, undoes and saves as it would have.
+        TypeText(form_->ValueEdit(), "?");
+        form_->Trigger("saveAction");
+        QVERIFY(ReadBytes(LocalPath("common.php")).find("'!?\xEC\xE8\xF0'") != std::string::npos);
+        QVERIFY(script().errors.isEmpty());
+    }
+
+    void keysPressedDuringAConversionChangeNothing() {
+        StartConversion();
+        form_->ValueEdit()->setFocus();
+        TypeText(form_->ValueEdit(), "typed");
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_V),
+              QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_S),
+              QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::CTRL | Qt::Key_B)}) {
+            form_->Press(keys);
+        }
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир"));
+        QVERIFY(!form_->LocalSet()->Modified);
+        // Looking at another word stays possible, and still edits nothing.
+        form_->SelectWord("lang_common", "hello");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("Привет €"));
+        TypeText(form_->ValueEdit(), "x");
+        QVERIFY(!form_->LocalSet()->Modified);
+
+        gate_->Open();
+        QVERIFY(form_->WaitForLoadEnd());
+        // The converted set holds what the old one held, and nothing typed meanwhile.
+        QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("UTF-8"));
+        QCOMPARE(Words(*form_->LocalSet()),
+                 (std::vector<std::string>{"UTF-8", "Привет €", "мир"}));
+        QCOMPARE(ReadBytes(LocalPath("common.php")), Local);
+        QVERIFY(script().questions.isEmpty());
+        QVERIFY(script().errors.isEmpty());
+        TypeText(form_->ValueEdit(), "!");
+        QVERIFY(form_->CurrentWord()->Modified);
+    }
+
+    void closingDuringAConversionCancelsItBeforeAskingToSave() {
+        TypeText(form_->ValueEdit(), "!");
+        StartConversion();
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        // Yes: the set saved is the one the window held, in its own code page.
+        script().answers.push_back(TDialogs::TAnswer::Yes);
+        QVERIFY(form_->Window().close());
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!form_->Loading());
+        QCOMPARE(script().questions.size(), 1);
+        std::string saved = Local;
+        saved.replace(saved.find("'\xEC\xE8\xF0'"), 5, "'!\xEC\xE8\xF0'");
+        QCOMPARE(ReadBytes(LocalPath("common.php")), saved);
+        form_.reset();
+    }
+
+private:
+    // Each word's value, in UTF-8, in set order.
+    static std::vector<std::string> Words(const MyParser::TLangFiles& set) {
+        std::vector<std::string> words;
+        const MyParser::TVariableItem& common = *set.FindVariable("lang_common");
+        for (const MyParser::TWordItem* word : common) {
+            words.push_back(QString::fromStdU16String(set.CodePage().Decode(word->Value.view()))
+                                .toStdString());
+        }
+        return words;
+    }
+    // Converts into UTF-8 as the user does, and waits until the conversion stands at the
+    // gate.
+    void StartConversion() {
+        gate_ = std::make_shared<TLoadGate>();
+        form_->ObserveLoads(
+            [gate = gate_](const MyParser::TLoadProgress& progress) { gate->Pass(progress); });
+        script().choices.push_back(QStringLiteral("UTF-8"));
+        form_->Trigger("convertAction");
+        QVERIFY(gate_->WaitReached());
+        QTRY_VERIFY_WITH_TIMEOUT(form_->LoadProgressBar()->value() >= 1, 60000);
+    }
+
+    std::shared_ptr<TLoadGate> gate_ = std::make_shared<TLoadGate>();
 };
 
 VERBILO_QTEST_MAIN(ConvertCommandTest)

@@ -2,6 +2,7 @@
 // Each load is held at its first file by a gate the test opens, so nothing here depends
 // on how fast the machine loads.
 
+#include "LoadGate.h"
 #include "Settings.h"
 #include "UiTestSupport.h"
 
@@ -18,8 +19,6 @@
 #include <QTreeWidget>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 using namespace verbilo::test;
 
@@ -40,47 +39,6 @@ const std::string German = "<?php\n"
                            "'yes' => 'Ja',\n"
                            "'new' => 'Neu',\n"
                            ");\n";
-
-// Holds the loading threads at each file until opened, or until the load is cancelled.
-class TLoadGate {
-public:
-    void Pass(const MyParser::TLoadProgress& progress) {
-        std::unique_lock lock(mutex_);
-        reached_ = true;
-        changed_.notify_all();
-        // A cancel comes without a word to the gate, so it is looked at now and then.
-        while (!open_ && !progress.Cancelled()) {
-            changed_.wait_for(lock, std::chrono::milliseconds(10));
-        }
-    }
-    // Waits, with a generous limit, until a loading thread stands at the gate.
-    bool WaitReached() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
-    }
-    void Open() {
-        const std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool open_ = false;
-};
-
-// Which of the window's commands are on, by name.
-std::map<QString, bool> CommandStates(const TWindowDriver& form) {
-    std::map<QString, bool> states;
-    for (const QAction* action : form.Window().findChildren<QAction*>()) {
-        if (!action->objectName().isEmpty()) {
-            states[action->objectName()] = action->isEnabled();
-        }
-    }
-    return states;
-}
 
 } // namespace
 

@@ -305,7 +305,42 @@ private slots:
         QVERIFY(form_->Checks().IsUntranslated(form_->CurrentWord()));
     }
 
+    void theSpellingOfALoadComesInAfterItAsTheWholeCheckFindsIt() {
+        // A load as the wizard starts it: its spelling joins a slice a turn once the sets
+        // are in.
+        QVERIFY(form_->StartingOpener()({TOpenMode::Load, english_, local_}));
+        QVERIFY(form_->WaitForLoadEnd());
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->Session().SpellingPending(), 60000);
+        const QStringList sliced = AllFindings();
+        QVERIFY2(sliced.join('\n').contains("spelling: \"dicussion\""),
+                 qPrintable(sliced.join('\n')));
+        form_->SelectWord("lang_common", "Reply");
+        QVERIFY(form_->KeyList()->ItemMarks(1).Problem);
+        form_->Session().CheckAll();
+        QCOMPARE(AllFindings(), sliced);
+        QVERIFY((*dialogs_)->errors.isEmpty());
+    }
+
 private:
+    // Every finding of the local set, and each file's count of them.
+    QStringList AllFindings() const {
+        QStringList lines;
+        const MyParser::TCheckResult& checks = form_->Checks();
+        for (const MyParser::TLangFile* file : *form_->LocalSet()) {
+            for (const MyParser::TVariableItem* variable : file->Variables) {
+                for (const MyParser::TWordItem* word : *variable) {
+                    for (const MyParser::TFinding* finding : checks.FindingsOf(word)) {
+                        lines << QString::fromStdString(word->Key.str() + " " + finding->Check +
+                                                        ": " + finding->Detail);
+                    }
+                }
+            }
+        }
+        for (const MyParser::TFileProgress& file : checks.Progress) {
+            lines << QString::fromStdString(file.FileName) + QString(" %1").arg(file.Findings);
+        }
+        return lines;
+    }
     void Open() {
         form_.reset();
         form_ = OpenMainForm(local_, english_);

@@ -149,6 +149,7 @@ private slots:
     void theStatusBarSaysWhatAConversionDid() {
         script().choices = {QString("windows-1252")};
         form_->Trigger("convertAction");
+        QVERIFY(form_->WaitForLoadEnd());
         QCOMPARE(form_->StatusMessage(), QString("Converted to windows-1252, not saved yet"));
     }
 
