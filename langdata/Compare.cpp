@@ -18,20 +18,47 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
 }
 
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log) {
-    bool result = true;
+    return ReportMissingWords(files, otherFiles, log, TWorkSplit());
+}
+
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log,
+                        const TWorkSplit& split) {
+    // The words go in parts, so that one large file is looked up on several threads too
+    // (figure 6), each thread with its own guesses of the look-up indexes, built here.
+    const std::vector<TWordPart> parts = WordParts(files, split);
+    std::unordered_map<const TVariableItem*, const TVariableItem*> otherOf;
     for (const TLangFile* file : files) {
         for (const TVariableItem* variable : file->Variables) {
-            // FindMatch of each word, with the variable looked up once for all of them.
             const TVariableItem* other = otherFiles.FindVariable(variable->Name);
-            for (int i = 0; i < variable->Count(); ++i) {
-                const TWordItem* word = (*variable)[i];
-                if (!FindWord(other, word->Key)) {
-                    log.push_back(ReportLine(*file, *variable, *word));
-                    result = false;
-                }
+            otherOf.emplace(variable, other);
+            if (other) {
+                other->IndexOfKey({});
             }
         }
     }
+    std::vector<std::vector<std::string>> lines(parts.size());
+    bool result = true;
+    ForEachPartInOrder(
+        parts, split,
+        [&](std::size_t p) {
+            parts[p].ForEachVariable([&](const TVariableItem& variable, int first, int last) {
+                const TVariableItem* other = otherOf.at(&variable);
+                std::size_t guess = SIZE_MAX;
+                for (int i = first; i < last; ++i) {
+                    const TWordItem* word = variable[i];
+                    if (!other || other->IndexOfKey(word->Key, guess) < 0) {
+                        lines[p].push_back(ReportLine(*parts[p].File, variable, *word));
+                    }
+                }
+            });
+        },
+        [&](std::size_t p) {
+            for (std::string& line : lines[p]) {
+                log.push_back(std::move(line));
+                result = false;
+            }
+            lines[p] = {};
+        });
     return result;
 }
 

@@ -20,6 +20,9 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
 // Appends a report line to log for every word of files that otherFiles has no match for.
 // True when every word has one.
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log);
+// As above, the words spread over threads as split says: the same result however split.
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log,
+                        const TWorkSplit& split);
 
 // Gives every word of newFiles its match's value from oldFiles, marking it, and appends a
 // report line to log for every word without a match. The n-th word of a key matches the

@@ -228,10 +228,10 @@ TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLin
     EXPECT_EQ(file.Lines[5], R"('quoted' => "it's", 'after' => 'A',)");
 }
 
-// One large file is imported in parts on several threads: every word takes the text and
-// the mark one thread gives it, the report in the same order, also where the parts cut
-// the words of a key that comes again, and a read-only line.
-TEST(CompareTest, ImportWordsInPartsAsOnOneThread) {
+// One large file is reported on and imported in parts on several threads: every word takes
+// the text and the mark one thread gives it, the reports in the same order, also where the
+// parts cut the words of a key that comes again, and a read-only line.
+TEST(CompareTest, ReportsAndImportInPartsAsOnOneThread) {
     auto sets = [] {
         Lines english, old;
         for (int i = 0; i < 300; ++i) {
@@ -254,6 +254,9 @@ TEST(CompareTest, ImportWordsInPartsAsOnOneThread) {
     auto run = [&](const TWorkSplit& split) {
         auto [newSet, oldSet] = sets();
         TLog log;
+        TLog deprecated;
+        ReportMissingWords(*oldSet, *newSet, deprecated, split);
+        ReportMissingWords(*newSet, *oldSet, log, split);
         const bool all = ImportWords(*newSet, *oldSet, log, split);
         std::string words;
         for (const TLangFile* file : *newSet) {
@@ -265,7 +268,8 @@ TEST(CompareTest, ImportWordsInPartsAsOnOneThread) {
                 }
             }
         }
-        return std::make_tuple(all, Lines(log.begin(), log.end()), words, newSet->Modified);
+        return std::make_tuple(all, Lines(log.begin(), log.end()), words, newSet->Modified,
+                               Lines(deprecated.begin(), deprecated.end()));
     };
     const auto one = run(TWorkSplit{.WordsPerPart = SIZE_MAX, .MaxThreads = 1});
     EXPECT_FALSE(std::get<0>(one));
