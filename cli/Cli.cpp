@@ -663,11 +663,22 @@ int Check(const TArguments& args, std::ostream& out) {
     return ExitMissing;
 }
 
-// A session of the two folders as they are, without a report.
+// A session of the two folders as they are, without a report. The two load at once:
+// export-po must take at most 3 times the load of both one after the other, and
+// import-po twice its save (benchmark figure 6). English's faults come first, as when it
+// was loaded first.
 void LoadPair(Session::TEditSession& session, const std::string& english,
               const std::string& local) {
-    session.LoadEnglish(english);
-    session.LoadLocal(local);
+    auto englishLoad = std::async(std::launch::async, LoadFolder, english);
+    std::unique_ptr<TLangFiles> localFiles;
+    try {
+        localFiles = LoadFolder(local);
+    } catch (...) {
+        englishLoad.get();
+        throw;
+    }
+    session.Adopt(std::move(localFiles), englishLoad.get(), nullptr);
+    session.SetFolders(english, local);
 }
 
 int ExportPo(const TArguments& args, std::ostream& out) {

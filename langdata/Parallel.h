@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -55,6 +58,93 @@ template <class Work> void ForEachPart(std::size_t parts, std::size_t threads, W
         if (error) {
             std::rethrow_exception(error);
         }
+    }
+}
+
+// Makes the parts of [0, parts) with make(part) on up to threads threads of their own,
+// and hands each, in order, to take(part, made) on this thread as soon as it and those
+// before it are made, while the parts after it are being made: at most window parts made
+// and not yet taken at once. Rethrows the first exception of make or take, once the
+// threads have stopped.
+template <class Made, class Make, class Take>
+void MakeInOrder(std::size_t parts, std::size_t threads, std::size_t window, Make&& make,
+                 Take&& take) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::optional<Made>> made(parts);
+    std::size_t next = 0;  // the next part to make
+    std::size_t taken = 0; // the parts taken
+    bool stop = false;
+    std::exception_ptr error;
+    auto run = [&] {
+        for (;;) {
+            std::size_t part = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= parts || next < taken + window; });
+                if (stop || next >= parts) {
+                    return;
+                }
+                part = next++;
+            }
+            try {
+                Made result = make(part);
+                const std::lock_guard lock(mutex);
+                made[part].emplace(std::move(result));
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                if (!error) {
+                    error = std::current_exception();
+                }
+                stop = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::jthread> helpers;
+    auto stopAll = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        helpers.clear();
+    };
+    for (std::size_t t = 0; t < std::max<std::size_t>(1, std::min(threads, parts)); ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the others do the work
+        }
+    }
+    try {
+        for (std::size_t part = 0; part < parts; ++part) {
+            Made result;
+            {
+                std::unique_lock lock(mutex);
+                if (helpers.empty()) {
+                    lock.unlock();
+                    made[part].emplace(make(part));
+                    lock.lock();
+                }
+                changed.wait(lock, [&] { return made[part].has_value() || error; });
+                if (!made[part]) {
+                    break;
+                }
+                result = std::move(*made[part]);
+                made[part].reset();
+                ++taken;
+            }
+            changed.notify_all();
+            take(part, result);
+        }
+    } catch (...) {
+        stopAll();
+        throw;
+    }
+    stopAll();
+    if (error) {
+        std::rethrow_exception(error);
     }
 }
 

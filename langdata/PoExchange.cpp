@@ -57,6 +57,22 @@ std::string PoContext(const TCodePage& codePage, const TWordItem& word) {
                                 word.Key.str());
 }
 
+// Whether context is PoContext(codePage, word), told without making it where the name is
+// plain ASCII: import-po looks up every entry's word by its context (benchmark figure 6).
+bool IsPoContext(const TCodePage& codePage, const TWordItem& word, std::string_view context) {
+    const std::string_view file = word.Variable->LangFile->FileName;
+    const std::string_view variable = word.Variable->Name;
+    const std::string_view key = word.Key.view();
+    if (!codePage.KeepsAscii() || !IsPlainAscii(file) || !IsPlainAscii(variable) ||
+        !IsPlainAscii(key)) {
+        return PoContext(codePage, word) == context;
+    }
+    return context.size() == file.size() + variable.size() + key.size() + 3 &&
+           context.starts_with(file) && context[file.size()] == ':' &&
+           context.substr(file.size() + 1, variable.size()) == variable &&
+           context.substr(file.size() + 1 + variable.size(), 2) == "=>" && context.ends_with(key);
+}
+
 bool IsSettingWord(const TWordItem& word, std::string_view key) {
     return word.Variable->Name == CommonVariable && word.Key == key;
 }
@@ -125,6 +141,17 @@ public:
         }
         return -1;
     }
+    // Brings the slot of hash into the caches ahead of its Find or Add: words looked up
+    // one after the other wait on memory for each otherwise (benchmark figure 6).
+    void Prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#else
+        (void)hash;
+#endif
+    }
+    // How far ahead of its look-up a slot is best brought in.
+    static constexpr std::size_t PrefetchAhead = 16;
     // Adds word under hash, after the words added before it.
     void Add(std::size_t hash, const TWordItem* word) {
         const std::size_t mask = slots_.size() - 1;
@@ -272,64 +299,88 @@ std::string PoHeader(const TLangFiles& english, const TLangFiles& local) {
     return header;
 }
 
-void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
-                    const std::function<void(TPoEntry&)>& take) {
-    const TCodePage& englishPage = english.CodePage();
-    const TCodePage& localPage = local.CodePage();
-    // First the words whose variable and key, or context, an earlier entry has: they take
-    // a comment on that entry, which is written before them. The names are kept by their
-    // hashes, so that a catalog of a large set need not be in memory (figure 6); a hash
-    // that is found is checked against the name itself.
-    std::unordered_map<const TWordItem*, std::string> repeatComments;
-    std::vector<bool> repeated;
-    const std::hash<std::string_view> hash;
-    std::size_t words = 0;
-    ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
-    TWordsByHash byName(words);
-    TWordsByHash byContext(words);
-    std::unordered_set<const TWordItem*> hasRepeats;
-    repeated.reserve(words);
-    ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
-        const std::string context = PoContext(englishPage, word);
-        const std::size_t nameHash = NameHash(word);
-        const std::size_t contextHash = hash(context);
-        std::ptrdiff_t first = byName.Find(nameHash, [&](const TWordItem& other) {
-            return other.Key == word.Key && other.Variable->Name == word.Variable->Name;
-        });
-        const TWordsByHash* in = &byName;
-        if (first < 0) {
-            in = &byContext;
-            first = byContext.Find(contextHash, [&](const TWordItem& other) {
-                return PoContext(englishPage, other) == context;
-            });
-        }
-        repeated.push_back(first >= 0);
-        if (first >= 0) {
-            hasRepeats.insert(in->Word(first));
-            repeatComments[in->Word(first)] += "The key comes again at " + Where(word) +
-                                               "; this entry is for the first, the one Verbilo "
-                                               "edits.\n";
-            return;
-        }
-        byName.Add(nameHash, &word);
-        byContext.Add(contextHash, &word);
-    });
-    byName = TWordsByHash(0);
-    byContext = TWordsByHash(0);
-    // Which words have a comment of repeats, so that the others need no look-up.
-    std::vector<bool> repeats;
-    repeats.reserve(words);
-    ForEachWord(english, [&](const TVariableItem&, const TWordItem& word) {
-        repeats.push_back(!hasRepeats.empty() && hasRepeats.contains(&word));
-    });
-    hasRepeats = {};
+namespace {
 
-    std::size_t place = 0;
-    ForEachWord(english, [&](const TVariableItem& variable, const TWordItem& word) {
-        if (repeated[place++] || IsSettingWord(word, EncodingKey)) {
-            return;
+// The entries of an export, one for each English word but those whose variable and key,
+// or context, an earlier word has, and the code page's: each made on its own, so that
+// parts of them can be made on several threads (benchmark figure 6, export-po <= 3 x
+// loading both sets).
+class TPoEntries {
+public:
+    // With threads, the words' names are made on several.
+    TPoEntries(const TLangFiles& english, const TLangFiles& local, std::size_t threads) {
+        ForEachWord(english, [this](const TVariableItem&, const TWordItem& word) {
+            words_.push_back(&word);
+        });
+        std::vector<std::size_t> contextHashes(words_.size());
+        std::vector<std::size_t> nameHashes(words_.size());
+        ForEachPart((words_.size() + WordsPerPart - 1) / WordsPerPart, threads,
+                    [&](std::size_t part) {
+                        const TCodePage page(english.CodePage().Name());
+                        const std::hash<std::string_view> hash;
+                        for (std::size_t i = part * WordsPerPart; i < End(part); ++i) {
+                            contextHashes[i] = hash(PoContext(page, *words_[i]));
+                            nameHashes[i] = NameHash(*words_[i]);
+                        }
+                    });
+        // The words whose names an earlier word has take a comment on that one's entry.
+        // The names are kept by their hashes, so that a catalog of a large set need not
+        // be in memory (figure 6); a hash that is found is checked against the name itself.
+        const TCodePage& englishPage = english.CodePage();
+        TWordsByHash byName(words_.size());
+        TWordsByHash byContext(words_.size());
+        repeated_.reserve(words_.size());
+        localOf_.reserve(words_.size());
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (const std::size_t ahead = i + TWordsByHash::PrefetchAhead; ahead < words_.size()) {
+                byName.Prefetch(nameHashes[ahead]);
+                byContext.Prefetch(contextHashes[ahead]);
+            }
+            const TWordItem& word = *words_[i];
+            std::ptrdiff_t first = byName.Find(nameHashes[i], [&](const TWordItem& other) {
+                return other.Key == word.Key && other.Variable->Name == word.Variable->Name;
+            });
+            const TWordsByHash* in = &byName;
+            if (first < 0) {
+                in = &byContext;
+                std::string context;
+                first = byContext.Find(contextHashes[i], [&](const TWordItem& other) {
+                    if (context.empty()) {
+                        context = PoContext(englishPage, word);
+                    }
+                    return PoContext(englishPage, other) == context;
+                });
+            }
+            repeated_.push_back(first >= 0);
+            // The local words are looked up here, on one thread: a look-up's guess of the
+            // next word is the index's own.
+            localOf_.push_back(first >= 0 ? nullptr : FindMatch(local, *word.Variable, word));
+            if (first >= 0) {
+                repeatComments_[in->Word(first)] += "The key comes again at " + Where(word) +
+                                                    "; this entry is for the first, the one "
+                                                    "Verbilo edits.\n";
+                continue;
+            }
+            byName.Add(nameHashes[i], &word);
+            byContext.Add(contextHashes[i], &word);
         }
-        TPoEntry entry;
+    }
+
+    static constexpr std::size_t WordsPerPart = 4096;
+    std::size_t Parts() const { return (words_.size() + WordsPerPart - 1) / WordsPerPart; }
+    std::size_t End(std::size_t part) const {
+        return std::min(words_.size(), (part + 1) * WordsPerPart);
+    }
+
+    // The entry of the word at place, with the code pages of the calling thread; false
+    // for a word that has none.
+    bool Make(std::size_t place, const TCodePage& englishPage, const TCodePage& localPage,
+              TPoEntry& entry) const {
+        const TWordItem& word = *words_[place];
+        if (repeated_[place] || IsSettingWord(word, EncodingKey)) {
+            return false;
+        }
+        entry = {};
         entry.Context = PoContext(englishPage, word);
         bool valid = true;
         entry.MsgId = WordText(englishPage, word, valid);
@@ -338,7 +389,7 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
             entry.Comments += "The English text is not valid " + englishPage.Name() +
                               ": U+FFFD stands for the bytes that are not.\n";
         }
-        const TWordItem* localWord = FindMatch(local, variable, word);
+        const TWordItem* localWord = localOf_[place];
         if (!localWord) {
             entry.Comments += "Not in the local files; an upgrade adds it.\n";
         } else {
@@ -354,11 +405,60 @@ void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
                 entry.MsgStr = std::move(text);
             }
         }
-        if (repeats[place - 1]) {
-            entry.Comments += repeatComments[&word];
+        if (!repeatComments_.empty()) {
+            if (const auto found = repeatComments_.find(&word); found != repeatComments_.end()) {
+                entry.Comments += found->second;
+            }
         }
-        take(entry);
-    });
+        return true;
+    }
+
+private:
+    std::vector<const TWordItem*> words_;   // English's, in set order
+    std::vector<bool> repeated_;            // by place: an earlier word has its name
+    std::vector<const TWordItem*> localOf_; // by place: FindMatch, of the words not repeated
+    std::unordered_map<const TWordItem*, std::string> repeatComments_;
+};
+
+} // namespace
+
+void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
+                    const std::function<void(TPoEntry&)>& take) {
+    const TPoEntries entries(english, local, 1);
+    TPoEntry entry;
+    for (std::size_t part = 0; part < entries.Parts(); ++part) {
+        for (std::size_t i = part * TPoEntries::WordsPerPart; i < entries.End(part); ++i) {
+            if (entries.Make(i, english.CodePage(), local.CodePage(), entry)) {
+                take(entry);
+            }
+        }
+    }
+}
+
+void WritePoParts(const TLangFiles& english, const TLangFiles& local,
+                  const std::function<void(const TPoEntry&, std::string&)>& write,
+                  const std::function<void(const TPoPart&)>& take) {
+    std::size_t words = 0;
+    ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
+    const std::size_t threads = ThreadsFor(words, TPoEntries::WordsPerPart);
+    const TPoEntries entries(english, local, threads);
+    MakeInOrder<TPoPart>(
+        entries.Parts(), threads, 4 * threads,
+        [&](std::size_t part) {
+            const TCodePage englishPage(english.CodePage().Name());
+            const TCodePage localPage(local.CodePage().Name());
+            TPoPart made;
+            TPoEntry entry;
+            for (std::size_t i = part * TPoEntries::WordsPerPart; i < entries.End(part); ++i) {
+                if (entries.Make(i, englishPage, localPage, entry)) {
+                    ++made.Entries;
+                    made.Translated += entry.MsgStr.empty() ? 0 : 1;
+                    write(entry, made.Text);
+                }
+            }
+            return made;
+        },
+        [&](std::size_t, const TPoPart& made) { take(made); });
 }
 
 TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local) {
@@ -427,6 +527,9 @@ TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
     TContextIndex index(words.size());
     index.LocalOf.reserve(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
+        if (const std::size_t ahead = i + TWordsByHash::PrefetchAhead; ahead < words.size()) {
+            index.ByContext.Prefetch(hashes[ahead]);
+        }
         const TWordItem& word = *words[i];
         std::string context;
         if (index.ByContext.Find(hashes[i], [&](const TWordItem& other) {
@@ -463,7 +566,7 @@ TEntryVerdict VerdictOn(const TPoEntry& entry, const TContextIndex& index,
     }
     verdict.English = index.ByContext.Find(
         std::hash<std::string_view>()(entry.Context),
-        [&](const TWordItem& other) { return PoContext(englishPage, other) == entry.Context; });
+        [&](const TWordItem& other) { return IsPoContext(englishPage, other, entry.Context); });
     if (verdict.English < 0) {
         return skip(TKind::Unknown);
     }

@@ -59,6 +59,17 @@ TPoCatalog MakePoCatalog(const TLangFiles& english, const TLangFiles& local);
 std::string PoHeader(const TLangFiles& english, const TLangFiles& local);
 void ForEachPoEntry(const TLangFiles& english, const TLangFiles& local,
                     const std::function<void(TPoEntry&)>& take);
+// The entries of ForEachPoEntry in parts, each part made on a thread of its own, where
+// write(entry, text) appends each of its entries to its text in order; take has the
+// parts in order, on the calling thread, while the parts after them are made.
+struct TPoPart {
+    std::string Text;
+    std::size_t Entries = 0;
+    std::size_t Translated = 0; // entries with a msgstr
+};
+void WritePoParts(const TLangFiles& english, const TLangFiles& local,
+                  const std::function<void(const TPoEntry&, std::string&)>& write,
+                  const std::function<void(const TPoPart&)>& take);
 
 // What a catalog brings into a local set: the values to set, and a log line in UTF-8 for
 // every word taken and every entry skipped, with the reason.

@@ -8,26 +8,25 @@ namespace MyParser {
 
 TPoExported ExportPoFile(const std::string& path, const TLangFiles& english,
                          const TLangFiles& local) {
-    // Written by this program's own writer, a megabyte at a time: libgettextpo wrote
-    // about 5 MB a second, and export-po must take at most 3 times the load of both sets
-    // (benchmark figure 6).
-    constexpr std::size_t PieceBytes = std::size_t(1) << 20;
+    // Written by this program's own writer, its parts made on several threads and
+    // written a part of about a megabyte at a time: libgettextpo wrote about 5 MB a
+    // second, and export-po must take at most 3 times the load of both sets (benchmark
+    // figure 6).
     TPoExported exported;
     Platform::TFileReplacer replacer;
     replacer.Stage(path, [&](const Platform::TFileReplacer::TPut& put) {
         exported = {};
-        std::string piece;
-        AppendPoHeader(piece, PoHeader(english, local));
-        ForEachPoEntry(english, local, [&](TPoEntry& entry) {
-            ++exported.Entries;
-            exported.Translated += entry.MsgStr.empty() ? 0 : 1;
-            AppendPoEntry(piece, entry);
-            if (piece.size() >= PieceBytes) {
-                put(piece);
-                piece.clear();
-            }
-        });
-        put(piece);
+        std::string header;
+        AppendPoHeader(header, PoHeader(english, local));
+        put(header);
+        WritePoParts(
+            english, local,
+            [](const TPoEntry& entry, std::string& text) { AppendPoEntry(text, entry); },
+            [&](const TPoPart& part) {
+                exported.Entries += part.Entries;
+                exported.Translated += part.Translated;
+                put(part.Text);
+            });
     });
     replacer.Commit();
     return exported;

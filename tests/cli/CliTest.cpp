@@ -890,6 +890,27 @@ TEST_F(CliTest, AFullDiskDuringConvertOrUpgradeInPlaceReplacesNoFile) {
         EXPECT_FALSE(ReadBytes(pack + "/big.php") == big);
     }
 }
+
+// The disk fills while a large export is written, its parts made on several threads: the
+// command ends with the error, and the PO file that was there is still there, whole.
+TEST_F(CliTest, AFullDiskDuringALargeExportLeavesThePoFileAsItWas) {
+    TempDir here;
+    std::string en = "<?php\n$lang_a = array(\n";
+    std::string fr = en;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string n = std::to_string(i);
+        en += "'k" + n + "' => 'English text " + n + "',\n";
+        fr += "'k" + n + "' => 'Texte " + n + "',\n";
+    }
+    here.MakeDir("en");
+    here.MakeDir("fr");
+    here.Write("en/a.php", en + ");\n");
+    here.Write("fr/a.php", fr + ");\n");
+    const std::string po = here.Write("out.po", "old");
+    EXPECT_EQ(RunCliWithFileLimit({"export-po", here / "en", here / "fr", po}, 500000), 2);
+    EXPECT_EQ(ReadBytes(po), "old");
+    EXPECT_EQ(NamesIn(here.Path()), (std::vector<std::string>{"en", "fr", "out.po"}));
+}
 #endif
 
 // Results of tens of thousands of lines and megabytes leave in parts: every line comes
@@ -1222,6 +1243,39 @@ TEST_F(PoCliTest, ATemplateGoesOutAndComesBackWithoutPhpEscapes) {
     EXPECT_EQ(ReadBytes(output + "/mail_templates/hi.tpl"),
               "Subject: C'est <username>\r\n\r\nBonjour, l'ami.\r\n");
 }
+
+#ifndef _WIN32 // a link to nothing
+// The two folders load at once, and the PO file is read beside them: of several faults,
+// the one that reading them one after the other meets first is told.
+TEST_F(PoCliTest, OfSeveralFaultsTheFirstInTheOrderOfReadingIsTold) {
+    ASSERT_EQ(RunCli({"export-po", english, local, po}).status, 0);
+    const std::string badEnglish = dir.MakeDir("bad-english");
+    const std::string badLocal = dir.MakeDir("bad-local");
+    std::filesystem::create_symlink(dir / "nowhere", badEnglish + "/a.php");
+    std::filesystem::create_symlink(dir / "nowhere", badLocal + "/a.php");
+    const std::string broken = dir.Write("broken.po", "msgid \"a\"\nxyz\n");
+    const struct {
+        const char* name;
+        Args args;
+        std::string told;
+    } cases[] = {
+        {"export, English before local", {"export-po", badEnglish, badLocal, po}, badEnglish},
+        {"export, local", {"export-po", english, badLocal, po}, badLocal},
+        {"import, the PO file before the folders",
+         {"import-po", badEnglish, badLocal, broken, output},
+         broken},
+        {"import, English before local",
+         {"import-po", badEnglish, badLocal, po, output},
+         badEnglish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+    }
+}
+#endif
 
 TEST_F(PoCliTest, ErrorsExitWith2AndWriteNothing) {
     const std::string broken =

@@ -410,6 +410,46 @@ TEST(PoFileTest, ExportOfALargeSetIsOneFileOfEveryEntry) {
     }
 }
 
+// An export large enough to be made in parts on several threads is the file that writing
+// its catalog's entries one after the other makes: the entries in order, each with its
+// comments, its reference and its flags; texts that are not ASCII, texts
+// that do not decode, words local lacks and keys that come again among them.
+TEST(PoFileTest, AnExportMadeInPartsIsItsCatalogWrittenInOrder) {
+    std::vector<std::string> englishLines;
+    std::vector<std::string> localLines;
+    for (int i = 0; i < 30000; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string key = i % 997 == 5 ? "k" + std::to_string(i - 1) : "k" + n;
+        englishLines.push_back("'" + key + "' => 'e" + n + "',");
+        if (i % 13 != 3) {
+            localLines.push_back("'" + key + "' => '" + (i % 7 == 0 ? "Да " : "l") + n +
+                                 (i % 1001 == 8 ? "\xFF" : "") + "',");
+        }
+    }
+    const auto english = TLangFiles::FromBytes({{"a.php", Php("lang_a", englishLines)}});
+    const auto local = TLangFiles::FromBytes({{"a.php", Php("lang_a", localLines)}});
+    local->SetCodePage("UTF-8");
+    TempDir dir;
+    const TPoExported exported = ExportPoFile(dir / "out.po", *english, *local);
+    const TPoCatalog catalog = MakePoCatalog(*english, *local);
+    std::string entries;
+    std::size_t translated = 0;
+    for (const TPoEntry& entry : catalog.Entries) {
+        AppendPoEntry(entries, entry);
+        translated += entry.MsgStr.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(exported.Entries, catalog.Entries.size());
+    EXPECT_EQ(exported.Translated, translated);
+    const std::string bytes = verbilo::test::ReadBytes(dir / "out.po");
+    // After the header, whose date is the minute's.
+    const std::size_t headerEnd = bytes.find("\n\n") + 1;
+    ASSERT_EQ(bytes.size() - headerEnd, entries.size());
+    EXPECT_TRUE(bytes.compare(headerEnd, std::string::npos, entries) == 0);
+    EXPECT_NE(entries.find("#, fuzzy"), std::string::npos);
+    EXPECT_NE(entries.find("The key comes again at a.php:"), std::string::npos);
+    EXPECT_NE(entries.find("msgstr \"Да 7\""), std::string::npos);
+}
+
 TEST(PoFileTest, ANulByteAndAPluralEntryAreReportedNotTaken) {
     const auto english =
         TLangFiles::FromBytes({{"a.php", Php("lang_v", {"'k' => 'Key',", "'m' => 'Mail',"})}});
