@@ -119,10 +119,19 @@ template <class Until> TTurns RunTurns(Until until, double limit) {
     return turns;
 }
 
+struct TFinishFigure {
+    // Until the first word shows, and until the load has ended: the findings in and
+    // everything that shows them.
+    TTurns FirstWord;
+    double Ended = 0;
+    // The longest time between two turns over the whole load.
+    double LongestGap = 0;
+};
+
 // One measurement: a fresh window and wizard, as after start-up; the Finish and the
-// event loop's turns after it are timed until the first word shows. The Finish itself
-// counts as a turn.
-TTurns FinishToFirstWord(const std::string& english, const std::string& local) {
+// event loop's turns after it are timed until the first word shows, and on until the
+// load has ended. The Finish itself counts as a turn.
+TFinishFigure FinishToFirstWord(const std::string& english, const std::string& local) {
     TWindowDriver mainForm;
     mainForm.SkipStartWizard(); // the wizard is driven here, not opened by activation
     mainForm.Window().show();
@@ -136,15 +145,15 @@ TTurns FinishToFirstWord(const std::string& english, const std::string& local) {
     const double t0 = Now();
     wizard.Finish();
     const double finish = Now() - t0;
-    TTurns turns = RunTurns(
-        [&] {
-            return !mainForm.Loading() && mainForm.CurrentWord() &&
-                   !mainForm.ValueEdit()->toPlainText().isEmpty();
-        },
+    TFinishFigure figure;
+    figure.FirstWord = RunTurns(
+        [&] { return mainForm.CurrentWord() && !mainForm.ValueEdit()->toPlainText().isEmpty(); },
         120);
-    turns.Seconds += finish;
-    turns.LongestGap = std::max(turns.LongestGap, finish);
-    return turns;
+    figure.FirstWord.Seconds += finish;
+    const TTurns rest = RunTurns([&] { return !mainForm.Loading(); }, 120);
+    figure.Ended = figure.FirstWord.Seconds + rest.Seconds;
+    figure.LongestGap = std::max({finish, figure.FirstWord.LongestGap, rest.LongestGap});
+    return figure;
 }
 
 // What a save of one file must do at least: write its bytes into a file beside it,
@@ -372,11 +381,13 @@ int main(int argc, char** argv) {
                     pair.EnglishBytes() / MB);
         FinishToFirstWord(english, local); // warms the page cache and the heap
         std::vector<double> samples;
+        std::vector<double> ended;
         std::vector<double> gaps;
         for (int run = 0; run < o.Runs; ++run) {
-            const TTurns turns = FinishToFirstWord(english, local);
-            samples.push_back(turns.Seconds);
-            gaps.push_back(turns.LongestGap);
+            const TFinishFigure figure = FinishToFirstWord(english, local);
+            samples.push_back(figure.FirstWord.Seconds);
+            ended.push_back(figure.Ended);
+            gaps.push_back(figure.LongestGap);
         }
         const double median = Median(samples);
         const double longestGap = *std::max_element(gaps.begin(), gaps.end());
@@ -384,8 +395,14 @@ int main(int argc, char** argv) {
         for (double s : samples) {
             std::printf(" %.3f", s);
         }
-        std::printf(")\n  longest time between two turns of the event loop meanwhile %.0f ms "
-                    "(runs:",
+        std::printf(")\n  Finish -> the findings in and the load ended (the editors take edits) "
+                    "median %.3f s  (runs:",
+                    Median(ended));
+        for (double s : ended) {
+            std::printf(" %.3f", s);
+        }
+        std::printf(")\n  longest time between two turns of the event loop over the whole "
+                    "load %.0f ms (runs:",
                     longestGap * 1000);
         for (double g : gaps) {
             std::printf(" %.0f", g * 1000);

@@ -533,17 +533,6 @@ namespace {
 // Every file one part, on one thread.
 constexpr TWorkSplit WholeFiles{.WordsPerPart = SIZE_MAX, .MaxThreads = 1};
 
-// Builds every look-up index of set that a check asks, so that threads only read them.
-void IndexForReading(const TLangFiles& set) {
-    set.FindVariable({});
-    (void)set.CodePage();
-    for (const TLangFile* file : set) {
-        for (const TVariableItem* variable : file->Variables) {
-            variable->IndexOfKey({});
-        }
-    }
-}
-
 // The places of the English counterparts of the local words of each variable that is cut
 // between parts, worked out on threads before the parts are checked, since a part cannot
 // pair the n-th word of a key without the words before it; and how many words of each
@@ -1194,8 +1183,8 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
     const std::vector<TWordPart> parts = WordParts(local, oneThread ? WholeFiles : workSplit);
     const std::size_t threads = oneThread ? 1 : workSplit.Threads(parts.size());
     if (threads > 1) {
-        IndexForReading(english);
-        IndexForReading(local);
+        english.IndexForReading();
+        local.IndexForReading();
     }
     const TSplitPairings split(english, local, parts, oneThread ? WholeFiles : workSplit);
     result.consistency_ =

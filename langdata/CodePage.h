@@ -26,7 +26,8 @@ private:
 
 // The code page that the bytes of a language set are text in ("windows-1252",
 // "UTF-8", "windows-1256", "Shift_JIS", ...): decodes them for the screen and
-// encodes typed text back.
+// encodes typed text back. Several threads may convert with one code page at once, once
+// KeepsAscii has been asked.
 class TCodePage {
 public:
     // The longest text one conversion takes, in bytes or UTF-16 units: the system's

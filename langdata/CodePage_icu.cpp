@@ -7,11 +7,39 @@
 #include <unicode/utf16.h>
 
 #include <memory>
+#include <mutex>
 
 namespace MyParser {
 
 struct TCodePage::Converter {
     icu::LocalUConverterPointer handle;
+    // A converter keeps state between its calls; a set shown on one thread while another
+    // checks it converts with one code page on both.
+    std::mutex busy;
+
+    // The converter one conversion uses: the code page's own while no other thread
+    // converts with it, else a copy of it for this conversion alone.
+    class TUse {
+    public:
+        explicit TUse(Converter& converter) : lock_(converter.busy, std::try_to_lock) {
+            if (!lock_.owns_lock()) {
+                UErrorCode status = U_ZERO_ERROR;
+                copy_.adoptInstead(ucnv_clone(converter.handle.getAlias(), &status));
+                if (U_SUCCESS(status) && copy_.isValid()) {
+                    used_ = copy_.getAlias();
+                    return;
+                }
+                lock_.lock(); // no copy to be had: waits for the other thread
+            }
+            used_ = converter.handle.getAlias();
+        }
+        UConverter* get() const { return used_; }
+
+    private:
+        std::unique_lock<std::mutex> lock_;
+        icu::LocalUConverterPointer copy_;
+        UConverter* used_ = nullptr;
+    };
 };
 
 namespace {
@@ -75,7 +103,8 @@ std::u16string TCodePage::Decode(std::string_view bytes) const {
     if (bytes.empty()) {
         return {};
     }
-    UConverter* cnv = converter_->handle.getAlias();
+    const Converter::TUse use(*converter_);
+    UConverter* cnv = use.get();
     // Most code pages give at most one UTF-16 unit a byte; a few (e.g. for supplementary
     // characters in one byte pair) give two.
     return Converted<std::u16string>(
@@ -87,7 +116,8 @@ std::u16string TCodePage::Decode(std::string_view bytes) const {
 }
 
 bool TCodePage::TryEncode(std::u16string_view text, std::string& out) const {
-    UConverter* cnv = converter_->handle.getAlias();
+    const Converter::TUse use(*converter_);
+    UConverter* cnv = use.get();
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_resetFromUnicode(cnv);

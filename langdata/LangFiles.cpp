@@ -242,6 +242,21 @@ TVariableItem* TLangFiles::FindVariable(std::string_view name) const {
     return variableIndex_.Find(variables_, name);
 }
 
+void TLangFiles::IndexForReading() const {
+    FindVariable({});
+    (void)CodePage().KeepsAscii();
+    for (const TLangFile* file : *this) {
+        file->Variables.Find({});
+        for (const TVariableItem* variable : file->Variables) {
+            variable->IndexOfKey({});
+        }
+    }
+    // The variables that list the words of several files (the mail templates).
+    for (const TVariableItem* variable : variables_) {
+        variable->IndexOfKey({});
+    }
+}
+
 void TLangFiles::SaveToFolder(const std::string& folder, bool force, const TSaveOptions& options,
                               TSaveResult* outcome) {
     TSaveResult local;

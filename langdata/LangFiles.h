@@ -82,6 +82,9 @@ public:
     TLangFile* AddFile(std::unique_ptr<TLangFile> file);
     // The first variable named exactly name, files in set order; or none.
     TVariableItem* FindVariable(std::string_view name) const;
+    // Fills now every look-up that fills on first use (variables and keys by name, the
+    // code page), so that several threads may then read the set at once.
+    void IndexForReading() const;
     // The set's settings: its first CommonVariable, or none.
     TVariableItem* Common() const { return FindVariable(CommonVariable); }
     // The setting key of Common(), or none.

@@ -83,6 +83,7 @@ void TEditSession::Tell(const std::function<void(TSessionListener&)>& message) c
 
 void TEditSession::ForgetLocal() {
     openChecks_.reset();
+    checksPending_ = false;
     Tell([](TSessionListener& listener) { listener.LocalClosing(); });
     currentWord_ = nullptr;
     walked_.reset();
@@ -234,12 +235,32 @@ bool TEditSession::SpellSome(std::chrono::steady_clock::duration budget) {
 }
 
 void TEditSession::CheckAll() {
+    if (checksPending_) {
+        return;
+    }
     MakeChecks();
     Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
 }
 
+void TEditSession::ExpectChecks() {
+    checksPending_ = true;
+    openChecks_.reset();
+    checks_ = MyParser::TCheckResult();
+}
+
+void TEditSession::TakeChecks(MyParser::TCheckResult checks) {
+    checksPending_ = false;
+    openChecks_ = std::move(checks);
+    CheckAll();
+}
+
+void TEditSession::StopExpectingChecks() {
+    checksPending_ = false;
+    checksOutdated_ = true;
+}
+
 const MyParser::TCheckResult& TEditSession::Checks() const {
-    if (checksOutdated_) {
+    if (checksOutdated_ && !checksPending_) {
         MakeChecks();
     }
     return checks_;

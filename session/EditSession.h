@@ -149,8 +149,19 @@ public:
     // changed whole (a conversion, a save, a PO import), so that what never asks, such as
     // verbilo-cli's convert, never pays for them.
     const MyParser::TCheckResult& Checks() const;
-    // Checks the local set against the English one anew, now.
+    // Checks the local set against the English one anew, now; nothing while the findings
+    // are expected from elsewhere.
     void CheckAll();
+    // The findings of the sets just taken are being made elsewhere, on a thread that
+    // reads the sets (MyParser::CheckLangFiles): until they come (TakeChecks) or are no
+    // longer awaited, Checks() answers no findings and nothing may change the sets.
+    void ExpectChecks();
+    bool ChecksPending() const { return checksPending_; }
+    // Takes checks, made of the sets as they are, as the expected findings: the spelling
+    // is joined and the listener told, as after CheckAll.
+    void TakeChecks(MyParser::TCheckResult checks);
+    // The expected findings will not come: they are made when next asked for.
+    void StopExpectingChecks();
     // While on, the findings made anew (CheckAll, or when first asked for) leave the
     // spelling to SpellSome, which joins it a slice at a time: for a window that must
     // not stop for the spelling of a whole large set. Off by default.
@@ -342,6 +353,8 @@ private:
     // Made on demand by Checks(), which is why they may change in a const call.
     mutable MyParser::TCheckResult checks_;
     mutable bool checksOutdated_ = false;
+    // ExpectChecks until TakeChecks or StopExpectingChecks.
+    bool checksPending_ = false;
     // WalkedVariables, once asked for; forgotten with the local set.
     mutable std::optional<std::vector<const MyParser::TVariableItem*>> walked_;
     // Findings made elsewhere (a PO import's) that join the next checks made.

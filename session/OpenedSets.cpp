@@ -39,6 +39,15 @@ TOpenedSets BuildOpen(const TOpenFolders& folders, bool check) {
     return sets;
 }
 
+void IndexForReading(const TOpenedSets& sets) {
+    for (const MyParser::TLangFiles* set :
+         {sets.Local.get(), sets.English.get(), sets.PreviousEnglish.get()}) {
+        if (set) {
+            set->IndexForReading();
+        }
+    }
+}
+
 std::unique_ptr<MyParser::TLangFiles> BuildConversion(const MyParser::TConversionPlan& plan) {
     MyParser::TConvertedSet converted = plan.Prepare();
     ThrowIfCancelled();

@@ -43,6 +43,9 @@ struct TOpenedSets {
 // TLoadProgressScope and stops with ELoadCancelled when that is cancelled, also between
 // the steps. Throws the sets' error when a file cannot be read.
 TOpenedSets BuildOpen(const TOpenFolders& folders, bool check);
+// Fills every look-up of the sets that fills on first use, so that several threads may
+// read them at once: the window shows them while the checks are made.
+void IndexForReading(const TOpenedSets& sets);
 
 // The set that plan converts the local set into (TEditSession::PlanConversion), built
 // apart from the session, for TEditSession::TakeConversion. Reports to the thread's

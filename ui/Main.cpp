@@ -507,7 +507,7 @@ void TMainForm::FillVariables() {
     // While new sets come in, the first rows go in at once and the others a slice a turn
     // of the event loop, ahead of the bring-in's other steps: a pack of 18 000 files
     // lists some 55 000 variables (figure 5).
-    constexpr std::size_t Slice = 8192;
+    constexpr std::size_t Slice = 4096;
     AddVariableRows(0, std::min(Slice, count));
     std::vector<std::function<void()>> slices;
     for (std::size_t from = Slice; from < count; from += Slice) {

@@ -28,6 +28,7 @@
 class QAction;
 class QFileSystemWatcher;
 class QProgressBar;
+class TCheckTask;
 class TOpenTask;
 class TConvertTask;
 class QTimer;
@@ -71,18 +72,25 @@ public:
     // in the status bar. Only when all of the open succeeded do the new sets replace
     // the window's sets, the folder boxes, the log and the view, and the folders are
     // remembered (also among the recent ones); a failure is shown, and a failed or
-    // cancelled open leaves the window exactly as it was. Either way loadEnded follows.
-    // Answers whether the open started; false also while another one runs.
+    // cancelled open leaves the window exactly as it was. The new sets and their first
+    // word show before their findings, which are made on a thread of their own while the
+    // editors stay read-only; loadEnded follows once they are in, or at once after a
+    // failed or cancelled open. Answers whether the open started; false also while
+    // another one loads (the checks of the last one are waited for instead).
     bool OpenLangFolders(const TOpenRequest& request);
-    // Whether an open or a conversion (File, Convert) is under way. A conversion runs as
-    // an open does: on a thread of its own, the editors read-only and the commands on the
-    // sets off meanwhile, with the same progress bar and Cancel, and the converted set
-    // replaces the local one only once it is whole.
+    // Whether an open (its checks included) or a conversion (File, Convert) is under way.
+    // A conversion runs as an open does: on a thread of its own, the editors read-only and
+    // the commands on the sets off meanwhile, with the same progress bar and Cancel, and
+    // the converted set replaces the local one only once it is whole.
     bool Loading() const;
     // Tells observer, on the loading threads, of each file the next loads read: for tests
     // and benchmarks that follow a load.
     void ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer) {
         loadObserver_ = std::move(observer);
+    }
+    // Told on the checks' thread before the checks of each open begin.
+    void ObserveChecks(std::function<void(const MyParser::TLoadProgress&)> observer) {
+        checkObserver_ = std::move(observer);
     }
     // Makes the Table page's rows now where they wait for the page to be shown.
     void BringTableUpToDate();
@@ -464,6 +472,10 @@ private:
     TOpenRequest openRequest_;
     // Told of each file a load reads, on the loading threads (ObserveLoads).
     std::function<void(const MyParser::TLoadProgress&)> loadObserver_;
+    // The checks of the sets the last open brought in, while they are made; and what is
+    // told on their thread before they begin (ObserveChecks).
+    TCheckTask* checkTask_ = nullptr;
+    std::function<void(const MyParser::TLoadProgress&)> checkObserver_;
     QProgressBar* loadProgressBar;
     QToolButton* cancelLoadButton;
     QAction* cancelLoadAction;
@@ -481,8 +493,16 @@ private:
     void FinishOpen();
     // Runs the next step of the bring-in under way, the load's end after the last one.
     void RunBringInStep();
-    // Runs every step left of the bring-in under way.
+    // Runs every step left of the bring-in under way, the checks waited for.
     void FinishBringIn();
+    // Takes in the findings of the ended checks, and brings in what shows them a step a
+    // turn, or shows their error.
+    void FinishChecks();
+    // Drops the checks under way, waiting for their thread: their findings are made when
+    // next asked for. The load ends here when nothing else is left of it.
+    void CancelChecks();
+    // The load's end: the editors take edits again and the commands come back on.
+    void EndLoad();
     // Lists the walked variables of the rows from to to.
     void AddVariableRows(std::size_t from, std::size_t to);
     std::deque<std::function<void()>> bringInSteps_;
@@ -491,6 +511,8 @@ private:
     bool bringingIn_ = false;
     // The Progress page's rows, as the session's findings have them.
     void FillProgressList();
+    // Adds the Progress page's rows of the files from to to, and the total after the last.
+    void AddProgressRows(std::size_t from, std::size_t to);
     // Stops the open or the conversion under way; the window stays as it was.
     void CancelOpen();
     // Turns the window's loading state on or off.

@@ -187,17 +187,24 @@ void TMainForm::ChecksRenewed() {
 void TMainForm::FillProgressList() {
     progressList->clear();
     ProgressRows.clear();
+    AddProgressRows(0, SIZE_MAX);
+}
+
+void TMainForm::AddProgressRows(std::size_t from, std::size_t to) {
     const std::vector<MyParser::TFileProgress>& files = session_.Checks().Progress;
     const MyParser::TLangFiles* local = session_.Local();
     const bool oneRowAFile = local && static_cast<std::size_t>(local->Count()) == files.size();
-    for (std::size_t row = 0; row < files.size(); ++row) {
-        progressList->addTopLevelItem(ProgressItem(
-            QFile::decodeName(QByteArray::fromStdString(files[row].FileName)), files[row]));
+    to = std::min(to, files.size());
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t row = from; row < to; ++row) {
+        items << ProgressItem(QFile::decodeName(QByteArray::fromStdString(files[row].FileName)),
+                              files[row]);
         if (oneRowAFile) {
             ProgressRows.emplace((*local)[static_cast<int>(row)], static_cast<int>(row));
         }
     }
-    if (!files.empty()) {
+    progressList->addTopLevelItems(items);
+    if (to == files.size() && from < to) {
         QTreeWidgetItem* item = ProgressItem(tr("Total"), TotalProgress(files));
         QFont bold = progressList->font();
         bold.setBold(true);

@@ -270,8 +270,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // New sets that are in already are remembered as the folders open; a load still
-    // under way is dropped with the window.
+    // New sets that are in already are remembered as the folders open, without waiting
+    // for their findings; a load still under way is dropped with the window.
+    CancelChecks();
     FinishBringIn();
     CancelOpen();
     FormClose();

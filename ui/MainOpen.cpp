@@ -1,6 +1,7 @@
 // Opening a pair of folders in the main window: the load and the upgrade, all or
 // nothing.
 
+#include "CheckTask.h"
 #include "ConvertTask.h"
 #include "Dialogs.h"
 #include "ErrorHandler.h"
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <climits>
@@ -33,6 +35,9 @@ namespace {
 constexpr int LogPage = 1;
 // How often the status bar's progress is brought up to date during a load.
 constexpr int ProgressIntervalMs = 100;
+// The rows of the Progress page that one turn of the event loop adds while a load's
+// sets come in.
+constexpr std::size_t ProgressSlice = 4096;
 
 std::string FolderBytes(const QString& folder) {
     return QFile::encodeName(folder).toStdString();
@@ -55,10 +60,11 @@ void CheckFolder(const QString& folder, bool english, bool previousEnglish = fal
     }
 }
 
-// The log, decoded for the screen. Its repainting is off while it is cleared and the
-// first report goes in, as a long first report would otherwise repaint line by line.
+// The log's first report, decoded for the screen in place of what the log showed, or its
+// second report after it. Its repainting is off while it is cleared and the first report
+// goes in, as a long first report would otherwise repaint line by line.
 void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
-             const MyParser::TCodePage& codePage) {
+             const MyParser::TCodePage& codePage, bool second) {
     auto decode = [&codePage](auto first, auto last) {
         QStringList lines;
         for (auto line = first; line != last; ++line) {
@@ -71,13 +77,14 @@ void ShowLog(QPlainTextEdit& logEdit, const MyParser::TLog& log,
         log.begin() + static_cast<std::ptrdiff_t>(std::min(
                           log.SectionHeader(MyParser::LogSection::NewWords) + 2, log.size()));
 
-    logEdit.setUpdatesEnabled(false);
-    logEdit.clear();
-    if (log.begin() != secondReport) {
-        logEdit.appendPlainText(decode(log.begin(), secondReport));
-    }
-    logEdit.setUpdatesEnabled(true);
-    if (secondReport != log.end()) {
+    if (!second) {
+        logEdit.setUpdatesEnabled(false);
+        logEdit.clear();
+        if (log.begin() != secondReport) {
+            logEdit.appendPlainText(decode(log.begin(), secondReport));
+        }
+        logEdit.setUpdatesEnabled(true);
+    } else if (secondReport != log.end()) {
         logEdit.appendPlainText(decode(secondReport, log.end()));
     }
 }
@@ -113,12 +120,20 @@ bool TMainForm::QuerySaveModified(const QString& question) {
 }
 
 bool TMainForm::OpenLangFolders(const TOpenRequest& request) {
-    if (Loading()) {
+    if (openTask_ || convertTask_) {
         // One open at a time: the commands that open are off meanwhile, but a drop or a
         // reload question may still ask.
         TDialogs::Current().Beep();
         return false;
     }
+    // The last open's sets are in: their findings come in first, so that the window is
+    // whole again should this open be cancelled or fail.
+    if (checkTask_) {
+        checkTask_->Cancel();
+        checkTask_->Wait();
+        FinishChecks();
+    }
+    FinishBringIn();
     CheckFolder(request.EnglishFolder, true);
     CheckFolder(request.LocalFolder, false);
     if (!request.PreviousEnglishFolder.isEmpty()) {
@@ -159,12 +174,92 @@ void TMainForm::WaitForOpen() {
 }
 
 void TMainForm::FinishBringIn() {
-    while (!bringInSteps_.empty()) {
-        RunBringInStep();
+    for (;;) {
+        while (!bringInSteps_.empty()) {
+            RunBringInStep();
+        }
+        if (!checkTask_) {
+            return;
+        }
+        checkTask_->Wait();
+        FinishChecks();
     }
 }
 
+void TMainForm::CancelChecks() {
+    if (!checkTask_) {
+        return;
+    }
+    // Checks under way cannot stop halfway: their thread is waited for.
+    delete std::exchange(checkTask_, nullptr);
+    session_.StopExpectingChecks();
+    if (!openTask_ && bringInSteps_.empty()) {
+        EndLoad();
+    }
+}
+
+void TMainForm::EndLoad() {
+    bringingIn_ = false;
+    ShowLoading(false);
+    emit loadEnded();
+}
+
+void TMainForm::FinishChecks() {
+    if (!checkTask_) {
+        return;
+    }
+    TCheckTask* task = std::exchange(checkTask_, nullptr);
+    // Not deleted here: this may run inside the task's own signal.
+    disconnect(task, nullptr, this, nullptr);
+    task->deleteLater();
+    // The load ends after the last step; here when there is none left to take.
+    struct TEndIfLast {
+        TMainForm* form;
+        ~TEndIfLast() {
+            if (form->bringInSteps_.empty()) {
+                form->EndLoad();
+            }
+        }
+    } ended{this};
+    std::optional<MyParser::TCheckResult> checks;
+    try {
+        checks = task->TakeChecks();
+    } catch (...) {
+        session_.StopExpectingChecks();
+        throw;
+    }
+    // The key list's marks, the status bar's count and the Table follow at once; the
+    // finding kinds and the Progress page a step a turn, and the spelling a slice a turn.
+    const TSpellingLater spellingLater(*this);
+    if (checks) {
+        session_.TakeChecks(std::move(*checks));
+    } else {
+        // Cancelled before they began, for an open that may yet be cancelled itself:
+        // the sets stay shown, and so must their findings.
+        session_.StopExpectingChecks();
+        CheckLocalFiles();
+    }
+    if (session_.CurrentWord() && session_.IsEnglishChanged(session_.CurrentWord())) {
+        ShowEnglish(*session_.CurrentWord());
+    }
+    bringInSteps_.emplace_back([this] {
+        CountFindingKinds();
+        progressList->clear();
+        ProgressRows.clear();
+    });
+    // A pack of 18 000 files has as many rows (figure 5).
+    const std::size_t files = session_.Checks().Progress.size();
+    for (std::size_t from = 0; from < files; from += ProgressSlice) {
+        bringInSteps_.emplace_back([this, from] { AddProgressRows(from, from + ProgressSlice); });
+    }
+    bringInSteps_.emplace_back([this] { bringingIn_ = false; });
+    auto pairs = std::make_shared<Memory::TRawPairs>(task->TakePairs());
+    bringInSteps_.emplace_back([this, pairs] { FeedMemory(std::move(*pairs)); });
+    bringInTimer->start();
+}
+
 void TMainForm::CancelOpen() {
+    CancelChecks();
     if (convertTask_) {
         // Waits for the converting thread's next file; the set it read stays as it was.
         delete std::exchange(convertTask_, nullptr);
@@ -218,38 +313,46 @@ void TMainForm::FinishOpen() {
     const TOpenRequest request = openRequest_;
     auto log = std::make_shared<MyParser::TLog>(std::move(sets->Log));
     const bool showLog = request.Mode == TOpenMode::Upgrade || !sets->Result.AllFound();
-    bringInSteps_.emplace_back([this, log, showLog] {
-        // Decoded as the window shows the local set; after an upgrade that is the old
-        // translation's code page once the set holds the old texts.
-        ShowLog(*logEdit, *log, session_.Local()->CodePage());
-        if (showLog) {
-            pages->setCurrentIndex(LogPage);
-        }
-    });
-    bringInSteps_.emplace_back([this] { CountFindingKinds(); });
+    // Each report a step: a pack of 18 000 files can hold many lines of each.
+    for (const bool second : {false, true}) {
+        bringInSteps_.emplace_back([this, log, showLog, second] {
+            // Decoded as the window shows the local set; after an upgrade that is the old
+            // translation's code page once the set holds the old texts.
+            ShowLog(*logEdit, *log, session_.Local()->CodePage(), second);
+            if (second && showLog) {
+                pages->setCurrentIndex(LogPage);
+            }
+        });
+    }
     bringInSteps_.emplace_back([this] {
-        bringingIn_ = false;
-        FillProgressList();
-    });
-    auto pairs = std::make_shared<Memory::TRawPairs>(task->TakePairs());
-    bringInSteps_.emplace_back([this, request, pairs] {
         // "Load last files" means the last folders that opened, also before this run
         // ends. The folders are open whether or not they could be stored.
         RunHandler([this] {
             WriteLangPaths(EnglishFolder(), LocalFolder());
             WritePreviousLangPath(PreviousEnglishFolder());
         });
-        WatchFolders();
+    });
+    bringInSteps_.emplace_back([this] { WatchFolders(); });
+    bringInSteps_.emplace_back([this, request] {
         RunHandler([&request] { AddRecentFolders({request.EnglishFolder, request.LocalFolder}); });
-        FeedMemory(std::move(*pairs));
     });
     // Started first, so that the load also ends when what follows throws.
     bringInTimer->start();
     const TSpellingLater spellingLater(*this);
     session_.Take(*sets);
+    // The sets are read on both threads until the findings are in; the window changes
+    // nothing of them meanwhile (the editors are read-only, the commands off).
+    session_.ExpectChecks();
+    checkTask_ = new TCheckTask(*session_.English(), *session_.Local(), session_.PreviousEnglish(),
+                                checkObserver_, this);
+    connect(checkTask_, &TCheckTask::finished, this,
+            [this] { RunHandler([this] { FinishChecks(); }); });
+    ShowLoadProgress();
     englishFolderEdit->setText(request.EnglishFolder);
     localFolderEdit->setText(request.LocalFolder);
     RefreshView();
+    // No count of the sets that went stays shown.
+    CountFindingKinds();
 }
 
 void TMainForm::RunBringInStep() {
@@ -267,17 +370,16 @@ void TMainForm::RunBringInStep() {
         bool last;
         ~TLast() {
             if (last) {
-                form->bringingIn_ = false;
-                form->ShowLoading(false);
-                emit form->loadEnded();
+                form->EndLoad();
             }
         }
-    } ended{this, bringInSteps_.empty()};
+    } ended{this, bringInSteps_.empty() && !checkTask_};
     RunHandler(step);
 }
 
 bool TMainForm::Loading() const {
-    return openTask_ != nullptr || convertTask_ != nullptr || !bringInSteps_.empty();
+    return openTask_ != nullptr || checkTask_ != nullptr || convertTask_ != nullptr ||
+           !bringInSteps_.empty();
 }
 
 const MyParser::TLoadProgress* TMainForm::TaskProgress() const {
@@ -356,6 +458,12 @@ void TMainForm::ShowLoading(bool loading) {
 void TMainForm::ShowLoadProgress() {
     const MyParser::TLoadProgress* task = TaskProgress();
     if (!task) {
+        if (checkTask_) {
+            // Every file is read.
+            loadProgressBar->setRange(0, 1);
+            loadProgressBar->setValue(1);
+            loadProgressBar->setFormat(tr("Checking the translation"));
+        }
         return;
     }
     const MyParser::TLoadProgress& progress = *task;

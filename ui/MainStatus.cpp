@@ -43,7 +43,7 @@ void TMainForm::ShowWordPlace() {
 }
 
 void TMainForm::ShowTranslatedCount() {
-    if (!session_.Local() || !session_.English()) {
+    if (!session_.Local() || !session_.English() || session_.ChecksPending()) {
         translatedCountLabel->clear();
         return;
     }

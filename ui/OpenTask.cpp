@@ -25,8 +25,9 @@ void TOpenTask::Wait() {
 void TOpenTask::Run() {
     try {
         const MyParser::TLoadProgressScope scope(progress_);
-        result_ = Session::BuildOpen(folders_, true);
-        pairs_ = Memory::RawPairsOf(*result_->English, *result_->Local);
+        // The checks follow once the window shows the sets, which both then only read.
+        result_ = Session::BuildOpen(folders_, false);
+        Session::IndexForReading(*result_);
     } catch (const MyParser::ELoadCancelled&) {
         result_.reset();
     } catch (...) {

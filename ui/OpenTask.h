@@ -1,8 +1,9 @@
 #pragma once
 
 // One open of a pair of folders, built on a thread of its own so that the window goes on
-// answering and repainting meanwhile. The new sets are handed over only once the whole
-// open succeeded; a cancelled or failed open hands over nothing.
+// answering and repainting meanwhile; the checks of the new sets follow (TCheckTask). The new sets
+// are handed over only once the whole open succeeded; a cancelled or failed open hands over
+// nothing.
 
 #include "MemoryPairs.h"
 #include "OpenedSets.h"
@@ -37,12 +38,9 @@ public:
     // Blocks until the open's thread has ended; finished is still delivered later.
     void Wait();
 
-    // Once finished: the new sets; none when the open was cancelled. Throws the open's
-    // error.
+    // Once finished: the new sets, indexed for reading on several threads and not yet
+    // checked; none when the open was cancelled. Throws the open's error.
     std::optional<Session::TOpenedSets> TakeResult();
-    // Once finished: the translation's pairs for the memory, copied from the new sets
-    // on the task's thread.
-    Memory::TRawPairs TakePairs() { return std::move(pairs_); }
 
 signals:
     // The open ended, however it ended; on the thread the task lives in.
@@ -56,7 +54,6 @@ private:
     Session::TOpenFolders folders_;
     MyParser::TLoadProgress progress_;
     std::optional<Session::TOpenedSets> result_;
-    Memory::TRawPairs pairs_;
     std::exception_ptr error_;
     std::thread thread_;
 };

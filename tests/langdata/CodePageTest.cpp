@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,40 @@ TEST(CodePageTest, ACharacterACodePageLacksGetsTheTextCommonlyWrittenForIt) {
         EXPECT_EQ(TCodePage(c.codePage).Replacement(c.character), c.replacement)
             << c.codePage << " U+" << std::hex << (c.character.empty() ? 0 : +c.character[0]);
     }
+}
+
+// A set is shown on one thread while another checks it: both convert with the set's code
+// page at once. Each thread converts bytes of its own (characters, and bytes that are
+// none, which the converter's error handling keeps between calls) in a double-byte code
+// page, and must get what one thread alone gets.
+TEST(CodePageTest, ThreadsConvertWithOneCodePageAtOnce) {
+    const TCodePage shiftJis("Shift_JIS");
+    const std::string pieces[] = {"\x93\xfa\x96\x7b\x8c\xea", "forum \x81", "\xff\xfe plain",
+                                  "\x82\xa0\x82\xa2\x82\xa4\x81"};
+    constexpr int Threads = 4;
+    constexpr int Rounds = 400;
+    std::vector<int> wrong(Threads, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < Threads; ++t) {
+            threads.emplace_back([&, t] {
+                std::string bytes;
+                for (int i = 0; i < 200; ++i) {
+                    bytes += pieces[t];
+                }
+                const TCodePage own("Shift_JIS");
+                const std::u16string text = own.Decode(bytes);
+                const bool roundTrips = own.RoundTrips(bytes);
+                for (int round = 0; round < Rounds; ++round) {
+                    if (shiftJis.Decode(bytes) != text ||
+                        shiftJis.RoundTrips(bytes) != roundTrips) {
+                        ++wrong[static_cast<std::size_t>(t)];
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(wrong, std::vector<int>(Threads, 0));
 }
 
 } // namespace

@@ -406,6 +406,42 @@ TEST(EditSessionChecks, FindingsMadeWhenAskedForHoldEveryChangeBefore) {
     EXPECT_FALSE(session.Checks().HasFindings(topic));
 }
 
+// The window shows new sets while their findings are made on another thread: meanwhile
+// the session answers none and makes none of its own, and they count once taken.
+TEST(EditSessionChecks, FindingsExpectedFromElsewhereAreNeitherMadeNorShownUntilTaken) {
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "no longer expected");
+        TRecorder recorder;
+        Session::TEditSession session;
+        session.SetListener(&recorder);
+        session.Adopt(MyParser::TLangFiles::FromBytes({{"common.php", Local}}),
+                      MyParser::TLangFiles::FromBytes({{"common.php", English}}));
+        session.ExpectChecks();
+        recorder.told.clear();
+        session.CheckAll();
+        EXPECT_EQ(session.Checks().Words(), 0);
+        EXPECT_TRUE(recorder.told.empty());
+        const MyParser::TWordItem* forum =
+            session.Local()->FindVariable("lang_common")->FindWord("Forum");
+        EXPECT_FALSE(session.Checks().IsUntranslated(forum));
+        if (taken) {
+            session.TakeChecks(MyParser::CheckLangFiles(*session.English(), *session.Local()));
+            EXPECT_EQ(recorder.told, std::vector<std::string>{"checks"});
+        } else {
+            session.StopExpectingChecks();
+        }
+        EXPECT_FALSE(session.ChecksPending());
+        EXPECT_TRUE(session.Checks().IsUntranslated(forum));
+        EXPECT_EQ(session.Checks().Words(), 4);
+        // New sets taken meanwhile expect nothing: theirs are made when asked for.
+        session.ExpectChecks();
+        session.Adopt(MyParser::TLangFiles::FromBytes({{"common.php", Local}}),
+                      MyParser::TLangFiles::FromBytes({{"common.php", English}}));
+        EXPECT_FALSE(session.ChecksPending());
+        EXPECT_EQ(session.Checks().Words(), 4);
+    }
+}
+
 TEST_F(EditSession, APoImportIsOneStepOfTheHistory) {
     session.Select(Word("Forum"));
     session.SetValue("Forums");

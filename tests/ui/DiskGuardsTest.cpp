@@ -151,6 +151,8 @@ private slots:
         QVERIFY2(script().questions[0].startsWith("Reload: ") &&
                      script().questions[0].contains("b.php"),
                  qPrintable(script().questions[0]));
+        // The reload's editors take edits once its findings are in.
+        QVERIFY(form_->WaitForLoadEnd());
         form_->SelectWord("lang_b", "k");
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("New B"));
 

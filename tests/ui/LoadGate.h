@@ -33,6 +33,11 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
     }
+    // Whether a thread has stood at the gate, without waiting.
+    bool Reached() {
+        const std::lock_guard lock(mutex_);
+        return reached_;
+    }
     void Open() {
         const std::lock_guard lock(mutex_);
         open_ = true;

@@ -7,7 +7,9 @@
 #include "UiTestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,10 +36,11 @@ const std::string French = "<?php\n"
                            "'yes' => 'Oui',\n"
                            "'new' => 'Nouveau',\n"
                            ");\n";
+// Its second word is untranslated: a finding.
 const std::string German = "<?php\n"
                            "$lang_common = array(\n"
                            "'yes' => 'Ja',\n"
-                           "'new' => 'Neu',\n"
+                           "'new' => 'New',\n"
                            ");\n";
 
 } // namespace
@@ -58,6 +61,9 @@ private slots:
     }
     void cleanup() {
         gate_->Open();
+        if (checkGate_) {
+            checkGate_->Open();
+        }
         TearDown();
     }
 
@@ -248,6 +254,92 @@ private slots:
         QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
     }
 
+    // The sets and their first word show while the findings are made on another thread;
+    // the editors take no edit until the findings are in, and then everything shows them.
+    void theFirstWordShowsBeforeTheFindingsWhichFollow() {
+        HoldGermanChecks();
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        QVERIFY(form_->Loading());
+        QVERIFY(form_->ValueEdit()->isReadOnly());
+        QVERIFY(form_->TranslatedCount()->text().isEmpty());
+        QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
+        QCOMPARE(ProblemCount(), QString("All (0)"));
+        QCOMPARE(form_->LoadProgressBar()->text(), QString("Checking the translation"));
+        TypeText(form_->ValueEdit(), "x");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
+        // Looking at the other word stays possible.
+        form_->SelectWord("lang_common", "new");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("New"));
+        QVERIFY(!form_->LocalSet()->Modified);
+
+        checkGate_->Open();
+        QVERIFY(form_->WaitForLoadEnd());
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(form_->TranslatedCount()->text(), QString("1 / 2 translated"));
+        QVERIFY(form_->KeyList()->ItemMarks(1).Problem);
+        QCOMPARE(ProblemCount(), QString("All (1)"));
+        QCOMPARE(form_->ProgressList()->topLevelItemCount(), 2);
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        form_->SelectWord("lang_common", "yes");
+        form_->Trigger("nextProblemAction");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("New"));
+        TypeText(form_->ValueEdit(), "Neu");
+        QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
+        QVERIFY(script().errors.isEmpty());
+    }
+
+    void closingWhileTheChecksRunDropsThem() {
+        HoldGermanChecks();
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        QVERIFY(form_->Window().close());
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!form_->Loading());
+        // The sets were in: they are the folders open.
+        QString english;
+        QString local;
+        ReadLangPaths(english, local);
+        QCOMPARE(local, german_);
+        form_.reset();
+    }
+
+    // Another open while the checks run takes the checks' place; should it be cancelled,
+    // the sets shown keep their findings.
+    void aNewLoadWhileTheChecksRun_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("the new load goes through") << false;
+        QTest::newRow("the new load cancelled") << true;
+    }
+    void aNewLoadWhileTheChecksRun() {
+        QFETCH(bool, cancelled);
+        HoldGermanChecks();
+        auto newLoad = std::make_shared<TLoadGate>();
+        form_->ObserveLoads(
+            [newLoad](const MyParser::TLoadProgress& progress) { newLoad->Pass(progress); });
+        QVERIFY(form_->StartingOpener()({TOpenMode::Load, english_, local_}));
+        QVERIFY(newLoad->WaitReached());
+        QVERIFY(form_->Loading());
+        QVERIFY(form_->KeyList()->ItemMarks(1).Problem);
+        QSignalSpy ended(&form_->Window(), &TMainForm::loadEnded);
+        if (cancelled) {
+            form_->Trigger("cancelLoadAction");
+            QCOMPARE(ended.size(), 1);
+            QCOMPARE(form_->LocalFolderEdit()->text(), german_);
+            QCOMPARE(form_->TranslatedCount()->text(), QString("1 / 2 translated"));
+            QVERIFY(form_->KeyList()->ItemMarks(1).Problem);
+        } else {
+            newLoad->Open();
+            checkGate_->Open();
+            QVERIFY(form_->WaitForLoadEnd());
+            QCOMPARE(form_->LocalFolderEdit()->text(), local_);
+            QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Oui"));
+            QCOMPARE(form_->TranslatedCount()->text(), QString("2 / 2 translated"));
+            QVERIFY(!form_->KeyList()->ItemMarks(1).Problem);
+        }
+        QVERIFY(!form_->Loading());
+        QVERIFY(!form_->ValueEdit()->isReadOnly());
+        QVERIFY(script().errors.isEmpty());
+    }
+
     void aLoadThatFailsIsShownAndLeavesTheWindowAsItWas() {
         const MyParser::TLangFiles* french = form_->LocalSet();
         // A file's name that is a dangling link cannot be read.
@@ -274,8 +366,27 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(form_->LoadProgressBar()->value() >= 1, 60000);
     }
 
+    // Opens the German folder, its checks held at their start, and waits until its
+    // sets are in the window.
+    void HoldGermanChecks() {
+        checkGate_ = std::make_shared<TLoadGate>();
+        form_->ObserveChecks([gate = checkGate_](const MyParser::TLoadProgress& progress) {
+            gate->Pass(progress);
+        });
+        gate_->Open();
+        QVERIFY(form_->StartingOpener()({TOpenMode::Load, english_, german_}));
+        // The checks start once the window has taken the sets in, which the events do.
+        QTRY_VERIFY_WITH_TIMEOUT(checkGate_->Reached(), 60000);
+        QCOMPARE(form_->LocalFolderEdit()->text(), german_);
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString("Ja"));
+    }
+    QString ProblemCount() const {
+        return form_->Widget<QComboBox>("problemKindCombo")->itemText(0);
+    }
+
     QString german_;
     std::shared_ptr<TLoadGate> gate_;
+    std::shared_ptr<TLoadGate> checkGate_;
 };
 
 VERBILO_QTEST_MAIN(LoadingTest)

@@ -74,6 +74,8 @@ private slots:
         QCOMPARE(form.EnglishFolderEdit()->text(), english);
         QCOMPARE(form.LocalFolderEdit()->text(), local);
         QVERIFY(form.LocalSet() && !form.LocalSet()->Modified);
+        // The value editor takes typing once the findings are in.
+        QVERIFY(form.WaitForLoadEnd());
 
         // The wizard gone, the window manager gives the main window the keyboard again;
         // the offscreen platform has none, so the test does it.

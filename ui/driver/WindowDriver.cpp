@@ -65,6 +65,10 @@ void TWindowDriver::ObserveLoads(std::function<void(const MyParser::TLoadProgres
     form_->ObserveLoads(std::move(observer));
 }
 
+void TWindowDriver::ObserveChecks(std::function<void(const MyParser::TLoadProgress&)> observer) {
+    form_->ObserveChecks(std::move(observer));
+}
+
 QProgressBar* TWindowDriver::LoadProgressBar() const {
     return Named<QProgressBar>("loadProgressBar");
 }

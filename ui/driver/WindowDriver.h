@@ -57,6 +57,9 @@ public:
     bool WaitForLoadEnd(int timeoutMs = 60000) const;
     // Told on the loading threads of each file that the window's next loads read.
     void ObserveLoads(std::function<void(const MyParser::TLoadProgress&)> observer);
+    // Told on the checks' thread before the checks of each of the window's next opens
+    // begin; a cancel of the checks shows in the progress it is given.
+    void ObserveChecks(std::function<void(const MyParser::TLoadProgress&)> observer);
     // The status bar's progress of a load, and its Cancel.
     QProgressBar* LoadProgressBar() const;
     QToolButton* CancelLoadButton() const;

@@ -671,6 +671,10 @@ L’écraser avec vos modifications&#xa0;? Non le laisse tel qu’il est sur le 
         <source>%1 of %2 files, %3 MB</source>
         <translation>%1 fichiers sur %2, %3 Mo</translation>
     </message>
+    <message>
+        <source>Checking the translation</source>
+        <translation>Vérification de la traduction</translation>
+    </message>
 </context>
 <context>
     <name>TReplaceDialog</name>
