@@ -5,6 +5,7 @@
 #include "MyParser.h"
 #include "Parallel.h"
 #include "PersonalWords.h"
+#include "Platform.h"
 #include "SpellChecks.h"
 #include "Tmx.h"
 #include "TranslationMemory.h"
@@ -306,7 +307,7 @@ constexpr std::size_t MaxWriteThreads = 8;
 void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordItem* const> words,
                 const TTexts& texts) {
     if (texts.Decodes() || words.size() <= WordsPerBatch) {
-        // A code page converts on one thread at a time.
+        // Texts decoded for --utf8 would share the sets' code pages between the threads.
         for (const TWordItem* word : words) {
             WriteWord(out, set, *word, texts);
         }
@@ -469,6 +470,7 @@ int Upgrade(const TArguments& args, std::ostream& out) {
 
 int Find(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
+    Platform::GrowHeapsInLargeSteps();
     auto files = LoadFolder(args.Positional[0]);
     if (args.Encoding) {
         files->SetCodePage(*args.Encoding);

@@ -185,4 +185,11 @@ std::string DefaultCodePageName();
 // it: memory freed by one thread is otherwise not taken again by another.
 void ReleaseFreeMemory();
 
+// Has the allocator grow its heaps in steps of many megabytes, for a process about to load
+// a set on several threads: each small step is a system call that holds up the page
+// faults of every thread (verbilo-cli find, benchmark figure 4: 4 400 of them for the
+// 50 MB folder, a fifth of its time on a busy machine). The steps not used are address
+// space only, never memory.
+void GrowHeapsInLargeSteps();
+
 } // namespace MyParser::Platform

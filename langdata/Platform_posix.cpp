@@ -664,4 +664,11 @@ void ReleaseFreeMemory() {
 #endif
 }
 
+void GrowHeapsInLargeSteps() {
+#ifdef __GLIBC__
+    // A thread's heap holds at most 64 MB on 64-bit systems.
+    ::mallopt(M_TOP_PAD, 64 << 20);
+#endif
+}
+
 } // namespace MyParser::Platform

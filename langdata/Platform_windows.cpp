@@ -669,6 +669,10 @@ void ReleaseFreeMemory() {
     // The heap of the C runtime takes back what any thread frees.
 }
 
+void GrowHeapsInLargeSteps() {
+    // The heap of the C runtime chooses its own steps.
+}
+
 std::string DefaultCodePageName() {
     const UINT codePage = ::GetACP();
     return codePage == CP_UTF8 ? std::string("UTF-8") : "windows-" + std::to_string(codePage);

@@ -31,7 +31,7 @@ private:
 // The test of FindValue: whether the capitals of bytes, decoded, contain those of text.
 // Texts made of simple bytes only are compared through the table, without decoding.
 // Matchers of one table may run on threads of their own: each decodes with a code page of
-// its own, since a code page converts on one thread at a time.
+// its own, which no other thread waits for or has to copy.
 class TTextMatcher {
 public:
     // text is in the code page of table, which must outlive the matcher.
