@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -194,6 +196,22 @@ std::unique_ptr<TLangFiles> LoadFolder(const std::string& path) {
     return files;
 }
 
+// The sets of the folders english and local, loaded at once, the local one on a thread of
+// its own: what of a large file's load its threads do not share, the read and the joining
+// of its parts, is then done for both at once (figure 6). An error of english's is
+// reported before one of local's.
+struct TBothSets {
+    std::unique_ptr<TLangFiles> English;
+    std::unique_ptr<TLangFiles> Local;
+};
+TBothSets LoadBoth(const std::string& english, const std::string& local) {
+    auto localLoad = std::async(std::launch::async, LoadFolder, local);
+    TBothSets both;
+    both.English = LoadFolder(english);
+    both.Local = localLoad.get();
+    return both;
+}
+
 // Leaves set to the end of the process, which takes its memory back at once: verbilo-cli
 // runs one command, and freeing a set word by word took a fifth of find's time (benchmark
 // figure 4). The set stays reachable until then, so that no leak checker takes it for one.
@@ -211,6 +229,87 @@ std::unique_ptr<TLangFiles> LoadPreviousEnglish(const TArguments& args) {
     return LoadFolder(*args.PreviousEnglish);
 }
 
+// The marks a field of a line writes for a tab and for the line breaks of a whole mail
+// template, or none for any other byte.
+std::string_view MarkOf(char c) {
+    return c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string_view();
+}
+
+// The place of the first byte of field from at on that MarkOf marks, or field's size.
+std::size_t NextMarked(std::string_view field, std::size_t at) {
+    // Eight bytes at a time, passed over whole when none is below 14, as nearly always:
+    // a look at each byte was a sixth of the time of words (figure 6).
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    for (; at + 8 <= field.size(); at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, field.data() + at, sizeof bytes);
+        if (((bytes - Ones * 14) & ~bytes & Ones * 0x80) == 0) {
+            continue;
+        }
+        for (std::size_t i = at; i < at + 8; ++i) {
+            if (!MarkOf(field[i]).empty()) {
+                return i;
+            }
+        }
+    }
+    for (; at < field.size(); ++at) {
+        if (!MarkOf(field[at]).empty()) {
+            return at;
+        }
+    }
+    return at;
+}
+
+// field with MarkOf each byte that has one, handed to put in pieces.
+template <class Put> void EachPieceOfField(std::string_view field, Put&& put) {
+    std::size_t from = 0;
+    for (std::size_t at = NextMarked(field, 0); at < field.size(); at = NextMarked(field, from)) {
+        put(field.substr(from, at - from));
+        put(MarkOf(field[at]));
+        from = at + 1;
+    }
+    put(field.substr(from));
+}
+
+// A field of a line: its tabs, and the line breaks of a whole mail template, as marks.
+void WriteField(std::ostream& out, std::string_view field) {
+    EachPieceOfField(field, [&out](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+}
+
+// Lines of the output, each made whole before it goes out to a stream, or kept: a write
+// for each of a word's fields was a fifth of the time of words (figure 6).
+class TLine {
+public:
+    // Each line goes out to out when it ends.
+    explicit TLine(std::ostream& out) : out_(&out) {}
+    // The lines are kept, one after the other, for Kept.
+    TLine() = default;
+
+    // field as WriteField writes it.
+    void Field(std::string_view field) {
+        EachPieceOfField(field, [this](std::string_view piece) { line_ += piece; });
+    }
+    void Text(std::string_view text) { line_ += text; }
+    void Number(long long n) {
+        char digits[24];
+        line_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    }
+    void End() {
+        line_ += '\n';
+        if (out_) {
+            out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
+            line_.clear();
+        }
+    }
+    std::string_view Kept() const { return line_; }
+
+private:
+    std::ostream* out_ = nullptr;
+    std::string line_;
+};
+
 // How the texts taken from language files are written: as their bytes, or with --utf8
 // decoded from the code page of the set they come from.
 class TTexts {
@@ -223,6 +322,14 @@ public:
     }
     std::string operator()(const TLangFiles& set, std::string_view bytes) const {
         return utf8_ ? (*this)(set.CodePage(), bytes) : std::string(bytes);
+    }
+    // bytes of set as a field of line, without a copy of them where they stay as they are.
+    void Field(TLine& line, const TLangFiles& set, std::string_view bytes) const {
+        if (utf8_) {
+            line.Field((*this)(set, bytes));
+        } else {
+            line.Field(bytes);
+        }
     }
     // A report line ("common.php Line:3 : lang_common=>yes") with its variable and key
     // written as the set's texts; any other line as it is.
@@ -248,51 +355,24 @@ private:
     std::unique_ptr<TCodePage> utf8_;
 };
 
-// A field of a line: its tabs, and the line breaks of a whole mail template, as marks.
-void WriteField(std::ostream& out, std::string_view field) {
-    // One pass over the bytes: find_first_of looks each byte up in its set with a call of
-    // its own, which was most of find's time (benchmark figure 4).
-    std::size_t from = 0;
-    for (std::size_t at = 0; at < field.size(); ++at) {
-        const char c = field[at];
-        if (c == '\t' || c == '\r' || c == '\n') {
-            out << field.substr(from, at - from)
-                << (c == '\t'   ? "\\t"
-                    : c == '\r' ? "\\r"
-                                : "\\n");
-            from = at + 1;
-        }
-    }
-    out << field.substr(from);
-}
-
-// A text of set as a field: its bytes, or with --utf8 decoded.
-void WriteText(std::ostream& out, const TLangFiles& set, std::string_view bytes,
-               const TTexts& texts) {
-    if (texts.Decodes()) {
-        WriteField(out, texts(set, bytes));
-    } else {
-        WriteField(out, bytes);
-    }
-}
-
 // file, line number, variable and key of word of set, and value, as the start of a line.
-void WriteWordFields(std::ostream& out, const TLangFiles& set, const TWordItem& word,
+void WriteWordFields(TLine& line, const TLangFiles& set, const TWordItem& word,
                      std::string_view value, const TTexts& texts) {
-    WriteField(out, word.Variable->LangFile->FileName);
-    out << '\t' << static_cast<long long>(word.LineIndex) + 1 << '\t';
-    WriteText(out, set, word.Variable->Name, texts);
-    out << '\t';
-    WriteText(out, set, word.Key, texts);
-    out << '\t';
-    WriteText(out, set, value, texts);
+    line.Field(word.Variable->LangFile->FileName);
+    line.Text("\t");
+    line.Number(static_cast<long long>(word.LineIndex) + 1);
+    line.Text("\t");
+    texts.Field(line, set, word.Variable->Name);
+    line.Text("\t");
+    texts.Field(line, set, word.Key);
+    line.Text("\t");
+    texts.Field(line, set, value);
 }
 
 // file, line number, variable, key and value of word of set, as one line.
-void WriteWord(std::ostream& out, const TLangFiles& set, const TWordItem& word,
-               const TTexts& texts) {
-    WriteWordFields(out, set, word, word.Value, texts);
-    out << '\n';
+void WriteWord(TLine& line, const TLangFiles& set, const TWordItem& word, const TTexts& texts) {
+    WriteWordFields(line, set, word, word.Value, texts);
+    line.End();
 }
 
 // Benchmark figure (4) needs these threads: verbilo-cli find must keep within 1.5 times
@@ -308,8 +388,9 @@ void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordI
                 const TTexts& texts) {
     if (texts.Decodes() || words.size() <= WordsPerBatch) {
         // Texts decoded for --utf8 would share the sets' code pages between the threads.
+        TLine line(out);
         for (const TWordItem* word : words) {
-            WriteWord(out, set, *word, texts);
+            WriteWord(line, set, *word, texts);
         }
         return;
     }
@@ -317,8 +398,7 @@ void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordI
         const std::span<const TWordItem* const> window = words.subspan(
             windowStart, std::min(words.size() - windowStart, WordsPerBatch * BatchesPerWindow));
         windowStart += window.size();
-        std::vector<std::ostringstream> batches((window.size() + WordsPerBatch - 1) /
-                                                WordsPerBatch);
+        std::vector<TLine> batches((window.size() + WordsPerBatch - 1) / WordsPerBatch);
         ForEachPart(batches.size(), ThreadsFor(batches.size(), 2, MaxWriteThreads),
                     [&](std::size_t b) {
                         const std::size_t from = b * WordsPerBatch;
@@ -327,8 +407,8 @@ void WriteWords(std::ostream& out, const TLangFiles& set, std::span<const TWordI
                             WriteWord(batches[b], set, *word, texts);
                         }
                     });
-        for (const std::ostringstream& batch : batches) {
-            const std::string_view lines = batch.view();
+        for (const TLine& batch : batches) {
+            const std::string_view lines = batch.Kept();
             out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
         }
     }
@@ -360,46 +440,53 @@ int WordStates(const TArguments& args, std::ostream& out) {
         CheckLangFiles(*english, *local, previous.get(), [](TFinding&&) {});
     const TTranslationRows rows(*english, *local);
     const TTexts texts(args.Utf8);
+    TLine line(out);
     for (int row = 0; row < rows.Count(); ++row) {
         const TWordItem* word = rows.Local(row);
         const TWordItem* en = rows.English(row);
         const TWordStates states = StatesOf(word, en, word && checks.IsUntranslated(word),
                                             word && checks.HasFindings(word));
         if (word) {
-            WriteWordFields(out, *local, *word, word->Value, texts);
+            WriteWordFields(line, *local, *word, word->Value, texts);
         } else {
-            WriteWordFields(out, *english, *en, {}, texts);
+            WriteWordFields(line, *english, *en, {}, texts);
         }
-        out << '\t' << WordStateNames(states, ",") << '\n';
+        line.Text("\t");
+        line.Text(WordStateNames(states, ","));
+        line.End();
     }
     return ExitOk;
 }
 
 int Words(const TArguments& args, std::ostream& out) {
     RequireFolder("FOLDER", args.Positional[0]);
-    const auto files = LoadFolder(args.Positional[0]);
+    auto files = LoadFolder(args.Positional[0]);
     const TTexts texts(args.Utf8);
+    std::vector<const TWordItem*> words;
     for (const TLangFile* file : *files) {
         for (const TVariableItem* variable : file->Variables) {
-            for (const TWordItem* word : *variable) {
-                WriteWord(out, *files, *word, texts);
-            }
+            words.insert(words.end(), variable->begin(), variable->end());
         }
     }
+    WriteWords(out, *files, words, texts);
+    KeepUntilExit(std::move(files));
     return ExitOk;
 }
 
 int Report(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
-    const auto english = LoadFolder(args.Positional[0]);
-    const auto local = LoadFolder(args.Positional[1]);
+    TBothSets sets = LoadBoth(args.Positional[0], args.Positional[1]);
+    const TLangFiles& english = *sets.English;
+    const TLangFiles& local = *sets.Local;
     const TTexts texts(args.Utf8);
     // Printed as it comes, not kept (figure 6).
     TLog log([&](const TLog& log, std::string_view line) {
-        WriteLogLine(out, log, log.size() - 1, line, texts, *local, *english);
+        WriteLogLine(out, log, log.size() - 1, line, texts, local, english);
     });
-    const TReportResult result = ReportLoad(*local, *english, log);
+    const TReportResult result = ReportLoad(local, english, log);
+    KeepUntilExit(std::move(sets.English));
+    KeepUntilExit(std::move(sets.Local));
     return result.AllFound() ? ExitOk : ExitMissing;
 }
 
@@ -488,10 +575,11 @@ int Find(const TArguments& args, std::ostream& out) {
         return ExitMissing;
     }
     const TTexts texts(args.Utf8);
+    TLine line(out);
     bool found = false;
     if (args.Key) {
         if (const TWordItem* word = files->FindKey(text)) {
-            WriteWord(out, *files, *word, texts);
+            WriteWord(line, *files, *word, texts);
             found = true;
         }
     } else {
@@ -665,21 +753,13 @@ int Check(const TArguments& args, std::ostream& out) {
     return ExitMissing;
 }
 
-// A session of the two folders as they are, without a report. The two load at once:
+// A session of the two folders as they are, without a report, loaded at once (LoadBoth):
 // export-po must take at most 3 times the load of both one after the other, and
-// import-po twice its save (benchmark figure 6). English's faults come first, as when it
-// was loaded first.
+// import-po twice its save (benchmark figure 6).
 void LoadPair(Session::TEditSession& session, const std::string& english,
               const std::string& local) {
-    auto englishLoad = std::async(std::launch::async, LoadFolder, english);
-    std::unique_ptr<TLangFiles> localFiles;
-    try {
-        localFiles = LoadFolder(local);
-    } catch (...) {
-        englishLoad.get();
-        throw;
-    }
-    session.Adopt(std::move(localFiles), englishLoad.get(), nullptr);
+    TBothSets sets = LoadBoth(english, local);
+    session.Adopt(std::move(sets.Local), std::move(sets.English), nullptr);
     session.SetFolders(english, local);
 }
 

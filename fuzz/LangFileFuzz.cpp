@@ -4,10 +4,12 @@
 // must read back as the same words at the same lines. Two rounds of edits run on the
 // same loaded file, so positions that moved in the first save are relied on in the
 // second. A value that the safe-value rule refuses is tried once per input: the save
-// must refuse it before anything is written or spliced.
+// must refuse it before anything is written or spliced. The bytes split and parsed in
+// parts, as a large file is, must give the same file as the load of them whole.
 
 #include "MyParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -340,6 +342,54 @@ void EditSaveAndCheck(TLangFiles& set, TLangFile& file, std::vector<std::string>
     lines = std::move(expected);
 }
 
+// The bytes split and parsed in parts, cut at places drawn from the bytes themselves, must
+// give the file that the load of them whole gave: the same lines and breaks, variables,
+// words, places, marks and places not read.
+void CheckParseInParts(const TLangFile& whole, std::string_view bytes) {
+    std::vector<std::size_t> cuts;
+    std::vector<std::int32_t> starts;
+    const auto lines = static_cast<std::int32_t>(whole.Lines.size());
+    for (std::size_t i = 0; i + 1 < bytes.size() && cuts.size() < 16;
+         i += 1 + static_cast<unsigned char>(bytes[i]) % 29) {
+        cuts.push_back(i);
+        if (lines > 0) {
+            starts.push_back(static_cast<std::int32_t>(i % static_cast<std::size_t>(lines + 1)));
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    TLangFile parts;
+    parts.Lines.AssignInParts(std::string(bytes), cuts);
+    parts.ParseInParts(starts);
+    Check(parts.Lines.size() == whole.Lines.size(), "lines split in parts are other lines");
+    for (std::size_t i = 0; i < whole.Lines.size(); ++i) {
+        Check(parts.Lines[i] == whole.Lines[i] && parts.Lines.Break(i) == whole.Lines.Break(i),
+              "a line split in parts differs");
+    }
+    Check(parts.Variables.Count() == whole.Variables.Count(),
+          "parsed in parts, another number of variables");
+    for (int v = 0; v < whole.Variables.Count(); ++v) {
+        const TVariableItem& a = *parts.Variables[v];
+        const TVariableItem& b = *whole.Variables[v];
+        Check(a.Name == b.Name && a.Count() == b.Count() && a.LangFile == &parts,
+              "parsed in parts, a variable differs");
+        for (int w = 0; w < a.Count(); ++w) {
+            const TWordItem& x = *a[w];
+            const TWordItem& y = *b[w];
+            Check(x.Key == y.Key && x.Value == y.Value && x.LineIndex == y.LineIndex &&
+                      x.ValueStart == y.ValueStart && x.ValueLength == y.ValueLength &&
+                      x.ReadOnly == y.ReadOnly && x.Variable == &a,
+                  "parsed in parts, a word differs");
+        }
+    }
+    Check(parts.NotRead.size() == whole.NotRead.size(), "parsed in parts, other places not read");
+    for (std::size_t i = 0; i < whole.NotRead.size(); ++i) {
+        Check(parts.NotRead[i].LineIndex == whole.NotRead[i].LineIndex &&
+                  parts.NotRead[i].What == whole.NotRead[i].What,
+              "parsed in parts, a place not read differs");
+    }
+    Check(parts.ParseState == whole.ParseState, "parsed in parts, another state at the end");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -362,6 +412,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.LoadFromBytes(FileName, bytes);
     Check(SameLines(file.Lines, lines), "the file was split into other lines");
     Check(SplitLines(bytes) == lines, "SplitLines split the bytes into other lines");
+    CheckParseInParts(file, bytes);
 
     // Values are drawn from the middle of the input on, so that they are not simply the
     // file's own first bytes.

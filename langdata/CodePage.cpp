@@ -1,6 +1,12 @@
 #include "CodePage.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 // The parts of code pages that need no system conversion, the same on every platform.
 
@@ -74,12 +80,26 @@ bool TCodePage::KeepsAscii() const {
     return *keepsAscii_;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+namespace {
+
+bool IsContinuation(unsigned char b) {
+    return b >= 0x80 && b <= 0xBF;
+}
+
+bool IsValidUtf8Whole(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    const auto isContinuation = [](unsigned char b) { return b >= 0x80 && b <= 0xBF; };
     std::size_t i = 0;
     while (i < n) {
+        // ASCII eight bytes at a time, as most of a language file is.
+        std::uint64_t eight;
+        while (i + sizeof eight <= n &&
+               (std::memcpy(&eight, p + i, sizeof eight), (eight & 0x8080808080808080ull) == 0)) {
+            i += sizeof eight;
+        }
+        if (i == n) {
+            break;
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -102,12 +122,45 @@ bool IsValidUtf8(std::string_view bytes) {
             return false;
         }
         if (i + len > n || p[i + 1] < lo || p[i + 1] > hi ||
-            !std::all_of(p + i + 2, p + i + len, isContinuation)) {
+            !std::all_of(p + i + 2, p + i + len, IsContinuation)) {
             return false;
         }
         i += len;
     }
     return true;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    // The code page of a set that names none is found from the whole of its text, which
+    // for one large file is checked in parts on several threads (figure 6); each part
+    // begins at a byte that begins a character, so that a character cut between two
+    // parts leaves the part before it invalid, as it leaves the whole.
+    constexpr std::size_t BytesPerThread = std::size_t(4) << 20;
+    const std::size_t parts = ThreadsFor(bytes.size(), BytesPerThread);
+    if (parts < 2) {
+        return IsValidUtf8Whole(bytes);
+    }
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t part = 1; part < parts; ++part) {
+        std::size_t at = std::max(bytes.size() / parts * part, starts.back());
+        for (int back = 0; back < 3 && at < bytes.size() &&
+                           IsContinuation(static_cast<unsigned char>(bytes[at]));
+             ++back) {
+            ++at;
+        }
+        starts.push_back(at);
+    }
+    starts.push_back(bytes.size());
+    std::atomic<bool> valid{true};
+    ForEachPart(parts, parts, [&](std::size_t part) {
+        if (valid &&
+            !IsValidUtf8Whole(bytes.substr(starts[part], starts[part + 1] - starts[part]))) {
+            valid = false;
+        }
+    });
+    return valid;
 }
 
 } // namespace MyParser

@@ -5,7 +5,9 @@
 #include "WordPairing.h"
 #include "WordParts.h"
 
+#include <future>
 #include <unordered_map>
+#include <vector>
 
 namespace MyParser {
 
@@ -17,6 +19,28 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
     return FindWord(otherFiles.FindVariable(variable.Name), word.Key);
 }
 
+namespace {
+
+// Calls missing(file, variable, word) for each word of files, in set order, that has no
+// match in otherFiles. Only otherFiles' indexes are built and looked in.
+template <class Missing>
+void ForEachMissingWord(const TLangFiles& files, const TLangFiles& otherFiles, Missing&& missing) {
+    for (const TLangFile* file : files) {
+        for (const TVariableItem* variable : file->Variables) {
+            // FindMatch of each word, with the variable looked up once for all of them.
+            const TVariableItem* other = otherFiles.FindVariable(variable->Name);
+            for (int i = 0; i < variable->Count(); ++i) {
+                const TWordItem* word = (*variable)[i];
+                if (!FindWord(other, word->Key)) {
+                    missing(*file, *variable, *word);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log) {
     return ReportMissingWords(files, otherFiles, log, TWorkSplit());
 }
@@ -24,7 +48,8 @@ bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, T
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log,
                         const TWorkSplit& split) {
     // The words go in parts, so that one large file is looked up on several threads too
-    // (figure 6), each thread with its own guesses of the look-up indexes, built here.
+    // (figure 6), each thread with its own guesses of the look-up indexes, built here. As
+    // ForEachMissingWord, only otherFiles' indexes are built and looked in.
     const std::vector<TWordPart> parts = WordParts(files, split);
     std::unordered_map<const TVariableItem*, const TVariableItem*> otherOf;
     for (const TLangFile* file : files) {
@@ -157,9 +182,31 @@ TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLo
     TReportResult result;
     log.clear();
     log.BeginSection(LogSection::DeprecatedWords);
+    // The new words are found on a thread of their own while the deprecated ones are
+    // reported here: each walk builds and reads only the indexes of the set it looks in,
+    // and the walks and their indexes are most of the report of one large file (benchmark
+    // figure 6, within 3 times cat). Their lines follow the deprecated ones, as before.
+    struct TMissing {
+        const TLangFile* File;
+        const TVariableItem* Variable;
+        const TWordItem* Word;
+    };
+    auto newWords = std::async(std::launch::async, [&] {
+        std::vector<TMissing> missing;
+        ForEachMissingWord(
+            english, local,
+            [&](const TLangFile& file, const TVariableItem& variable, const TWordItem& word) {
+                missing.push_back({&file, &variable, &word});
+            });
+        return missing;
+    });
     result.NoDeprecatedWords = ReportMissingWords(local, english, log);
     log.BeginSection(LogSection::NewWords);
-    result.NoNewWords = ReportMissingWords(english, local, log);
+    const std::vector<TMissing> missing = newWords.get();
+    for (const TMissing& m : missing) {
+        log.push_back(ReportLine(*m.File, *m.Variable, *m.Word));
+    }
+    result.NoNewWords = missing.empty();
     if (previousEnglish) {
         log.BeginSection(LogSection::ChangedEnglish);
         ReportChangedEnglish(*previousEnglish, english, local, log);

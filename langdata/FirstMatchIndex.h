@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Parallel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,11 +36,38 @@ public:
             return;
         }
         Reserve(items.size());
-        for (int i = indexed_; i < count; ++i) {
-            Add(items, i, NameHash(NameOf()(items[i])));
+        const auto from = static_cast<std::size_t>(indexed_);
+        const std::size_t added = items.size() - from;
+        if (added < ManyItems) {
+            for (int i = indexed_; i < count; ++i) {
+                Add(items, i, NameHash(NameOf()(items[i])));
+            }
+        } else {
+            // The index of a variable that holds a whole large file (benchmark figure 6,
+            // within 3 times cat): the names hashed on several threads, and the slot of
+            // each item asked of the memory a few items ahead of its turn, as the slots
+            // lie far beyond the caches.
+            std::vector<std::uint32_t> hashes(added);
+            const std::size_t threads = ThreadsFor(added, ManyItems / 2);
+            ForEachPart(threads, threads, [&](std::size_t part) {
+                for (std::size_t i = added * part / threads; i < added * (part + 1) / threads;
+                     ++i) {
+                    hashes[i] = NameHash(NameOf()(items[from + i]));
+                }
+            });
+            constexpr std::size_t Ahead = 16;
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t i = 0; i < added; ++i) {
+                if (i + Ahead < added) {
+                    __builtin_prefetch(&slots_[hashes[i + Ahead] & mask]);
+                }
+                Add(items, static_cast<int>(from + i), hashes[i]);
+            }
         }
         indexed_ = count;
     }
+    // Whether the first count items are indexed.
+    bool Covers(std::size_t count) const { return static_cast<std::size_t>(indexed_) >= count; }
     T* Find(TItems items, std::string_view name) const {
         const int place = PlaceOf(items, name);
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
@@ -86,6 +115,8 @@ public:
     }
 
 private:
+    // A list that grows by this many items or more is indexed as a large one.
+    static constexpr std::size_t ManyItems = 1 << 16;
     // Items stepped over at most in search of the next first item of its name.
     static constexpr int MaxSteps = 16;
 

@@ -2,10 +2,13 @@
 
 #include "Errors.h"
 #include "LangFiles.h"
+#include "LoadThreads.h"
+#include "Parallel.h"
 #include "Platform.h"
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <span>
 
@@ -40,6 +43,16 @@ void TWordItem::SetModified() {
 TWordItem* TVariableItem::FindWord(std::string_view key) const {
     const int place = IndexOfKey(key);
     return place < 0 ? nullptr : (*this)[place];
+}
+
+TWordItem* TVariableItem::FindWordWithoutIndex(std::string_view key) const {
+    if (keyIndex_.Covers(Items().size())) {
+        return FindWord(key);
+    }
+    const auto words = Items();
+    const auto found = std::find_if(words.begin(), words.end(),
+                                    [key](const TWordItem* word) { return word->Key == key; });
+    return found == words.end() ? nullptr : *found;
 }
 
 int TVariableItem::IndexOfKey(std::string_view key) const {
@@ -113,6 +126,27 @@ public:
         }
         partial_.assign(bytes);
     }
+    // Add(bytes) into a hash that holds nothing yet, the blocks of a large text hashed on
+    // the load's threads and mixed in their order (figure 6).
+    void AddWhole(std::string_view bytes) {
+        const std::size_t blocks = bytes.size() / Block;
+        const std::size_t parts = PartsFor(bytes.size());
+        if (parts < 2 || size_ > 0) {
+            Add(bytes);
+            return;
+        }
+        std::vector<std::size_t> hashes(blocks);
+        ForEachPart(parts, PartThreads(parts), [&](std::size_t part) {
+            for (std::size_t b = blocks * part / parts; b < blocks * (part + 1) / parts; ++b) {
+                hashes[b] = std::hash<std::string_view>{}(bytes.substr(b * Block, Block));
+            }
+        });
+        for (const std::size_t block : hashes) {
+            hash_ = Combine(hash_, block);
+        }
+        size_ = bytes.size();
+        partial_.assign(bytes.substr(blocks * Block));
+    }
     std::uint64_t Value() const {
         return Combine(Combine(hash_, std::hash<std::string_view>{}(partial_)), size_);
     }
@@ -133,7 +167,7 @@ private:
 
 std::uint64_t HashBytes(std::string_view bytes) {
     TByteHash hash;
-    hash.Add(bytes);
+    hash.AddWhole(bytes);
     return hash.Value();
 }
 
@@ -288,14 +322,6 @@ std::string_view LinesValue(const TWordItem& word) {
         static_cast<std::size_t>(word.ValueStart - 1), static_cast<std::size_t>(word.ValueLength));
 }
 
-void TLangFile::Parse() {
-    CurrentLine = 0;
-    while (CurrentLine < static_cast<std::int32_t>(Lines.size())) {
-        ParseLine();
-        ++CurrentLine;
-    }
-}
-
 namespace {
 
 // The first byte in [p, end) that is one of the Bytes, or end.
@@ -342,32 +368,45 @@ std::string NotReadOutsideArrays(std::string_view trimmed) {
     return {};
 }
 
-} // namespace
+// Where the parse of lines puts what it finds: the file's own lists, or those of a part of
+// the file parsed on a thread of its own.
+struct TParseTarget {
+    TLangFile& File;
+    TVariableList& Variables; // the variables that begin in the lines
+    // The variable open before the first line, whose words come first; none in a parse
+    // from the file's first line.
+    TVariableItem* Open;
+    std::vector<TNotRead>& NotRead;
 
-void TLangFile::ParseLine() {
-    const std::string_view raw = Lines[static_cast<std::size_t>(CurrentLine)];
+    TVariableItem* Current() const { return Variables.Count() > 0 ? Variables.Last() : Open; }
+};
 
-    if (ParseState != 1) {
+// Parses raw, the line at 0-based place line, in state (0 outside an array, 1 inside one, 2
+// inside an array that is not read), which it leaves as the next line is to be read in.
+void ParseLineInto(std::string_view raw, std::int32_t line, std::uint8_t& state,
+                   TParseTarget& target) {
+
+    if (state != 1) {
         const std::string_view trimmed = Trim(raw);
         if (trimmed.empty() || trimmed.front() != '$' || !trimmed.ends_with(ArrayOpening)) {
             // Said once for an array that is not read, not again for each of its entries.
-            if (ParseState == 2) {
-                ParseState = trimmed.find(");") == std::string_view::npos ? 2 : 0;
+            if (state == 2) {
+                state = trimmed.find(");") == std::string_view::npos ? 2 : 0;
             } else if (std::string what = NotReadOutsideArrays(trimmed); !what.empty()) {
-                NotRead.push_back({CurrentLine, std::move(what)});
+                target.NotRead.push_back({line, std::move(what)});
                 const bool unreadArray = trimmed.front() == '$';
-                ParseState = unreadArray && trimmed.find(");") == std::string_view::npos ? 2 : 0;
+                state = unreadArray && trimmed.find(");") == std::string_view::npos ? 2 : 0;
             }
             return;
         }
         auto variable = std::make_unique<TVariableItem>();
-        variable->LangFile = this;
+        variable->LangFile = &target.File;
         const std::size_t space = trimmed.find(' ');
         if (space != std::string_view::npos) {
             variable->Name = std::string(trimmed.substr(1, space - 1));
         }
-        Variables.Add(std::move(variable));
-        ParseState = 1;
+        target.Variables.Add(std::move(variable));
+        state = 1;
         return;
     }
 
@@ -377,7 +416,7 @@ void TLangFile::ParseLine() {
     const char* stringStart = nullptr; // the opening apostrophe of the open string
     int stringCount = 0;
     std::string_view key;
-    TVariableItem* variable = Variables.Last();
+    TVariableItem* variable = target.Current();
     const int firstWord = variable->Count();
     bool readOnly = false;
     bool doubleQuoted = false;     // a double-quoted string outside the apostrophes
@@ -408,7 +447,7 @@ void TLangFile::ParseLine() {
             }
             const bool hasNext = p + 1 < end;
             if (*p == ')' && hasNext && p[1] == ';') {
-                ParseState = 0;
+                state = 0;
                 break;
             }
             if (*p == '/' && hasNext && p[1] == '/') {
@@ -440,7 +479,7 @@ void TLangFile::ParseLine() {
             key = string;
         } else {
             TWordItem* word = variable->Add(std::make_unique<TWordItem>());
-            word->LineIndex = CurrentLine;
+            word->LineIndex = line;
             word->ValueStart = static_cast<std::int32_t>(stringStart - begin + 2);
             word->ValueLength = static_cast<std::int32_t>(string.size());
             // Keys and values refer to the file's lines, which stay as they are for the
@@ -453,16 +492,129 @@ void TLangFile::ParseLine() {
         ++p;
     }
     if (stringCount == 1 && doubleQuoted) {
-        NotRead.push_back({CurrentLine, "an entry whose key or text is in double quotes"});
+        target.NotRead.push_back({line, "an entry whose key or text is in double quotes"});
     } else if (stringStart && stringCount >= 2) {
-        NotRead.push_back(
-            {CurrentLine, "the text of '" + std::string(key) + "', which goes on past its line"});
+        target.NotRead.push_back(
+            {line, "the text of '" + std::string(key) + "', which goes on past its line"});
     }
     // The words of a line whose double-quoted string holds an apostrophe are scanned
     // from the wrong places: they are all kept from being written into.
     for (int i = firstWord; readOnly && i < variable->Count(); ++i) {
         (*variable)[i]->ReadOnly = true;
     }
+}
+
+// A part of a file's lines, parsed on its own on the guess that it begins inside an array,
+// which nearly every line of a large file is; a guess found wrong is parsed again.
+struct TLinesPart {
+    std::int32_t First = 0; // the lines [First, End)
+    std::int32_t End = 0;
+    std::uint8_t StartState = 1;
+    std::uint8_t EndState = 1;
+    TVariableItem Open;      // the words of the variable open at the start
+    TVariableList Variables; // those that begin in the part
+    std::vector<TNotRead> NotRead;
+};
+
+void ParsePart(TLangFile& file, TLinesPart& part) {
+    TParseTarget target{file, part.Variables, &part.Open, part.NotRead};
+    std::uint8_t state = part.StartState;
+    for (std::int32_t line = part.First; line < part.End; ++line) {
+        ParseLineInto(file.Lines[static_cast<std::size_t>(line)], line, state, target);
+    }
+    part.EndState = state;
+}
+
+// The first line from first on, before end, whose first byte that is not blank is an
+// apostrophe: an entry, inside an array as a rule; end when there is none.
+std::int32_t NextEntryLine(const TLines& lines, std::int32_t first, std::int32_t end) {
+    for (std::int32_t line = first; line < end; ++line) {
+        if (Trim(lines[static_cast<std::size_t>(line)]).starts_with('\'')) {
+            return line;
+        }
+    }
+    return end;
+}
+
+} // namespace
+
+void TLangFile::Parse() {
+    const auto count = static_cast<std::int32_t>(Lines.size());
+    const std::size_t parts = PartsFor(Lines.Text().size());
+    std::vector<std::int32_t> starts;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const auto nominal = static_cast<std::int32_t>(std::size_t(count) * part / parts);
+        const auto next = static_cast<std::int32_t>(std::size_t(count) * (part + 1) / parts);
+        starts.push_back(NextEntryLine(Lines, nominal, next));
+    }
+    ParseInParts(starts);
+}
+
+void TLangFile::ParseInParts(std::span<const std::int32_t> partStarts) {
+    const auto count = static_cast<std::int32_t>(Lines.size());
+    ParseState = 0;
+    std::vector<std::unique_ptr<TLinesPart>> parts;
+    std::int32_t first = 0;
+    for (std::size_t i = 0; i <= partStarts.size(); ++i) {
+        const std::int32_t end =
+            i < partStarts.size() ? std::clamp(partStarts[i], first, count) : count;
+        if (end > first || i == partStarts.size()) {
+            parts.push_back(std::make_unique<TLinesPart>());
+            parts.back()->First = first;
+            parts.back()->End = end;
+            first = end;
+        }
+    }
+    if (parts.size() == 1) {
+        for (CurrentLine = 0; CurrentLine < count; ++CurrentLine) {
+            ParseLine();
+        }
+        return;
+    }
+    parts.front()->StartState = 0;
+    const std::size_t threads = PartThreads(parts.size());
+    ForEachPart(parts.size(), threads, [&](std::size_t i) { ParsePart(*this, *parts[i]); });
+    // The parts join in order; one whose guess was wrong is parsed again from the state
+    // the part before it ends in, which the serial parse reads it in.
+    struct TMoved {
+        TVariableItem* To;
+        std::size_t From; // the words [From, End) of To came from a part
+        std::size_t End;
+    };
+    std::vector<TMoved> moved;
+    for (std::unique_ptr<TLinesPart>& part : parts) {
+        if (part->StartState != ParseState) {
+            auto again = std::make_unique<TLinesPart>();
+            again->First = part->First;
+            again->End = part->End;
+            again->StartState = ParseState;
+            part = std::move(again);
+            ParsePart(*this, *part);
+        }
+        if (part->Open.Count() > 0) {
+            // Words read as inside an array, which the state says there is.
+            TVariableItem* open = Variables.Last();
+            const auto from = static_cast<std::size_t>(open->Count());
+            open->TakeAll(part->Open);
+            moved.push_back({open, from, static_cast<std::size_t>(open->Count())});
+        }
+        Variables.TakeAll(part->Variables);
+        NotRead.insert(NotRead.end(), std::make_move_iterator(part->NotRead.begin()),
+                       std::make_move_iterator(part->NotRead.end()));
+        ParseState = part->EndState;
+    }
+    CurrentLine = count;
+    ForEachPart(moved.size(), threads, [&](std::size_t i) {
+        const TMoved& m = moved[i];
+        for (TWordItem* word : m.To->Items().subspan(m.From, m.End - m.From)) {
+            word->Variable = m.To;
+        }
+    });
+}
+
+void TLangFile::ParseLine() {
+    TParseTarget target{*this, Variables, nullptr, NotRead};
+    ParseLineInto(Lines[static_cast<std::size_t>(CurrentLine)], CurrentLine, ParseState, target);
 }
 
 void TLangFile::SetModified() {

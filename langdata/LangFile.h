@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,10 @@ public:
 
     // The first word whose Key equals key exactly, or none.
     TWordItem* FindWord(std::string_view key) const;
+    // FindWord(key), without building the index for it: a scan until the index is built.
+    // For the settings a load reads, one look-up each in a variable that may be a whole
+    // large file, where building the index costs several scans (figure 6).
+    TWordItem* FindWordWithoutIndex(std::string_view key) const;
     // The place of FindWord(key) in the variable, or -1.
     int IndexOfKey(std::string_view key) const;
     // The same with a guess of the caller's own (SIZE_MAX at first), for look-ups on
@@ -189,7 +194,12 @@ public:
     // The line break that a line break typed into the file's text stands for: the file's
     // first one, LF when it has none.
     TLineBreak TypedBreak() const;
+    // A large file is parsed in parts on several threads (ParseInParts).
     void Parse();
+    // Parse, with the lines cut into parts at partStarts (0-based lines in rising order),
+    // each parsed on a thread of the load's: the same variables, words and places as a
+    // parse of one line after the other.
+    void ParseInParts(std::span<const std::int32_t> partStarts);
     void ParseLine();
     // Marks the file and its set.
     void SetModified();

@@ -1,6 +1,7 @@
 #include "LangFiles.h"
 
 #include "LoadProgress.h"
+#include "LoadThreads.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -17,13 +18,10 @@ namespace {
 // Benchmark figure (1) needs these threads: one thread parses at about a fifth of the
 // speed of plain reads. The files do not depend on each other, so a few threads load a
 // large folder several times faster than one. Small folders take one.
-constexpr std::size_t MaxLoadThreads = 8;
 constexpr std::size_t FilesPerLoadThread = 32;
 
 std::size_t LoadThreads(std::size_t files) {
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(files / FilesPerLoadThread, 1,
-                                   std::min(processors, MaxLoadThreads));
+    return std::clamp<std::size_t>(files / FilesPerLoadThread, 1, LoadThreadLimit());
 }
 
 // Creates the folders on the way from folder to the file name, "mail_templates/a.tpl",
@@ -94,7 +92,9 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
     // Files after a failed one are not wanted; those already under way finish.
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> firstFailure{count};
+    const std::size_t threads = LoadThreads(count);
     auto work = [&] {
+        const TFolderLoadThread folderThread(threads);
         for (std::size_t i = next++; i < count && i < firstFailure; i = next++) {
             try {
                 auto file = std::make_unique<TLangFile>();
@@ -114,7 +114,7 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
     };
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < LoadThreads(count); ++t) {
+        for (std::size_t t = 1; t < threads; ++t) {
             try {
                 helpers.emplace_back(work);
             } catch (const std::system_error&) {

@@ -88,9 +88,15 @@ public:
     // The set's settings: its first CommonVariable, or none.
     TVariableItem* Common() const { return FindVariable(CommonVariable); }
     // The setting key of Common(), or none.
-    TWordItem* SettingWord(std::string_view key) const { return FindWord(Common(), key); }
+    TWordItem* SettingWord(std::string_view key) const {
+        const TVariableItem* common = Common();
+        return common ? common->FindWordWithoutIndex(key) : nullptr;
+    }
     // The value of the setting key, or the empty text.
-    std::string Setting(std::string_view key) const { return GetValue(Common(), key); }
+    std::string Setting(std::string_view key) const {
+        const TWordItem* word = SettingWord(key);
+        return word ? word->Value.str() : std::string();
+    }
     // The text direction the set declares ("ltr", "rtl"), or the empty text.
     std::string Direction() const { return Setting(DirectionKey); }
     // The code page the set declares, known or not, or the empty text.

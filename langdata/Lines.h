@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,12 @@ public:
     // Takes bytes as the whole text: a line ends at CR LF, at a lone CR or at a lone LF;
     // a last line without a break counts; a break at the very end adds no empty line.
     // Throws ELangDataError naming the limit for a text longer than MaxText.
+    // A large text is split in parts on several threads (AssignInParts).
     void Assign(std::string bytes);
+    // Assign, with the text split in parts, each on a thread of the load's, at the first
+    // line after the first LF at or after each of cuts (byte places in rising order): the
+    // same lines as a split of the whole.
+    void AssignInParts(std::string bytes, std::span<const std::size_t> cuts);
     void clear();
     // Gives up the bytes taken, without a copy of a large text, leaving no lines; what
     // referred to them (the words parsed) must not be read after.
@@ -71,6 +77,11 @@ private:
         std::uint32_t Start;
         std::uint32_t Length;
     };
+
+    // Appends the places of the lines of [from, end) of the text at begin: from begins a
+    // line, and end is the text's end or follows an LF.
+    static void SplitInto(const char* begin, const char* from, const char* end,
+                          std::vector<TSpan>& spans);
 
     std::string text_; // the bytes as read
     std::vector<TSpan> spans_;

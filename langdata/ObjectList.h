@@ -39,6 +39,13 @@ public:
 
     void Reserve(std::size_t n) { items_.reserve(n); }
 
+    // Moves the items of other, which owns its items as this list does, to the end of this
+    // one, leaving other empty.
+    void TakeAll(TObjectList& other) {
+        items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+        other.items_.clear();
+    }
+
     // The items in order, as one span.
     std::span<T* const> Items() const { return items_; }
     auto begin() const { return items_.begin(); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <malloc.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,6 +238,21 @@ std::string ReadFileBytes(const std::string& path, TFileState* state, std::uint6
     // end needs no more room.
     std::string bytes;
     const bool sized = st.st_size > 0;
+#ifdef MADV_POPULATE_WRITE
+    // The pages of a large file's room made in one call, rather than one fault at a time as
+    // the room is filled: a third of the time of the read (figure 6). A system without it
+    // answers an error, and the faults come as before.
+    constexpr std::size_t Page = 4096;
+    if (st.st_size >= std::int64_t(16) << 20) {
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
+        const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+        const std::uintptr_t from = (at + Page - 1) / Page * Page;
+        const std::uintptr_t to = (at + static_cast<std::size_t>(st.st_size)) / Page * Page;
+        if (from < to) {
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        }
+    }
+#endif
     bytes.resize(sized ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
     std::size_t got = 0;
     for (;;) {

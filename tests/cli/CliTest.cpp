@@ -913,6 +913,35 @@ TEST_F(CliTest, AFullDiskDuringALargeExportLeavesThePoFileAsItWas) {
 }
 #endif
 
+// A listing of several of the output's blocks, long values and short ones, tabs among
+// them, comes out whole and in order.
+TEST_F(CliTest, AListingOfManyBlocksIsWrittenWhole) {
+    std::string file = "<?php\n$lang_big = array(\n";
+    std::string listing;
+    for (int n = 0; n < 20000; ++n) {
+        // Tabs at every place of eight bytes, beside other bytes below 14 that stay as
+        // they are.
+        const std::string value =
+            n % 7 == 0   ? std::string(3000 + n % 500, 'v')
+            : n % 3 == 0 ? std::string(n % 19, 'a') + "\t\x01\x0B" + std::string(n % 5, 'b') + "\t"
+                         : "value " + std::to_string(n);
+        file += "'k" + std::to_string(n) + "' => '" + value + "',\n";
+        std::string shown;
+        for (const char c : value) {
+            shown += c == '\t' ? std::string("\\t") : std::string(1, c);
+        }
+        listing += "big.php\t" + std::to_string(n + 3) + "\tlang_big\tk" + std::to_string(n) +
+                   "\t" + shown + "\n";
+    }
+    file += ");\n";
+    const std::string big = dir.MakeDir("big");
+    dir.Write("big/big.php", file);
+    ASSERT_GT(listing.size(), 3u << 20);
+    const Result r = RunCli({"words", big});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == listing) << r.out.size() << " bytes of " << listing.size();
+}
+
 // Results of tens of thousands of lines and megabytes leave in parts: every line comes
 // whole and in order, its tabs as marks, across the files and words that make them.
 TEST_F(CliTest, FindWritesManyResultsWholeAndInOrder) {

@@ -42,6 +42,39 @@ TEST(CodePageTest, ASetTakesItsDeclaredEncodingElseUtf8ElseWindows1252) {
     }
 }
 
+// Text short and long, the long one checked in parts, each cut falling inside characters
+// of two, three and four bytes: valid only when every character is whole.
+TEST(CodePageTest, Utf8IsValidOnlyWithEveryCharacterWhole) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool valid;
+    } shortCases[] = {
+        {"empty", "", true},
+        {"ASCII past eight bytes", "0123456789abcdefg", true},
+        {"a character after ASCII", "01234567\xC3\xA9", true},
+        {"cut short at the end", "01234567\xE2\x82", false},
+        {"a lone continuation", "0123456\x80", false},
+        {"an overlong form", "\xC0\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+    };
+    for (const auto& c : shortCases) {
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.name;
+    }
+    std::string large;
+    while (large.size() < (std::size_t(9) << 20)) {
+        large += "caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80 ";
+    }
+    EXPECT_TRUE(IsValidUtf8(large));
+    for (const std::size_t at : {std::size_t(1), large.size() / 2, large.size() - 2}) {
+        std::string broken = large;
+        broken[at] = '\xFF';
+        EXPECT_FALSE(IsValidUtf8(broken)) << "at " << at;
+    }
+    EXPECT_FALSE(IsValidUtf8(large + "\xF0\x9F\x98"));
+}
+
 TEST(CodePageTest, ACallerMayNameAnotherCodePage) {
     const auto set = TLangFiles::FromBytes({{"a.php", Common("windows-1256")}});
     set->SetCodePage("Shift_JIS");

@@ -81,9 +81,10 @@ void CheckAgainstScan(std::size_t count, std::size_t chunk) {
 } // namespace
 
 // Sizes on both sides of where the index keeps its marks inline and where its table
-// grows; the list given whole or in steps.
+// grows, and of a list so large that its names are hashed on several threads; the list
+// given whole or in steps.
 TEST(FirstMatchIndex, AnswersAsAScanFromTheFirstItem) {
-    const std::size_t sizes[] = {0, 1, 2, 47, 48, 49, 63, 64, 65, 129, 1000, 30000};
+    const std::size_t sizes[] = {0, 1, 2, 47, 48, 49, 63, 64, 65, 129, 1000, 30000, 200000};
     for (std::size_t count : sizes) {
         for (std::size_t chunk : {count + 1, count < 1000 ? 7 : count / 3, std::size_t(64)}) {
             if (chunk == 64 && count > 1000) {
