@@ -15,9 +15,11 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -1189,7 +1191,12 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
     const TSplitPairings split(english, local, parts, oneThread ? WholeFiles : workSplit);
     result.consistency_ =
         std::make_shared<const TConsistencyIndex>(english, parts, split, threads);
-    const TSetChecks set(english, local, *result.consistency_);
+    // Code pages of its own: a code page converts through state of its own, and the sets'
+    // may be in use on another thread (the window's, while a conversion is checked).
+    const TCodePage englishCodePage(english.CodePage().Name());
+    const TCodePage localCodePage(local.CodePage().Name());
+    const TSetChecks set(english, local, *result.consistency_, LanguageOf(local, &english),
+                         englishCodePage, localCodePage);
     auto report = [&](TFinding&& f) {
         if (f.Word && (result.withFindings_.empty() || result.withFindings_.back() != f.Word)) {
             result.withFindings_.push_back(f.Word);
@@ -1416,28 +1423,55 @@ std::vector<const TFinding*> TCheckResult::FindingsOf(const TWordItem* word) con
 }
 
 void TCheckResult::Join(std::vector<TFinding> found) {
-    // The local files in set order, then the English ones that local lacks; by name, as
-    // the sort moves the findings' own.
-    std::unordered_map<std::string, std::size_t> rank;
-    for (const TFileProgress& progress : Progress) {
-        rank.emplace(progress.FileName, rank.size());
+    // The local files in set order, then the other files in the order their findings
+    // come. Each finding's place is worked out once, not at each comparison of the sort:
+    // the spelling of a pack of 18,000 files took a second to join (figure 5, frames during
+    // a load's spelling).
+    std::unordered_map<std::string_view, std::uint32_t> rank;
+    rank.reserve(Progress.size());
+    for (std::size_t i = 0; i < Progress.size(); ++i) {
+        rank.try_emplace(Progress[i].FileName, static_cast<std::uint32_t>(i));
     }
+    auto next = static_cast<std::uint32_t>(Progress.size());
+    std::vector<std::uint64_t> places;
+    places.reserve(Findings.size() + found.size());
+    auto place = [&](const TFinding& finding) {
+        const auto [known, added] = rank.try_emplace(finding.FileName, next);
+        next += added ? 1 : 0;
+        const std::uint32_t file = known->second;
+        // The sign bit flipped: negative lines keep their order below the others.
+        const auto line = static_cast<std::uint32_t>(finding.Line) ^ 0x80000000U;
+        places.push_back(std::uint64_t(file) << 32 | line);
+        return file;
+    };
     for (const TFinding& finding : Findings) {
-        rank.emplace(finding.FileName, rank.size());
+        place(finding);
     }
     for (const TFinding& finding : found) {
-        for (TFileProgress& progress : Progress) {
-            if (progress.FileName == finding.FileName) {
-                ++progress.Findings;
-                break;
-            }
+        if (const std::uint32_t file = place(finding); file < Progress.size()) {
+            ++Progress[file].Findings;
         }
     }
+    rank.clear(); // its names are the findings', which move now
+    std::vector<std::uint32_t> order(places.size());
+    std::iota(order.begin(), order.end(), 0U);
+    const auto before = static_cast<std::ptrdiff_t>(Findings.size());
+    const auto byPlace = [&](std::uint32_t a, std::uint32_t b) { return places[a] < places[b]; };
+    if (std::is_sorted(places.begin(), places.begin() + before) &&
+        std::is_sorted(places.begin() + before, places.end())) {
+        // Both in set order already, as a check of the whole set and the spelling give
+        // them: the merge keeps the order the sort would make, in one pass.
+        std::inplace_merge(order.begin(), order.begin() + before, order.end(), byPlace);
+    } else {
+        std::stable_sort(order.begin(), order.end(), byPlace);
+    }
     std::move(found.begin(), found.end(), std::back_inserter(Findings));
-    std::stable_sort(Findings.begin(), Findings.end(), [&](const TFinding& a, const TFinding& b) {
-        const std::size_t ra = rank[a.FileName], rb = rank[b.FileName];
-        return ra != rb ? ra < rb : a.Line < b.Line;
-    });
+    std::vector<TFinding> sorted;
+    sorted.reserve(Findings.size());
+    for (const std::uint32_t i : order) {
+        sorted.push_back(std::move(Findings[i]));
+    }
+    Findings = std::move(sorted);
     IndexFindings();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Parallel.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -73,10 +74,19 @@ public:
         return place < 0 ? nullptr : items[static_cast<std::size_t>(place)];
     }
     // The place in items of what Find answers, or -1.
-    int PlaceOf(TItems items, std::string_view name) const { return PlaceOf(items, name, last_); }
+    int PlaceOf(TItems items, std::string_view name) const {
+        std::size_t last = last_.Load();
+        const std::size_t before = last;
+        const int place = PlaceOf(items, name, last);
+        if (last != before) {
+            last_.Store(last);
+        }
+        return place;
+    }
     // The same, with the guess below kept by the caller (last, the place of the last answer
     // given to it, SIZE_MAX at first) in place of the index's own: for look-ups made on
-    // several threads at once, each thread with its own.
+    // several threads at once, each thread with its own, so that they do not all write
+    // the index's.
     int PlaceOf(TItems items, std::string_view name, std::size_t& last) const {
         if (slots_.empty()) {
             return -1;
@@ -109,7 +119,7 @@ public:
             }
             if (slot.Tag == hash && NameOf()(items[slot.Item - 1]) == name) {
                 last = slot.Item - 1;
-                return static_cast<int>(last);
+                return static_cast<int>(slot.Item - 1);
             }
         }
     }
@@ -168,10 +178,28 @@ private:
         }
     }
 
-    std::vector<TSlot> slots_;            // a power of two of them, at most 3/4 used
-    std::vector<bool> first_;             // by place: the item is the first of its name
-    int indexed_ = 0;                     // items indexed, from the first
-    mutable std::size_t last_ = SIZE_MAX; // the place of the last answer
+    // The place of the last answer. Threads that read one index at once (once it is
+    // filled: Extend is for one thread alone) each move it without a lock: it is only a
+    // guess, checked before it is taken.
+    class TLastAnswer {
+    public:
+        TLastAnswer() = default;
+        TLastAnswer(const TLastAnswer& other) : place_(other.Load()) {}
+        TLastAnswer& operator=(const TLastAnswer& other) {
+            Store(other.Load());
+            return *this;
+        }
+        std::size_t Load() const { return place_.load(std::memory_order_relaxed); }
+        void Store(std::size_t place) const { place_.store(place, std::memory_order_relaxed); }
+
+    private:
+        mutable std::atomic<std::size_t> place_{SIZE_MAX};
+    };
+
+    std::vector<TSlot> slots_; // a power of two of them, at most 3/4 used
+    std::vector<bool> first_;  // by place: the item is the first of its name
+    int indexed_ = 0;          // items indexed, from the first
+    TLastAnswer last_;
 };
 
 } // namespace MyParser

@@ -32,7 +32,8 @@ constexpr std::string_view IgnorePrefix = "ignore:";
 void AppendField(std::string& out, std::string_view text, const TLangFiles* set) {
     std::string utf8;
     if (!IsValidUtf8(text) && set) {
-        static const TCodePage Utf8("UTF-8");
+        // One a thread: a code page converts through state of its own.
+        static thread_local const TCodePage Utf8("UTF-8");
         utf8 = Utf8.Encode(set->CodePage().Decode(text));
         text = utf8;
     }

@@ -81,7 +81,7 @@ void TEditSession::Tell(const std::function<void(TSessionListener&)>& message) c
     }
 }
 
-void TEditSession::ForgetLocal() {
+void TEditSession::ForgetLocal(MyParser::TCheckResult* keep) {
     openChecks_.reset();
     checksPending_ = false;
     Tell([](TSessionListener& listener) { listener.LocalClosing(); });
@@ -93,6 +93,9 @@ void TEditSession::ForgetLocal() {
     undone_.clear();
     filesOnDisk_.clear();
     marksOnDisk_.reset();
+    if (keep) {
+        *keep = std::move(checks_);
+    }
     checks_ = MyParser::TCheckResult();
     // The sets that come next are checked when asked for.
     checksOutdated_ = true;
@@ -230,7 +233,7 @@ bool TEditSession::SpellSome(std::chrono::steady_clock::duration budget) {
         return done.Rechecked.count(finding.Word) != 0;
     });
     checks_.Join(std::move(done.Found));
-    Tell([](TSessionListener& listener) { listener.ChecksRenewed(); });
+    Tell([](TSessionListener& listener) { listener.SpellingJoined(); });
     return false;
 }
 
@@ -745,27 +748,40 @@ void TEditSession::Convert(const std::string& target) {
     // A conversion that fails throws before anything here has changed. The copy is
     // built once the old set is gone, so that the two are never held at once (benchmark
     // figure 6: convert <= 4 bytes per byte).
-    MyParser::TConvertedSet converted = PlanConversion(target).Prepare();
+    MyParser::TConvertedSet converted = MyParser::PrepareConversion(*local_, target);
     ForgetLocal();
     local_.reset();
     local_ = converted.Build();
     ChecksOutdated();
 }
 
-MyParser::TConversionPlan TEditSession::PlanConversion(const std::string& target) const {
+TPlannedConversion TEditSession::PlanConversion(const std::string& target) const {
     if (!local_) {
         throw MyParser::ELangDataError("There are no local files to convert");
     }
-    return MyParser::TConversionPlan(*local_, target);
+    TPlannedConversion planned{MyParser::TConversionPlan(*local_, target), english_.get(),
+                               previousEnglish_.get()};
+    for (const MyParser::TLangFiles* set : {planned.English, planned.PreviousEnglish}) {
+        if (set) {
+            set->IndexForReading();
+        }
+    }
+    return planned;
 }
 
-bool TEditSession::TakeConversion(const MyParser::TLangFiles& source,
-                                  std::unique_ptr<MyParser::TLangFiles> converted) {
-    if (&source != local_.get() || !converted) {
+bool TEditSession::TakeConversion(const TPlannedConversion& planned, TConvertedLocal& converted) {
+    if (&planned.Plan.Files() != local_.get() || planned.English != english_.get() ||
+        planned.PreviousEnglish != previousEnglish_.get() || !converted.Local) {
         return false;
     }
-    ForgetLocal();
-    local_ = std::move(converted);
+    MyParser::TCheckResult oldChecks;
+    ForgetLocal(&oldChecks);
+    std::swap(local_, converted.Local);
+    if (converted.Checked) {
+        openChecks_ = std::move(converted.Checks);
+    }
+    converted.Checks = std::move(oldChecks);
+    converted.Checked = false;
     return true;
 }
 

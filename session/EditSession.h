@@ -38,6 +38,8 @@ public:
     virtual void EnglishClosing() {}
     // The findings of the whole local set were made anew.
     virtual void ChecksRenewed() {}
+    // The spelling of the whole local set joined the findings (TEditSession::SpellSome).
+    virtual void SpellingJoined() { ChecksRenewed(); }
     // word's value, findings or review mark changed.
     virtual void WordChanged(const MyParser::TWordItem& /*word*/) {}
     // The local set's modified mark may have changed.
@@ -171,7 +173,7 @@ public:
     // Checks the spelling of the next files of the local set, one at least and more until
     // budget has passed; after the last one joins it to the findings, as CheckAll would
     // have (the words checked again meanwhile keep the findings their edit gave them),
-    // and tells ChecksRenewed. Answers whether files are left; false also when nothing
+    // and tells SpellingJoined. Answers whether files are left; false also when nothing
     // waits for its spelling.
     bool SpellSome(std::chrono::steady_clock::duration budget);
     // Whether a check finds word english-changed.
@@ -270,14 +272,16 @@ public:
     void Convert(const std::string& target);
     // Convert in two steps, for a caller that converts elsewhere (on a thread of its own)
     // while the session's sets stay in use for reading: the conversion of the local set
-    // planned now, throwing ELangDataError when target cannot hold language files; then
-    // the set it built (BuildConversion) taken in place of the local set, as Convert
-    // leaves it, but for the findings, which are made at the next CheckAll or when first
-    // asked for. A set converted from what is no longer the local set is not taken:
-    // TakeConversion then answers false and nothing changes. Both need a local set.
-    MyParser::TConversionPlan PlanConversion(const std::string& target) const;
-    bool TakeConversion(const MyParser::TLangFiles& source,
-                        std::unique_ptr<MyParser::TLangFiles> converted);
+    // planned now, the English sets' look-ups made ready for reading on another thread,
+    // throwing ELangDataError when target cannot hold language files; then the set it
+    // built (BuildConversion) taken in place of the local set, as Convert leaves it, the
+    // findings made with it standing in for the next CheckAll's, as Take's do; converted
+    // then holds the old local set and its findings, for the caller to let go of where it
+    // likes (a large set takes a while). A conversion planned on other sets than the
+    // session's is not taken: TakeConversion then answers false and nothing changes. Both
+    // need a local set.
+    TPlannedConversion PlanConversion(const std::string& target) const;
+    bool TakeConversion(const TPlannedConversion& planned, TConvertedLocal& converted);
 
     // Whether there are both sets, which a PO file is made of and read into: its entries
     // are the English words, their texts the local ones.
@@ -306,8 +310,9 @@ public:
 
 private:
     void Tell(const std::function<void(TSessionListener&)>& message) const;
-    // Forgets everything that refers to the local set, which is about to be replaced.
-    void ForgetLocal();
+    // Forgets everything that refers to the local set, which is about to be replaced; its
+    // findings go into keep where given.
+    void ForgetLocal(MyParser::TCheckResult* keep = nullptr);
     // Forgets everything that refers to either set, both about to be replaced.
     void ForgetSets();
     // Checks word again after its value or mark changed, and tells of it.

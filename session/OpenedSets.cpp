@@ -48,10 +48,19 @@ void IndexForReading(const TOpenedSets& sets) {
     }
 }
 
-std::unique_ptr<MyParser::TLangFiles> BuildConversion(const MyParser::TConversionPlan& plan) {
-    MyParser::TConvertedSet converted = plan.Prepare();
+TConvertedLocal BuildConversion(const TPlannedConversion& planned, bool check) {
+    TConvertedLocal converted;
+    MyParser::TConvertedSet prepared = planned.Plan.Prepare();
     ThrowIfCancelled();
-    return converted.Build();
+    converted.Local = prepared.Build();
+    if (check && planned.English) {
+        ThrowIfCancelled();
+        converted.Checks =
+            MyParser::CheckLangFiles(*planned.English, *converted.Local, planned.PreviousEnglish);
+        converted.Checked = true;
+    }
+    ThrowIfCancelled();
+    return converted;
 }
 
 } // namespace Session

@@ -47,10 +47,28 @@ TOpenedSets BuildOpen(const TOpenFolders& folders, bool check);
 // read them at once: the window shows them while the checks are made.
 void IndexForReading(const TOpenedSets& sets);
 
-// The set that plan converts the local set into (TEditSession::PlanConversion), built
-// apart from the session, for TEditSession::TakeConversion. Reports to the thread's
-// TLoadProgressScope and stops with ELoadCancelled when that is cancelled. Throws the
-// conversion's error.
-std::unique_ptr<MyParser::TLangFiles> BuildConversion(const MyParser::TConversionPlan& plan);
+// A conversion of a session's local set (TEditSession::PlanConversion), with the English
+// sets that the checks of the converted set read, their look-ups ready for reading on
+// another thread.
+struct TPlannedConversion {
+    MyParser::TConversionPlan Plan;
+    const MyParser::TLangFiles* English = nullptr;
+    const MyParser::TLangFiles* PreviousEnglish = nullptr;
+};
+
+// The local set a conversion built, and its findings against English (spelling aside),
+// made only when asked for.
+struct TConvertedLocal {
+    std::unique_ptr<MyParser::TLangFiles> Local;
+    bool Checked = false;
+    MyParser::TCheckResult Checks;
+};
+
+// Converts the planned set apart from the session, checking the converted set against
+// English when check is true and there is an English set, for TEditSession::
+// TakeConversion. Reads the sets of planned without changing them. Reports to the
+// thread's TLoadProgressScope and stops with ELoadCancelled when that is cancelled.
+// Throws the conversion's error.
+TConvertedLocal BuildConversion(const TPlannedConversion& planned, bool check);
 
 } // namespace Session

@@ -1,10 +1,8 @@
 #include "ConvertTask.h"
 
-#include "OpenedSets.h"
-
-TConvertTask::TConvertTask(MyParser::TConversionPlan plan,
+TConvertTask::TConvertTask(Session::TPlannedConversion planned,
                            MyParser::TLoadProgress::TFileObserver observer, QObject* parent)
-    : QObject(parent), plan_(std::move(plan)), progress_(std::move(observer)) {
+    : QObject(parent), planned_(std::move(planned)), progress_(std::move(observer)) {
     // Last, once everything the thread reads is in place.
     thread_ = std::thread([this] { Run(); });
 }
@@ -23,23 +21,23 @@ void TConvertTask::Wait() {
 void TConvertTask::Run() {
     try {
         const MyParser::TLoadProgressScope scope(progress_);
-        result_ = Session::BuildConversion(plan_);
+        result_ = Session::BuildConversion(planned_, true);
     } catch (const MyParser::ELoadCancelled&) {
-        result_.reset();
+        result_ = {};
     } catch (...) {
         error_ = std::current_exception();
     }
     // A cancel that came after the last file still hands over nothing: the caller has
     // gone back to what it had.
     if (progress_.Cancelled()) {
-        result_.reset();
+        result_ = {};
         error_ = nullptr;
     }
     // Delivered on the task's own thread; dropped with the task when it goes first.
     QMetaObject::invokeMethod(this, &TConvertTask::finished, Qt::QueuedConnection);
 }
 
-std::unique_ptr<MyParser::TLangFiles> TConvertTask::TakeResult() {
+Session::TConvertedLocal TConvertTask::TakeResult() {
     if (error_) {
         std::rethrow_exception(std::exchange(error_, nullptr));
     }

@@ -22,6 +22,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -437,6 +438,7 @@ private:
     void LocalClosing() override;
     void EnglishClosing() override;
     void ChecksRenewed() override;
+    void SpellingJoined() override;
     void WordChanged(const MyParser::TWordItem& word) override;
     void ModifiedChanged() override;
     void FilesSaved() override;
@@ -464,6 +466,10 @@ private:
     TOpenTask* openTask_ = nullptr;
     // The conversion under way; none between conversions.
     TConvertTask* convertTask_ = nullptr;
+    // Frees what a conversion replaced on a thread of its own, which a large set keeps
+    // busy for a while (figure 5, frames during a conversion); joined before the next one
+    // and as the window goes.
+    std::jthread freeing_;
     // Takes in the set of the conversion that ended, or shows its error; the window stays
     // as it was after a cancel or a failure.
     void FinishConversion();

@@ -184,6 +184,18 @@ void TMainForm::ChecksRenewed() {
     FillProgressList();
 }
 
+void TMainForm::SpellingJoined() {
+    RefreshTable();
+    MarkKeys();
+    if (bringingIn_) {
+        return; // the bring-in's own steps fill them
+    }
+    // Each in a turn of its own after this one, which the join has taken a while already
+    // (figure 5, frames during a load's spelling).
+    kindCountTimer->start();
+    QTimer::singleShot(0, this, [this] { RunHandler([this] { FillProgressList(); }); });
+}
+
 void TMainForm::FillProgressList() {
     progressList->clear();
     ProgressRows.clear();

@@ -213,22 +213,39 @@ void TMainForm::FinishConversion() {
     // Not deleted here: this may run inside the task's own signal.
     disconnect(task, nullptr, this, nullptr);
     task->deleteLater();
-    struct TEnded {
-        TMainForm* form;
-        ~TEnded() {
-            form->ShowLoading(false);
-            emit form->loadEnded();
-        }
-    } ended{this};
-    std::unique_ptr<MyParser::TLangFiles> converted = task->TakeResult();
+    Session::TConvertedLocal converted;
+    try {
+        converted = task->TakeResult();
+    } catch (...) {
+        ShowLoading(false);
+        emit loadEnded();
+        throw;
+    }
     // The converted set holds the same variables and words in the same order, so the
     // same entries show the same text again.
     const int variableRow = variableList->ItemIndex();
     const int keyRow = keyList->ItemIndex();
     const TSpellingLater spellingLater(*this);
-    if (!converted || !session_.TakeConversion(task->Source(), std::move(converted))) {
-        return; // cancelled: the window stays as it was
+    if (!session_.TakeConversion(task->Planned(), converted)) {
+        // cancelled: the window stays as it was
+        ShowLoading(false);
+        emit loadEnded();
+        return;
     }
+    if (freeing_.joinable()) {
+        freeing_.join();
+    }
+    freeing_ = std::jthread([old = std::move(converted)]() mutable { old = {}; });
+    // As after an open, the finding kinds and the Progress page follow a turn each, and
+    // the conversion ends after them.
+    cancelLoadAction->setEnabled(false);
+    bringingIn_ = true;
+    bringInSteps_.emplace_back([this] { CountFindingKinds(); });
+    bringInSteps_.emplace_back([this] {
+        bringingIn_ = false;
+        FillProgressList();
+    });
+    bringInTimer->start();
     RefreshView();
     ShowStatus(tr("Converted to %1, not saved yet")
                    .arg(QString::fromStdString(session_.Local()->CodePage().Name())));

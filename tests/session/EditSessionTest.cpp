@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 using verbilo::test::Php;
 using verbilo::test::ReadBytes;
@@ -752,6 +754,108 @@ TEST(EditSessionSpelling, SlicesFindWhatTheWholeCheckFinds) {
                              "lang_b=>one spelling: \"dicussion\"", "c.php 0 findings"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end()) << line;
     }
+}
+
+// A conversion planned on the session and built on another thread while this one goes on
+// reading the sets as the window does (look-ups by name, texts decoded) gives what Convert
+// gives, findings too; under ThreadSanitizer it also shows that the threads share nothing
+// that either writes. One planned on sets since replaced is not taken.
+TEST(EditSessionConversion, BuiltOnAnotherThreadItGivesWhatConvertGives) {
+    std::vector<MyParser::TFileBytes> local;
+    std::vector<MyParser::TFileBytes> english;
+    for (int f = 0; f < 40; ++f) {
+        const std::string name = "lang_" + std::to_string(f);
+        std::vector<std::string> localWords{"'lang_encoding' => 'windows-1252',"};
+        std::vector<std::string> englishWords;
+        for (int w = 0; w < 20; ++w) {
+            const std::string key = "'k" + std::to_string(w) + "' => ";
+            localWords.push_back(key + (w % 3 ? "'R\xE9ponse " : "'Reply ") + std::to_string(w) +
+                                 "',");
+            englishWords.push_back(key + "'Reply " + std::to_string(w) + "',");
+        }
+        local.push_back({name + ".php", Php(name, localWords)});
+        english.push_back({name + ".php", Php(name, englishWords)});
+    }
+    local.push_back({"mail_templates/hi.tpl", "Subject: All\xF4\n\nBonjour <username>.\n"});
+    english.push_back({"mail_templates/hi.tpl", "Subject: Hello\n\nHello <username>.\n"});
+    auto load = [](const std::vector<MyParser::TFileBytes>& files) {
+        auto set = std::make_unique<MyParser::TLangFiles>();
+        for (const auto& [name, bytes] : files) {
+            auto file = std::make_unique<MyParser::TLangFile>();
+            if (name.ends_with(".tpl")) {
+                file->LoadWholeText(name, "mail_templates", bytes);
+            } else {
+                file->LoadFromBytes(name, bytes);
+            }
+            set->AddFile(std::move(file));
+        }
+        return set;
+    };
+    // Every word as UTF-8 text, and its findings.
+    auto words = [](const Session::TEditSession& session) {
+        std::vector<std::string> lines;
+        const MyParser::TLangFiles& set = *session.Local();
+        for (const MyParser::TLangFile* file : set) {
+            for (const MyParser::TVariableItem* variable : file->Variables) {
+                for (const MyParser::TWordItem* word : *variable) {
+                    const std::u16string text = set.CodePage().Decode(word->Value.view());
+                    lines.push_back(variable->Name + "=>" + word->Key.str() + " " +
+                                    MyParser::TCodePage("UTF-8").Encode(text));
+                    for (const MyParser::TFinding* f : session.Checks().FindingsOf(word)) {
+                        lines.push_back(std::string("  ") + f->Check + ": " + f->Detail);
+                    }
+                }
+            }
+        }
+        return lines;
+    };
+
+    Session::TEditSession expected;
+    expected.Adopt(load(local), load(english));
+    expected.Convert("UTF-8");
+
+    Session::TEditSession session;
+    session.Adopt(load(local), load(english));
+    const Session::TPlannedConversion planned = session.PlanConversion("UTF-8");
+    std::atomic<bool> done{false};
+    Session::TConvertedLocal converted;
+    std::thread converting([&] {
+        converted = Session::BuildConversion(planned, true);
+        done = true;
+    });
+    std::size_t read = 0;
+    do {
+        for (const MyParser::TLangFile* file : *session.Local()) {
+            for (const MyParser::TVariableItem* variable : file->Variables) {
+                const MyParser::TVariableItem* en =
+                    session.English()->FindVariable(variable->Name);
+                const MyParser::TVariableItem* same =
+                    session.Local()->FindVariable(variable->Name);
+                for (const MyParser::TWordItem* word : *variable) {
+                    const MyParser::TWordItem* enWord = en ? en->FindWord(word->Key) : nullptr;
+                    read +=
+                        session.Local()->CodePage().Decode(word->Value.view()).size() +
+                        (enWord ? session.English()->CodePage().Decode(enWord->Value).size() : 0) +
+                        (same && same->FindWord(word->Key) ? 1 : 0);
+                }
+            }
+        }
+    } while (!done);
+    converting.join();
+    EXPECT_GT(read, 0U);
+    ASSERT_TRUE(converted.Checked);
+    ASSERT_TRUE(session.TakeConversion(planned, converted));
+    EXPECT_EQ(session.Local()->CodePage().Name(), "UTF-8");
+    EXPECT_TRUE(session.Modified());
+    EXPECT_EQ(words(session), words(expected));
+
+    const Session::TPlannedConversion stale = session.PlanConversion("windows-1252");
+    Session::TConvertedLocal again = Session::BuildConversion(stale, false);
+    session.Adopt(load(local), load(english));
+    const MyParser::TLangFiles* now = session.Local();
+    EXPECT_FALSE(session.TakeConversion(stale, again));
+    EXPECT_EQ(session.Local(), now);
+    EXPECT_EQ(session.Local()->CodePage().Name(), "windows-1252");
 }
 
 } // namespace
