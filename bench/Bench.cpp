@@ -690,14 +690,22 @@ int LoadSaveChild(const std::string& english, const std::string& local,
 }
 
 // find of a text against LC_ALL=C.UTF-8 grep -ric of it over the same files: both
-// read every file and compare without letter case.
+// read every file and compare without letter case. The two run in turn, so that a busier
+// moment of the shared machine falls on both alike.
 void FindAgainstGrep(const std::string& folder, int runs, double& findSeconds,
                      double& grepSeconds) {
     std::vector<std::string> grep = {"env", "LC_ALL=C.UTF-8", "grep", "-ric", "forum"};
     const std::vector<std::string> files = FilesOf({folder});
     grep.insert(grep.end(), files.begin(), files.end());
-    grepSeconds = MedianDrainedSeconds(grep, runs);
-    findSeconds = MedianDrainedSeconds({VERBILO_CLI, "find", folder, "forum"}, runs);
+    const std::vector<std::string> find = {VERBILO_CLI, "find", folder, "forum"};
+    std::vector<double> grepTimes;
+    std::vector<double> findTimes;
+    for (int run = 0; run < runs; ++run) {
+        grepTimes.push_back(DrainedSeconds(grep));
+        findTimes.push_back(DrainedSeconds(find));
+    }
+    grepSeconds = Median(grepTimes);
+    findSeconds = Median(findTimes);
 }
 
 void FigureFindAgainstGrep(const TOptions& o, const std::string& local, TVerdicts& verdicts) {

@@ -22,7 +22,6 @@
 #include <ostream>
 #include <set>
 #include <span>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 

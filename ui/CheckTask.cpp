@@ -26,9 +26,21 @@ void TCheckTask::Run() {
             observer_(progress_);
         }
         progress_.ThrowIfCancelled();
+        // The copy takes about half the checks' time on one thread: made beside them, so
+        // that the findings come in sooner (figure 5).
+        std::exception_ptr copyError;
+        std::jthread copy([this, &copyError] {
+            try {
+                pairs_ = Memory::RawPairsOf(english_, local_);
+            } catch (...) {
+                copyError = std::current_exception();
+            }
+        });
         checks_ = MyParser::CheckLangFiles(english_, local_, previousEnglish_);
-        progress_.ThrowIfCancelled();
-        pairs_ = Memory::RawPairsOf(english_, local_);
+        copy.join();
+        if (copyError) {
+            std::rethrow_exception(copyError);
+        }
     } catch (const MyParser::ELoadCancelled&) {
         // Checks made already are still handed over: they fit the sets, which are as
         // they were.

@@ -36,7 +36,7 @@ public:
     // Once ended: the findings, none when cancelled before they were made. Throws the
     // checks' error.
     std::optional<MyParser::TCheckResult> TakeChecks();
-    // Once ended: the translation's pairs for the memory, copied after the checks.
+    // Once ended: the translation's pairs for the memory, copied beside the checks.
     Memory::TRawPairs TakePairs() { return std::move(pairs_); }
 
 signals:
