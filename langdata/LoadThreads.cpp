@@ -17,8 +17,12 @@ thread_local std::size_t folderLoadThreads = 1;
 } // namespace
 
 std::size_t LoadThreadLimit() {
-    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                 MaxLoadThreads);
+    // Asked once: the system answers hardware_concurrency by reading a file, and the load
+    // asks for every file of a folder (three times a file made 22 000 system calls of
+    // the 50 MB folder's 34 000, verbilo-cli find 10 ms slower, benchmark figure 4).
+    static const std::size_t limit =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxLoadThreads);
+    return limit;
 }
 
 TFolderLoadThread::TFolderLoadThread(std::size_t threads) : outer_(folderLoadThreads) {

@@ -519,6 +519,9 @@ private:
     void FillProgressList();
     // Adds the Progress page's rows of the files from to to, and the total after the last.
     void AddProgressRows(std::size_t from, std::size_t to);
+    // Queues the bring-in's steps that show the findings taken in: the finding kinds, then
+    // the Progress page a slice of rows a turn.
+    void QueueFindingSteps();
     // Stops the open or the conversion under way; the window stays as it was.
     void CancelOpen();
     // Turns the window's loading state on or off.

@@ -236,25 +236,33 @@ void TMainForm::FinishConversion() {
         freeing_.join();
     }
     freeing_ = std::jthread([old = std::move(converted)]() mutable { old = {}; });
-    // As after an open, the finding kinds and the Progress page follow a turn each, and
-    // the conversion ends after them.
+    // As after an open, the rest of the variable list, the finding kinds and the Progress
+    // page follow a step a turn, and the conversion ends after them.
     cancelLoadAction->setEnabled(false);
     bringingIn_ = true;
-    bringInSteps_.emplace_back([this] { CountFindingKinds(); });
-    bringInSteps_.emplace_back([this] {
-        bringingIn_ = false;
-        FillProgressList();
-    });
     bringInTimer->start();
+    const std::size_t stepsBefore = bringInSteps_.size();
     RefreshView();
+    const auto slices = static_cast<std::ptrdiff_t>(bringInSteps_.size() - stepsBefore);
+    QueueFindingSteps();
     ShowStatus(tr("Converted to %1, not saved yet")
                    .arg(QString::fromStdString(session_.Local()->CodePage().Name())));
-    if (variableRow >= 0) {
+    auto showAgain = [this, variableRow, keyRow] {
         variableList->SetItemIndex(variableRow);
         FillKeys();
         keyList->SetItemIndex(keyRow);
         ShowWord();
+    };
+    if (variableRow < 0) {
+        return;
     }
+    if (variableRow < variableList->count()) {
+        showAgain();
+        return;
+    }
+    // The row is not listed yet: the word shows again once the variable list's slices,
+    // which RefreshView put first, are in.
+    bringInSteps_.insert(bringInSteps_.begin() + slices, showAgain);
 }
 
 void TMainForm::Exit() {

@@ -204,6 +204,20 @@ void TMainForm::EndLoad() {
     emit loadEnded();
 }
 
+void TMainForm::QueueFindingSteps() {
+    bringInSteps_.emplace_back([this] {
+        CountFindingKinds();
+        progressList->clear();
+        ProgressRows.clear();
+    });
+    // A pack of 18 000 files has as many rows (figure 5).
+    const std::size_t files = session_.Checks().Progress.size();
+    for (std::size_t from = 0; from < files; from += ProgressSlice) {
+        bringInSteps_.emplace_back([this, from] { AddProgressRows(from, from + ProgressSlice); });
+    }
+    bringInSteps_.emplace_back([this] { bringingIn_ = false; });
+}
+
 void TMainForm::FinishChecks() {
     if (!checkTask_) {
         return;
@@ -242,17 +256,7 @@ void TMainForm::FinishChecks() {
     if (session_.CurrentWord() && session_.IsEnglishChanged(session_.CurrentWord())) {
         ShowEnglish(*session_.CurrentWord());
     }
-    bringInSteps_.emplace_back([this] {
-        CountFindingKinds();
-        progressList->clear();
-        ProgressRows.clear();
-    });
-    // A pack of 18 000 files has as many rows (figure 5).
-    const std::size_t files = session_.Checks().Progress.size();
-    for (std::size_t from = 0; from < files; from += ProgressSlice) {
-        bringInSteps_.emplace_back([this, from] { AddProgressRows(from, from + ProgressSlice); });
-    }
-    bringInSteps_.emplace_back([this] { bringingIn_ = false; });
+    QueueFindingSteps();
     auto pairs = std::make_shared<Memory::TRawPairs>(task->TakePairs());
     bringInSteps_.emplace_back([this, pairs] { FeedMemory(std::move(*pairs)); });
     bringInTimer->start();

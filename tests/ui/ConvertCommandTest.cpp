@@ -227,6 +227,31 @@ private slots:
         form_.reset();
     }
 
+    // A list of variables that comes in over several turns: the word shown far down it
+    // shows again once its row is listed.
+    void aWordFarDownALongListShowsAgainAfterTheConversion() {
+        std::string local = "<?php\n";
+        std::string english = "<?php\n";
+        for (int i = 0; i < 10000; ++i) {
+            local += "$v" + std::to_string(i) + " = array(\n'w' => '\xEC\xE8\xF0 " +
+                     std::to_string(i) + "',\n);\n";
+            english += "$v" + std::to_string(i) + " = array(\n'w' => 'World',\n);\n";
+        }
+        local += "$lang_common = array(\n'lang_encoding' => 'windows-1251',\n);\n";
+        const QString bigLocal = WriteLangFolder(*dir_, "BigLocal", {{"big.php", local}});
+        const QString bigEnglish = WriteLangFolder(*dir_, "BigEnglish", {{"big.php", english}});
+        QVERIFY(form_->Open({TOpenMode::Load, bigEnglish, bigLocal}));
+        form_->SelectWord("v9000", "w");
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир 9000"));
+        script().choices.push_back(QStringLiteral("UTF-8"));
+        form_->Trigger("convertAction");
+        QVERIFY(form_->WaitForLoadEnd());
+        QCOMPARE(form_->LocalSet()->CodePage().Name(), std::string("UTF-8"));
+        QCOMPARE(form_->WordNameEdit()->text(), QString("v9000\\w"));
+        QCOMPARE(form_->ValueEdit()->toPlainText(), QString::fromUtf8("мир 9000"));
+        QVERIFY(script().errors.isEmpty());
+    }
+
 private:
     // Each word's value, in UTF-8, in set order.
     static std::vector<std::string> Words(const MyParser::TLangFiles& set) {
