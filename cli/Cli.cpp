@@ -431,8 +431,7 @@ void WriteLogLine(std::ostream& out, const TLog& log, std::size_t place, std::st
 int WordStates(const TArguments& args, std::ostream& out) {
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
-    const auto english = LoadFolder(args.Positional[0]);
-    const auto local = LoadFolder(args.Positional[1]);
+    const auto [english, local] = LoadBoth(args.Positional[0], args.Positional[1]);
     const auto previous = LoadPreviousEnglish(args);
     // Only the words' states are shown: the findings need not be kept (figure 6).
     const TCheckResult checks =
@@ -691,8 +690,7 @@ int Check(const TArguments& args, std::ostream& out) {
     const TKindFilter filter(args);
     RequireFolder("ENGLISH", args.Positional[0]);
     RequireFolder("LOCAL", args.Positional[1]);
-    auto english = LoadFolder(args.Positional[0]);
-    auto local = LoadFolder(args.Positional[1]);
+    auto [english, local] = LoadBoth(args.Positional[0], args.Positional[1]);
     auto previous = LoadPreviousEnglish(args);
     const TLangFiles& localSet = *local;
     const TTexts texts(args.Utf8);

@@ -138,7 +138,9 @@ bool IsValidUtf8(std::string_view bytes) {
     // begins at a byte that begins a character, so that a character cut between two
     // parts leaves the part before it invalid, as it leaves the whole.
     constexpr std::size_t BytesPerThread = std::size_t(4) << 20;
-    const std::size_t parts = ThreadsFor(bytes.size(), BytesPerThread);
+    // Most texts are one word's, checked with no question of threads.
+    const std::size_t parts =
+        bytes.size() < 2 * BytesPerThread ? 1 : ThreadsFor(bytes.size(), BytesPerThread);
     if (parts < 2) {
         return IsValidUtf8Whole(bytes);
     }

@@ -39,7 +39,9 @@ std::size_t PartThreads(std::size_t parts) {
 }
 
 std::size_t PartsFor(std::size_t bytes) {
-    return std::clamp<std::size_t>(bytes / MinPartBytes, 1, LoadThreadLimit());
+    return bytes < 2 * MinPartBytes
+               ? 1
+               : std::clamp<std::size_t>(bytes / MinPartBytes, 1, LoadThreadLimit());
 }
 
 } // namespace MyParser

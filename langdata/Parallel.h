@@ -19,7 +19,8 @@ namespace MyParser {
 // The threads worth starting for work of the given bytes: one for each chunk of
 // bytesPerThread, at most max and the processors there are, at least one.
 inline std::size_t ThreadsFor(std::size_t bytes, std::size_t bytesPerThread, std::size_t max = 8) {
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    // Asked once: the system reads a file to answer.
+    static const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
     return std::clamp<std::size_t>(bytes / std::max<std::size_t>(bytesPerThread, 1), 1,
                                    std::min(processors, max));
 }

@@ -441,6 +441,9 @@ void WritePoParts(const TLangFiles& english, const TLangFiles& local,
     std::size_t words = 0;
     ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
     const std::size_t threads = ThreadsFor(words, TPoEntries::WordsPerPart);
+    // The threads ask both sets for their code pages and look words up in them.
+    english.IndexForReading();
+    local.IndexForReading();
     const TPoEntries entries(english, local, threads);
     MakeInOrder<TPoPart>(
         entries.Parts(), threads, 4 * threads,
@@ -663,13 +666,10 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
     // import-po must take at most twice its save (benchmark figure 6): the entries of a
     // large catalog are weighed on several threads, then taken in order on this one.
     const std::size_t threads = ThreadsFor(catalog.Entries.size(), 4096);
-    // Every index that the threads look words up in is built before they start.
-    local.FindVariable({});
-    for (const TLangFile* file : local) {
-        for (const TVariableItem* variable : file->Variables) {
-            variable->IndexOfKey({});
-        }
-    }
+    // Every index that the threads look words up in, and each set's code page, which they
+    // ask for, is made before they start.
+    english.IndexForReading();
+    local.IndexForReading();
     TContextIndex index = IndexContexts(english, local, threads);
 
     using TKind = TEntryVerdict::TKind;

@@ -504,13 +504,14 @@ void TMainForm::FillVariables() {
         AddVariableRows(0, count);
         return;
     }
-    // While new sets come in, the first rows go in at once and the others a slice a turn
-    // of the event loop, ahead of the bring-in's other steps: a pack of 18 000 files
+    // While new sets come in, the rows a screen shows go in at once and the others a slice
+    // a turn of the event loop, ahead of the bring-in's other steps: a pack of 18 000 files
     // lists some 55 000 variables (figure 5).
+    constexpr std::size_t FirstRows = 256;
     constexpr std::size_t Slice = 4096;
-    AddVariableRows(0, std::min(Slice, count));
+    AddVariableRows(0, std::min(FirstRows, count));
     std::vector<std::function<void()>> slices;
-    for (std::size_t from = Slice; from < count; from += Slice) {
+    for (std::size_t from = FirstRows; from < count; from += Slice) {
         slices.emplace_back(
             [this, from, count] { AddVariableRows(from, std::min(from + Slice, count)); });
     }

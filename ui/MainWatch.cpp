@@ -18,8 +18,9 @@ namespace {
 // gathered for this long before the files are compared.
 constexpr int GatherMs = 300;
 // Paths watched in one turn of the event loop: a pack's 36,000 files take a few tenths
-// of a second to watch, which would hold up the window's frames (figure 5).
-constexpr int WatchSlice = 2000;
+// of a second to watch, which would hold up the window's frames (figure 5), the more so
+// while the load's checks run beside them (2000 paths took up to 130 ms a turn then).
+constexpr int WatchSlice = 500;
 
 QString FilePath(const MyParser::TLangFile& file) {
     return QFile::decodeName(QByteArray::fromStdString(file.Stamp.Path));

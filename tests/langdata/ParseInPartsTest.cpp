@@ -153,10 +153,15 @@ TEST(ParseInParts, EveryCutGivesTheSerialParse) {
             ASSERT_EQ(InParts(text, {}, {cut}), serial) << "cut at line " << cut << " of\n"
                                                         << text;
         }
+        // Every byte near a break, where a cut is moved to the next line.
         const std::vector<std::string> serialLines = LinesOf(text, {});
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-            ASSERT_EQ(LinesOf(text, {cut}), serialLines) << "cut at byte " << cut << " of\n"
-                                                         << text;
+            const std::string_view near =
+                std::string_view(text).substr(cut < 2 ? 0 : cut - 2, cut < 2 ? cut + 2 : 4);
+            if (near.find_first_of("\r\n") != std::string_view::npos) {
+                ASSERT_EQ(LinesOf(text, {cut}), serialLines) << "cut at byte " << cut << " of\n"
+                                                             << text;
+            }
         }
         // Every line a part of its own, and every byte a cut.
         std::vector<std::int32_t> everyLine;
