@@ -1,9 +1,9 @@
 // verbilo-bench-window: figure (5), the time from the open wizard's Finish to the first
-// word shown in the main window and the longest gap between turns of the event loop
-// meanwhile, for a pack of a real pack's shape; and the window's save of one edited word
-// in that pack against the plain replacement of its one file. On any Qt platform
-// (offscreen included). Takes the options of verbilo-bench; those of other figures are
-// ignored.
+// word shown in the main window, and on to the load's end (its findings in), and the
+// longest gap between turns of the event loop over the whole load, for a pack of a real
+// pack's shape; and the window's save of one edited word in that pack against the plain
+// replacement of its one file. On any Qt platform (offscreen included). Takes the options
+// of verbilo-bench; those of other figures are ignored.
 
 #include "Dialogs.h"
 #include "Dictionaries.h"

@@ -191,7 +191,10 @@ TReportResult ReportLoad(const TLangFiles& local, const TLangFiles& english, TLo
         const TVariableItem* Variable;
         const TWordItem* Word;
     };
-    auto newWords = std::async(std::launch::async, [&] {
+    // A set reported against itself has one set of indexes, which two walks would fill at
+    // once: its new words are then found after the deprecated ones, on this thread.
+    const auto launch = &local == &english ? std::launch::deferred : std::launch::async;
+    auto newWords = std::async(launch, [&] {
         std::vector<TMissing> missing;
         ForEachMissingWord(
             english, local,
