@@ -75,18 +75,17 @@ public:
     }
     // The place in items of what Find answers, or -1.
     int PlaceOf(TItems items, std::string_view name) const {
-        std::size_t last = last_.Load();
-        const std::size_t before = last;
+        const std::size_t before = last_.Load();
+        std::size_t last = before;
         const int place = PlaceOf(items, name, last);
         if (last != before) {
             last_.Store(last);
         }
         return place;
     }
-    // The same, with the guess below kept by the caller (last, the place of the last answer
-    // given to it, SIZE_MAX at first) in place of the index's own: for look-ups made on
-    // several threads at once, each thread with its own, so that they do not all write
-    // the index's.
+    // PlaceOf with the caller's own guess (below) in place of the index's, which it then
+    // neither reads nor writes: for threads that look up at once, each in its own order,
+    // once every item is indexed. last starts as SIZE_MAX.
     int PlaceOf(TItems items, std::string_view name, std::size_t& last) const {
         if (slots_.empty()) {
             return -1;
@@ -119,7 +118,7 @@ public:
             }
             if (slot.Tag == hash && NameOf()(items[slot.Item - 1]) == name) {
                 last = slot.Item - 1;
-                return static_cast<int>(slot.Item - 1);
+                return static_cast<int>(last);
             }
         }
     }

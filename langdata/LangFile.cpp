@@ -45,6 +45,11 @@ TWordItem* TVariableItem::FindWord(std::string_view key) const {
     return place < 0 ? nullptr : (*this)[place];
 }
 
+TWordItem* TVariableItem::FindWord(std::string_view key, std::size_t& guess) const {
+    const int place = keyIndex_.PlaceOf(Items(), key, guess);
+    return place < 0 ? nullptr : (*this)[place];
+}
+
 TWordItem* TVariableItem::FindWordWithoutIndex(std::string_view key) const {
     if (keyIndex_.Covers(Items().size())) {
         return FindWord(key);

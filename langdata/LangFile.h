@@ -69,6 +69,9 @@ public:
 
     // The first word whose Key equals key exactly, or none.
     TWordItem* FindWord(std::string_view key) const;
+    // FindWord with the caller's own guess of the next answer's place (SIZE_MAX at first),
+    // for threads that look up at once, once IndexOfKey has been asked.
+    TWordItem* FindWord(std::string_view key, std::size_t& guess) const;
     // FindWord(key), without building the index for it: a scan until the index is built.
     // For the settings a load reads, one look-up each in a variable that may be a whole
     // large file, where building the index costs several scans (figure 6).

@@ -17,12 +17,16 @@
 namespace MyParser {
 
 // The threads worth starting for work of the given bytes: one for each chunk of
-// bytesPerThread, at most max and the processors there are, at least one.
+// bytesPerThread, at most max and the processors there are, at least one. Cheap enough
+// to ask for every small text: the system, which reads a file of its own for the
+// answer, is asked for its processors only once.
 inline std::size_t ThreadsFor(std::size_t bytes, std::size_t bytesPerThread, std::size_t max = 8) {
-    // Asked once: the system reads a file to answer.
+    const std::size_t chunks = bytes / std::max<std::size_t>(bytesPerThread, 1);
+    if (chunks <= 1) {
+        return 1;
+    }
     static const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(bytes / std::max<std::size_t>(bytesPerThread, 1), 1,
-                                   std::min(processors, max));
+    return std::clamp<std::size_t>(chunks, 1, std::min(processors, max));
 }
 
 // Calls work(part) for every part of [0, parts), on up to threads threads (this one

@@ -186,6 +186,109 @@ private:
     std::vector<bool> marks_;
 };
 
+// For every item i of hashes, the first item j <= i for which same(j, i) holds, the items
+// of which it holds having one hash: worked out on threads, each holding the items of one
+// share of the hashes, since one thread takes several times the save for a large set's
+// words (benchmark figure 6).
+template <class Same>
+std::vector<std::uint32_t> FirstOfEach(const std::vector<std::size_t>& hashes, std::size_t threads,
+                                       const Same& same) {
+    std::vector<std::uint32_t> first(hashes.size());
+    const std::size_t shares = std::max<std::size_t>(1, threads);
+    ForEachPart(shares, threads, [&](std::size_t share) {
+        struct TSlot {
+            std::uint32_t Tag = 0;
+            std::uint32_t Item = 0; // plus 1; 0 for a free slot
+        };
+        std::vector<TSlot> slots(std::bit_ceil(2 * hashes.size() / shares + 64));
+        std::size_t used = 0;
+        auto place = [&slots](std::size_t hash) {
+            return static_cast<std::size_t>(hash) & (slots.size() - 1);
+        };
+        for (std::size_t i = 0; i < hashes.size(); ++i) {
+            const std::size_t hash = hashes[i];
+            if ((hash >> 40) % shares != share) {
+                continue;
+            }
+            const auto tag = static_cast<std::uint32_t>(hash >> 32);
+            std::size_t s = place(hash);
+            for (; slots[s].Item != 0; s = (s + 1) & (slots.size() - 1)) {
+                if (slots[s].Tag == tag && same(slots[s].Item - 1, i)) {
+                    break;
+                }
+            }
+            if (slots[s].Item != 0) {
+                first[i] = slots[s].Item - 1;
+                continue;
+            }
+            first[i] = static_cast<std::uint32_t>(i);
+            slots[s] = {tag, static_cast<std::uint32_t>(i + 1)};
+            if (2 * ++used > slots.size()) {
+                std::vector<TSlot> old(2 * slots.size());
+                old.swap(slots);
+                for (const TSlot& slot : old) {
+                    if (slot.Item != 0) {
+                        std::size_t at = place(hashes[slot.Item - 1]);
+                        while (slots[at].Item != 0) {
+                            at = (at + 1) & (slots.size() - 1);
+                        }
+                        slots[at] = slot;
+                    }
+                }
+            }
+        }
+    });
+    return first;
+}
+
+// The names of the code pages of english and local, for the converters of threads of
+// their own; asked for here first, before any thread, since a set finds its code page on
+// first use.
+std::pair<std::string, std::string> CodePageNames(const TLangFiles& english,
+                                                  const TLangFiles& local) {
+    return {english.CodePage().Name(), local.CodePage().Name()};
+}
+
+// Of every variable of english, the local variable that FindMatch looks its words up in,
+// indexed for look-ups from several threads at once.
+using TLocalVariables = std::unordered_map<const TVariableItem*, const TVariableItem*>;
+TLocalVariables LocalVariablesOf(const TLangFiles& english, const TLangFiles& local) {
+    TLocalVariables of;
+    for (const TLangFile* file : english) {
+        for (const TVariableItem* variable : file->Variables) {
+            const TVariableItem* other = local.FindVariable(variable->Name);
+            if (other) {
+                other->IndexOfKey({});
+            }
+            of.emplace(variable, other);
+        }
+    }
+    return of;
+}
+
+// FindMatch for one of several threads at once: the guess of the next word, which one
+// thread's look-ups in order make nearly always right, is this thread's own.
+class TMatchFinder {
+public:
+    explicit TMatchFinder(const TLocalVariables& variables) : variables_(variables) {}
+
+    TWordItem* Find(const TWordItem& word) {
+        if (word.Variable != english_) {
+            english_ = word.Variable;
+            const auto found = variables_.find(english_);
+            local_ = found == variables_.end() ? nullptr : found->second;
+            guess_ = SIZE_MAX;
+        }
+        return local_ ? local_->FindWord(word.Key.view(), guess_) : nullptr;
+    }
+
+private:
+    const TLocalVariables& variables_;
+    const TVariableItem* english_ = nullptr;
+    const TVariableItem* local_ = nullptr;
+    std::size_t guess_ = SIZE_MAX;
+};
+
 // Calls visit(variable, word) for every word of set, in set order.
 template <class Visit> void ForEachWord(const TLangFiles& set, Visit&& visit) {
     for (const TLangFile* file : set) {
@@ -309,6 +412,7 @@ class TPoEntries {
 public:
     // With threads, the words' names are made on several.
     TPoEntries(const TLangFiles& english, const TLangFiles& local, std::size_t threads) {
+        const std::pair<std::string, std::string> pages = CodePageNames(english, local);
         ForEachWord(english, [this](const TVariableItem&, const TWordItem& word) {
             words_.push_back(&word);
         });
@@ -316,7 +420,7 @@ public:
         std::vector<std::size_t> nameHashes(words_.size());
         ForEachPart((words_.size() + WordsPerPart - 1) / WordsPerPart, threads,
                     [&](std::size_t part) {
-                        const TCodePage page(english.CodePage().Name());
+                        const TCodePage page(pages.first);
                         const std::hash<std::string_view> hash;
                         for (std::size_t i = part * WordsPerPart; i < End(part); ++i) {
                             contextHashes[i] = hash(PoContext(page, *words_[i]));
@@ -326,44 +430,48 @@ public:
         // The words whose names an earlier word has take a comment on that one's entry.
         // The names are kept by their hashes, so that a catalog of a large set need not
         // be in memory (figure 6); a hash that is found is checked against the name itself.
-        const TCodePage& englishPage = english.CodePage();
-        TWordsByHash byName(words_.size());
-        TWordsByHash byContext(words_.size());
-        repeated_.reserve(words_.size());
-        localOf_.reserve(words_.size());
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            if (const std::size_t ahead = i + TWordsByHash::PrefetchAhead; ahead < words_.size()) {
-                byName.Prefetch(nameHashes[ahead]);
-                byContext.Prefetch(contextHashes[ahead]);
-            }
-            const TWordItem& word = *words_[i];
-            std::ptrdiff_t first = byName.Find(nameHashes[i], [&](const TWordItem& other) {
-                return other.Key == word.Key && other.Variable->Name == word.Variable->Name;
+        const std::vector<std::uint32_t> firstOfName =
+            FirstOfEach(nameHashes, threads, [this](std::size_t j, std::size_t i) {
+                return words_[j]->Key == words_[i]->Key &&
+                       words_[j]->Variable->Name == words_[i]->Variable->Name;
             });
-            const TWordsByHash* in = &byName;
+        const std::vector<std::uint32_t> firstOfContext =
+            FirstOfEach(contextHashes, threads, [&](std::size_t j, std::size_t i) {
+                const TCodePage page(pages.first);
+                return PoContext(page, *words_[j]) == PoContext(page, *words_[i]);
+            });
+        contextHashes = {};
+        nameHashes = {};
+        // By the first word of a name or context: the word whose entry has it, or -1.
+        std::vector<std::int64_t> entryOfName(words_.size(), -1);
+        std::vector<std::int64_t> entryOfContext(words_.size(), -1);
+        repeated_.reserve(words_.size());
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            const TWordItem& word = *words_[i];
+            std::int64_t first = entryOfName[firstOfName[i]];
             if (first < 0) {
-                in = &byContext;
-                std::string context;
-                first = byContext.Find(contextHashes[i], [&](const TWordItem& other) {
-                    if (context.empty()) {
-                        context = PoContext(englishPage, word);
-                    }
-                    return PoContext(englishPage, other) == context;
-                });
+                first = entryOfContext[firstOfContext[i]];
             }
             repeated_.push_back(first >= 0);
-            // The local words are looked up here, on one thread: a look-up's guess of the
-            // next word is the index's own.
-            localOf_.push_back(first >= 0 ? nullptr : FindMatch(local, *word.Variable, word));
             if (first >= 0) {
-                repeatComments_[in->Word(first)] += "The key comes again at " + Where(word) +
-                                                    "; this entry is for the first, the one "
-                                                    "Verbilo edits.\n";
+                repeatComments_[words_[static_cast<std::size_t>(first)]] +=
+                    "The key comes again at " + Where(word) +
+                    "; this entry is for the first, the one Verbilo edits.\n";
                 continue;
             }
-            byName.Add(nameHashes[i], &word);
-            byContext.Add(contextHashes[i], &word);
+            entryOfName[firstOfName[i]] = static_cast<std::int64_t>(i);
+            entryOfContext[firstOfContext[i]] = static_cast<std::int64_t>(i);
         }
+        localOf_.assign(words_.size(), nullptr);
+        const TLocalVariables variables = LocalVariablesOf(english, local);
+        ForEachPart(Parts(), threads, [&](std::size_t part) {
+            TMatchFinder finder(variables);
+            for (std::size_t i = part * WordsPerPart; i < End(part); ++i) {
+                if (!repeated_[i]) {
+                    localOf_[i] = finder.Find(*words_[i]);
+                }
+            }
+        });
     }
 
     static constexpr std::size_t WordsPerPart = 4096;
@@ -441,15 +549,13 @@ void WritePoParts(const TLangFiles& english, const TLangFiles& local,
     std::size_t words = 0;
     ForEachWord(english, [&words](const TVariableItem&, const TWordItem&) { ++words; });
     const std::size_t threads = ThreadsFor(words, TPoEntries::WordsPerPart);
-    // The threads ask both sets for their code pages and look words up in them.
-    english.IndexForReading();
-    local.IndexForReading();
+    const std::pair<std::string, std::string> pages = CodePageNames(english, local);
     const TPoEntries entries(english, local, threads);
     MakeInOrder<TPoPart>(
         entries.Parts(), threads, 4 * threads,
         [&](std::size_t part) {
-            const TCodePage englishPage(english.CodePage().Name());
-            const TCodePage localPage(local.CodePage().Name());
+            const TCodePage englishPage(pages.first);
+            const TCodePage localPage(pages.second);
             TPoPart made;
             TPoEntry entry;
             for (std::size_t i = part * TPoEntries::WordsPerPart; i < entries.End(part); ++i) {
@@ -512,6 +618,7 @@ struct TContextIndex {
 
 TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
                             std::size_t threads) {
+    const std::pair<std::string, std::string> pages = CodePageNames(english, local);
     std::vector<const TWordItem*> words;
     ForEachWord(english,
                 [&words](const TVariableItem&, const TWordItem& word) { words.push_back(&word); });
@@ -519,30 +626,38 @@ TContextIndex IndexContexts(const TLangFiles& english, const TLangFiles& local,
     std::vector<std::size_t> hashes(words.size());
     constexpr std::size_t WordsPerPart = std::size_t(1) << 14;
     ForEachPart((words.size() + WordsPerPart - 1) / WordsPerPart, threads, [&](std::size_t part) {
-        const TCodePage page(english.CodePage().Name());
+        const TCodePage page(pages.first);
         const std::hash<std::string_view> hash;
         const std::size_t end = std::min(words.size(), (part + 1) * WordsPerPart);
         for (std::size_t i = part * WordsPerPart; i < end; ++i) {
             hashes[i] = hash(PoContext(page, *words[i]));
         }
     });
-    const TCodePage& englishPage = english.CodePage();
+    const std::vector<std::uint32_t> firstOfContext =
+        FirstOfEach(hashes, threads, [&](std::size_t j, std::size_t i) {
+            const TCodePage page(pages.first);
+            return PoContext(page, *words[j]) == PoContext(page, *words[i]);
+        });
+    std::vector<TWordItem*> localOf(words.size());
+    const TLocalVariables variables = LocalVariablesOf(english, local);
+    ForEachPart((words.size() + WordsPerPart - 1) / WordsPerPart, threads, [&](std::size_t part) {
+        TMatchFinder finder(variables);
+        const std::size_t end = std::min(words.size(), (part + 1) * WordsPerPart);
+        for (std::size_t i = part * WordsPerPart; i < end; ++i) {
+            if (firstOfContext[i] == i) {
+                localOf[i] = finder.Find(*words[i]);
+            }
+        }
+    });
     TContextIndex index(words.size());
     index.LocalOf.reserve(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (const std::size_t ahead = i + TWordsByHash::PrefetchAhead; ahead < words.size()) {
             index.ByContext.Prefetch(hashes[ahead]);
         }
-        const TWordItem& word = *words[i];
-        std::string context;
-        if (index.ByContext.Find(hashes[i], [&](const TWordItem& other) {
-                if (context.empty()) {
-                    context = PoContext(englishPage, word);
-                }
-                return PoContext(englishPage, other) == context;
-            }) < 0) {
-            index.ByContext.Add(hashes[i], &word);
-            index.LocalOf.push_back(FindMatch(local, *word.Variable, word));
+        if (firstOfContext[i] == i) {
+            index.ByContext.Add(hashes[i], words[i]);
+            index.LocalOf.push_back(localOf[i]);
         }
     }
     return index;
@@ -666,10 +781,7 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
     // import-po must take at most twice its save (benchmark figure 6): the entries of a
     // large catalog are weighed on several threads, then taken in order on this one.
     const std::size_t threads = ThreadsFor(catalog.Entries.size(), 4096);
-    // Every index that the threads look words up in, and each set's code page, which they
-    // ask for, is made before they start.
-    english.IndexForReading();
-    local.IndexForReading();
+    const std::pair<std::string, std::string> pages = CodePageNames(english, local);
     TContextIndex index = IndexContexts(english, local, threads);
 
     using TKind = TEntryVerdict::TKind;
@@ -690,8 +802,8 @@ TPoImport PlanPoImport(const TLangFiles& english, const TLangFiles& local,
         verdicts.assign(blockEnd - block, {});
         ForEachPart((verdicts.size() + EntriesPerPart - 1) / EntriesPerPart, threads,
                     [&](std::size_t part) {
-                        const TCodePage englishPage(english.CodePage().Name());
-                        const TCodePage localPage(local.CodePage().Name());
+                        const TCodePage englishPage(pages.first);
+                        const TCodePage localPage(pages.second);
                         const std::size_t end =
                             std::min(verdicts.size(), (part + 1) * EntriesPerPart);
                         for (std::size_t i = part * EntriesPerPart; i < end; ++i) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -67,10 +68,16 @@ void CheckAgainstScan(std::size_t count, std::size_t chunk) {
         names.push_back("absent");
         names.push_back("");
         const auto first = FirstOfEachName(list);
+        // Also with a guess of the caller's own, as threads that look up at once keep it.
+        std::size_t guess = SIZE_MAX;
         for (const std::string& name : names) {
             const auto scan = first.find(name);
-            ASSERT_EQ(index.Find(list, name), scan == first.end() ? nullptr : scan->second)
+            const TItem* expected = scan == first.end() ? nullptr : scan->second;
+            ASSERT_EQ(index.Find(list, name), expected)
                 << name << " among " << list.size() << " items";
+            const int place = index.PlaceOf(list, name, guess);
+            ASSERT_EQ(place < 0 ? nullptr : list[static_cast<std::size_t>(place)], expected)
+                << name << " among " << list.size() << " items, the caller's guess";
         }
         if (list.empty()) {
             break;
