@@ -371,6 +371,10 @@ std::vector<TScaling> MeasureInRounds(const std::vector<std::size_t>& sizes, int
     return result;
 }
 
+// On one thread: figure (3) is how the time per word grows with the words, which more
+// threads for a large file than for a small one would hide.
+constexpr MyParser::TWorkSplit OneThread{.WordsPerPart = SIZE_MAX, .MaxThreads = 1};
+
 void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
     std::printf("(3) ReportMissingWords both ways and ImportWords: time per word\n");
     std::printf("  (fresh sets for every sample, the processor's caches emptied before it: "
@@ -413,19 +417,19 @@ void FigureCompare(const TOptions& o, TVerdicts& verdicts) {
             time(
                 "local->English",
                 [](auto& local, auto& english, auto& log) {
-                    MyParser::ReportMissingWords(local, english, log);
+                    MyParser::ReportMissingWords(local, english, log, OneThread);
                 },
                 pair.LocalWords, pair.OnlyLocalWords);
             time(
                 "English->local",
                 [](auto& local, auto& english, auto& log) {
-                    MyParser::ReportMissingWords(english, local, log);
+                    MyParser::ReportMissingWords(english, local, log, OneThread);
                 },
                 pair.EnglishWords, pair.OnlyEnglishWords);
             time(
                 "ImportWords",
                 [](auto& local, auto& english, auto& log) {
-                    MyParser::ImportWords(english, local, log);
+                    MyParser::ImportWords(english, local, log, OneThread);
                 },
                 pair.EnglishWords, pair.OnlyEnglishWords);
             return perWord;

@@ -8,6 +8,7 @@
 #include "NotRead.h"
 #include "ValueRules.h"
 #include "WordPairing.h"
+#include "WordParts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,10 +16,12 @@
 #include <functional>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace MyParser {
 
@@ -507,6 +510,9 @@ public:
     }
 
     const TCodePage& CodePage() const { return codePage_; }
+    // Whether a run of bytes cut out of a text between two characters reads as the
+    // whole text around it would: not so in a code page of shifts or of wide units.
+    bool ReadsInPieces() const { return utf8_ || byByte_; }
 
 private:
     const TCodePage& codePage_;
@@ -526,63 +532,155 @@ std::string UndecodableDetail(std::size_t place, const TCodePage& codePage) {
 
 namespace {
 
-// Benchmark figure (8) needs these threads: the reviewer's rules and the index of
-// translations take several times the time of the other checks on one. The files are
-// checked on their own, a few batches of them at a time.
-constexpr std::size_t MaxCheckThreads = 8;
-constexpr std::size_t FilesPerCheckThread = 16;
+// Every file one part, on one thread.
+constexpr TWorkSplit WholeFiles{.WordsPerPart = SIZE_MAX, .MaxThreads = 1};
 
-std::size_t CheckThreads(std::size_t files) {
-    return std::clamp<std::size_t>(
-        files / FilesPerCheckThread, 1,
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxCheckThreads));
-}
-
-// Calls work() on threads of its own and on this one, and waits for them all.
-template <class Work> void OnThreads(std::size_t threads, Work&& work) {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: the others do the work
+// The places of the English counterparts of the local words of each variable that is cut
+// between parts, worked out on threads before the parts are checked, since a part cannot
+// pair the n-th word of a key without the words before it; and how many words of each
+// English variable of many words local lacks.
+class TSplitPairings {
+public:
+    TSplitPairings() = default;
+    TSplitPairings(const TLangFiles& english, const TLangFiles& local,
+                   const std::vector<TWordPart>& parts, const TWorkSplit& split) {
+        for (const TWordPart& part : parts) {
+            if (part.End.Word > 0) {
+                const TVariableItem& variable =
+                    *part.File->Variables[static_cast<int>(part.End.Variable)];
+                if (!places_.count(&variable)) {
+                    places_.emplace(&variable,
+                                    PairedPlacesOnThreads(
+                                        variable, english.FindVariable(variable.Name), split));
+                }
+            }
+        }
+        for (const TLangFile* file : english) {
+            for (const TVariableItem* variable : file->Variables) {
+                if (static_cast<std::size_t>(variable->Count()) <= split.WordsPerPart) {
+                    continue;
+                }
+                const TVariableItem* localVariable = local.FindVariable(variable->Name);
+                const std::vector<int>* places =
+                    localVariable ? PlacesOf(*localVariable) : nullptr;
+                if (places && english.FindVariable(variable->Name) == variable) {
+                    // The pairing pairs the n-th word of a key with the n-th on either side:
+                    // the English words paired are as many as the local ones.
+                    missing_.emplace(variable, variable->Count() -
+                                                   std::count_if(places->begin(), places->end(),
+                                                                 [](int p) { return p >= 0; }));
+                    continue;
+                }
+                const std::vector<int> paired =
+                    PairedPlacesOnThreads(*variable, localVariable, split);
+                missing_.emplace(variable, std::count(paired.begin(), paired.end(), -1));
+            }
         }
     }
-    work();
-}
+
+    // The places in its English variable of variable's counterparts, or none where
+    // variable is in one part.
+    const std::vector<int>* PlacesOf(const TVariableItem& variable) const {
+        const auto found = places_.find(&variable);
+        return found == places_.end() ? nullptr : &found->second;
+    }
+    // The words of variable, an English one, that local lacks, where worked out here.
+    std::optional<int> MissingOf(const TVariableItem& variable) const {
+        const auto found = missing_.find(&variable);
+        return found == missing_.end() ? std::nullopt
+                                       : std::optional<int>(static_cast<int>(found->second));
+    }
+
+private:
+    std::unordered_map<const TVariableItem*, std::vector<int>> places_;
+    std::unordered_map<const TVariableItem*, std::ptrdiff_t> missing_;
+};
+
+// The English counterparts of a variable's words, asked in order from some word on: from
+// the places worked out for a variable cut between parts, else by a pairing of its own,
+// which the part holding the whole variable asks from its first word on.
+class TCounterparts {
+public:
+    TCounterparts(const TVariableItem& variable, const TVariableItem* english,
+                  const TSplitPairings& split)
+        : english_(english), places_(split.PlacesOf(variable)), pairing_(variable, english) {}
+
+    const TWordItem* Of(int index) {
+        if (!places_) {
+            return pairing_.CounterpartOf(index);
+        }
+        const int place = (*places_)[static_cast<std::size_t>(index)];
+        return place >= 0 ? (*english_)[place] : nullptr;
+    }
+
+private:
+    const TVariableItem* english_;
+    const std::vector<int>* places_;
+    TWordPairing pairing_;
+};
 
 } // namespace
 
 // The words of a set whose English text other words of the set translate otherwise.
 class TConsistencyIndex {
 public:
-    // With threads, english and local indexed for reading.
-    TConsistencyIndex(const TLangFiles& english, const TLangFiles& local, std::size_t threads) {
-        const auto files = static_cast<std::size_t>(local.Count());
-        std::vector<std::vector<TEntry>> byFile(files);
-        std::atomic<std::size_t> next{0};
-        OnThreads(threads, [&] {
-            for (std::size_t f = next++; f < files; f = next++) {
-                for (const TVariableItem* variable : local[static_cast<int>(f)]->Variables) {
-                    TWordPairing pairing(*variable, english.FindVariable(variable->Name));
-                    for (int i = 0; i < variable->Count(); ++i) {
-                        const TWordItem* en = pairing.CounterpartOf(i);
-                        const TWordItem* word = (*variable)[i];
-                        if (en && Counts(*variable, *word, *en)) {
-                            byFile[f].push_back({Hash(en->Value), Hash(word->Value), word, en});
-                        }
+    // The words of local, on this thread.
+    TConsistencyIndex(const TLangFiles& english, const TLangFiles& local)
+        : TConsistencyIndex(english, WordParts(local, WholeFiles), TSplitPairings(), 1) {}
+    // Over parts, the words of local, on threads; english and local indexed for reading
+    // where there are several.
+    TConsistencyIndex(const TLangFiles& english, const std::vector<TWordPart>& parts,
+                      const TSplitPairings& split, std::size_t threads) {
+        // By English text, then by translation, each translation's words in set order:
+        // each part's entries sorted on the threads, then the sorted runs merged in pairs,
+        // the pairs of a round on the threads (figure 6: one large file's are millions).
+        const auto before = [](const TEntry& a, const TEntry& b) {
+            return a.English != b.English ? a.English < b.English : a.Local < b.Local;
+        };
+        std::vector<std::vector<TEntry>> byPart(parts.size());
+        ForEachPart(parts.size(), threads, [&](std::size_t p) {
+            parts[p].ForEachVariable([&](const TVariableItem& variable, int first, int last) {
+                TCounterparts counterparts(variable, english.FindVariable(variable.Name), split);
+                for (int i = first; i < last; ++i) {
+                    const TWordItem* en = counterparts.Of(i);
+                    const TWordItem* word = variable[i];
+                    if (en && Counts(variable, *word, *en)) {
+                        byPart[p].push_back({Hash(en->Value), Hash(word->Value), word, en});
                     }
                 }
-            }
+            });
+            std::stable_sort(byPart[p].begin(), byPart[p].end(), before);
         });
-        for (std::vector<TEntry>& entries : byFile) {
-            entries_.insert(entries_.end(), entries.begin(), entries.end());
+        std::size_t count = 0;
+        for (const std::vector<TEntry>& entries : byPart) {
+            count += entries.size();
+        }
+        entries_.reserve(count);
+        std::vector<std::size_t> runs{0}; // where each sorted run starts, and the end
+        for (std::vector<TEntry>& entries : byPart) {
+            if (!entries.empty()) {
+                entries_.insert(entries_.end(), entries.begin(), entries.end());
+                runs.push_back(entries_.size());
+            }
             entries = {};
         }
-        // By English text, then by translation, each translation's words in set order.
-        std::stable_sort(entries_.begin(), entries_.end(), [](const TEntry& a, const TEntry& b) {
-            return a.English != b.English ? a.English < b.English : a.Local < b.Local;
-        });
+        while (runs.size() > 2) {
+            const std::size_t pairs = (runs.size() - 1) / 2;
+            ForEachPart(pairs, threads, [&](std::size_t pair) {
+                const auto at = [&](std::size_t run) {
+                    return entries_.begin() + static_cast<std::ptrdiff_t>(runs[run]);
+                };
+                std::inplace_merge(at(2 * pair), at(2 * pair + 1), at(2 * pair + 2), before);
+            });
+            std::vector<std::size_t> merged;
+            for (std::size_t run = 0; run < runs.size(); run += 2) {
+                merged.push_back(runs[run]);
+            }
+            if (merged.back() != runs.back()) {
+                merged.push_back(runs.back());
+            }
+            runs = std::move(merged);
+        }
         for (std::size_t group = 0; group < entries_.size();) {
             std::size_t end = group + 1;
             while (end < entries_.size() && entries_[end].English == entries_[group].English) {
@@ -756,8 +854,8 @@ struct TSetChecks {
 
 // What word, a setting of local, keeps of English that the set's language contradicts.
 std::string SettingDetail(const TSetChecks& set, const TVariableItem& variable,
-                          const TWordItem& word) {
-    if (&variable != set.Common || set.Common->FindWord(word.Key) != &word) {
+                          const TWordItem& word, bool firstOfKey) {
+    if (&variable != set.Common || !firstOfKey) {
         return {};
     }
     const std::string language = AsciiLower(set.Language.substr(0, set.Language.find('_')));
@@ -787,13 +885,14 @@ std::string SettingDetail(const TSetChecks& set, const TVariableItem& variable,
     return {};
 }
 
-// The checks of word, a word of variable, against en, its English counterpart or none.
+// The checks of word, a word of variable (the first of its key there, or not), against en,
+// its English counterpart or none.
 // Each finding goes to add(check, detail).
 template <class Add>
-TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, const TWordItem* en,
-                     const TSetChecks& set, const TEnglishHistory& history, bool knownConsistency,
-                     Add&& add) {
-    if (std::string setting = SettingDetail(set, variable, word); !setting.empty()) {
+TWordState CheckPair(const TVariableItem& variable, const TWordItem& word, bool firstOfKey,
+                     const TWordItem* en, const TSetChecks& set, const TEnglishHistory& history,
+                     bool knownConsistency, Add&& add) {
+    if (std::string setting = SettingDetail(set, variable, word, firstOfKey); !setting.empty()) {
         add(CheckName::EnglishSettings, std::move(setting));
     }
     if (!en) {
@@ -880,9 +979,11 @@ std::string UnknownEncodingDetail(const TWordItem& encoding) {
 
 // The findings about word's place in its file rather than its text: a read-only line, and
 // a key that stands again on another line of the variable (PHP keeps the last one, while
-// look-ups by key, the window's among them, take the first).
+// look-ups by key, the window's among them, take the first), first the first word of
+// word's key in variable.
 template <class Add>
-void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add) {
+void CheckPlace(const TVariableItem& variable, const TWordItem& word, const TWordItem& first,
+                Add&& add) {
     if (word.ReadOnly && IsWholeTextWord(word)) {
         add(CheckName::ReadOnlyText,
             "Verbilo does not write into this file: " + variable.LangFile->ReadOnlyReason);
@@ -891,10 +992,9 @@ void CheckPlace(const TVariableItem& variable, const TWordItem& word, Add&& add)
             "a double-quoted string on the line holds an apostrophe: Verbilo does not write "
             "into this line");
     }
-    const TWordItem* first = variable.FindWord(word.Key);
-    if (first != &word && first->LineIndex != word.LineIndex) {
+    if (&first != &word && first.LineIndex != word.LineIndex) {
         add(CheckName::RepeatedKey, "the key stands on line " +
-                                        std::to_string(std::int64_t(first->LineIndex) + 1) +
+                                        std::to_string(std::int64_t(first.LineIndex) + 1) +
                                         " too; PHP keeps the last one");
     }
 }
@@ -911,9 +1011,13 @@ TFinding WordFinding(const TVariableItem& variable, const TWordItem& word, const
 }
 
 // The words of the English file named like a local one that local lacks.
-int MissingWords(const TLangFile& enFile, const TLangFiles& local) {
+int MissingWords(const TLangFile& enFile, const TLangFiles& local, const TSplitPairings& split) {
     int missing = 0;
     for (const TVariableItem* variable : enFile.Variables) {
+        if (const std::optional<int> known = split.MissingOf(*variable)) {
+            missing += *known;
+            continue;
+        }
         // The n-th English word of a key that local has fewer times is missing too.
         const std::vector<int> paired =
             PairedPlaces(*variable, local.FindVariable(variable->Name));
@@ -943,66 +1047,108 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
 
 namespace {
 
-// What the check of one local file found beside its findings.
-struct TFileCheck {
+// Whether the bytes as read that the values of part's words refer to are all text: the
+// whole file's for a file in one part, else only those from the first such value to the
+// last, so that the parts of one file do not each read all of it.
+bool IsReadAsText(const TWordPart& part, const TDecodability& decodable) {
+    const std::string_view text = part.File->Lines.Text();
+    if ((part.FirstOfFile() && part.LastOfFile()) || !decodable.ReadsInPieces()) {
+        return decodable.FirstBadByte(text) == std::string_view::npos;
+    }
+    const char* begin = text.data() + text.size();
+    const char* end = text.data();
+    part.ForEachVariable([&](const TVariableItem& variable, int first, int last) {
+        for (int i = first; i < last; ++i) {
+            const std::string_view value = variable[i]->Value.view();
+            // A value set since has bytes of its own, which the check asks of the word.
+            const std::less<const char*> before;
+            if (!before(value.data(), text.data()) &&
+                !before(text.data() + text.size(), value.data() + value.size())) {
+                begin = std::min(begin, value.data());
+                end = std::max(end, value.data() + value.size());
+            }
+        }
+    });
+    return begin >= end || decodable.FirstBadByte(
+                               std::string_view(begin, static_cast<std::size_t>(end - begin))) ==
+                               std::string_view::npos;
+}
+
+// What the check of a part of a local file found beside its findings: the figures of the
+// part's words (those of the file only in its last part), and where it found bytes that
+// are no text, which the file's first part to find them alone tells.
+struct TPartCheck {
     TFileProgress Progress;
     std::vector<const TWordItem*> Untranslated;
     std::vector<const TWordItem*> Empty;
+    bool Undecodable = false;                  // it found some
+    std::size_t UndecodableFinding = SIZE_MAX; // which of its findings tells it, if any
 };
 
-// Checks file, a file of set.Local, handing each finding to report in order; enFile is
-// the English file of its name, or none.
+// Checks part, a part of a file of set.Local, handing each finding to report in order;
+// enFile is the English file of its name, or none. undecodable: whether the file's parts
+// before found bytes that are no text, and after, whether this one or they did.
 template <class Report>
-TFileCheck CheckFile(const TLangFile& file, const TLangFile* enFile, const TSetChecks& set,
-                     const TLangFiles* previousEnglish, Report&& report) {
+TPartCheck CheckPart(const TWordPart& part, const TLangFile* enFile, const TSetChecks& set,
+                     const TLangFiles* previousEnglish, const TSplitPairings& split,
+                     bool& undecodable, Report&& report) {
+    const TLangFile& file = *part.File;
     const TLangFiles& english = set.English;
     const TLangFiles& local = set.Local;
-    TFileCheck result;
+    TPartCheck result;
     TFileProgress& progress = result.Progress;
     progress.FileName = file.FileName;
+    std::size_t reported = 0;
     auto addFor = [&](const TVariableItem& variable, const TWordItem& word) {
         return [&](const char* check, std::string detail) {
             ++progress.Findings;
+            ++reported;
             report(WordFinding(variable, word, check, std::move(detail)));
         };
     };
-    if (!enFile) {
+    if (!enFile && part.FirstOfFile()) {
         TFinding f;
         f.FileName = file.FileName;
         f.Check = CheckName::FileNotInEnglish;
         f.Detail = "the English folder has no such file";
         ++progress.Findings;
+        ++reported;
         report(std::move(f));
     }
     // Found in the file: told once, at the first place. The bytes as read are asked at
     // once; a word's own value only when it was set since (figure 8).
-    bool undecodable = false;
-    const bool readAsText =
-        set.Decodable.FirstBadByte(file.Lines.Text()) == std::string_view::npos;
-    for (const TVariableItem* variable : file.Variables) {
-        if (const TWordItem* encoding = UnknownEncodingWord(local, *variable)) {
-            addFor(*variable, *encoding)(CheckName::UnknownEncoding,
-                                         UnknownEncodingDetail(*encoding));
+    const bool readAsText = IsReadAsText(part, set.Decodable);
+    part.ForEachVariable([&](const TVariableItem& variable, int first, int last) {
+        if (first == 0) {
+            if (const TWordItem* encoding = UnknownEncodingWord(local, variable)) {
+                addFor(variable, *encoding)(CheckName::UnknownEncoding,
+                                            UnknownEncodingDetail(*encoding));
+            }
         }
-        TEnglishHistory history(english, local, previousEnglish, *variable);
-        TWordPairing pairing(*variable, history.English);
-        TWordPairing previousPairing(*variable, history.Previous);
-        for (int i = 0; i < variable->Count(); ++i) {
-            const TWordItem* word = (*variable)[i];
+        TEnglishHistory history(english, local, previousEnglish, variable);
+        TCounterparts counterparts(variable, history.English, split);
+        TWordPairing previousPairing(variable, history.Previous);
+        std::size_t guess = SIZE_MAX;
+        for (int i = first; i < last; ++i) {
+            const TWordItem* word = variable[i];
             ++progress.Words;
             history.PreviousWord = history.Previous ? previousPairing.CounterpartOf(i) : nullptr;
-            const TWordItem* en = pairing.CounterpartOf(i);
-            const auto add = UndismissedOnly(set, *word, en, addFor(*variable, *word));
-            CheckPlace(*variable, *word, add);
+            const TWordItem* en = counterparts.Of(i);
+            const auto add = UndismissedOnly(set, *word, en, addFor(variable, *word));
+            const TWordItem& firstOfKey = *variable[variable.IndexOfKey(word->Key, guess)];
+            CheckPlace(variable, *word, firstOfKey, add);
             if (!undecodable && (!readAsText || word->Modified)) {
                 const std::size_t bad = set.Decodable.FirstBadByte(word->Value);
                 if (bad != std::string_view::npos) {
+                    const std::size_t before = reported;
                     add(CheckName::UndecodableBytes,
                         UndecodableDetail(bad, set.Decodable.CodePage()));
-                    undecodable = true;
+                    result.UndecodableFinding = reported > before ? before : SIZE_MAX;
+                    result.Undecodable = undecodable = true;
                 }
             }
-            const TWordState state = CheckPair(*variable, *word, en, set, history, true, add);
+            const TWordState state =
+                CheckPair(variable, *word, &firstOfKey == word, en, set, history, true, add);
             progress.Identical += state == TWordState::Identical ? 1 : 0;
             progress.Translated += state == TWordState::Translated ? 1 : 0;
             if (state == TWordState::Identical || state == TWordState::Empty) {
@@ -1012,9 +1158,9 @@ TFileCheck CheckFile(const TLangFile& file, const TLangFile* enFile, const TSetC
                 result.Empty.push_back(word);
             }
         }
-    }
-    if (enFile) {
-        progress.Missing = MissingWords(*enFile, local);
+    });
+    if (enFile && part.LastOfFile()) {
+        progress.Missing = MissingWords(*enFile, local, split);
     }
     return result;
 }
@@ -1024,17 +1170,27 @@ TFileCheck CheckFile(const TLangFile& file, const TLangFile* enFile, const TSetC
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish,
                             const std::function<void(TFinding&&)>& found) {
+    return CheckLangFiles(english, local, previousEnglish, found, TWorkSplit());
+}
+
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish,
+                            const std::function<void(TFinding&&)>& found,
+                            const TWorkSplit& workSplit) {
     TCheckResult result;
     // The history of a translation and the review marks decode and cache on their own:
-    // those checks stay on one thread.
-    const std::size_t threads = previousEnglish || !local.ReviewMarks.Empty()
-                                    ? 1
-                                    : CheckThreads(static_cast<std::size_t>(local.Count()));
+    // those checks stay on one thread, a file at a time. Else the words go in parts, so
+    // that one large file is checked on several threads too (figure 6).
+    const bool oneThread = previousEnglish || !local.ReviewMarks.Empty();
+    const std::vector<TWordPart> parts = WordParts(local, oneThread ? WholeFiles : workSplit);
+    const std::size_t threads = oneThread ? 1 : workSplit.Threads(parts.size());
     if (threads > 1) {
         english.IndexForReading();
         local.IndexForReading();
     }
-    result.consistency_ = std::make_shared<const TConsistencyIndex>(english, local, threads);
+    const TSplitPairings split(english, local, parts, oneThread ? WholeFiles : workSplit);
+    result.consistency_ =
+        std::make_shared<const TConsistencyIndex>(english, parts, split, threads);
     // Code pages of its own: a code page converts through state of its own, and the sets'
     // may be in use on another thread (the window's, while a conversion is checked).
     const TCodePage englishCodePage(english.CodePage().Name());
@@ -1047,8 +1203,18 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         }
         found(std::move(f));
     };
-    auto take = [&](TFileCheck&& check) {
-        result.Progress.push_back(std::move(check.Progress));
+    // The figures of a file, summed over its parts.
+    TFileProgress progress;
+    auto take = [&](const TWordPart& part, TPartCheck&& check) {
+        progress.FileName = std::move(check.Progress.FileName);
+        progress.Words += check.Progress.Words;
+        progress.Translated += check.Progress.Translated;
+        progress.Identical += check.Progress.Identical;
+        progress.Missing += check.Progress.Missing;
+        progress.Findings += check.Progress.Findings;
+        if (part.LastOfFile()) {
+            result.Progress.push_back(std::exchange(progress, {}));
+        }
         result.untranslated_.insert(result.untranslated_.end(), check.Untranslated.begin(),
                                     check.Untranslated.end());
         result.empty_.insert(result.empty_.end(), check.Empty.begin(), check.Empty.end());
@@ -1070,17 +1236,56 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
         localNames.insert(file->FileName);
     }
 
-    const auto files = static_cast<std::size_t>(local.Count());
     if (threads == 1) {
-        for (const TLangFile* file : local) {
-            take(CheckFile(*file, englishFileOf(file), set, previousEnglish, report));
+        bool undecodable = false;
+        for (const TWordPart& part : parts) {
+            undecodable = undecodable && !part.FirstOfFile();
+            take(part, CheckPart(part, englishFileOf(part.File), set, previousEnglish, split,
+                                 undecodable, report));
         }
     } else {
-        const std::size_t batch = threads * FilesPerCheckThread;
-        std::vector<std::vector<TFinding>> findings(batch);
-        std::vector<TFileCheck> checks(batch);
-        for (std::size_t start = 0; start < files; start += batch) {
-            const std::size_t end = std::min(files, start + batch);
+        // A batch of parts is checked while the findings of the one before are reported,
+        // which the caller may take its time over (printing them).
+        struct TBatch {
+            std::size_t Start = 0, End = 0;
+            std::vector<std::vector<TFinding>> Findings;
+            std::vector<TPartCheck> Checks;
+        };
+        // The words of a few parts a thread: the findings of two batches are held at once
+        // (figure 6), and each batch starts its threads anew (figure 8).
+        const std::size_t words =
+            threads * 4 *
+            std::clamp<std::size_t>(workSplit.WordsPerPart, 1, SIZE_MAX / 64 / threads);
+        TBatch batches[2];
+        bool undecodable = false; // in the parts of the file reported so far
+        auto reportBatch = [&](TBatch& batch) {
+            for (std::size_t i = batch.Start; i < batch.End; ++i) {
+                std::vector<TFinding>& partFindings = batch.Findings[i - batch.Start];
+                TPartCheck& check = batch.Checks[i - batch.Start];
+                undecodable = undecodable && !parts[i].FirstOfFile();
+                // Only the file's first part to find bytes that are no text tells them.
+                const std::size_t dropped = undecodable ? check.UndecodableFinding : SIZE_MAX;
+                for (std::size_t f = 0; f < partFindings.size(); ++f) {
+                    if (f != dropped) {
+                        report(std::move(partFindings[f]));
+                    }
+                }
+                check.Progress.Findings -= dropped != SIZE_MAX ? 1 : 0;
+                undecodable = undecodable || check.Undecodable;
+                partFindings = {};
+                take(parts[i], std::move(check));
+            }
+        };
+        TBatch* checked = nullptr; // and not reported yet
+        for (std::size_t start = 0, n = 0; start < parts.size(); ++n) {
+            TBatch& batch = batches[n % 2];
+            batch.Start = start;
+            batch.End = start;
+            for (std::size_t inBatch = 0; batch.End < parts.size() && inBatch < words;) {
+                inBatch += std::max<std::size_t>(1, parts[batch.End++].Words);
+            }
+            batch.Findings.resize(batch.End - batch.Start);
+            batch.Checks.resize(batch.End - batch.Start);
             std::atomic<std::size_t> next{start};
             auto work = [&] {
                 // A code page converts through state of its own: one a thread.
@@ -1088,23 +1293,33 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                 const TCodePage localCodePage(local.CodePage().Name());
                 const TSetChecks own(english, local, *result.consistency_, set.Language,
                                      englishCodePage, localCodePage);
-                for (std::size_t i = next++; i < end; i = next++) {
-                    const TLangFile* file = local[static_cast<int>(i)];
-                    findings[i - start].clear();
-                    checks[i - start] =
-                        CheckFile(*file, englishFileOf(file), own, nullptr, [&](TFinding&& f) {
-                            findings[i - start].push_back(std::move(f));
-                        });
+                for (std::size_t i = next++; i < batch.End; i = next++) {
+                    const TWordPart& part = parts[i];
+                    std::vector<TFinding>& partFindings = batch.Findings[i - batch.Start];
+                    bool partUndecodable = false;
+                    batch.Checks[i - batch.Start] = CheckPart(
+                        part, englishFileOf(part.File), own, nullptr, split, partUndecodable,
+                        [&](TFinding&& f) { partFindings.push_back(std::move(f)); });
                 }
             };
-            OnThreads(threads, work);
-            for (std::size_t i = start; i < end; ++i) {
-                for (TFinding& f : findings[i - start]) {
-                    report(std::move(f));
+            std::vector<std::jthread> helpers;
+            for (std::size_t t = 1; t < threads; ++t) {
+                try {
+                    helpers.emplace_back(work);
+                } catch (const std::system_error&) {
+                    break; // no more threads to be had: the others do the work
                 }
-                findings[i - start] = {};
-                take(std::move(checks[i - start]));
             }
+            if (checked) {
+                reportBatch(*checked);
+            }
+            work();
+            helpers.clear();
+            checked = &batch;
+            start = batch.End;
+        }
+        if (checked) {
+            reportBatch(*checked);
         }
     }
 
@@ -1396,7 +1611,8 @@ TWordCheck CheckWordWith(const TLangFiles& english, const TLangFiles& local, con
     if (UnknownEncodingWord(local, *variable) == &word) {
         add(CheckName::UnknownEncoding, UnknownEncodingDetail(word));
     }
-    CheckPlace(*variable, word, add);
+    const TWordItem& first = *variable->FindWord(word.Key);
+    CheckPlace(*variable, word, first, add);
     // Told at the first place of the file only, which the file's earlier words may hold.
     if (const std::size_t bad = set.Decodable.FirstBadByte(word.Value);
         bad != std::string_view::npos && variable->LangFile &&
@@ -1406,7 +1622,8 @@ TWordCheck CheckWordWith(const TLangFiles& english, const TLangFiles& local, con
     // The pairing of CheckLangFiles: the n-th word of a key with the n-th English one.
     TEnglishHistory history(english, local, previousEnglish, *variable);
     history.PreviousWord = previousEnglish ? EnglishCounterpart(*previousEnglish, word) : nullptr;
-    const TWordState state = CheckPair(*variable, word, en, set, history, false, add);
+    const TWordState state =
+        CheckPair(*variable, word, &first == &word, en, set, history, false, add);
     result.Untranslated = state == TWordState::Identical || state == TWordState::Empty;
     result.Translated = state == TWordState::Translated;
     result.Identical = state == TWordState::Identical;
@@ -1435,7 +1652,7 @@ void TCheckResult::Recheck(const TLangFiles& english, const TLangFiles& local,
                            const TWordItem& word, const TLangFiles* previousEnglish,
                            std::vector<TFinding> extra) {
     if (!consistency_) {
-        consistency_ = std::make_shared<const TConsistencyIndex>(english, local, 1);
+        consistency_ = std::make_shared<const TConsistencyIndex>(english, local);
     }
     TWordCheck check = CheckWordWith(english, local, word, previousEnglish, *consistency_);
     std::move(extra.begin(), extra.end(), std::back_inserter(check.Findings));
@@ -1521,8 +1738,7 @@ TFileProgress* TCheckResult::ProgressOf(const TLangFiles& local, const TWordItem
 
 TWordCheck CheckWord(const TLangFiles& english, const TLangFiles& local, const TWordItem& word,
                      const TLangFiles* previousEnglish) {
-    return CheckWordWith(english, local, word, previousEnglish,
-                         TConsistencyIndex(english, local, 1));
+    return CheckWordWith(english, local, word, previousEnglish, TConsistencyIndex(english, local));
 }
 
 } // namespace MyParser

@@ -4,6 +4,7 @@
 // got wrong, and how far along each file is.
 
 #include "LangFiles.h"
+#include "WordParts.h"
 
 #include <cstdint>
 #include <functional>
@@ -135,7 +136,7 @@ public:
 private:
     friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&, const TLangFiles*);
     friend TCheckResult CheckLangFiles(const TLangFiles&, const TLangFiles&, const TLangFiles*,
-                                       const std::function<void(TFinding&&)>&);
+                                       const std::function<void(TFinding&&)>&, const TWorkSplit&);
 
     void IndexFindings();
     // Join's merge of found into Findings when both are in set order, by their places.
@@ -176,6 +177,10 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
 TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                             const TLangFiles* previousEnglish,
                             const std::function<void(TFinding&&)>& found);
+// As above, the words spread over threads as split says: the same result however split.
+TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
+                            const TLangFiles* previousEnglish,
+                            const std::function<void(TFinding&&)>& found, const TWorkSplit& split);
 
 // The findings of word, a word of local, against english, as CheckLangFiles finds them
 // for that word; for checking again the one word whose value has just changed.

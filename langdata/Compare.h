@@ -2,6 +2,7 @@
 
 #include "LangFiles.h"
 #include "Log.h"
+#include "WordParts.h"
 
 #include <string>
 #include <string_view>
@@ -19,12 +20,18 @@ TWordItem* FindMatch(const TLangFiles& otherFiles, const TVariableItem& variable
 // Appends a report line to log for every word of files that otherFiles has no match for.
 // True when every word has one.
 bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log);
+// As above, the words spread over threads as split says: the same result however split.
+bool ReportMissingWords(const TLangFiles& files, const TLangFiles& otherFiles, TLog& log,
+                        const TWorkSplit& split);
 
 // Gives every word of newFiles its match's value from oldFiles, marking it, and appends a
 // report line to log for every word without a match. The n-th word of a key matches the
 // n-th old word of that key. A ReadOnly word keeps its text, and its report line says
 // why (ReadOnlyNote). True when every word took a value.
 bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log);
+// As above, the words spread over threads as split says: the same result however split.
+bool ImportWords(TLangFiles& newFiles, const TLangFiles& oldFiles, TLog& log,
+                 const TWorkSplit& split);
 
 // What the two reports of a load or an upgrade found.
 struct TReportResult {

@@ -3,7 +3,10 @@
 #include "AsciiCase.h"
 #include "LoadProgress.h"
 #include "Log.h"
+#include "Parallel.h"
 #include "Platform.h"
+
+#include <iterator>
 
 namespace MyParser {
 
@@ -35,19 +38,25 @@ struct TConversion {
     // piece as bytes of To, or none after a problem of where it was recorded.
     std::optional<std::string> Piece(std::string_view piece, const std::string& fileName,
                                      std::size_t lineIndex, std::string_view where) {
+        return PieceOf(piece, fileName, lineIndex, [&] { return std::string(where); });
+    }
+    // The same, where() naming the place only for a problem: most pieces have none.
+    template <class Where>
+    std::optional<std::string> PieceOf(std::string_view piece, const std::string& fileName,
+                                       std::size_t lineIndex, Where&& where) {
         // Most of a file is ASCII, which both code pages hold as it is.
         if (FromKeepsAscii && IsAscii(piece)) {
             return std::string(piece);
         }
         if (!From.RoundTrips(piece)) {
-            Problem(fileName, lineIndex, std::string(where),
+            Problem(fileName, lineIndex, where(),
                     "the bytes are no valid " + From.Name() + " text");
             return std::nullopt;
         }
         try {
             return To.Encode(From.Decode(piece));
         } catch (const EEncodingError& e) {
-            Problem(fileName, lineIndex, std::string(where),
+            Problem(fileName, lineIndex, where(),
                     "the character \"" + e.character() + "\" is not in " + Target);
             return std::nullopt;
         }
@@ -89,6 +98,92 @@ std::optional<TConvertedFile> ConvertWholeText(TConversion& c, const TLangFile& 
         result.Marked.push_back(0);
     }
     return result;
+}
+
+// A run of a file's lines, and its first word: the lines converted on one thread.
+struct TLineRun {
+    std::size_t FirstLine = 0;
+    std::size_t EndLine = 0;
+    std::size_t FirstWord = 0;
+};
+
+// The lines in runs of many lines each, words the file's words in line order; one run
+// for a file of fewer.
+std::vector<TLineRun> LineRuns(const TLines& lines, const std::vector<const TWordItem*>& words) {
+    constexpr std::size_t LinesPerRun = 16384;
+    std::vector<TLineRun> runs;
+    std::size_t word = 0;
+    for (std::size_t first = 0; first < lines.size() || runs.empty(); first += LinesPerRun) {
+        const std::size_t end = std::min(lines.size(), first + LinesPerRun);
+        runs.push_back({first, end, word});
+        while (word < words.size() && static_cast<std::size_t>(words[word]->LineIndex) < end) {
+            ++word;
+        }
+    }
+    return runs;
+}
+
+// Converts the lines of run, handing the converted bytes to append in order and noting
+// where each value stands in values (from start, the place of the run's first byte);
+// answers whether the bytes are those of the lines. words are the words of the lines as
+// they stand, originals the file's (the same, unless the file was read again as saved).
+template <class Append>
+bool ConvertLines(TConversion& c, const std::string& fileName, const TLines& lines,
+                  const TLineRun& run, const std::vector<const TWordItem*>& words,
+                  const std::vector<const TWordItem*>& originals, const TWordItem* encodingWord,
+                  std::vector<std::pair<std::uint32_t, std::uint32_t>>& values, std::size_t start,
+                  Append&& append) {
+    bool same = true;
+    std::size_t at = start; // the place of the next byte
+    auto put = [&](std::string_view bytes, std::string_view was) {
+        same = same && bytes == was;
+        at += bytes.size();
+        append(bytes);
+    };
+    std::size_t next = run.FirstWord;
+    for (std::size_t i = run.FirstLine; i < run.EndLine; ++i) {
+        const std::string_view line = lines[i];
+        std::size_t copied = 0;
+        if (i == 0 && c.FromUtf8 && line.starts_with(Utf8Bom)) {
+            put(c.ToUtf8 ? Utf8Bom : std::string_view(), Utf8Bom);
+            copied = Utf8Bom.size();
+        }
+        auto outside = [&](std::size_t end) {
+            const std::string_view was = line.substr(copied, end - copied);
+            if (auto piece = c.Piece(was, fileName, i, OutsideAnyValue)) {
+                put(*piece, was);
+            }
+        };
+        for (; next < words.size() && static_cast<std::size_t>(words[next]->LineIndex) == i;
+             ++next) {
+            const TWordItem& word = *words[next];
+            const TWordItem& original = *originals[next];
+            const auto valueStart = static_cast<std::size_t>(word.ValueStart - 1);
+            outside(valueStart);
+            const auto name = [&] { return WordName(original); };
+            std::optional<std::string> value;
+            if (&original == encodingWord) {
+                value = c.Target;
+            } else {
+                value = c.PieceOf(word.Value, fileName, i, name);
+            }
+            if (value) {
+                const std::string reason = UnsafeValueReason(*value);
+                if (!reason.empty()) {
+                    c.Problem(fileName, i, name(), "in " + c.Target + " " + reason);
+                }
+                values[next] = {static_cast<std::uint32_t>(at),
+                                static_cast<std::uint32_t>(value->size())};
+                put(*value, word.Value);
+            }
+            c.PieceOf(word.Key, fileName, i, name);
+            copied = valueStart + static_cast<std::size_t>(word.ValueLength);
+        }
+        outside(line.size());
+        // The break is kept byte for byte.
+        put(BreakBytes(lines.Break(i)), BreakBytes(lines.Break(i)));
+    }
+    return same;
 }
 
 // file in the target code page, or none after its problems were recorded.
@@ -140,67 +235,71 @@ std::optional<TConvertedFile> ConvertFile(TConversion& c, const TLangFile& file,
     std::vector<std::pair<std::uint32_t, std::uint32_t>> values(words.size());
 
     const TLines& lines = current->Lines;
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        size += lines[i].size() + 2;
-    }
     std::string out;
-    out.reserve(size + size / 32);
-    bool same = true; // out is the text of current so far
-    auto append = [&](std::string_view bytes, std::string_view was) {
-        same = same && bytes == was;
-        if (out.size() + bytes.size() > out.capacity()) {
-            // A string that grows doubles its room; this one grows by an eighth, the room
-            // then being the converted file's own (figure 6).
-            std::string larger;
-            larger.reserve(out.capacity() + out.capacity() / 8 + bytes.size());
-            larger.append(out);
-            out.swap(larger);
+    bool same = true; // out is the text of current
+    const std::vector<TLineRun> runs = LineRuns(lines, words);
+    if (runs.size() == 1) {
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            size += lines[i].size() + 2;
         }
-        out += bytes;
-    };
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        std::size_t copied = 0;
-        if (i == 0 && c.FromUtf8 && line.starts_with(Utf8Bom)) {
-            append(c.ToUtf8 ? Utf8Bom : std::string_view(), Utf8Bom);
-            copied = Utf8Bom.size();
-        }
-        auto outside = [&](std::size_t end) {
-            const std::string_view was = line.substr(copied, end - copied);
-            if (auto piece = c.Piece(was, file.FileName, i, OutsideAnyValue)) {
-                append(*piece, was);
+        out.reserve(size + size / 32);
+        auto append = [&](std::string_view bytes) {
+            if (out.size() + bytes.size() > out.capacity()) {
+                // A string that grows doubles its room; this one grows by an eighth, the
+                // room then being the converted file's own (figure 6).
+                std::string larger;
+                larger.reserve(out.capacity() + out.capacity() / 8 + bytes.size());
+                larger.append(out);
+                out.swap(larger);
             }
+            out += bytes;
         };
-        for (; next < words.size() && static_cast<std::size_t>(words[next]->LineIndex) == i;
-             ++next) {
-            const TWordItem& word = *words[next];
-            const TWordItem& original = *originals[next];
-            const auto start = static_cast<std::size_t>(word.ValueStart - 1);
-            outside(start);
-            const std::string name = WordName(original);
-            std::optional<std::string> value;
-            if (&original == encodingWord) {
-                value = c.Target;
-            } else {
-                value = c.Piece(word.Value, file.FileName, i, name);
-            }
-            if (value) {
-                const std::string reason = UnsafeValueReason(*value);
-                if (!reason.empty()) {
-                    c.Problem(file.FileName, i, name, "in " + c.Target + " " + reason);
-                }
-                values[next] = {static_cast<std::uint32_t>(out.size()),
-                                static_cast<std::uint32_t>(value->size())};
-                append(*value, word.Value);
-            }
-            c.Piece(word.Key, file.FileName, i, name);
-            copied = start + static_cast<std::size_t>(word.ValueLength);
+        same = ConvertLines(c, file.FileName, lines, runs[0], words, originals, encodingWord,
+                            values, 0, append);
+    } else {
+        // One large file's lines are converted in runs on several threads (figure 6): each
+        // run first for the size it takes, then again into its place, so that the converted
+        // text is held once (convert <= 4 bytes per byte).
+        std::vector<std::vector<TConversionProblem>> problems(runs.size());
+        std::vector<std::size_t> sizes(runs.size());
+        std::vector<char> sames(runs.size(), 1);
+        const std::size_t threads = ThreadsFor(runs.size(), 1);
+        ForEachPart(runs.size(), threads, [&](std::size_t r) {
+            const TCodePage from(c.From.Name());
+            const TCodePage to(c.To.Name());
+            TConversion own{from,       to,       c.Target,   c.FromKeepsAscii,
+                            c.FromUtf8, c.ToUtf8, problems[r]};
+            sames[r] =
+                ConvertLines(own, file.FileName, lines, runs[r], words, originals, encodingWord,
+                             values, 0, [&](std::string_view bytes) { sizes[r] += bytes.size(); });
+        });
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            std::move(problems[r].begin(), problems[r].end(), std::back_inserter(c.Problems));
+            same = same && sames[r];
         }
-        outside(line.size());
-        // The break is kept byte for byte.
-        append(BreakBytes(lines.Break(i)), BreakBytes(lines.Break(i)));
+        if (c.Problems.size() > problemsBefore) {
+            return std::nullopt;
+        }
+        std::vector<std::size_t> starts(runs.size());
+        std::size_t size = 0;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            starts[r] = size;
+            size += sizes[r];
+        }
+        out.resize(size);
+        ForEachPart(runs.size(), threads, [&](std::size_t r) {
+            const TCodePage from(c.From.Name());
+            const TCodePage to(c.To.Name());
+            std::vector<TConversionProblem> none;
+            TConversion own{from, to, c.Target, c.FromKeepsAscii, c.FromUtf8, c.ToUtf8, none};
+            char* at = out.data() + starts[r];
+            ConvertLines(own, file.FileName, lines, runs[r], words, originals, encodingWord,
+                         values, starts[r], [&](std::string_view bytes) {
+                             std::copy(bytes.begin(), bytes.end(), at);
+                             at += bytes.size();
+                         });
+        });
     }
     if (c.Problems.size() > problemsBefore) {
         return std::nullopt;

@@ -65,6 +65,11 @@ int TVariableItem::IndexOfKey(std::string_view key) const {
     return keyIndex_.PlaceOf(Items(), key);
 }
 
+int TVariableItem::IndexOfKey(std::string_view key, std::size_t& guess) const {
+    keyIndex_.Extend(Items());
+    return keyIndex_.PlaceOf(Items(), key, guess);
+}
+
 std::string TVariableItem::GetValue(std::string_view key) const {
     const TWordItem* word = FindWord(key);
     return word ? word->Value.str() : std::string();

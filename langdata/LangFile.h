@@ -78,6 +78,9 @@ public:
     TWordItem* FindWordWithoutIndex(std::string_view key) const;
     // The place of FindWord(key) in the variable, or -1.
     int IndexOfKey(std::string_view key) const;
+    // The same with a guess of the caller's own (SIZE_MAX at first), for look-ups on
+    // several threads at once, once the key index is built (by a look-up on one).
+    int IndexOfKey(std::string_view key, std::size_t& guess) const;
     // The Value of FindWord(key), or the empty text.
     std::string GetValue(std::string_view key) const;
     // FindWord(key)->SetValue(text) when there is such a word; nothing otherwise.

@@ -2,6 +2,7 @@
 
 #include "Checks.h"
 #include "WordPairing.h"
+#include "WordParts.h"
 
 #include <bit>
 #include <unordered_map>
@@ -69,7 +70,8 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
             for (int i = 0; file->IsWholeText() && i < variable->Count(); ++i) {
                 wholeTextPlaces.emplace((*variable)[i], place + static_cast<std::uint32_t>(i));
             }
-            for (const int paired : PairedPlaces(*variable, local.FindVariable(variable->Name))) {
+            for (const int paired :
+                 PairedPlaces(*variable, local.FindVariable(variable->Name), TWorkSplit())) {
                 if (paired < 0) {
                     missing_.push_back(place);
                 }
@@ -83,13 +85,13 @@ TTranslationRows::TTranslationRows(TLangFiles& english, TLangFiles& local) {
         for (const TVariableItem* variable : file->Variables) {
             const TVariableItem* en = english.FindVariable(variable->Name);
             if (en && !en->OwnsObjects()) {
-                for (const int paired : PairedPlaces(*variable, en)) {
+                for (const int paired : PairedPlaces(*variable, en, TWorkSplit())) {
                     englishOf_.push_back(paired < 0 ? None : wholeTextPlaces.at((*en)[paired]));
                 }
                 continue;
             }
             const std::uint32_t first = en ? firstOf.at(en) : 0;
-            for (const int paired : PairedPlaces(*variable, en)) {
+            for (const int paired : PairedPlaces(*variable, en, TWorkSplit())) {
                 englishOf_.push_back(paired < 0 ? None
                                                 : first + static_cast<std::uint32_t>(paired));
             }

@@ -5,8 +5,10 @@
 #include "Language.h"
 #include "NotRead.h"
 #include "Platform.h"
+#include "WordParts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -19,36 +21,57 @@ constexpr std::string_view CarriedKeys[] = {DirectionKey, EncodingKey, Identifie
 // Moves every value that the upgrade took from the old set, the marked words of files,
 // from the code page from into to. A value that cannot be moved gets its English text
 // back, loses its mark and is reported in log. Answers how many values changed bytes.
+// The words go in parts on several threads, so that one large file does too (figure 6).
 std::size_t ConvertImportedWords(TLangFiles& files, const TCodePage& from, const TCodePage& to,
                                  std::vector<std::string>& log) {
+    const TWorkSplit split;
+    const std::vector<TWordPart> parts = WordParts(files, split);
+    struct TPartConversion {
+        std::size_t Changed = 0;
+        std::vector<std::string> NotConverted;
+    };
+    std::vector<TPartConversion> conversions(parts.size());
     std::size_t changed = 0;
-    for (const TLangFile* file : files) {
-        for (const TVariableItem* variable : file->Variables) {
-            for (TWordItem* word : *variable) {
-                if (!word->Modified) {
-                    continue;
-                }
-                const bool wholeText = file->IsWholeText();
-                if (std::optional<std::string> value = wholeText
-                                                           ? ConvertText(word->Value, from, to)
-                                                           : ConvertValue(word->Value, from, to)) {
-                    if (*value != word->Value) {
-                        word->Value = std::move(*value);
-                        ++changed;
+    ForEachPartInOrder(
+        parts, split,
+        [&](std::size_t p) {
+            // A code page converts through state of its own: one a part.
+            const TCodePage ownFrom(from.Name());
+            const TCodePage ownTo(to.Name());
+            const TLangFile& file = *parts[p].File;
+            const bool wholeText = file.IsWholeText();
+            parts[p].ForEachVariable([&](const TVariableItem& variable, int first, int last) {
+                for (int i = first; i < last; ++i) {
+                    TWordItem* word = variable[i];
+                    if (!word->Modified) {
+                        continue;
                     }
-                    continue;
-                }
-                // Nothing has been saved yet, so the line still holds the English text.
-                word->Value = wholeText
-                                  ? file->Lines.Text()
-                                  : file->Lines[static_cast<std::size_t>(word->LineIndex)].substr(
+                    if (std::optional<std::string> value =
+                            wholeText ? ConvertText(word->Value, ownFrom, ownTo)
+                                      : ConvertValue(word->Value, ownFrom, ownTo)) {
+                        if (*value != word->Value) {
+                            word->Value = std::move(*value);
+                            ++conversions[p].Changed;
+                        }
+                        continue;
+                    }
+                    // Nothing has been saved yet, so the line still holds the English text.
+                    word->Value =
+                        wholeText ? file.Lines.Text()
+                                  : file.Lines[static_cast<std::size_t>(word->LineIndex)].substr(
                                         static_cast<std::size_t>(word->ValueStart - 1),
                                         static_cast<std::size_t>(word->ValueLength));
-                word->Modified = false;
-                log.push_back(ReportLine(*file, *variable, *word));
-            }
-        }
-    }
+                    word->Modified = false;
+                    conversions[p].NotConverted.push_back(ReportLine(file, variable, *word));
+                }
+            });
+        },
+        [&](std::size_t p) {
+            changed += conversions[p].Changed;
+            std::move(conversions[p].NotConverted.begin(), conversions[p].NotConverted.end(),
+                      std::back_inserter(log));
+            conversions[p] = {};
+        });
     return changed;
 }
 

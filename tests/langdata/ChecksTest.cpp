@@ -495,3 +495,107 @@ TEST(Checks, AJoinAfterRechecksFindsWhatACheckOfTheEditedSetWithTheJoinFinds) {
     EXPECT_EQ(joined.TranslatedWords(), whole.TranslatedWords());
     ASSERT_EQ(joined.WordsByKind().count(CheckName::Spelling), 1u);
 }
+
+namespace {
+
+// A translation of n entries in one array (with the settings, lists and a key that
+// comes again), and a second array and file, holding a finding of most kinds every few
+// words: the shape of one large file.
+std::pair<std::string, std::string> LargeTranslation(int n) {
+    std::string english = "'lang_encoding' => 'UTF-8',\n'lang_identifier' => 'en',\n";
+    std::string local = "'lang_encoding' => 'UTF-8',\n'lang_identifier' => 'en',\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string key = "'k" + std::to_string(i % (n - 7)) + "' => ";
+        const std::string text = "Sentence number " + std::to_string(i % 13) + " here.";
+        english += key + "'" + text + "',\n";
+        switch (i % 9) {
+        case 0:
+            local += key + "'" + text + "',\n";
+            break; // untranslated
+        case 1:
+            local += key + "'Phrase %s numéro',\n";
+            break; // placeholder
+        case 2:
+            local += key + "'',\n";
+            break; // emptied
+        case 3:
+            local += key + "'<b>Phrase</b> le le " + std::to_string(i % 13) + ".',\n";
+            break;
+        case 4:
+            local += key + "'Phrase numéro " + std::to_string(i % 5) + " ici.',\n";
+            break;
+        case 5:
+            local += key + "'Bad \xFF byte " + std::to_string(i % 13) + ".',\n";
+            break;
+        case 6:
+            break; // missing
+        default:
+            local += key + "'Phrase numéro " + std::to_string(i % 13) + " ici.',\n";
+        }
+        if (i % 50 == 0) {
+            english += "'list' => array('One two', 'Three four'),\n";
+            local += "'list' => array('Un deux', 'Trois quatre', 'Cinq six'),\n";
+        }
+        if (i % 77 == 0) {
+            local += "'only local " + std::to_string(i) + "' => 'Rien',\n";
+        }
+    }
+    return {english, local};
+}
+
+std::string Described(const TFinding& f) {
+    return f.FileName + ":" + std::to_string(f.Line) + " " + f.Variable + "=>" + f.Key + " " +
+           f.Check + ": " + f.Detail;
+}
+
+} // namespace
+
+// One large file is checked in parts on several threads: the findings, their order, the
+// figures and the answers about each word are those of the check on one thread, however
+// small the parts, also where the parts cut a key's words, the undecodable bytes told
+// once a file, and the inconsistent translations that look across the whole set.
+TEST(Checks, ALargeFileCheckedInPartsFindsWhatOneThreadFinds) {
+    const auto [englishBig, localBig] = LargeTranslation(400);
+    const std::string second = "'s1' => 'Two words',\n's2' => 'Two words',\n's3' => 'Un mot',\n";
+    auto english = TLangFiles::FromBytes(
+        {{"big.php", PhpLines("lang_common", englishBig) +
+                         PhpLines("lang_more", "'s1' => 'Two words',\n's2' => 'Two words',\n")},
+         {"english-only.php", PhpLines("lang_e", "'e' => 'E',\n")}});
+    auto local = TLangFiles::FromBytes(
+        {{"big.php", PhpLines("lang_common", localBig) + PhpLines("lang_more", second)},
+         {"local-only.php", PhpLines("lang_l", "'l' => 'L',\n")}});
+    auto run = [&](const TWorkSplit& split) {
+        std::vector<std::string> found;
+        TCheckResult result = CheckLangFiles(
+            *english, *local, nullptr, [&](TFinding&& f) { found.push_back(Described(f)); },
+            split);
+        std::string answers;
+        for (const TLangFile* file : *local) {
+            for (const TVariableItem* variable : file->Variables) {
+                for (const TWordItem* word : *variable) {
+                    answers += result.IsUntranslated(word) ? 'u' : '-';
+                    answers += result.HasFindings(word) ? 'f' : '-';
+                }
+            }
+        }
+        return std::make_tuple(found, result.Progress, answers);
+    };
+    const auto [oneFound, oneProgress, oneAnswers] =
+        run(TWorkSplit{.WordsPerPart = SIZE_MAX, .MaxThreads = 1});
+    ASSERT_GT(oneFound.size(), 400u);
+    for (const std::string_view kind :
+         {"untranslated", "placeholders", "emptied", "doubled-word", "inconsistent",
+          "undecodable-bytes", "english-settings", "repeated-key", "file-not-in-english",
+          "file-not-in-local"}) {
+        EXPECT_TRUE(std::any_of(oneFound.begin(), oneFound.end(), [&](const std::string& f) {
+            return f.find(std::string(" ") + std::string(kind) + ": ") != std::string::npos;
+        })) << kind;
+    }
+    for (const std::size_t most : {1, 2, 7, 64, 1000}) {
+        const auto [found, progress, answers] =
+            run(TWorkSplit{.WordsPerPart = most, .MaxThreads = 4, .PartsPerThread = 1});
+        EXPECT_EQ(found, oneFound) << most << " words a part";
+        EXPECT_EQ(progress, oneProgress) << most << " words a part";
+        EXPECT_EQ(answers, oneAnswers) << most << " words a part";
+    }
+}

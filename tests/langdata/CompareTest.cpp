@@ -227,3 +227,55 @@ TEST(CompareTest, ImportWordsGivesEachWordOfAKeyItsOwnOldTextAndSkipsReadOnlyLin
     EXPECT_EQ(file.Lines[4], "'twice' => 'T2',");
     EXPECT_EQ(file.Lines[5], R"('quoted' => "it's", 'after' => 'A',)");
 }
+
+// One large file is reported on and imported in parts on several threads: every word takes
+// the text and the mark one thread gives it, the reports in the same order, also where the
+// parts cut the words of a key that comes again, and a read-only line.
+TEST(CompareTest, ReportsAndImportInPartsAsOnOneThread) {
+    auto sets = [] {
+        Lines english, old;
+        for (int i = 0; i < 300; ++i) {
+            const std::string key = "'k" + std::to_string(i % 250) + "' => ";
+            english.push_back(key + "'E" + std::to_string(i) + "',");
+            if (i % 3) {
+                old.push_back(key + "'O" + std::to_string(i) + "',");
+            }
+            if (i % 40 == 0) {
+                english.push_back("'list' => 'a', 'b',");
+                old.push_back("'list' => 'x', 'y', 'z',");
+            }
+        }
+        english.push_back("'q' => \"it's\", 'r' => 'v',");
+        old.push_back("'q' => 'Q', 'r' => 'R',");
+        return std::make_pair(TLangFiles::FromBytes({{"a.php", Php("lang_a", english)},
+                                                     {"b.php", Php("lang_b", {"'s' => 'S',"})}}),
+                              TLangFiles::FromBytes({{"a.php", Php("lang_a", old)}}));
+    };
+    auto run = [&](const TWorkSplit& split) {
+        auto [newSet, oldSet] = sets();
+        TLog log;
+        TLog deprecated;
+        ReportMissingWords(*oldSet, *newSet, deprecated, split);
+        ReportMissingWords(*newSet, *oldSet, log, split);
+        const bool all = ImportWords(*newSet, *oldSet, log, split);
+        std::string words;
+        for (const TLangFile* file : *newSet) {
+            words += file->Modified ? "file\n" : "-\n";
+            for (const TVariableItem* variable : file->Variables) {
+                words += variable->Modified ? "variable\n" : "-\n";
+                for (const TWordItem* word : *variable) {
+                    words += word->Value.str() + (word->Modified ? " marked\n" : "\n");
+                }
+            }
+        }
+        return std::make_tuple(all, Lines(log.begin(), log.end()), words, newSet->Modified,
+                               Lines(deprecated.begin(), deprecated.end()));
+    };
+    const auto one = run(TWorkSplit{.WordsPerPart = SIZE_MAX, .MaxThreads = 1});
+    EXPECT_FALSE(std::get<0>(one));
+    EXPECT_GT(std::get<1>(one).size(), 100u);
+    for (const std::size_t most : {1, 3, 64}) {
+        EXPECT_EQ(run(TWorkSplit{.WordsPerPart = most, .MaxThreads = 4, .PartsPerThread = 1}), one)
+            << most << " words a part";
+    }
+}

@@ -234,3 +234,54 @@ TEST(ConvertTest, TheOfferedCodePagesAreKnownAndHoldLanguageFiles) {
 }
 
 } // namespace
+
+// One large file is converted in runs of lines on several threads: the same bytes as the
+// whole text converted at once, the words in their places, a word changed before still
+// marked, and what stands in the way told in the order of the lines.
+TEST(ConvertTest, ALargeFileConvertsAsOneTextAndTellsItsProblemsInOrder) {
+    const int entries = 40000;
+    auto file = [&](const std::string& text, const std::string& missing) {
+        std::string lines;
+        for (int i = 0; i < entries; ++i) {
+            lines += "'k" + std::to_string(i) + "' => '" + text + std::to_string(i) +
+                     (i % 15000 == 7 ? missing : "") + "', // " + text + "\r\n";
+            if (i % 1000 == 0) {
+                lines += "'list" + std::to_string(i) + "' => array('" + text + "', 'b'),\n";
+            }
+        }
+        return verbilo::test::PhpLines("lang_big", lines);
+    };
+    // "Привет" in windows-1251, to UTF-8.
+    const std::string cyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    const auto set = TLangFiles::FromBytes({{"big.php", file(cyrillic, "")}});
+    set->SetCodePage("windows-1251");
+    FindWord(set->FindVariable("lang_big"), "k20000")->SetValue("\xEC\xE8\xF0");
+    const std::string expected =
+        TCodePage("UTF-8").Encode(TCodePage("windows-1251").Decode((*set)[0]->SavedBytes()));
+    const auto converted = ConvertLangFiles(*set, "UTF-8");
+    EXPECT_EQ((*converted)[0]->SavedBytes(), expected);
+    const TVariableItem* big = converted->FindVariable("lang_big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetValue("k39999"), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"
+                                       "39999");
+    EXPECT_EQ(big->GetValue("k20000"), "\xD0\xBC\xD0\xB8\xD1\x80");
+    EXPECT_TRUE(big->FindWord("k20000")->Modified);
+    EXPECT_FALSE(big->FindWord("k19999")->Modified);
+
+    // "Łódź" has no place in windows-1251: three of them, far apart.
+    const auto utf8 = TLangFiles::FromBytes(
+        {{"big.php", file("\xD0\x9F\xD1\x80\xD0\xB8", "\xC5\x81\xC3\xB3\x64\xC5\xBA")}});
+    utf8->SetCodePage("UTF-8");
+    try {
+        ConvertLangFiles(*utf8, "windows-1251");
+        FAIL() << "converted";
+    } catch (const EConversionError& e) {
+        std::vector<std::string> places;
+        for (const TConversionProblem& problem : e.problems()) {
+            places.push_back(std::to_string(problem.Line) + " " + problem.Word);
+        }
+        // Each entry's line, the lists' lines before it counted.
+        EXPECT_EQ(places, (std::vector<std::string>{"11 lang_big=>k7", "15026 lang_big=>k15007",
+                                                    "30041 lang_big=>k30007"}));
+    }
+}

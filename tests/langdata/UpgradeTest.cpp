@@ -300,3 +300,42 @@ TEST(UpgradeTest, AFileThatCannotBeReadStopsTheUpgradeNamingIt) {
 #endif
 
 } // namespace
+
+// One large file is converted in parts on several threads: every word as one thread
+// converts it, the words that cannot move reported in file order.
+TEST(UpgradeTest, ALargeFileMovesIntoTheNewCodePageWordByWordInOrder) {
+    Folders f;
+    const int words = 10000;
+    Lines english{"'lang_encoding' => 'windows-1251',"};
+    Lines old;
+    Lines notConverted;
+    for (int i = 0; i < words; ++i) {
+        const std::string key = "'k" + std::to_string(i) + "' => ";
+        english.push_back(key + "'Hello',");
+        // "Привет", or every 997th "Łódź", which has no place in windows-1251.
+        old.push_back(key + (i % 997 == 5
+                                 ? "'\xC5\x81\xC3\xB3\x64\xC5\xBA',"
+                                 : "'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82',"));
+        if (i % 997 == 5) {
+            notConverted.push_back("common.php Line:" + std::to_string(i + 4) +
+                                   " : lang_common=>k" + std::to_string(i));
+        }
+    }
+    f.dir.Write("english/common.php", Common(english));
+    f.dir.Write("old/common.php", Common(old));
+    std::unique_ptr<TLangFiles> localFiles;
+    TLog log;
+    UpgradeLangFiles(f.english, f.old, localFiles, nullptr, log);
+    const auto from = std::find(log.begin(), log.end(), "--------- Not converted ---------");
+    ASSERT_NE(from, log.end());
+    EXPECT_EQ(Lines(from + 2, from + 2 + static_cast<std::ptrdiff_t>(notConverted.size())),
+              notConverted);
+    EXPECT_EQ(log.back(), "Converted " + std::to_string(words - notConverted.size()) +
+                              " words from UTF-8 to windows-1251");
+    const TVariableItem* common = localFiles->FindVariable("lang_common");
+    for (int i = 0; i < words; ++i) {
+        const TWordItem* word = common->FindWord("k" + std::to_string(i));
+        EXPECT_EQ(word->Value.view(), i % 997 == 5 ? "Hello" : "\xCF\xF0\xE8\xE2\xE5\xF2") << i;
+        EXPECT_EQ(word->Modified, i % 997 != 5) << i;
+    }
+}
