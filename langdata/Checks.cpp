@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "LanguageRules.h"
 #include "NotRead.h"
+#include "Parallel.h"
 #include "ValueRules.h"
 #include "WordPairing.h"
 #include "WordParts.h"
@@ -1302,19 +1303,11 @@ TCheckResult CheckLangFiles(const TLangFiles& english, const TLangFiles& local,
                         [&](TFinding&& f) { partFindings.push_back(std::move(f)); });
                 }
             };
-            std::vector<std::jthread> helpers;
-            for (std::size_t t = 1; t < threads; ++t) {
-                try {
-                    helpers.emplace_back(work);
-                } catch (const std::system_error&) {
-                    break; // no more threads to be had: the others do the work
+            RunOnThreads(threads, work, [&] {
+                if (checked) {
+                    reportBatch(*checked);
                 }
-            }
-            if (checked) {
-                reportBatch(*checked);
-            }
-            work();
-            helpers.clear();
+            });
             checked = &batch;
             start = batch.End;
         }

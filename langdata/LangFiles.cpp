@@ -2,6 +2,7 @@
 
 #include "LoadProgress.h"
 #include "LoadThreads.h"
+#include "Parallel.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -112,17 +113,7 @@ void TLangFiles::LoadFromFolder(const std::string& folder) {
             }
         }
     };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break; // no more threads to be had: the others do the work
-            }
-        }
-        work();
-    }
+    RunOnThreads(threads, work);
     // The set takes the files in listing order, up to the first that failed, as a
     // load of one file after the other would have left it.
     Reserve(static_cast<std::size_t>(Count()) + count);

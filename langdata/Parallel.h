@@ -29,6 +29,26 @@ inline std::size_t ThreadsFor(std::size_t bytes, std::size_t bytesPerThread, std
     return std::clamp<std::size_t>(chunks, 1, std::min(processors, max));
 }
 
+// Runs work on up to threads threads, this one among them, and waits for them all; this
+// thread calls meanwhile first. Where the system has no more threads, fewer do the work.
+template <class Work, class Meanwhile>
+void RunOnThreads(std::size_t threads, Work&& work, Meanwhile&& meanwhile) {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the others do the work
+        }
+    }
+    meanwhile();
+    work();
+}
+
+template <class Work> void RunOnThreads(std::size_t threads, Work&& work) {
+    RunOnThreads(threads, work, [] {});
+}
+
 // Calls work(part) for every part of [0, parts), on up to threads threads (this one
 // among them), and waits for them all. Rethrows the exception of the first part that
 // threw one; the parts after it are not begun.
@@ -48,17 +68,7 @@ template <class Work> void ForEachPart(std::size_t parts, std::size_t threads, W
             }
         }
     };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < std::min(threads, parts); ++t) {
-            try {
-                helpers.emplace_back(run);
-            } catch (const std::system_error&) {
-                break; // no more threads to be had: the others do the work
-            }
-        }
-        run();
-    }
+    RunOnThreads(std::min(threads, parts), run);
     for (const std::exception_ptr& error : errors) {
         if (error) {
             std::rethrow_exception(error);
